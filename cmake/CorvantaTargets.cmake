@@ -1,0 +1,72 @@
+# One helper per kind of target: every project target goes through corvanta_setup_target so that
+# the language level, warnings, hardening, sanitizers and precompiled headers are set in one place.
+
+function(corvanta_setup_target target)
+    target_compile_features(${target} PRIVATE cxx_std_20)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Werror)
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS _GLIBCXX_ASSERTIONS)
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
+    endif()
+    if(CORVANTA_SANITIZE)
+        target_compile_options(${target} PRIVATE
+            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+endfunction()
+
+# The application library: everything below src/ except the host program.
+function(corvanta_add_app_library target)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+    list(FILTER sources EXCLUDE REGEX "/src/host/")
+    file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.qrc)
+    add_library(${target} SHARED ${sources} ${resources})
+    corvanta_setup_target(${target})
+    # Product code says which texts are Latin-1 and which are UTF-8; tests may be looser.
+    target_compile_definitions(${target} PRIVATE
+        QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    set_target_properties(${target} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${CORVANTA_DATA_DIR})
+endfunction()
+
+# One test executable per folder of tests/ that holds *_test.cpp files (tests/domain,
+# tests/core/network, ...), named after the folder and registered with CTest.
+function(corvanta_add_test_modules)
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
+    set(module_dirs "")
+    foreach(source IN LISTS test_sources)
+        get_filename_component(dir ${source} DIRECTORY)
+        list(APPEND module_dirs ${dir})
+    endforeach()
+    list(REMOVE_DUPLICATES module_dirs)
+    foreach(dir IN LISTS module_dirs)
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${dir})
+        string(REPLACE "/" "_" name "test_${rel}")
+        string(REPLACE "-" "_" name "${name}")
+        file(GLOB module_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+        add_executable(${name} ${module_sources})
+        corvanta_setup_target(${name})
+        target_link_libraries(${name} PRIVATE corvanta_test_support)
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        add_test(NAME ${rel} COMMAND ${name})
+        set_tests_properties(${rel} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANTA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+            TIMEOUT 600)
+    endforeach()
+endfunction()
+
+# One benchmark program per bench/*.cpp file.
+function(corvanta_add_benchmarks)
+    file(GLOB bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*_bench.cpp)
+    foreach(source IN LISTS bench_sources)
+        get_filename_component(name ${source} NAME_WE)
+        add_executable(${name} ${source})
+        corvanta_setup_target(${name})
+        target_link_libraries(${name} PRIVATE corvanta_bench_support)
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    endforeach()
+endfunction()

@@ -1,0 +1,244 @@
+#include "domain/json.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace corvanta {
+
+namespace {
+
+JsonValue fromElement(simdjson::dom::element element)
+{
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::OBJECT: {
+        JsonObject object;
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        for (auto field : fields) {
+            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
+                          fromElement(field.value));
+        }
+        return object;
+    }
+    case element_type::ARRAY: {
+        JsonArray array;
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        for (auto item : items)
+            array.append(fromElement(item));
+        return array;
+    }
+    case element_type::STRING: {
+        const std::string_view text = element.get_string().value_unsafe();
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    case element_type::INT64:
+        return qint64(element.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return double(element.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return element.get_double().value_unsafe();
+    case element_type::BOOL:
+        return element.get_bool().value_unsafe();
+    case element_type::NULL_VALUE:
+        return JsonValue(JsonValue::Null);
+    }
+    return JsonValue(JsonValue::Null);
+}
+
+void appendString(QByteArray &out, const QString &text)
+{
+    out.append('"');
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default:
+            if (byte < 0x20) {
+                char escape[7];
+                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+                out.append(escape);
+            } else {
+                out.append(c);
+            }
+        }
+    }
+    out.append('"');
+}
+
+void appendValue(QByteArray &out, const JsonValue &value)
+{
+    switch (value.type()) {
+    case JsonValue::Map: {
+        out.append('{');
+        bool first = true;
+        const JsonObject object = value.toMap();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (!first)
+                out.append(',');
+            first = false;
+            appendString(out, it.key().toString());
+            out.append(':');
+            appendValue(out, it.value());
+        }
+        out.append('}');
+        return;
+    }
+    case JsonValue::Array: {
+        out.append('[');
+        bool first = true;
+        for (const JsonValue &item : value.toArray()) {
+            if (!first)
+                out.append(',');
+            first = false;
+            appendValue(out, item);
+        }
+        out.append(']');
+        return;
+    }
+    case JsonValue::String:
+        appendString(out, value.toString());
+        return;
+    case JsonValue::Integer:
+        out.append(QByteArray::number(value.toInteger()));
+        return;
+    case JsonValue::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            throw std::invalid_argument("JSON cannot hold a non-finite number");
+        out.append(numberText(number).toLatin1());
+        return;
+    }
+    case JsonValue::True:
+        out.append("true");
+        return;
+    case JsonValue::False:
+        out.append("false");
+        return;
+    default:
+        out.append("null");
+        return;
+    }
+}
+
+} // namespace
+
+JsonValue parseJson(const QByteArray &bytes)
+{
+    // One parser per thread: it keeps its buffers between documents.
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const auto error = parser.parse(bytes.constData(), size_t(bytes.size())).get(root);
+    if (error)
+        throw JsonSyntaxError(std::string("invalid JSON: ") + simdjson::error_message(error));
+    return fromElement(root);
+}
+
+QByteArray toJsonBytes(const JsonValue &value)
+{
+    QByteArray out;
+    appendValue(out, value);
+    return out;
+}
+
+QString numberText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString numberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0)
+        return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
+
+    // Shortest round-trip digits and their decimal exponent, then the layout rule of
+    // ECMAScript's Number::toString, with ".0" kept on whole numbers.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::scientific);
+    const std::string_view scientific(buffer, size_t(result.ptr - buffer));
+    const size_t e = scientific.find('e');
+    const bool negative = scientific.front() == '-';
+    std::string digits;
+    for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+        if (c != '.')
+            digits.push_back(c);
+    }
+    const int exponent = std::atoi(scientific.data() + e + 1);
+    const int k = int(digits.size());
+    const int n = exponent + 1;
+
+    std::string text = negative ? "-" : "";
+    if (k <= n && n <= 21) {
+        text += digits + std::string(size_t(n - k), '0') + ".0";
+    } else if (0 < n && n <= 21) {
+        text += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
+    } else if (-6 < n && n <= 0) {
+        text += "0." + std::string(size_t(-n), '0') + digits;
+    } else {
+        text += digits.substr(0, 1);
+        if (k > 1)
+            text += "." + digits.substr(1);
+        text += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+    }
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+std::optional<double> parseDecimal(QStringView text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    const char *p = begin;
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    const char *mantissa = p;
+    bool digits = false;
+    while (p != end && *p >= '0' && *p <= '9') {
+        ++p;
+        digits = true;
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && *p >= '0' && *p <= '9') {
+            ++p;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        const char *exponentDigits = p;
+        while (p != end && *p >= '0' && *p <= '9')
+            ++p;
+        if (p == exponentDigits)
+            return std::nullopt;
+    }
+    if (p != end)
+        return std::nullopt;
+
+    // from_chars takes no leading '+', and a lone '.' before digits is fine for it.
+    double value = 0;
+    const auto result = std::from_chars(mantissa, end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return *begin == '-' ? -value : value;
+}
+
+} // namespace corvanta

@@ -1,0 +1,76 @@
+#include "domain/as_double.h"
+#include "domain/json.h"
+
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace corvanta;
+
+TEST(Json, KeepsIntegersApartFromDoublesAndKeyOrder)
+{
+    const JsonValue value = parseJson(R"({"z":12,"a":12.0,"m":[1,2.5,"x",true,null],"big":18446744073709551615})");
+    const JsonObject json = value.toMap();
+    EXPECT_TRUE(json.value(QLatin1String("z")).isInteger());
+    EXPECT_TRUE(json.value(QLatin1String("a")).isDouble());
+    EXPECT_TRUE(json.value(QLatin1String("big")).isDouble());
+    EXPECT_EQ(toJsonBytes(value),
+              R"({"z":12,"a":12.0,"m":[1,2.5,"x",true,null],"big":18446744073709552000.0})");
+}
+
+TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
+{
+    JsonObject json;
+    json.insert(QStringLiteral("text"), QStringLiteral("a\"b\\c\nd\u0001é"));
+    EXPECT_EQ(toJsonBytes(json), QByteArray(R"({"text":"a\"b\\c\nd\u0001)") + "\xc3\xa9\"}");
+    EXPECT_EQ(parseJson(toJsonBytes(json)), JsonValue(json));
+
+    json.insert(QStringLiteral("bad"), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_THROW(toJsonBytes(json), std::invalid_argument);
+    EXPECT_THROW(parseJson("{\"a\":"), JsonSyntaxError);
+    EXPECT_THROW(parseJson("{\"a\":NaN}"), JsonSyntaxError);
+}
+
+TEST(Json, NumberTextIsShortestRoundTrip)
+{
+    const struct { double value; const char *text; } cases[] = {
+        {12.0, "12.0"}, {12.5, "12.5"}, {0.1, "0.1"}, {-3.25, "-3.25"}, {0.0, "0.0"},
+        {1e21, "1e+21"}, {1.5e21, "1.5e+21"}, {1e20, "100000000000000000000.0"},
+        {1e-7, "1e-7"}, {0.000001, "0.000001"}, {123456.789, "123456.789"},
+        {0.30000000000000004, "0.30000000000000004"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(numberText(c.value), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(Json, ParseDecimalAcceptsOnlyFiniteDecimalTexts)
+{
+    const struct { const char *text; std::optional<double> want; } cases[] = {
+        {"12", 12}, {" 12.50 ", 12.5}, {"-3.7", -3.7}, {"+4", 4}, {"1e3", 1000}, {"5.", 5},
+        {".5", 0.5}, {"1E-2", 0.01}, {"", std::nullopt}, {"abc", std::nullopt},
+        {"1e", std::nullopt}, {"0x10", std::nullopt}, {"NaN", std::nullopt},
+        {"Infinity", std::nullopt}, {"1e400", std::nullopt}, {"1 2", std::nullopt},
+        {"--1", std::nullopt}, {".", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseDecimal(QString::fromUtf8(c.text)), c.want);
+    }
+}
+
+TEST(Json, AsDoubleIsLenient)
+{
+    EXPECT_EQ(asDouble(JsonValue()), 0.0);
+    EXPECT_EQ(asDouble(JsonValue(JsonValue::Null)), 0.0);
+    EXPECT_EQ(asDouble(JsonValue(7)), 7.0);
+    EXPECT_EQ(asDouble(JsonValue(7.25)), 7.25);
+    EXPECT_EQ(asDouble(JsonValue(QStringLiteral(" 12.5 "))), 12.5);
+    EXPECT_EQ(asDouble(JsonValue(QStringLiteral("twelve"))), 0.0);
+    EXPECT_EQ(asDouble(JsonValue(QStringLiteral("NaN"))), 0.0);
+    EXPECT_EQ(asDouble(JsonValue(true)), 0.0);
+}
