@@ -1,0 +1,32 @@
+# The Windows part of the host program cannot run here, so it is cross-compiled with mingw-w64
+# and its tests run under wine: registered only when both are installed.
+function(corvanta_add_windows_host_tests)
+    find_program(CORVANTA_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+    find_program(CORVANTA_MINGW_WINDRES x86_64-w64-mingw32-windres)
+    find_program(CORVANTA_WINE wine)
+    if(NOT CORVANTA_MINGW_CXX OR NOT CORVANTA_MINGW_WINDRES OR NOT CORVANTA_WINE)
+        message(STATUS "Windows host tests left out: mingw-w64 or wine is missing")
+        return()
+    endif()
+
+    include(ExternalProject)
+    set(binary_dir ${CMAKE_BINARY_DIR}/host-win)
+    ExternalProject_Add(corvanta_host_win_cross
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}/tests/host/win
+        BINARY_DIR ${binary_dir}
+        CMAKE_ARGS
+            -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+            -DCMAKE_BUILD_TYPE=Debug
+        BUILD_ALWAYS ON
+        INSTALL_COMMAND ""
+        BUILD_BYPRODUCTS ${binary_dir}/host_win_tests.exe)
+
+    # The arguments are checked by the test of the process's own command line.
+    add_test(NAME host/win
+        COMMAND ${CORVANTA_WINE} ${binary_dir}/host_win_tests.exe first "second arg" "ঢাকা")
+    # A wine prefix of the build's own, without the .NET and browser engines that wine would
+    # otherwise offer to install; its first start takes some seconds.
+    set_tests_properties(host/win PROPERTIES
+        ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${CMAKE_BINARY_DIR}/wine;WINEDLLOVERRIDES=mscoree,mshtml=d"
+        TIMEOUT 300)
+endfunction()
