@@ -25,8 +25,9 @@ function(corvanta_add_windows_host_tests)
     add_test(NAME host/win
         COMMAND ${CORVANTA_WINE} ${binary_dir}/host_win_tests.exe first "second arg" "ঢাকা")
     # A wine prefix of the build's own, without the .NET and browser engines that wine would
-    # otherwise offer to install; its first start takes some seconds.
+    # otherwise offer to install; its first start takes some seconds. Wine reads the arguments in
+    # the locale's encoding, so the locale is a UTF-8 one whatever the caller's is.
     set_tests_properties(host/win PROPERTIES
-        ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${CMAKE_BINARY_DIR}/wine;WINEDLLOVERRIDES=mscoree,mshtml=d"
+        ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${CMAKE_BINARY_DIR}/wine;WINEDLLOVERRIDES=mscoree,mshtml=d;LC_ALL=C.UTF-8"
         TIMEOUT 300)
 endfunction()
