@@ -12,18 +12,23 @@ QString applicationLibraryPath()
         .absoluteFilePath(QStringLiteral("data/" CORVANTA_APP_LIBRARY_FILE));
 }
 
-CreateRootFunction loadCreateRoot(QLibrary &library, const QString &absolutePath, QString &error)
+AppEntry loadAppEntry(QLibrary &library, const QString &absolutePath, QString &error)
 {
     if (!QDir::isAbsolutePath(absolutePath)) {
         error = QStringLiteral("The application library path is not absolute: ") + absolutePath;
-        return nullptr;
+        return {};
     }
     library.setFileName(absolutePath);
-    const auto createRoot =
-        reinterpret_cast<CreateRootFunction>(library.resolve(kCreateRootSymbol));
-    if (createRoot == nullptr)
+    const AppEntry entry{
+        reinterpret_cast<RegisterPlatformPluginsFunction>(
+            library.resolve(kRegisterPlatformPluginsSymbol)),
+        reinterpret_cast<CreateRootFunction>(library.resolve(kCreateRootSymbol)),
+    };
+    if (entry.registerPlatformPlugins == nullptr || entry.createRoot == nullptr) {
         error = library.errorString();
-    return createRoot;
+        return {};
+    }
+    return entry;
 }
 
 } // namespace corvanta

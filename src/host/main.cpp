@@ -24,9 +24,9 @@ int main(int argc, char **argv)
 
     QLibrary library;
     QString error;
-    const corvanta::CreateRootFunction createRoot =
-        corvanta::loadCreateRoot(library, corvanta::applicationLibraryPath(), error);
-    if (createRoot == nullptr)
+    const corvanta::AppEntry entry =
+        corvanta::loadAppEntry(library, corvanta::applicationLibraryPath(), error);
+    if (entry.createRoot == nullptr)
         std::fprintf(stderr, "%s\n", qPrintable(error));
-    return corvanta::runHost(createRoot, corvanta::hostArguments());
+    return corvanta::runHost(entry, corvanta::hostArguments());
 }

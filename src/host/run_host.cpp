@@ -8,16 +8,25 @@
 
 namespace corvanta {
 
-int runHost(CreateRootFunction createRoot, const std::vector<std::string> &arguments)
+namespace {
+
+QWidget *startApplication(const AppEntry &entry, const std::vector<std::string> &arguments)
 {
+    if (entry.registerPlatformPlugins == nullptr || entry.createRoot == nullptr)
+        return nullptr;
+    entry.registerPlatformPlugins();
     std::vector<const char *> argv;
     for (const std::string &argument : arguments)
         argv.push_back(argument.c_str());
     argv.push_back(nullptr);
+    return entry.createRoot(static_cast<int>(arguments.size()), argv.data());
+}
 
-    QWidget *root = createRoot != nullptr
-                        ? createRoot(static_cast<int>(arguments.size()), argv.data())
-                        : nullptr;
+} // namespace
+
+int runHost(const AppEntry &entry, const std::vector<std::string> &arguments)
+{
+    QWidget *root = startApplication(entry, arguments);
     if (root == nullptr) {
         std::fputs("Failed to create view controller.\n", stderr);
         return 1;

@@ -1,5 +1,7 @@
 #include "host/app_library.h"
 
+#include "core/platform/plugin_registry.h"
+
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -21,14 +23,27 @@ TEST(AppLibraryTest, IsLookedForInTheDataFolderNextToTheProgram)
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("data")));
 }
 
-TEST(AppLibraryTest, ResolvesTheEntryOfTheLibraryAtAnAbsolutePath)
+TEST(AppLibraryTest, ResolvesTheEntriesOfTheLibraryAtAnAbsolutePath)
 {
     QLibrary library;
     QString error;
-    const CreateRootFunction entry =
-        loadCreateRoot(library, QString::fromUtf8(CORVANTA_TEST_APP_LIBRARY), error);
-    EXPECT_EQ(entry, &corvanta_create_root);
+    const AppEntry entry =
+        loadAppEntry(library, QString::fromUtf8(CORVANTA_TEST_APP_LIBRARY), error);
+    EXPECT_EQ(entry.registerPlatformPlugins, &corvanta_register_platform_plugins);
+    EXPECT_EQ(entry.createRoot, &corvanta_create_root);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+TEST(AppLibraryTest, RegistersTheFivePlatformPluginsInOrderOnce)
+{
+    const QStringList order = {QStringLiteral("audio_playback"),
+                               QStringLiteral("network_connectivity"),
+                               QStringLiteral("file_selection"), QStringLiteral("system_printing"),
+                               QStringLiteral("url_launching")};
+    corvanta_register_platform_plugins();
+    EXPECT_EQ(platformPlugins().names(), order);
+    corvanta_register_platform_plugins();
+    EXPECT_EQ(platformPlugins().names(), order);
 }
 
 TEST(AppLibraryTest, RefusesRelativePathsAndReportsWhatFailed)
@@ -43,13 +58,15 @@ TEST(AppLibraryTest, RefusesRelativePathsAndReportsWhatFailed)
         {"relative path", relative},
         {"bare name", QFileInfo(CORVANTA_TEST_APP_LIBRARY).fileName()},
         {"missing file", QDir::temp().absoluteFilePath(QStringLiteral("no-such-library.so"))},
-        {"library without the entry", QString::fromUtf8(CORVANTA_TEST_QT_CORE_LIBRARY)},
+        {"library without the entries", QString::fromUtf8(CORVANTA_TEST_QT_CORE_LIBRARY)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QLibrary library;
         QString error;
-        EXPECT_EQ(loadCreateRoot(library, c.path, error), nullptr);
+        const AppEntry entry = loadAppEntry(library, c.path, error);
+        EXPECT_EQ(entry.registerPlatformPlugins, nullptr);
+        EXPECT_EQ(entry.createRoot, nullptr);
         EXPECT_FALSE(error.isEmpty());
     }
 }

@@ -27,6 +27,7 @@ HostWindow *runningHostWindow()
 // Stands in for the application library's entry.
 struct FakeEntry
 {
+    static inline std::vector<std::string> calls;
     static inline std::vector<std::string> received;
     static inline bool argvEndsWithNull = false;
     static inline bool makeRoot = true;
@@ -34,8 +35,13 @@ struct FakeEntry
     // Runs inside the event loop once the window is up; closes the window when it returns.
     static inline std::function<void(HostWindow &)> whileRunning;
 
+    static AppEntry entry() { return {&registerPlugins, &create}; }
+
+    static void registerPlugins() { calls.push_back("register"); }
+
     static QWidget *create(int argc, const char *const *argv)
     {
+        calls.push_back("create");
         received.assign(argv, argv + argc);
         argvEndsWithNull = argv[argc] == nullptr;
         if (!makeRoot)
@@ -56,6 +62,7 @@ class RunHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        FakeEntry::calls.clear();
         FakeEntry::received.clear();
         FakeEntry::argvEndsWithNull = false;
         FakeEntry::makeRoot = true;
@@ -80,8 +87,9 @@ TEST_F(RunHostTest, ShowsTheRootInThePlacedWindowAndEndsWithZeroWhenItCloses)
         checked = true;
     };
 
-    EXPECT_EQ(runHost(&FakeEntry::create, {}), 0);
+    EXPECT_EQ(runHost(FakeEntry::entry(), {}), 0);
     EXPECT_TRUE(checked);
+    EXPECT_EQ(FakeEntry::calls, (std::vector<std::string>{"register", "create"}));
     EXPECT_FALSE(FakeEntry::root) << "the window owns the root view";
 }
 
@@ -98,7 +106,7 @@ TEST_F(RunHostTest, EndsWhenItsWindowClosesThoughOtherWindowsStayOpen)
     });
     watchdog.start(10000);
 
-    EXPECT_EQ(runHost(&FakeEntry::create, {}), 0);
+    EXPECT_EQ(runHost(FakeEntry::entry(), {}), 0);
     EXPECT_FALSE(timedOut);
 }
 
@@ -113,7 +121,7 @@ TEST_F(RunHostTest, PassesTheArgumentsUnchanged)
     for (const std::vector<std::string> &arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
         FakeEntry::received = {"stale"};
-        EXPECT_EQ(runHost(&FakeEntry::create, arguments), 0);
+        EXPECT_EQ(runHost(FakeEntry::entry(), arguments), 0);
         EXPECT_EQ(FakeEntry::received, arguments);
         EXPECT_TRUE(FakeEntry::argvEndsWithNull);
     }
@@ -139,10 +147,19 @@ TEST_F(RunHostTest, EndsWithOneAndShowsNoWindowWhenTheRootCannotBeCreated)
     } counter(shownWindows);
     qApp->installEventFilter(&counter);
 
-    for (const CreateRootFunction entry : {&FakeEntry::create, CreateRootFunction(nullptr)}) {
-        SCOPED_TRACE(entry != nullptr ? "entry returns no root" : "no entry");
+    const struct
+    {
+        const char *name;
+        AppEntry entry;
+    } cases[] = {
+        {"entry returns no root", FakeEntry::entry()},
+        {"no entries", {}},
+        {"no root entry", {&FakeEntry::registerPlugins, nullptr}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(runHost(entry, {"x"}), 1);
+        EXPECT_EQ(runHost(c.entry, {"x"}), 1);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Failed to create view controller.\n");
     }
     qApp->removeEventFilter(&counter);
