@@ -4,8 +4,10 @@ function(corvanta_add_windows_host_tests)
     find_program(CORVANTA_MINGW_CXX x86_64-w64-mingw32-g++-posix)
     find_program(CORVANTA_MINGW_WINDRES x86_64-w64-mingw32-windres)
     find_program(CORVANTA_WINE wine)
-    if(NOT CORVANTA_MINGW_CXX OR NOT CORVANTA_MINGW_WINDRES OR NOT CORVANTA_WINE)
-        message(STATUS "Windows host tests left out: mingw-w64 or wine is missing")
+    find_program(CORVANTA_XVFB_RUN xvfb-run)
+    if(NOT CORVANTA_MINGW_CXX OR NOT CORVANTA_MINGW_WINDRES OR NOT CORVANTA_WINE
+       OR NOT CORVANTA_XVFB_RUN)
+        message(STATUS "Windows host tests left out: mingw-w64, wine or xvfb-run is missing")
         return()
     endif()
 
@@ -21,9 +23,11 @@ function(corvanta_add_windows_host_tests)
         INSTALL_COMMAND ""
         BUILD_BYPRODUCTS ${binary_dir}/host_win_tests.exe)
 
-    # The arguments are checked by the test of the process's own command line.
+    # The arguments are checked by the test of the process's own command line; the window tests
+    # need a display.
     add_test(NAME host/win
-        COMMAND ${CORVANTA_WINE} ${binary_dir}/host_win_tests.exe first "second arg" "ঢাকা")
+        COMMAND ${CORVANTA_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+            ${CORVANTA_WINE} ${binary_dir}/host_win_tests.exe first "second arg" "ঢাকা")
     # A wine prefix of the build's own, without the .NET and browser engines that wine would
     # otherwise offer to install; its first start takes some seconds. Wine reads the arguments in
     # the locale's encoding, so the locale is a UTF-8 one whatever the caller's is.

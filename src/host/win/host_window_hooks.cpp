@@ -8,6 +8,9 @@ namespace corvanta::win {
 
 namespace {
 
+// Marks a window that still waits for its first placement.
+constexpr const wchar_t *kPlaceOnShowProperty = L"CorvantaPlaceOnShow";
+
 void setIcon(HWND window, WPARAM which, int widthMetric, int heightMetric)
 {
     // Shared icons belong to the system's cache and are never destroyed by the program.
@@ -22,7 +25,8 @@ void setIcon(HWND window, WPARAM which, int widthMetric, int heightMetric)
 
 void prepareHostWindow(HWND window)
 {
-    placeWindow(window, host::kWindowGeometry);
+    // Placed as it is shown: the toolkit sets its own idea of the geometry up to that moment.
+    SetPropW(window, kPlaceOnShowProperty, reinterpret_cast<HANDLE>(1));
     setIcon(window, ICON_BIG, SM_CXICON, SM_CYICON);
     setIcon(window, ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
     applyTitleBarTheme(window);
@@ -37,6 +41,10 @@ bool handleHostWindowMessage(const MSG &message, LRESULT &result)
         result = 0;
         return true;
     }
+    case WM_SHOWWINDOW:
+        if (message.wParam != FALSE && RemovePropW(message.hwnd, kPlaceOnShowProperty) != nullptr)
+            placeWindow(message.hwnd, host::kWindowGeometry);
+        return false;
     case WM_DWMCOLORIZATIONCOLORCHANGED:
         applyTitleBarTheme(message.hwnd);
         return false;
