@@ -177,7 +177,11 @@ QString numberText(double value)
         if (c != '.')
             digits.push_back(c);
     }
-    const int exponent = std::atoi(scientific.data() + e + 1);
+    // The buffer has no terminating zero: read the exponent within the written characters.
+    const size_t exponentStart = scientific[e + 1] == '+' ? e + 2 : e + 1;
+    int exponent = 0;
+    std::from_chars(scientific.data() + exponentStart, scientific.data() + scientific.size(),
+                    exponent);
     const int k = int(digits.size());
     const int n = exponent + 1;
 
