@@ -55,27 +55,13 @@ void appendString(QByteArray &out, const QString &text)
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\b':
-            out.append("\\b");
-            break;
-        case '\f':
-            out.append("\\f");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
         default:
             if (byte < 0x20) {
                 char escape[7];
@@ -181,8 +167,8 @@ QString numberText(double value)
     // Shortest round-trip digits and their decimal exponent, then the layout rule of
     // ECMAScript's Number::toString, with ".0" kept on whole numbers.
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::scientific);
     const std::string_view scientific(buffer, size_t(result.ptr - buffer));
     const size_t e = scientific.find('e');
     const bool negative = scientific.front() == '-';
