@@ -177,11 +177,12 @@ QString numberText(double value)
         if (c != '.')
             digits.push_back(c);
     }
-    // The buffer has no terminating zero: read the exponent within the written characters.
-    const size_t exponentStart = scientific[e + 1] == '+' ? e + 2 : e + 1;
+    // The buffer holds no terminating zero: read the exponent within the text only.
+    const char *exponentText = scientific.data() + e + 1;
+    if (*exponentText == '+')
+        ++exponentText;
     int exponent = 0;
-    std::from_chars(scientific.data() + exponentStart, scientific.data() + scientific.size(),
-                    exponent);
+    std::from_chars(exponentText, result.ptr, exponent);
     const int k = int(digits.size());
     const int n = exponent + 1;
 
