@@ -60,4 +60,26 @@ QString whatsappLink(const QString &message, const std::optional<QString> &numbe
            QString::fromLatin1(QUrl::toPercentEncoding(message));
 }
 
+QString receiptMessage(const FormatContext &format, const QString &receiptNumber,
+                       const QString &storeName, double total)
+{
+    const QString amount = formatTotal(total, format);
+    if (format.language == u"bn")
+        return storeName + u"\nরসিদ: " + receiptNumber + u"\nমোট: " + amount +
+               u"\n\nধন্যবাদ! আবার আসবেন।";
+    return storeName + u"\nReceipt: " + receiptNumber + u"\nTotal: " + amount +
+           u"\n\nThank you for your purchase!";
+}
+
+QString reminderMessage(const QString &customerName, const FormatContext &format,
+                        const QString &storeName, double amountDue)
+{
+    const QString amount = formatTotal(amountDue, format);
+    if (format.language == u"bn")
+        return u"আসসালামু আলাইকুম " + customerName + u",\n\n" + storeName + u"-এ আপনার বাকি " +
+               amount + u"।\n\nসুবিধামতো পরিশোধ করলে ভালো হয়। ধন্যবাদ।";
+    return u"Hello " + customerName + u",\n\nYour outstanding balance at " + storeName + u" is " +
+           amount + u".\n\nPlease settle it whenever convenient. Thank you.";
+}
+
 } // namespace corvanta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/money_format.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,5 +16,13 @@ std::optional<QString> toWhatsAppNumber(const std::optional<QString> &phone,
 // The click-to-chat link that opens a chat with the number (or lets the user pick one) with the
 // message filled in.
 QString whatsappLink(const QString &message, const std::optional<QString> &number);
+
+// The message sent with a receipt after a sale; Bengali for the language "bn", else English.
+QString receiptMessage(const FormatContext &format, const QString &receiptNumber,
+                       const QString &storeName, double total);
+
+// A polite reminder of a customer's due balance; Bengali for the language "bn", else English.
+QString reminderMessage(const QString &customerName, const FormatContext &format,
+                        const QString &storeName, double amountDue);
 
 } // namespace corvanta

@@ -61,3 +61,26 @@ TEST(WhatsApp, LinksEncodeTheMessageAsOneQueryValue)
     EXPECT_EQ(whatsappLink(QString::fromUtf8("মোট ৳"), none),
               "https://wa.me/?text=%E0%A6%AE%E0%A7%8B%E0%A6%9F%20%E0%A7%B3");
 }
+
+TEST(WhatsApp, MessagesCarryTheFormattedAmountInTheirLanguage)
+{
+    const FormatContext english{"en", "BDT"};
+    const FormatContext bengali{"bn", "BDT"};
+    const FormatContext singapore{"en-SG", "SGD"};
+
+    EXPECT_EQ(receiptMessage(english, "R-1001", "Rahim Store", 1250.5),
+              QString::fromUtf8("Rahim Store\nReceipt: R-1001\nTotal: ৳1,250.5\n\n"
+                                "Thank you for your purchase!"));
+    EXPECT_EQ(receiptMessage(singapore, "R-7", "Kopi", 12.5),
+              "Kopi\nReceipt: R-7\nTotal: $12.5 SGD\n\nThank you for your purchase!");
+    EXPECT_EQ(receiptMessage(bengali, "R-1001", "Rahim Store", 1250.5),
+              QString::fromUtf8("Rahim Store\nরসিদ: R-1001\nমোট: ৳১,২৫০.৫\n\n"
+                                "ধন্যবাদ! আবার আসবেন।"));
+
+    EXPECT_EQ(reminderMessage("Karim", english, "Rahim Store", 300),
+              QString::fromUtf8("Hello Karim,\n\nYour outstanding balance at Rahim Store is ৳300."
+                                "\n\nPlease settle it whenever convenient. Thank you."));
+    EXPECT_EQ(reminderMessage("Karim", bengali, "Rahim Store", 300),
+              QString::fromUtf8("আসসালামু আলাইকুম Karim,\n\nRahim Store-এ আপনার বাকি ৳৩০০।\n\n"
+                                "সুবিধামতো পরিশোধ করলে ভালো হয়। ধন্যবাদ।"));
+}
