@@ -42,12 +42,9 @@ double clampedRate(double rate)
 // Spreads the discount over the lines in proportion to their gross by the largest remainder:
 // every line gets the whole cents of its exact share, and the cents left over go one each to the
 // lines with the largest fractional part, the lower line first on a tie.
-QList<Cents> allocateDiscount(const QList<Cents> &grosses, Cents discount)
+QList<Cents> allocateDiscount(const QList<Cents> &grosses, Cents total, Cents discount)
 {
     QList<Cents> shares(grosses.size(), 0);
-    Cents total = 0;
-    for (Cents gross : grosses)
-        total += gross;
     if (discount <= 0 || total <= 0)
         return shares;
 
@@ -67,18 +64,24 @@ QList<Cents> allocateDiscount(const QList<Cents> &grosses, Cents discount)
         remainders[size_t(i)] = remainder;
         left -= shares[i];
     }
+    if (left == 0)
+        return shares;
+    // Only which lines get a cent matters, not their order among themselves.
     QList<qsizetype> order(grosses.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&remainders](qsizetype a, qsizetype b) {
-        return remainders[size_t(a)] > remainders[size_t(b)];
-    });
+    std::nth_element(order.begin(), order.begin() + left, order.end(),
+                     [&remainders](qsizetype a, qsizetype b) {
+                         const __int128 ra = remainders[size_t(a)];
+                         const __int128 rb = remainders[size_t(b)];
+                         return ra != rb ? ra > rb : a < b;
+                     });
     for (qsizetype i = 0; i < left; ++i)
         ++shares[order[i]];
     return shares;
 }
 
-// The tax of one line's net amount, in cents; the operations run in this order so that the
-// figures agree with the ones the backend and the receipts work out.
+// The tax of one line's net amount, in cents. The rule is defined in floating point in this order
+// (net x rate, then the division, then cents), so a near-half cent falls the same way everywhere.
 Cents lineTax(Cents net, double rate, TaxMode mode)
 {
     const double amount = fromCents(net);
@@ -118,7 +121,7 @@ SaleTaxResult computeSaleTax(const QList<TaxLineInput> &lines, TaxMode mode, dou
     // The discount never goes below nothing nor beyond the goods.
     const double wanted = std::isfinite(discount) && discount > 0 ? discount : 0;
     const Cents applied = std::clamp(toCents(wanted), Cents(0), std::max(subtotal, Cents(0)));
-    const QList<Cents> shares = allocateDiscount(grosses, applied);
+    const QList<Cents> shares = allocateDiscount(grosses, subtotal, applied);
 
     Cents taxTotal = 0;
     std::map<double, std::pair<Cents, Cents>> byRate; // rate -> (taxable, tax)
