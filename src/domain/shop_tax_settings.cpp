@@ -21,9 +21,10 @@ std::optional<JsonValue> present(const JsonObject &json, const char *key)
     return value;
 }
 
+// Only finite numbers count: a rate is never infinite or not a number.
 bool isNumber(const JsonValue &value)
 {
-    return value.isInteger() || value.isDouble();
+    return value.isInteger() || (value.isDouble() && std::isfinite(value.toDouble()));
 }
 
 bool boolOr(const JsonObject &json, const char *key, bool fallback)

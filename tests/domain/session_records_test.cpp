@@ -237,6 +237,24 @@ TEST(ShopTaxSettings, MistypedValuesFailNamingTheKey)
     }
 }
 
+TEST(ShopTaxSettings, NonFiniteNumbersAreRefused)
+{
+    for (const char *key : {"standardRate", "rates"}) {
+        SCOPED_TRACE(key);
+        JsonObject json;
+        const JsonValue notANumber(std::nan(""));
+        json.insert(QLatin1String(key),
+                    QByteArray(key) == "rates" ? JsonValue(JsonArray{notANumber}) : notANumber);
+        EXPECT_TRUE(
+            failureOf([&] {
+                ShopTaxSettings::fromJson(json);
+            }).startsWith(QStringLiteral("\"%1\" is double, want ").arg(QLatin1String(key))));
+    }
+    JsonObject infinite;
+    infinite.insert(QStringLiteral("defaultRate"), INFINITY);
+    EXPECT_EQ(ShopTaxSettings::fromJson(infinite).defaultRate, 0.0);
+}
+
 TEST(ShopTaxSettings, RatesAreClampedToPercent)
 {
     const struct
