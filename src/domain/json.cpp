@@ -186,18 +186,19 @@ QString numberText(double value)
     const int k = int(digits.size());
     const int n = exponent + 1;
 
+    // Appended piece by piece: GCC 12 misreads the sizes of concatenated temporaries at -O3.
     std::string text = negative ? "-" : "";
     if (k <= n && n <= 21) {
-        text += digits + std::string(size_t(n - k), '0') + ".0";
+        text.append(digits).append(size_t(n - k), '0').append(".0");
     } else if (0 < n && n <= 21) {
-        text += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
+        text.append(digits, 0, size_t(n)).append(1, '.').append(digits, size_t(n));
     } else if (-6 < n && n <= 0) {
-        text += "0." + std::string(size_t(-n), '0') + digits;
+        text.append("0.").append(size_t(-n), '0').append(digits);
     } else {
-        text += digits.substr(0, 1);
+        text.append(1, digits.front());
         if (k > 1)
-            text += "." + digits.substr(1);
-        text += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+            text.append(1, '.').append(digits, 1);
+        text.append(n - 1 >= 0 ? "e+" : "e-").append(std::to_string(std::abs(n - 1)));
     }
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
