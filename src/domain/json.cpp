@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,23 @@
 namespace corvanta {
 
 namespace {
+
+// Keys and texts are nearly always plain ASCII, which goes into the CBOR containers as it is,
+// without a QString of its own.
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+QLatin1String latin1(std::string_view text)
+{
+    return QLatin1String(text.data(), qsizetype(text.size()));
+}
+
+QString utf16(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 JsonValue fromElement(simdjson::dom::element element)
 {
@@ -18,8 +36,11 @@ JsonValue fromElement(simdjson::dom::element element)
         JsonObject object;
         const simdjson::dom::object fields = element.get_object().value_unsafe();
         for (auto field : fields) {
-            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
-                          fromElement(field.value));
+            const std::string_view key = field.key;
+            if (isAscii(key))
+                object.insert(latin1(key), fromElement(field.value));
+            else
+                object.insert(utf16(key), fromElement(field.value));
         }
         return object;
     }
@@ -32,7 +53,7 @@ JsonValue fromElement(simdjson::dom::element element)
     }
     case element_type::STRING: {
         const std::string_view text = element.get_string().value_unsafe();
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return isAscii(text) ? JsonValue(latin1(text)) : JsonValue(utf16(text));
     }
     case element_type::INT64:
         return qint64(element.get_int64().value_unsafe());
