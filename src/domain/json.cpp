@@ -172,29 +172,34 @@ QString numberText(double value)
     const std::string_view scientific(buffer, size_t(result.ptr - buffer));
     const size_t e = scientific.find('e');
     const bool negative = scientific.front() == '-';
-    std::string digits;
+    QByteArray digits;
     for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
         if (c != '.')
-            digits.push_back(c);
+            digits.append(c);
     }
-    const int exponent = std::atoi(scientific.data() + e + 1);
+    // The buffer holds no terminating zero: read the exponent within the text only.
+    const char *exponentText = scientific.data() + e + 1;
+    if (*exponentText == '+')
+        ++exponentText;
+    int exponent = 0;
+    std::from_chars(exponentText, result.ptr, exponent);
     const int k = int(digits.size());
     const int n = exponent + 1;
 
-    std::string text = negative ? "-" : "";
+    QByteArray text = negative ? QByteArray("-") : QByteArray();
     if (k <= n && n <= 21) {
-        text += digits + std::string(size_t(n - k), '0') + ".0";
+        text += digits + QByteArray(n - k, '0') + ".0";
     } else if (0 < n && n <= 21) {
-        text += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
+        text += digits.left(n) + '.' + digits.mid(n);
     } else if (-6 < n && n <= 0) {
-        text += "0." + std::string(size_t(-n), '0') + digits;
+        text += "0." + QByteArray(-n, '0') + digits;
     } else {
-        text += digits.substr(0, 1);
+        text += digits.left(1);
         if (k > 1)
-            text += "." + digits.substr(1);
-        text += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+            text += '.' + digits.mid(1);
+        text += (n - 1 >= 0 ? "e+" : "e-") + QByteArray::number(std::abs(n - 1));
     }
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return QString::fromLatin1(text);
 }
 
 std::optional<double> parseDecimal(QStringView text)

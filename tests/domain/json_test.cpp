@@ -41,6 +41,8 @@ TEST(Json, NumberTextIsShortestRoundTrip)
         {1e21, "1e+21"}, {1.5e21, "1.5e+21"}, {1e20, "100000000000000000000.0"},
         {1e-7, "1e-7"}, {0.000001, "0.000001"}, {123456.789, "123456.789"},
         {0.30000000000000004, "0.30000000000000004"},
+        // A long text right before a short one: the exponent is read within the short one.
+        {1.2345678e-100, "1.2345678e-100"}, {0.125, "0.125"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
