@@ -125,6 +125,19 @@ struct ScrollMemoryTest : ::testing::Test
 
     // Lets the page find its list and lay it out.
     void settle() { QTest::qWait(50); }
+
+    // Leaves the list scrolled to the offset and comes back to it while its rows still load.
+    void returnToAListThatLoadsLate(int offset)
+    {
+        router.go(u"/products");
+        settle();
+        bar()->setValue(offset);
+        router.go(u"/products/new");
+
+        listDelay = 300;
+        router.go(u"/products");
+        settle();
+    }
 };
 
 } // namespace
@@ -150,28 +163,14 @@ TEST_F(ScrollMemoryTest, BackMoveRestoresTheOffsetAndOtherMovesStartAtTheTop)
 
 TEST_F(ScrollMemoryTest, RowsThatArriveLateAreScrolledToOnceTheListIsLongEnough)
 {
-    router.go(u"/products");
-    settle();
-    bar()->setValue(1200);
-    router.go(u"/products/new");
-
-    listDelay = 300;
-    router.go(u"/products");
-    settle();
+    returnToAListThatLoadsLate(1200);
     EXPECT_EQ(bar()->value(), 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return bar()->value() == 1200; }, 2000));
 }
 
 TEST_F(ScrollMemoryTest, TheUsersOwnScrollingCancelsTheRestore)
 {
-    router.go(u"/products");
-    settle();
-    bar()->setValue(1200);
-    router.go(u"/products/new");
-
-    listDelay = 300;
-    router.go(u"/products");
-    settle();
+    returnToAListThatLoadsLate(1200);
     bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QTest::qWait(500);
     EXPECT_LT(bar()->value(), 100);
