@@ -1,0 +1,21 @@
+#include "core/db/json_text.h"
+
+namespace corvanta {
+
+QString jsonText(const JsonValue &value)
+{
+    return QString::fromUtf8(toJsonBytes(value));
+}
+
+std::optional<JsonArray> decodeJsonArray(const QString &text)
+{
+    try {
+        const JsonValue value = parseJson(text.toUtf8());
+        if (value.isArray())
+            return value.toArray();
+    } catch (const JsonSyntaxError &) {
+    }
+    return std::nullopt;
+}
+
+} // namespace corvanta
