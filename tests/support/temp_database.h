@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/db/app_database.h"
+#include "support/await.h"
 #include "support/manual_clock.h"
 
 #include <QTemporaryDir>
 #include <QVariantList>
-
-#include <QTest>
 
 namespace corvanta::test {
 
@@ -26,17 +25,5 @@ struct TempDatabase
     ManualClock clock;
     AppDatabase db;
 };
-
-// Runs the event loop until the future is finished; gives its result or throws its error.
-template <typename T>
-T await(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&future] { return future.isFinished(); }, 60'000))
-        throw std::runtime_error("the database did not answer");
-    if constexpr (std::is_void_v<T>)
-        future.waitForFinished();
-    else
-        return future.result();
-}
 
 } // namespace corvanta::test

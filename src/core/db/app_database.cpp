@@ -399,12 +399,26 @@ QFuture<std::optional<JsonArray>> AppDatabase::loadList(QString storeId, QString
 
 QFuture<int> AppDatabase::clearAll()
 {
-    return run([](DbConnection &connection) {
+    return clearTables(false);
+}
+
+QFuture<int> AppDatabase::clearAllButUnsent()
+{
+    return clearTables(true);
+}
+
+QFuture<int> AppDatabase::clearTables(bool keepUnsent)
+{
+    return run([keepUnsent](DbConnection &connection) {
         DbTransaction transaction(connection);
         connection.write(DbTable::productCache, QStringLiteral("DELETE FROM product_cache"), {});
         connection.write(DbTable::listCache, QStringLiteral("DELETE FROM list_cache"), {});
         const int outboxRows =
-            connection.write(DbTable::outbox, QStringLiteral("DELETE FROM sales_outbox"), {});
+            keepUnsent
+                ? connection.write(DbTable::outbox,
+                                   QStringLiteral("DELETE FROM sales_outbox WHERE status = ?"),
+                                   {QString(OutboxStatus::synced)})
+                : connection.write(DbTable::outbox, QStringLiteral("DELETE FROM sales_outbox"), {});
         transaction.commit();
         return outboxRows;
     });

@@ -87,8 +87,14 @@ public:
     // None when nothing is stored or the stored text is not a JSON array.
     QFuture<std::optional<JsonArray>> loadList(QString storeId, QString key);
 
-    // --- whole database; gives the number of outbox rows deleted.
+    // --- whole database; each gives the number of outbox rows deleted.
     QFuture<int> clearAll();
+    // Everything but the rows the backend does not have yet, which are still to be sent.
+    QFuture<int> clearAllButUnsent();
+
+    // Re-runs `query` after every change of `tables`.
+    template <typename T>
+    DbWatch<T> *watch(DbTables tables, typename DbWatch<T>::Query query, QObject *parent);
 
 Q_SIGNALS:
     void tablesChanged(corvanta::DbTables tables);
@@ -98,8 +104,7 @@ Q_SIGNALS:
 private:
     template <typename Work>
     auto run(Work work) -> QFuture<std::invoke_result_t<Work &, DbConnection &>>;
-    template <typename T>
-    DbWatch<T> *watch(DbTables tables, typename DbWatch<T>::Query query, QObject *parent);
+    QFuture<int> clearTables(bool keepUnsent);
     QFuture<void> rewriteProductList(QString storeId, std::function<bool(JsonArray &)> edit);
 
     void post(std::function<void(DbConnection &)> task);

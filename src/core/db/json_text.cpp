@@ -18,4 +18,12 @@ std::optional<JsonArray> decodeJsonArray(const QString &text)
     return std::nullopt;
 }
 
+QStringList jsonTexts(const JsonArray &array)
+{
+    QStringList texts;
+    for (const JsonValue &element : array)
+        texts.append(element.isString() ? element.toString() : jsonText(element));
+    return texts;
+}
+
 } // namespace corvanta

@@ -3,6 +3,7 @@
 #include "domain/json.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,5 +14,8 @@ QString jsonText(const JsonValue &value);
 
 // The stored text as an array, or none when it does not decode to one.
 std::optional<JsonArray> decodeJsonArray(const QString &text);
+
+// Each element as text: a string as it is, any other value as its JSON text.
+QStringList jsonTexts(const JsonArray &array);
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #include "core/db/outbox_data.h"
 
+#include "core/db/json_text.h"
 #include "core/db/row_fields.h"
 #include "core/db/sql_values.h"
 
@@ -17,18 +18,9 @@ JsonObject OutboxData::payload() const
 
 QStringList OutboxData::conflicts() const
 {
-    QStringList notes;
     if (!conflictsJson)
-        return notes;
-    JsonValue value;
-    try {
-        value = parseJson(conflictsJson->toUtf8());
-    } catch (const JsonSyntaxError &) {
-        return notes;
-    }
-    for (const JsonValue &note : value.toArray())
-        notes.append(note.isString() ? note.toString() : QString::fromUtf8(toJsonBytes(note)));
-    return notes;
+        return {};
+    return jsonTexts(decodeJsonArray(*conflictsJson).value_or(JsonArray()));
 }
 
 QString OutboxData::provisionalReceipt() const
