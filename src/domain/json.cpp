@@ -172,10 +172,10 @@ QString numberText(double value)
     const std::string_view scientific(buffer, size_t(result.ptr - buffer));
     const size_t e = scientific.find('e');
     const bool negative = scientific.front() == '-';
-    std::string digits;
+    QByteArray digits;
     for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
         if (c != '.')
-            digits.push_back(c);
+            digits.append(c);
     }
     // The buffer holds no terminating zero: read the exponent within the text only.
     const char *exponentText = scientific.data() + e + 1;
@@ -186,21 +186,20 @@ QString numberText(double value)
     const int k = int(digits.size());
     const int n = exponent + 1;
 
-    // Appended piece by piece: GCC 12 misreads the sizes of concatenated temporaries at -O3.
-    std::string text = negative ? "-" : "";
+    QByteArray text = negative ? QByteArray("-") : QByteArray();
     if (k <= n && n <= 21) {
-        text.append(digits).append(size_t(n - k), '0').append(".0");
+        text += digits + QByteArray(n - k, '0') + ".0";
     } else if (0 < n && n <= 21) {
-        text.append(digits, 0, size_t(n)).append(1, '.').append(digits, size_t(n));
+        text += digits.left(n) + '.' + digits.mid(n);
     } else if (-6 < n && n <= 0) {
-        text.append("0.").append(size_t(-n), '0').append(digits);
+        text += "0." + QByteArray(-n, '0') + digits;
     } else {
-        text.append(1, digits.front());
+        text += digits.left(1);
         if (k > 1)
-            text.append(1, '.').append(digits, 1);
-        text.append(n - 1 >= 0 ? "e+" : "e-").append(std::to_string(std::abs(n - 1)));
+            text += '.' + digits.mid(1);
+        text += (n - 1 >= 0 ? "e+" : "e-") + QByteArray::number(std::abs(n - 1));
     }
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return QString::fromLatin1(text);
 }
 
 std::optional<double> parseDecimal(QStringView text)

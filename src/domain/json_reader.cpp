@@ -44,13 +44,6 @@ QString typeName(const JsonValue &value)
                                          .arg(QLatin1String(key), QLatin1String(wanted)));
 }
 
-[[noreturn]] void wrongType(const char *key, const JsonValue &found, const char *wanted)
-{
-    throw MalformedResponseException(QStringLiteral("\"%1\" is %2, want %3")
-                                         .arg(QLatin1String(key), typeName(found),
-                                              QLatin1String(wanted)));
-}
-
 // Reads a present value with `read`; an absent one gives the fallback or the missing message.
 template <typename T, typename Read>
 T required(const JsonObject &json, const char *key, const std::optional<T> &fallback,
@@ -203,6 +196,13 @@ auto readStrings(const char *key, const char *wanted)
 }
 
 } // namespace
+
+void wrongType(const char *key, const JsonValue &found, const char *wanted)
+{
+    throw MalformedResponseException(QStringLiteral("\"%1\" is %2, want %3")
+                                         .arg(QLatin1String(key), typeName(found),
+                                              QLatin1String(wanted)));
+}
 
 QString str(const JsonObject &json, const char *key, std::optional<QString> fallback)
 {

@@ -55,6 +55,9 @@ std::optional<QList<JsonObject>> objectsOrNull(const JsonObject &json, const cha
 
 std::optional<QStringList> stringsOrNull(const JsonObject &json, const char *key);
 
+// The wrong-type failure, for records that check a value's kind themselves.
+[[noreturn]] void wrongType(const char *key, const JsonValue &found, const char *wanted);
+
 } // namespace JsonReader
 
 } // namespace corvanta

@@ -1,40 +1,15 @@
 #include "domain/json_reader.h"
 #include "domain/paginated.h"
 
+#include "record_fixtures.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace corvanta;
 using namespace std::chrono;
 
-namespace {
-
-JsonObject object(const char *json)
-{
-    return parseJson(QByteArray(json)).toMap();
-}
-
-// Runs `read` and gives the exception message, or "(no failure)".
-QString failureOf(const std::function<void()> &read)
-{
-    try {
-        read();
-    } catch (const MalformedResponseException &error) {
-        return error.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
-Instant utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-            int micro = 0)
-{
-    return instantFromUtcFields({year, month, day, hour, minute, second, micro});
-}
-
-} // namespace
+using namespace corvanta::test;
 
 TEST(JsonReader, IntegerTruncatesNumbersAndNumericTexts)
 {

@@ -55,7 +55,8 @@ T await(QFuture<T> future)
         return future.result();
 }
 
-// The same for a coroutine task.
+// The same for a coroutine task. (QCoro::waitFor of QCoro 0.8 never returns when the task
+// throws.)
 template <typename T>
 T await(QCoro::Task<T> task)
 {

@@ -29,8 +29,8 @@ using SecurityPinPrompt =
 struct ApiClientSettings
 {
     // From resolveApiBase; every request path is relative to it.
-    QUrl baseAddress;
-    TransferTimeouts timeouts;
+    QUrl baseAddress{};
+    TransferTimeouts timeouts{};
 };
 
 // The one HTTP client of the backend, alive for the whole run. Every request carries the
