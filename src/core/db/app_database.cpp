@@ -1,0 +1,427 @@
+#include "core/db/app_database.h"
+
+#include "core/db/db_time.h"
+#include "core/db/json_text.h"
+#include "core/db/list_cache_data.h"
+#include "core/db/product_list.h"
+#include "core/observability/error_reporter.h"
+#include "core/platform/clock.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <atomic>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kMaxAttempts = 10;
+
+const QString kSelectOutbox = QStringLiteral("SELECT * FROM sales_outbox ");
+const QString kUnsent = QStringLiteral("status IN (?, ?) ");
+
+QVariantList unsentStatuses()
+{
+    return {QString(OutboxStatus::pending), QString(OutboxStatus::failed)};
+}
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("corvanta-db-") + QString::number(++counter);
+}
+
+int countOf(DbConnection &connection, const QString &sql, const QVariantList &values)
+{
+    return connection.select(sql, values, [](const QSqlQuery &q) { return q.value(0).toInt(); })
+        .value(0);
+}
+
+std::optional<ProductCacheData> loadProducts(DbConnection &connection, const QString &storeId)
+{
+    const auto rows =
+        connection.select(QStringLiteral("SELECT * FROM product_cache WHERE store_id = ?"),
+                          {storeId}, productCacheDataFrom);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+void saveProducts(DbConnection &connection, const QString &storeId, const JsonArray &products,
+                  const std::optional<QString> &cursorId,
+                  const std::optional<QString> &cursorUpdatedAt, Instant now)
+{
+    ProductCacheCompanion row;
+    row.storeId = storeId;
+    row.payloadJson = jsonText(products);
+    row.cachedAt = now;
+    row.cursorUpdatedAt = cursorUpdatedAt;
+    row.cursorId = cursorId;
+    connection.insert(DbTable::productCache, row.assignments(), DbConnection::InsertMode::replace);
+}
+
+JsonArray toArray(const QList<JsonObject> &products)
+{
+    JsonArray array;
+    for (const JsonObject &product : products)
+        array.append(product);
+    return array;
+}
+
+} // namespace
+
+QString AppDatabase::defaultPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("kestrova.sqlite"));
+}
+
+AppDatabase::AppDatabase(QString path, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , _path(std::move(path))
+    , _clock(clock)
+    , _threadContext(std::make_unique<QObject>())
+{
+    _thread.setObjectName(QStringLiteral("database"));
+    _threadContext->moveToThread(&_thread);
+    _thread.start();
+}
+
+AppDatabase::~AppDatabase()
+{
+    // Every statement issued before runs first; the connection is closed on its own thread.
+    QMetaObject::invokeMethod(
+        _threadContext.get(),
+        [this] {
+            _connection.reset();
+            _thread.quit();
+        },
+        Qt::QueuedConnection);
+    _thread.wait();
+}
+
+void AppDatabase::post(std::function<void(DbConnection &)> task)
+{
+    QMetaObject::invokeMethod(
+        _threadContext.get(),
+        [this, task = std::move(task)] {
+            if (!_connection)
+                _connection = std::make_unique<DbConnection>(_path, nextConnectionName());
+            task(*_connection);
+        },
+        Qt::QueuedConnection);
+}
+
+void AppDatabase::notify(DbTables tables)
+{
+    if (!tables)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, tables] {
+            Q_EMIT tablesChanged(tables);
+            if (tables & DbTable::productCache)
+                Q_EMIT productCacheChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+// --- outbox
+
+QFuture<qint64> AppDatabase::enqueue(Instant createdAt, QString endpoint, QString kind,
+                                     QString offlineSyncId, JsonObject payload, double totalAmount,
+                                     QString storeId)
+{
+    return run([=](DbConnection &connection) {
+        OutboxCompanion row;
+        row.createdAt = createdAt;
+        row.endpoint = endpoint;
+        row.kind = kind;
+        row.offlineSyncId = offlineSyncId;
+        row.payloadJson = jsonText(payload);
+        row.totalAmount = totalAmount;
+        row.storeId = storeId;
+        return connection.insert(DbTable::outbox, row.assignments());
+    });
+}
+
+QFuture<void> AppDatabase::markSynced(qint64 id, std::optional<QStringList> conflicts,
+                                      std::optional<QString> receiptNumber)
+{
+    const Instant now = _clock.now();
+    return run([=](DbConnection &connection) {
+        OutboxCompanion row;
+        row.status = QString(OutboxStatus::synced);
+        row.lastAttemptAt = std::optional<Instant>(now);
+        row.receiptNumber = receiptNumber;
+        std::optional<QString> conflictsJson;
+        if (conflicts && !conflicts->isEmpty())
+            conflictsJson = jsonText(JsonArray::fromStringList(*conflicts));
+        row.conflictsJson = conflictsJson;
+        connection.update(DbTable::outbox, row.assignments(), QStringLiteral("id = ?"), {id});
+    });
+}
+
+QFuture<void> AppDatabase::markAttemptFailed(qint64 id, int currentRetryCount)
+{
+    const Instant now = _clock.now();
+    return run([=](DbConnection &connection) {
+        const int attempts = currentRetryCount + 1;
+        OutboxCompanion row;
+        row.retryCount = attempts;
+        row.lastAttemptAt = std::optional<Instant>(now);
+        row.status =
+            QString(attempts < kMaxAttempts ? OutboxStatus::pending : OutboxStatus::failed);
+        // A row that was meanwhile synced (or given up) never goes back to waiting.
+        connection.update(DbTable::outbox, row.assignments(),
+                          QStringLiteral("id = ? AND status = ?"),
+                          {id, QString(OutboxStatus::pending)});
+    });
+}
+
+QFuture<void> AppDatabase::pruneSyncedBefore(Instant before)
+{
+    return run([=](DbConnection &connection) {
+        connection.write(
+            DbTable::outbox,
+            QStringLiteral("DELETE FROM sales_outbox WHERE status = ? AND last_attempt_at < ?"),
+            {QString(OutboxStatus::synced), toDbSeconds(before)});
+    });
+}
+
+QFuture<QList<OutboxData>> AppDatabase::pendingSales()
+{
+    return run([](DbConnection &connection) {
+        return connection.select(kSelectOutbox +
+                                     QStringLiteral("WHERE status = ? ORDER BY created_at, id"),
+                                 {QString(OutboxStatus::pending)}, outboxDataFrom);
+    });
+}
+
+QFuture<int> AppDatabase::pendingCount()
+{
+    return run([](DbConnection &connection) {
+        return countOf(connection,
+                       QStringLiteral("SELECT COUNT(*) FROM sales_outbox WHERE status = ?"),
+                       {QString(OutboxStatus::pending)});
+    });
+}
+
+QFuture<int> AppDatabase::unsentCount()
+{
+    return run([](DbConnection &connection) {
+        return countOf(connection,
+                       QStringLiteral("SELECT COUNT(*) FROM sales_outbox WHERE ") + kUnsent,
+                       unsentStatuses());
+    });
+}
+
+QFuture<std::optional<OutboxData>> AppDatabase::rowById(qint64 id)
+{
+    return run([id](DbConnection &connection) -> std::optional<OutboxData> {
+        const auto rows =
+            connection.select(kSelectOutbox + QStringLiteral("WHERE id = ?"), {id}, outboxDataFrom);
+        if (rows.isEmpty())
+            return std::nullopt;
+        return rows.first();
+    });
+}
+
+DbWatch<std::optional<OutboxData>> *AppDatabase::watchRowById(qint64 id, QObject *parent)
+{
+    return watch<std::optional<OutboxData>>(
+        DbTable::outbox, [this, id] { return rowById(id); }, parent);
+}
+
+DbWatch<int> *AppDatabase::watchPendingCount(QObject *parent)
+{
+    return watch<int>(
+        DbTable::outbox, [this] { return unsentCount(); }, parent);
+}
+
+DbWatch<QList<OutboxData>> *AppDatabase::watchPendingOfKind(QString kind, QString storeId,
+                                                            QObject *parent)
+{
+    const auto query = [this, kind, storeId] {
+        return run([kind, storeId](DbConnection &connection) {
+            return connection.select(kSelectOutbox + QStringLiteral("WHERE ") + kUnsent +
+                                         QStringLiteral("AND kind = ? AND store_id = ? "
+                                                        "ORDER BY created_at DESC, id DESC"),
+                                     unsentStatuses() + QVariantList{kind, storeId},
+                                     outboxDataFrom);
+        });
+    };
+    return watch<QList<OutboxData>>(DbTable::outbox, query, parent);
+}
+
+DbWatch<QList<OutboxData>> *AppDatabase::watchPendingSalesSince(QString storeId, Instant since,
+                                                                QObject *parent)
+{
+    const auto query = [this, storeId, since] {
+        return run([storeId, since](DbConnection &connection) {
+            return connection.select(
+                kSelectOutbox + QStringLiteral("WHERE ") + kUnsent +
+                    QStringLiteral("AND kind = ? AND store_id = ? AND created_at >= ? "
+                                   "ORDER BY created_at, id"),
+                unsentStatuses() +
+                    QVariantList{QStringLiteral("sale"), storeId, toDbSeconds(since)},
+                outboxDataFrom);
+        });
+    };
+    return watch<QList<OutboxData>>(DbTable::outbox, query, parent);
+}
+
+// --- product cache
+
+QFuture<void> AppDatabase::saveProductCache(QString storeId, QList<JsonObject> products,
+                                            std::optional<QString> cursorId,
+                                            std::optional<QString> cursorUpdatedAt)
+{
+    const Instant now = _clock.now();
+    return run([=](DbConnection &connection) {
+        saveProducts(connection, storeId, toArray(products), cursorId, cursorUpdatedAt, now);
+    });
+}
+
+QFuture<std::optional<ProductCacheData>> AppDatabase::loadProductCache(QString storeId)
+{
+    return run([storeId](DbConnection &connection) { return loadProducts(connection, storeId); });
+}
+
+QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> changed,
+                                             QStringList deletedIds,
+                                             std::optional<DeltaCursor> from,
+                                             std::optional<DeltaCursor> to)
+{
+    const Instant now = _clock.now();
+    return run([=](DbConnection &connection) {
+        DbTransaction transaction(connection);
+        const auto stored = loadProducts(connection, storeId);
+        const auto storedUpdatedAt = stored ? stored->cursorUpdatedAt : std::nullopt;
+        const auto storedId = stored ? stored->cursorId : std::nullopt;
+        const auto fromUpdatedAt = from ? std::optional(from->updatedAt) : std::nullopt;
+        const auto fromId = from ? std::optional(from->id) : std::nullopt;
+        if (storedUpdatedAt != fromUpdatedAt || storedId != fromId)
+            return false;
+        std::optional<JsonArray> seed;
+        if (stored && from)
+            seed = decodeJsonArray(stored->payloadJson);
+        const JsonArray merged = product_list::mergeDelta(seed, changed, deletedIds);
+        saveProducts(connection, storeId, merged, to ? std::optional(to->id) : std::nullopt,
+                     to ? std::optional(to->updatedAt) : std::nullopt, now);
+        transaction.commit();
+        return true;
+    });
+}
+
+QFuture<void> AppDatabase::rewriteProductList(QString storeId,
+                                              std::function<bool(JsonArray &)> edit)
+{
+    const Instant now = _clock.now();
+    // Read and write in one transaction: overlapping rewrites of a store lose nothing.
+    return run([=](DbConnection &connection) {
+        DbTransaction transaction(connection);
+        const auto stored = loadProducts(connection, storeId);
+        if (!stored)
+            return;
+        auto list = decodeJsonArray(stored->payloadJson);
+        if (!list || !edit(*list))
+            return;
+        saveProducts(connection, storeId, *list, stored->cursorId, stored->cursorUpdatedAt, now);
+        transaction.commit();
+    });
+}
+
+QFuture<void> AppDatabase::patchProductCache(QString storeId, JsonObject product)
+{
+    return rewriteProductList(std::move(storeId), [product](JsonArray &list) {
+        return product_list::upsert(list, product);
+    });
+}
+
+QFuture<void> AppDatabase::removeFromProductCache(QString storeId, QString productId)
+{
+    return rewriteProductList(std::move(storeId), [productId](JsonArray &list) {
+        return product_list::remove(list, productId);
+    });
+}
+
+QFuture<void> AppDatabase::patchProductFields(QString storeId,
+                                              QHash<QString, JsonObject> fieldsById)
+{
+    return rewriteProductList(std::move(storeId), [fieldsById](JsonArray &list) {
+        return product_list::patchFields(list, fieldsById);
+    });
+}
+
+QFuture<void> AppDatabase::patchProductStock(QString storeId, QHash<QString, double> changeById)
+{
+    return rewriteProductList(std::move(storeId), [changeById](JsonArray &list) {
+        return product_list::patchStock(list, changeById);
+    });
+}
+
+// --- list cache
+
+QFuture<void> AppDatabase::saveList(QString storeId, QString key, JsonArray list)
+{
+    const Instant now = _clock.now();
+    return run([=](DbConnection &connection) {
+        ListCacheCompanion row;
+        row.storeId = storeId;
+        row.key = key;
+        row.payloadJson = jsonText(list);
+        row.cachedAt = now;
+        connection.insert(DbTable::listCache, row.assignments(), DbConnection::InsertMode::replace);
+    });
+}
+
+QFuture<std::optional<JsonArray>> AppDatabase::loadList(QString storeId, QString key)
+{
+    return run([storeId, key](DbConnection &connection) -> std::optional<JsonArray> {
+        const auto rows = connection.select(
+            QStringLiteral("SELECT * FROM list_cache WHERE store_id = ? AND key = ?"),
+            {storeId, key}, listCacheDataFrom);
+        if (rows.isEmpty())
+            return std::nullopt;
+        auto list = decodeJsonArray(rows.first().payloadJson);
+        if (!list) {
+            ErrorReporter::report(
+                std::make_exception_ptr(std::runtime_error("cached list is not a JSON array")),
+                QStringLiteral("AppDatabase.loadList key=") + key);
+        }
+        return list;
+    });
+}
+
+// --- whole database
+
+QFuture<int> AppDatabase::clearAll()
+{
+    return clearTables(false);
+}
+
+QFuture<int> AppDatabase::clearAllButUnsent()
+{
+    return clearTables(true);
+}
+
+QFuture<int> AppDatabase::clearTables(bool keepUnsent)
+{
+    return run([keepUnsent](DbConnection &connection) {
+        DbTransaction transaction(connection);
+        connection.write(DbTable::productCache, QStringLiteral("DELETE FROM product_cache"), {});
+        connection.write(DbTable::listCache, QStringLiteral("DELETE FROM list_cache"), {});
+        const int outboxRows =
+            keepUnsent
+                ? connection.write(DbTable::outbox,
+                                   QStringLiteral("DELETE FROM sales_outbox WHERE status = ?"),
+                                   {QString(OutboxStatus::synced)})
+                : connection.write(DbTable::outbox, QStringLiteral("DELETE FROM sales_outbox"), {});
+        transaction.commit();
+        return outboxRows;
+    });
+}
+
+} // namespace corvanta

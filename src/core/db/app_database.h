@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/db/db_connection.h"
+#include "core/db/db_watch.h"
+#include "core/db/outbox_data.h"
+#include "core/db/product_cache_data.h"
+#include "domain/instant.h"
+#include "domain/json.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPromise>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+class Clock;
+
+// The position of the catalogue's delta sync.
+struct DeltaCursor
+{
+    QString id;
+    QString updatedAt;
+
+    friend bool operator==(const DeltaCursor &, const DeltaCursor &) = default;
+};
+
+// The client's one local database: the outbox of writes still to reach the backend, the offline
+// product catalogue per store and small cached lists. Every statement runs on a thread of its own,
+// in the order issued; callers on the UI thread co_await the returned futures. Watchers are told
+// on the UI thread after the tables they read were written.
+class AppDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    // "kestrova.sqlite" in the user's documents folder.
+    static QString defaultPath();
+
+    AppDatabase(QString path, const Clock &clock, QObject *parent = nullptr);
+    ~AppDatabase() override;
+
+    // --- outbox
+    QFuture<qint64> enqueue(Instant createdAt, QString endpoint, QString kind,
+                            QString offlineSyncId, JsonObject payload, double totalAmount,
+                            QString storeId);
+    QFuture<void> markSynced(qint64 id, std::optional<QStringList> conflicts,
+                             std::optional<QString> receiptNumber);
+    // `currentRetryCount` is the count read with the row; the tenth failure is final.
+    QFuture<void> markAttemptFailed(qint64 id, int currentRetryCount);
+    QFuture<void> pruneSyncedBefore(Instant before);
+    // Rows waiting to be sent, every kind and store, oldest first.
+    QFuture<QList<OutboxData>> pendingSales();
+    QFuture<int> pendingCount();
+    // Rows the backend does not have: waiting ones and those given up after ten attempts.
+    QFuture<int> unsentCount();
+    QFuture<std::optional<OutboxData>> rowById(qint64 id);
+
+    DbWatch<std::optional<OutboxData>> *watchRowById(qint64 id, QObject *parent);
+    // The number of unsent rows (waiting or failed).
+    DbWatch<int> *watchPendingCount(QObject *parent);
+    // Unsent rows of one kind and store, newest first; failed rows carry their status.
+    DbWatch<QList<OutboxData>> *watchPendingOfKind(QString kind, QString storeId, QObject *parent);
+    // Unsent sales of a store made at or after `since`, oldest first.
+    DbWatch<QList<OutboxData>> *watchPendingSalesSince(QString storeId, Instant since,
+                                                       QObject *parent);
+
+    // --- product cache
+    QFuture<void> saveProductCache(QString storeId, QList<JsonObject> products,
+                                   std::optional<QString> cursorId,
+                                   std::optional<QString> cursorUpdatedAt);
+    QFuture<std::optional<ProductCacheData>> loadProductCache(QString storeId);
+    // False, and nothing written, when the stored cursor is not `from`.
+    QFuture<bool> applyProductDelta(QString storeId, QList<JsonObject> changed,
+                                    QStringList deletedIds, std::optional<DeltaCursor> from,
+                                    std::optional<DeltaCursor> to);
+    QFuture<void> patchProductCache(QString storeId, JsonObject product);
+    QFuture<void> removeFromProductCache(QString storeId, QString productId);
+    QFuture<void> patchProductFields(QString storeId, QHash<QString, JsonObject> fieldsById);
+    QFuture<void> patchProductStock(QString storeId, QHash<QString, double> changeById);
+
+    // --- list cache
+    QFuture<void> saveList(QString storeId, QString key, JsonArray list);
+    // None when nothing is stored or the stored text is not a JSON array.
+    QFuture<std::optional<JsonArray>> loadList(QString storeId, QString key);
+
+    // --- whole database; each gives the number of outbox rows deleted.
+    QFuture<int> clearAll();
+    // Everything but the rows the backend does not have yet, which are still to be sent.
+    QFuture<int> clearAllButUnsent();
+
+    // Re-runs `query` after every change of `tables`.
+    template <typename T>
+    DbWatch<T> *watch(DbTables tables, typename DbWatch<T>::Query query, QObject *parent);
+
+Q_SIGNALS:
+    void tablesChanged(corvanta::DbTables tables);
+    // After every write of the product cache.
+    void productCacheChanged();
+
+private:
+    template <typename Work>
+    auto run(Work work) -> QFuture<std::invoke_result_t<Work &, DbConnection &>>;
+    QFuture<int> clearTables(bool keepUnsent);
+    QFuture<void> rewriteProductList(QString storeId, std::function<bool(JsonArray &)> edit);
+
+    void post(std::function<void(DbConnection &)> task);
+    void notify(DbTables tables);
+
+    QString _path;
+    const Clock &_clock;
+    QThread _thread;
+    std::unique_ptr<QObject> _threadContext;
+    // Created, used and destroyed on the database thread only.
+    std::unique_ptr<DbConnection> _connection;
+};
+
+template <typename Work>
+auto AppDatabase::run(Work work) -> QFuture<std::invoke_result_t<Work &, DbConnection &>>
+{
+    using Result = std::invoke_result_t<Work &, DbConnection &>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    post([this, promise, work = std::move(work)](DbConnection &connection) mutable {
+        try {
+            if constexpr (std::is_void_v<Result>)
+                work(connection);
+            else
+                promise->addResult(work(connection));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        // Watchers hear of the change before the writer's own continuation runs.
+        notify(connection.takeTouched());
+        promise->finish();
+    });
+    return future;
+}
+
+template <typename T>
+DbWatch<T> *AppDatabase::watch(DbTables tables, typename DbWatch<T>::Query query, QObject *parent)
+{
+    auto *watcher = new DbWatch<T>(tables, std::move(query), parent);
+    connect(this, &AppDatabase::tablesChanged, watcher, &DbWatchBase::onTablesChanged);
+    watcher->refresh();
+    return watcher;
+}
+
+} // namespace corvanta

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/db/sql_assignments.h"
+
+#include <QFlags>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace corvanta {
+
+enum class DbTable : quint8 {
+    outbox = 0x1,
+    productCache = 0x2,
+    listCache = 0x4,
+};
+Q_DECLARE_FLAGS(DbTables, DbTable)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DbTables)
+
+// The one SQLite connection of a database, used only on the database thread. It opens the file at
+// the first statement (creating or upgrading the schema), keeps prepared statements by their text
+// and remembers which tables the current task wrote, so that watchers can be told afterwards.
+class DbConnection
+{
+public:
+    enum class InsertMode { plain, replace };
+
+    DbConnection(QString path, QString connectionName);
+    ~DbConnection();
+    DbConnection(const DbConnection &) = delete;
+    DbConnection &operator=(const DbConnection &) = delete;
+
+    // Runs a statement without parameters (schema changes, pragmas).
+    void execute(const QString &sql);
+    // Runs a statement with bound values and reads every row with `read`.
+    template <typename Read>
+    auto select(const QString &sql, const QVariantList &values, Read read)
+    {
+        QSqlQuery &query = run(sql, values);
+        QList<decltype(read(query))> rows;
+        while (query.next())
+            rows.append(read(query));
+        query.finish();
+        return rows;
+    }
+    // Runs a write with bound values and marks its table as changed; gives the rows affected.
+    int write(DbTable table, const QString &sql, const QVariantList &values);
+    // Inserts the given columns; gives the new row id.
+    qint64 insert(DbTable table, const SqlAssignments &columns,
+                  InsertMode mode = InsertMode::plain);
+    // Updates the given columns of the rows matching `where`.
+    int update(DbTable table, const SqlAssignments &columns, const QString &where,
+               const QVariantList &whereValues);
+
+    void begin();
+    void commit();
+    void rollback();
+
+    // The tables written since the last call.
+    DbTables takeTouched();
+
+    static QString tableName(DbTable table);
+
+private:
+    void ensureOpen();
+    QSqlQuery &run(const QString &sql, const QVariantList &values);
+
+    QString _path;
+    QString _name;
+    QSqlDatabase _db;
+    QHash<QString, QSqlQuery> _statements;
+    DbTables _touched;
+};
+
+// Rolls back unless committed: a task that throws half-way leaves nothing behind.
+class DbTransaction
+{
+public:
+    explicit DbTransaction(DbConnection &connection)
+        : _connection(connection)
+    {
+        _connection.begin();
+    }
+    ~DbTransaction()
+    {
+        if (!_committed)
+            _connection.rollback();
+    }
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+
+    void commit()
+    {
+        _connection.commit();
+        _committed = true;
+    }
+
+private:
+    DbConnection &_connection;
+    bool _committed = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,87 @@
+#include "core/db/db_schema.h"
+
+#include "core/db/db_connection.h"
+
+#include <QSqlQuery>
+
+namespace corvanta {
+
+namespace {
+
+const QString kCreateOutbox = QStringLiteral("CREATE TABLE IF NOT EXISTS sales_outbox ("
+                                             "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                                             "kind TEXT NOT NULL DEFAULT 'sale', "
+                                             "endpoint TEXT NOT NULL DEFAULT '/sync', "
+                                             "offline_sync_id TEXT NOT NULL UNIQUE, "
+                                             "store_id TEXT NOT NULL, "
+                                             "payload_json TEXT NOT NULL, "
+                                             "total_amount REAL NOT NULL, "
+                                             "created_at INTEGER NOT NULL, "
+                                             "status TEXT NOT NULL DEFAULT 'pending', "
+                                             "retry_count INTEGER NOT NULL DEFAULT 0, "
+                                             "last_attempt_at INTEGER NULL, "
+                                             "receipt_number TEXT NULL, "
+                                             "conflicts_json TEXT NULL)");
+
+const QString kCreateProductCache = QStringLiteral("CREATE TABLE IF NOT EXISTS product_cache ("
+                                                   "store_id TEXT NOT NULL PRIMARY KEY, "
+                                                   "payload_json TEXT NOT NULL, "
+                                                   "cached_at INTEGER NOT NULL, "
+                                                   "cursor_updated_at TEXT NULL, "
+                                                   "cursor_id TEXT NULL)");
+
+const QString kCreateListCache = QStringLiteral("CREATE TABLE IF NOT EXISTS list_cache ("
+                                                "store_id TEXT NOT NULL, "
+                                                "key TEXT NOT NULL, "
+                                                "payload_json TEXT NOT NULL, "
+                                                "cached_at INTEGER NOT NULL, "
+                                                "PRIMARY KEY (store_id, key))");
+
+int storedVersion(DbConnection &connection)
+{
+    const auto versions = connection.select(QStringLiteral("PRAGMA user_version"), {},
+                                            [](const QSqlQuery &q) { return q.value(0).toInt(); });
+    return versions.value(0);
+}
+
+void upgrade(DbConnection &connection, int from)
+{
+    // A product_cache made here already has the cursor columns that version 5 added.
+    if (from < 2)
+        connection.execute(kCreateProductCache);
+    if (from < 3) {
+        connection.execute(QStringLiteral(
+            "ALTER TABLE sales_outbox ADD COLUMN kind TEXT NOT NULL DEFAULT 'sale'"));
+        connection.execute(QStringLiteral(
+            "ALTER TABLE sales_outbox ADD COLUMN endpoint TEXT NOT NULL DEFAULT '/sync'"));
+    }
+    if (from < 4)
+        connection.execute(kCreateListCache);
+    if (from >= 2) {
+        connection.execute(
+            QStringLiteral("ALTER TABLE product_cache ADD COLUMN cursor_updated_at TEXT NULL"));
+        connection.execute(
+            QStringLiteral("ALTER TABLE product_cache ADD COLUMN cursor_id TEXT NULL"));
+    }
+}
+
+} // namespace
+
+void migrateSchema(DbConnection &connection)
+{
+    const int version = storedVersion(connection);
+    if (version >= kSchemaVersion)
+        return;
+    DbTransaction transaction(connection);
+    if (version == 0) {
+        connection.execute(kCreateOutbox);
+        connection.execute(kCreateProductCache);
+        connection.execute(kCreateListCache);
+    } else {
+        upgrade(connection, version);
+    }
+    connection.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(kSchemaVersion));
+    transaction.commit();
+}
+
+} // namespace corvanta

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/db/db_connection.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace corvanta {
+
+// A query of the local database that is re-run after every change of the tables it reads. It is
+// told on the UI thread; `changed` is emitted when a result differs from the one held before.
+class DbWatchBase : public QObject
+{
+    Q_OBJECT
+public:
+    // Whether the last run of the query failed (then the value is none).
+    bool hasFailed() const { return _failed; }
+    void onTablesChanged(corvanta::DbTables tables);
+    virtual void refresh() = 0;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    DbWatchBase(DbTables tables, QObject *parent)
+        : QObject(parent)
+        , _tables(tables)
+    {}
+
+    static void reportFailure(const std::exception_ptr &error);
+
+    bool _failed = false;
+    quint64 _generation = 0;
+
+private:
+    DbTables _tables;
+};
+
+template <typename T>
+class DbWatch final : public DbWatchBase
+{
+public:
+    using Query = std::function<QFuture<T>()>;
+
+    DbWatch(DbTables tables, Query query, QObject *parent)
+        : DbWatchBase(tables, parent)
+        , _query(std::move(query))
+    {}
+
+    // None until the first result arrives, and after a failed run.
+    const std::optional<T> &value() const { return _value; }
+
+    void refresh() override
+    {
+        const quint64 generation = ++_generation;
+        auto *watcher = new QFutureWatcher<T>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+            watcher->deleteLater();
+            // Results arrive in the order the queries were issued; only the newest counts.
+            if (generation != _generation)
+                return;
+            try {
+                T result = watcher->result();
+                if (_value && !_failed && *_value == result)
+                    return;
+                _value = std::move(result);
+                _failed = false;
+            } catch (...) {
+                reportFailure(std::current_exception());
+                _value.reset();
+                _failed = true;
+            }
+            Q_EMIT changed();
+        });
+        watcher->setFuture(_query());
+    }
+
+private:
+    Query _query;
+    std::optional<T> _value;
+};
+
+} // namespace corvanta

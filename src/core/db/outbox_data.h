@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/db/sql_assignments.h"
+#include "domain/instant.h"
+#include "domain/json.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QSqlQuery;
+
+namespace corvanta {
+
+namespace OutboxStatus {
+inline constexpr QLatin1String pending{"pending"};
+inline constexpr QLatin1String synced{"synced"};
+inline constexpr QLatin1String failed{"failed"};
+} // namespace OutboxStatus
+
+// One row of the outbox: a write (sale, stock purchase, expense) on its way to the backend.
+struct OutboxData
+{
+    static constexpr const char *kRecordName = "OutboxData";
+
+    qint64 id = 0;
+    QString kind;
+    QString endpoint;
+    QString offlineSyncId;
+    QString storeId;
+    QString payloadJson;
+    double totalAmount = 0;
+    Instant createdAt;
+    QString status;
+    int retryCount = 0;
+    std::optional<Instant> lastAttemptAt;
+    std::optional<QString> receiptNumber;
+    std::optional<QString> conflictsJson;
+
+    // The payload as an object; throws when the stored text is not a JSON object.
+    JsonObject payload() const;
+    // The backend's conflict notes; empty for NULL or anything that is not an array.
+    QStringList conflicts() const;
+    // "T" and the row id: the receipt number shown until the backend gives its own.
+    QString provisionalReceipt() const;
+
+    QString toString() const;
+    JsonObject toJson() const;
+
+    template <typename Visitor>
+    void visitFields(Visitor &&visit) const
+    {
+        visit("id", id);
+        visit("kind", kind);
+        visit("endpoint", endpoint);
+        visit("offlineSyncId", offlineSyncId);
+        visit("storeId", storeId);
+        visit("payloadJson", payloadJson);
+        visit("totalAmount", totalAmount);
+        visit("createdAt", createdAt);
+        visit("status", status);
+        visit("retryCount", retryCount);
+        visit("lastAttemptAt", lastAttemptAt);
+        visit("receiptNumber", receiptNumber);
+        visit("conflictsJson", conflictsJson);
+    }
+
+    friend bool operator==(const OutboxData &, const OutboxData &) = default;
+};
+
+using OutboxRow = OutboxData;
+
+size_t qHash(const OutboxData &row, size_t seed = 0);
+
+// Reads the current row of a query over sales_outbox, by column name.
+OutboxData outboxDataFrom(const QSqlQuery &query);
+
+// The columns of an outbox insert or partial update; only the given ones are written.
+struct OutboxCompanion
+{
+    CompanionValue<qint64> id;
+    CompanionValue<QString> kind;
+    CompanionValue<QString> endpoint;
+    CompanionValue<QString> offlineSyncId;
+    CompanionValue<QString> storeId;
+    CompanionValue<QString> payloadJson;
+    CompanionValue<double> totalAmount;
+    CompanionValue<Instant> createdAt;
+    CompanionValue<QString> status;
+    CompanionValue<int> retryCount;
+    CompanionValue<std::optional<Instant>> lastAttemptAt;
+    CompanionValue<std::optional<QString>> receiptNumber;
+    CompanionValue<std::optional<QString>> conflictsJson;
+
+    SqlAssignments assignments() const;
+};
+
+} // namespace corvanta

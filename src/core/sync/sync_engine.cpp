@@ -1,0 +1,323 @@
+#include "core/sync/sync_engine.h"
+
+#include "core/db/app_database.h"
+#include "core/db/json_text.h"
+#include "core/network/api_client.h"
+#include "core/network/api_exception.h"
+#include "core/observability/error_reporter.h"
+#include "core/platform/app_lifecycle.h"
+#include "core/platform/clock.h"
+#include "core/platform/connectivity_monitor.h"
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+namespace corvanta {
+
+namespace {
+
+constexpr std::chrono::seconds kMaxBackoff{300};
+constexpr std::chrono::seconds kDefaultRetryAfter{300};
+
+// "retry-after" as whole seconds; a date or anything else gives none.
+std::optional<std::chrono::seconds> retryAfter(const ApiException &failure)
+{
+    const QByteArray value = failure.response()->header("retry-after").trimmed();
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.isEmpty() || !std::all_of(value.begin(), value.end(), isDigit))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 seconds = value.toLongLong(&ok);
+    return ok ? std::optional(std::chrono::seconds(seconds)) : std::nullopt;
+}
+
+QCoro::Task<> drainReportingFailures(QPointer<SyncEngine> engine)
+{
+    try {
+        if (engine)
+            co_await engine->drain();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("SyncEngine.drain"));
+    }
+}
+
+QCoro::Task<> awaitReportingFailures(QFuture<void> write, QString context)
+{
+    try {
+        co_await write;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), context);
+    }
+}
+
+QString drainContext(const OutboxData &row)
+{
+    return QStringLiteral("SyncEngine.drain row=") + row.endpoint;
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(AppDatabase &database, ApiClient &client, ConnectivityMonitor &connectivity,
+                       AppLifecycle &lifecycle, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , _database(database)
+    , _client(client)
+    , _connectivity(connectivity)
+    , _lifecycle(lifecycle)
+    , _clock(clock)
+{
+    _heartbeat.setInterval(kHeartbeat);
+    connect(&_heartbeat, &QTimer::timeout, this, &SyncEngine::requestDrain);
+}
+
+void SyncEngine::setHeartbeatInterval(std::chrono::milliseconds interval)
+{
+    _heartbeat.setInterval(interval);
+}
+
+std::chrono::seconds SyncEngine::backoffFor(int n)
+{
+    if (n <= 0)
+        return std::chrono::seconds(0);
+    const auto delay = std::chrono::seconds(qint64(1) << (std::min(n, 20) - 1));
+    return std::min(delay, kMaxBackoff);
+}
+
+void SyncEngine::start()
+{
+    if (!_started) {
+        _started = true;
+        connect(&_connectivity, &ConnectivityMonitor::connectivityChanged, this,
+                [this](const ConnectivityReading &reading) {
+                    if (hasConnection(reading))
+                        requestDrain();
+                });
+        connect(&_lifecycle, &AppLifecycle::resumed, this, &SyncEngine::requestDrain);
+    }
+    requestDrain();
+}
+
+void SyncEngine::requestDrain()
+{
+    drainReportingFailures(this);
+}
+
+void SyncEngine::resumeAfterLogin()
+{
+    _authStopped = false;
+    _connectionPause = {};
+    _storePauses.clear();
+    requestDrain();
+}
+
+void SyncEngine::publishRecorded(std::optional<StockDelta> delta)
+{
+    _lastStockDelta = std::move(delta);
+    Q_EMIT recordedCountChanged(++_recordedCount);
+}
+
+bool SyncEngine::isPaused(Instant now) const
+{
+    return _connectionPause.until && now < *_connectionPause.until;
+}
+
+bool SyncEngine::isStorePaused(const QString &storeId, Instant now) const
+{
+    const auto pause = _storePauses.constFind(storeId);
+    return pause != _storePauses.constEnd() && pause->until && now < *pause->until;
+}
+
+QCoro::Task<> SyncEngine::drain()
+{
+    if (_draining || _authStopped || isPaused(_clock.now()))
+        co_return;
+    QPointer<SyncEngine> self(this);
+    _draining = true;
+    try {
+        const QList<OutboxData> rows = co_await _database.pendingSales();
+        if (!self)
+            co_return;
+        const Instant now = _clock.now();
+        for (const OutboxData &row : rows) {
+            const bool waiting = row.retryCount > 0 && row.lastAttemptAt &&
+                                 now < *row.lastAttemptAt + backoffFor(row.retryCount);
+            if (waiting || isStorePaused(row.storeId, now))
+                continue;
+            const Outcome outcome = co_await sendOnce(row);
+            if (!self)
+                co_return;
+            if (outcome == Outcome::stop)
+                break;
+        }
+        co_await _database.pruneSyncedBefore(_clock.now() - kKeepSynced);
+        if (!self)
+            co_return;
+    } catch (...) {
+        if (self)
+            _draining = false;
+        throw;
+    }
+    _draining = false;
+    co_await rearmHeartbeat();
+}
+
+QCoro::Task<> SyncEngine::pushImmediately(qint64 rowId)
+{
+    if (_draining || _authStopped || isPaused(_clock.now()))
+        co_return;
+    if (!hasConnection(_connectivity.checkConnectivity()))
+        co_return;
+    QPointer<SyncEngine> self(this);
+    const std::optional<OutboxData> row = co_await _database.rowById(rowId);
+    if (!self)
+        co_return;
+    if (!row || row->status != OutboxStatus::pending || isStorePaused(row->storeId, _clock.now()))
+        co_return;
+    co_await sendOnce(*row);
+    if (!self)
+        co_return;
+    co_await rearmHeartbeat();
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::sendOnce(OutboxData row)
+{
+    if (_inFlight.contains(row.id))
+        co_return Outcome::next;
+    QPointer<SyncEngine> self(this);
+    _inFlight.insert(row.id);
+    std::optional<Outcome> outcome;
+    std::exception_ptr error;
+    try {
+        outcome = co_await send(row);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return Outcome::stop;
+    _inFlight.remove(row.id);
+    if (error)
+        std::rethrow_exception(error);
+    co_return *outcome;
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
+{
+    QPointer<SyncEngine> self(this);
+    std::optional<ApiException> failure;
+    std::exception_ptr fault;
+    try {
+        ApiRequestOptions options;
+        options.body = row.payload();
+        options.headers = {{QByteArrayLiteral("x-store-id"), row.storeId.toUtf8()}};
+        const ApiResponse response = co_await _client.post(row.endpoint, std::move(options));
+        if (!self)
+            co_return Outcome::stop;
+        co_await markSent(row, response.data.isMap() ? response.data.toMap() : JsonObject());
+        co_return Outcome::next;
+    } catch (const ApiException &error) {
+        failure = error;
+    } catch (...) {
+        // The payload cannot be read, the answer cannot be decoded, or the database failed.
+        fault = std::current_exception();
+    }
+    if (!self)
+        co_return Outcome::stop;
+    if (failure)
+        co_return classify(row, *failure);
+    ErrorReporter::report(fault, drainContext(row));
+    co_await _database.markAttemptFailed(row.id, row.retryCount);
+    co_return Outcome::next;
+}
+
+QCoro::Task<> SyncEngine::markSent(OutboxData row, JsonObject body)
+{
+    QPointer<SyncEngine> self(this);
+    std::optional<QString> receipt;
+    if (const JsonValue number = body.value(QStringLiteral("receiptNumber"));
+        !number.isNull() && !number.isUndefined()) {
+        receipt = number.isString() ? number.toString() : QString::fromUtf8(toJsonBytes(number));
+    }
+    std::optional<QStringList> conflicts;
+    if (const JsonValue notes = body.value(QStringLiteral("conflicts")); notes.isArray())
+        conflicts = jsonTexts(notes.toArray());
+    co_await _database.markSynced(row.id, conflicts, receipt);
+    if (!self)
+        co_return;
+    _connectionPause = {};
+    _storePauses.remove(row.storeId);
+    _client.cache().invalidateStore(row.storeId);
+    Q_EMIT syncedCountChanged(++_syncedCount);
+}
+
+SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiException &failure)
+{
+    const std::optional<int> status = failure.statusCode();
+    if (status == 401) {
+        _authStopped = true;
+        return Outcome::stop;
+    }
+    if (status == 403) {
+        // The session may not write to this store (rows queued by a previous user, an access
+        // right taken away): the store waits, the other stores' rows go on.
+        pauseFor(_storePauses[row.storeId]);
+        return Outcome::next;
+    }
+    if (status == 429) {
+        _connectionPause.until = _clock.now() + retryAfter(failure).value_or(kDefaultRetryAfter);
+        return Outcome::stop;
+    }
+    switch (failure.kind()) {
+    case ApiErrorKind::BadResponse:
+        if (status.value_or(0) >= 500) {
+            pauseFor(_connectionPause);
+            return Outcome::stop;
+        }
+        recordFailedAttempt(row);
+        return Outcome::next;
+    case ApiErrorKind::BadCertificate:
+    case ApiErrorKind::Cancelled:
+        recordFailedAttempt(row);
+        return Outcome::next;
+    case ApiErrorKind::Unknown:
+        if (failure.response()) {
+            recordFailedAttempt(row);
+            return Outcome::next;
+        }
+        break;
+    case ApiErrorKind::ConnectionTimeout:
+    case ApiErrorKind::SendTimeout:
+    case ApiErrorKind::ReceiveTimeout:
+    case ApiErrorKind::ConnectionError:
+        break;
+    }
+    pauseFor(_connectionPause);
+    return Outcome::stop;
+}
+
+void SyncEngine::pauseFor(Pause &pause)
+{
+    pause.streak += 1;
+    pause.until = _clock.now() + backoffFor(pause.streak);
+}
+
+void SyncEngine::recordFailedAttempt(const OutboxData &row)
+{
+    // Not awaited: the next row goes out meanwhile; statements run in order, so the next read of
+    // the outbox sees the count.
+    awaitReportingFailures(_database.markAttemptFailed(row.id, row.retryCount), drainContext(row));
+}
+
+QCoro::Task<> SyncEngine::rearmHeartbeat()
+{
+    QPointer<SyncEngine> self(this);
+    const int pending = co_await _database.pendingCount();
+    if (!self)
+        co_return;
+    if (pending == 0 || _authStopped)
+        _heartbeat.stop();
+    else if (!_heartbeat.isActive())
+        _heartbeat.start();
+}
+
+} // namespace corvanta

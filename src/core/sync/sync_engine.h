@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/db/outbox_data.h"
+#include "core/sync/stock_delta.h"
+#include "domain/instant.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+namespace corvanta {
+
+class ApiClient;
+class ApiException;
+class AppDatabase;
+class AppLifecycle;
+class Clock;
+class ConnectivityMonitor;
+
+// Sends the outbox to the backend, one row at a time, oldest first, each to its endpoint for its
+// own store. After a failure it decides who is at fault: the row (it is retried later with a
+// growing delay and given up after ten attempts), the connection or the backend (sending pauses
+// with a growing delay), the rate limit (sending pauses as long as the backend asks), the store
+// (a store the session may not write to waits on its own while the others go on) or the session
+// (sending stops until the next sign-in).
+class SyncEngine : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds kHeartbeat{60};
+    static constexpr std::chrono::seconds kKeepSynced{7 * 24 * 3600};
+
+    SyncEngine(AppDatabase &database, ApiClient &client, ConnectivityMonitor &connectivity,
+               AppLifecycle &lifecycle, const Clock &clock, QObject *parent = nullptr);
+
+    // Subscribes once to connectivity and life-cycle changes, then drains.
+    void start();
+    // Completes when the drain has ended, or at once when it is skipped.
+    QCoro::Task<> drain();
+    // Sends one row now, unless sending is paused, stopped, offline or a drain runs.
+    QCoro::Task<> pushImmediately(qint64 rowId);
+    // Starts a drain without waiting for it; its failures are reported.
+    void requestDrain();
+    // After a sign-in: sending may go on, at once.
+    void resumeAfterLogin();
+    // Called after every queued write, with its stock change (none when it could not be told).
+    void publishRecorded(std::optional<StockDelta> delta);
+
+    static std::chrono::seconds backoffFor(int n);
+
+    int syncedCount() const { return _syncedCount; }
+    int recordedCount() const { return _recordedCount; }
+    const std::optional<StockDelta> &lastStockDelta() const { return _lastStockDelta; }
+
+    bool isDraining() const { return _draining; }
+    bool isAuthStopped() const { return _authStopped; }
+    std::optional<Instant> pausedUntil() const { return _connectionPause.until; }
+    bool heartbeatActive() const { return _heartbeat.isActive(); }
+    // Tests shorten the heartbeat.
+    void setHeartbeatInterval(std::chrono::milliseconds interval);
+
+Q_SIGNALS:
+    void syncedCountChanged(int count);
+    void recordedCountChanged(int count);
+
+private:
+    enum class Outcome { next, stop };
+    // A pause with its own streak of failures: the whole connection's, or one store's.
+    struct Pause
+    {
+        int streak = 0;
+        std::optional<Instant> until;
+    };
+
+    bool isPaused(Instant now) const;
+    bool isStorePaused(const QString &storeId, Instant now) const;
+    QCoro::Task<Outcome> sendOnce(OutboxData row);
+    QCoro::Task<Outcome> send(OutboxData row);
+    QCoro::Task<> markSent(OutboxData row, JsonObject body);
+    Outcome classify(const OutboxData &row, const ApiException &failure);
+    void pauseFor(Pause &pause);
+    void recordFailedAttempt(const OutboxData &row);
+    QCoro::Task<> rearmHeartbeat();
+
+    AppDatabase &_database;
+    ApiClient &_client;
+    ConnectivityMonitor &_connectivity;
+    AppLifecycle &_lifecycle;
+    const Clock &_clock;
+
+    bool _started = false;
+    bool _draining = false;
+    bool _authStopped = false;
+    Pause _connectionPause;
+    QHash<QString, Pause> _storePauses;
+    // Rows on the network right now: a row is never sent twice at the same time.
+    QSet<qint64> _inFlight;
+    QTimer _heartbeat;
+
+    int _syncedCount = 0;
+    int _recordedCount = 0;
+    std::optional<StockDelta> _lastStockDelta;
+};
+
+} // namespace corvanta

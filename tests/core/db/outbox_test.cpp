@@ -1,0 +1,262 @@
+#include "core/db/database_error.h"
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+JsonObject payloadOf(double total)
+{
+    JsonObject payload;
+    payload.insert(QStringLiteral("total"), total);
+    return payload;
+}
+
+class Outbox : public ::testing::Test
+{
+protected:
+    qint64 enqueue(const char *syncId, const char *kind = "sale", const char *store = "store-1",
+                   std::optional<Instant> createdAt = std::nullopt)
+    {
+        return await(file.db.enqueue(createdAt.value_or(file.clock.now()), QStringLiteral("/sync"),
+                                     QString::fromUtf8(kind), QString::fromUtf8(syncId),
+                                     payloadOf(12.5), 12.5, QString::fromUtf8(store)));
+    }
+    OutboxData row(qint64 id) { return await(file.db.rowById(id)).value(); }
+    QVariant column(qint64 id, const char *name)
+    {
+        return file
+            .raw(QStringLiteral("SELECT %1 FROM sales_outbox WHERE id = %2")
+                     .arg(QLatin1String(name))
+                     .arg(id))
+            .value(0)
+            .value(0);
+    }
+
+    TempDatabase file;
+};
+
+} // namespace
+
+TEST_F(Outbox, EnqueueStoresAPendingRowWithWholeSeconds)
+{
+    const qint64 id = enqueue("sync-a");
+    const OutboxData stored = row(id);
+    EXPECT_EQ(stored.kind, QStringLiteral("sale"));
+    EXPECT_EQ(stored.offlineSyncId, QStringLiteral("sync-a"));
+    EXPECT_EQ(stored.status, QString(OutboxStatus::pending));
+    EXPECT_EQ(stored.retryCount, 0);
+    EXPECT_EQ(stored.payload(), payloadOf(12.5));
+    EXPECT_EQ(stored.totalAmount, 12.5);
+    // Written at 12:00:00.900, read back as 12:00:00.
+    EXPECT_EQ(stored.createdAt, at("2024-03-05T12:00:00Z"));
+    EXPECT_FALSE(stored.lastAttemptAt || stored.receiptNumber || stored.conflictsJson);
+    EXPECT_EQ(stored.provisionalReceipt(), QStringLiteral("T") + QString::number(id));
+}
+
+TEST_F(Outbox, ASyncIdIsQueuedOnlyOnce)
+{
+    enqueue("sync-a");
+    EXPECT_THROW(enqueue("sync-a"), DatabaseError);
+    EXPECT_EQ(await(file.db.pendingCount()), 1);
+}
+
+TEST_F(Outbox, TheTenthFailedAttemptIsFinal)
+{
+    const qint64 id = enqueue("sync-a");
+    file.clock.advance(5s);
+    await(file.db.markAttemptFailed(id, 8));
+    EXPECT_EQ(row(id).status, QString(OutboxStatus::pending));
+    EXPECT_EQ(row(id).retryCount, 9);
+    EXPECT_EQ(row(id).lastAttemptAt, at("2024-03-05T12:00:05Z"));
+
+    await(file.db.markAttemptFailed(id, 9));
+    EXPECT_EQ(row(id).status, QString(OutboxStatus::failed));
+    EXPECT_EQ(row(id).retryCount, 10);
+    EXPECT_EQ(await(file.db.pendingCount()), 0);
+    EXPECT_EQ(await(file.db.unsentCount()), 1);
+    EXPECT_TRUE(await(file.db.pendingSales()).isEmpty());
+}
+
+TEST_F(Outbox, AFailedAttemptNeverReopensASyncedRow)
+{
+    const qint64 id = enqueue("sync-a");
+    await(file.db.markSynced(id, std::nullopt, QStringLiteral("R-1")));
+    await(file.db.markAttemptFailed(id, 0));
+    EXPECT_EQ(row(id).status, QString(OutboxStatus::synced));
+    EXPECT_EQ(row(id).retryCount, 0);
+}
+
+TEST_F(Outbox, MarkSyncedStoresReceiptAndConflictsOrNull)
+{
+    const qint64 plain = enqueue("sync-a");
+    const qint64 noted = enqueue("sync-b");
+    await(file.db.markSynced(plain, QStringList(), std::nullopt));
+    await(file.db.markSynced(noted,
+                             QStringList{QStringLiteral("price changed"), QStringLiteral("x")},
+                             QStringLiteral("R-7")));
+
+    EXPECT_TRUE(column(plain, "conflicts_json").isNull());
+    EXPECT_TRUE(column(plain, "receipt_number").isNull());
+    EXPECT_TRUE(row(plain).conflicts().isEmpty());
+    EXPECT_EQ(row(plain).status, QString(OutboxStatus::synced));
+    EXPECT_EQ(row(plain).lastAttemptAt, at("2024-03-05T12:00:00Z"));
+
+    EXPECT_EQ(column(noted, "conflicts_json").toString(),
+              QStringLiteral("[\"price changed\",\"x\"]"));
+    EXPECT_EQ(row(noted).conflicts(),
+              (QStringList{QStringLiteral("price changed"), QStringLiteral("x")}));
+    EXPECT_EQ(row(noted).receiptNumber, QStringLiteral("R-7"));
+}
+
+TEST_F(Outbox, ConflictsReadOnlyFromAnArray)
+{
+    OutboxData data;
+    const struct
+    {
+        std::optional<QString> stored;
+        QStringList want;
+    } cases[] = {
+        {std::nullopt, {}},
+        {QStringLiteral("{\"a\":1}"), {}},
+        {QStringLiteral("[\"a\",2,true]"),
+         {QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("true")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.value_or(QStringLiteral("NULL")).toStdString());
+        data.conflictsJson = c.stored;
+        EXPECT_EQ(data.conflicts(), c.want);
+    }
+    data.payloadJson = QStringLiteral("[1]");
+    EXPECT_ANY_THROW(data.payload());
+}
+
+TEST_F(Outbox, PruneDeletesOnlyOldSyncedRows)
+{
+    const qint64 oldSynced = enqueue("a");
+    const qint64 oldPending = enqueue("b");
+    const qint64 oldFailed = enqueue("c");
+    await(file.db.markSynced(oldSynced, std::nullopt, std::nullopt));
+    await(file.db.markAttemptFailed(oldPending, 0));
+    await(file.db.markAttemptFailed(oldFailed, 9));
+    file.clock.advance(48h);
+    const qint64 recentSynced = enqueue("d");
+    await(file.db.markSynced(recentSynced, std::nullopt, std::nullopt));
+
+    file.clock.advance(24h * 6);
+    await(file.db.pruneSyncedBefore(file.clock.now() - 7 * 24h));
+
+    EXPECT_FALSE(await(file.db.rowById(oldSynced)));
+    EXPECT_TRUE(await(file.db.rowById(oldPending)));
+    EXPECT_TRUE(await(file.db.rowById(oldFailed)));
+    EXPECT_TRUE(await(file.db.rowById(recentSynced)));
+}
+
+TEST_F(Outbox, PendingRowsAreOldestFirstAcrossKindsAndStores)
+{
+    const qint64 late = enqueue("late", "sale", "s1", at("2024-03-05T12:00:09Z"));
+    const qint64 early = enqueue("early", "expense", "s2", at("2024-03-05T12:00:01Z"));
+    const qint64 sent = enqueue("sent", "purchase", "s1", at("2024-03-05T12:00:00Z"));
+    await(file.db.markSynced(sent, std::nullopt, std::nullopt));
+
+    QList<qint64> ids;
+    for (const OutboxData &r : await(file.db.pendingSales()))
+        ids.append(r.id);
+    EXPECT_EQ(ids, (QList<qint64>{early, late}));
+    EXPECT_EQ(await(file.db.pendingCount()), 2);
+}
+
+TEST_F(Outbox, ClearAllEmptiesEveryTableAndCountsOutboxRows)
+{
+    EXPECT_EQ(await(file.db.clearAll()), 0);
+    enqueue("a");
+    enqueue("b");
+    await(file.db.saveProductCache(QStringLiteral("s1"), {}, std::nullopt, std::nullopt));
+    await(file.db.saveList(QStringLiteral("s1"), QStringLiteral("k"), {}));
+    EXPECT_EQ(await(file.db.clearAll()), 2);
+    for (const char *table : {"sales_outbox", "product_cache", "list_cache"}) {
+        EXPECT_EQ(file.raw(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
+                      .value(0)
+                      .value(0)
+                      .toInt(),
+                  0)
+            << table;
+    }
+}
+
+TEST_F(Outbox, WatchesFollowTheTable)
+{
+    const qint64 id = enqueue("a", "sale", "s1", at("2024-03-05T12:00:01Z"));
+    QObject owner;
+    auto *rowWatch = file.db.watchRowById(id, &owner);
+    auto *count = file.db.watchPendingCount(&owner);
+    auto *sales = file.db.watchPendingOfKind(QStringLiteral("sale"), QStringLiteral("s1"), &owner);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rowWatch->value() && count->value() && sales->value(); }));
+    EXPECT_EQ(rowWatch->value()->value().status, QString(OutboxStatus::pending));
+    EXPECT_EQ(*count->value(), 1);
+
+    // Newest first; other kinds and stores stay out.
+    const qint64 newer = enqueue("b", "sale", "s1", at("2024-03-05T12:00:05Z"));
+    enqueue("c", "expense", "s1");
+    enqueue("d", "sale", "s2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales->value()->size() == 2; }));
+    EXPECT_EQ(sales->value()->at(0).id, newer);
+    EXPECT_EQ(sales->value()->at(1).id, id);
+
+    // A row given up on stays in view, marked failed; a synced row leaves.
+    await(file.db.markAttemptFailed(id, 9));
+    await(file.db.markSynced(newer, std::nullopt, std::nullopt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales->value()->size() == 1; }));
+    EXPECT_EQ(sales->value()->at(0).status, QString(OutboxStatus::failed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *count->value() == 3; }));
+
+    await(file.db.clearAll());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowWatch->value()->has_value(); }));
+}
+
+TEST_F(Outbox, SalesSinceCountFromTheGivenSecond)
+{
+    enqueue("before", "sale", "s1", at("2024-03-05T08:59:59Z"));
+    const qint64 onTime = enqueue("on", "sale", "s1", at("2024-03-05T09:00:00Z"));
+    enqueue("expense", "expense", "s1", at("2024-03-05T10:00:00Z"));
+    QObject owner;
+    auto *since =
+        file.db.watchPendingSalesSince(QStringLiteral("s1"), at("2024-03-05T09:00:00Z"), &owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return since->value().has_value(); }));
+    ASSERT_EQ(since->value()->size(), 1);
+    EXPECT_EQ(since->value()->at(0).id, onTime);
+}
+
+TEST(OutboxData, TextJsonEqualityAndHashCoverEveryField)
+{
+    OutboxData a;
+    a.id = 3;
+    a.kind = QStringLiteral("sale");
+    a.createdAt = at("2024-03-05T12:00:00Z");
+    a.receiptNumber = QStringLiteral("R1");
+    OutboxData b = a;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(qHash(a), qHash(b));
+    b.conflictsJson = QStringLiteral("[]");
+    EXPECT_NE(a, b);
+    EXPECT_NE(qHash(a), qHash(b));
+
+    EXPECT_EQ(a.toString(),
+              QStringLiteral("OutboxData(id: 3, kind: sale, endpoint: , offlineSyncId: , storeId: "
+                             ", payloadJson: , totalAmount: 0.0, createdAt: "
+                             "2024-03-05T12:00:00.000Z, status: , retryCount: 0, lastAttemptAt: "
+                             "null, receiptNumber: R1, conflictsJson: null)"));
+    const JsonObject json = a.toJson();
+    EXPECT_EQ(json.value(QStringLiteral("createdAt")).toInteger(), 1709640000000);
+    EXPECT_TRUE(json.value(QStringLiteral("lastAttemptAt")).isNull());
+    EXPECT_EQ(json.keys().size(), 13);
+}

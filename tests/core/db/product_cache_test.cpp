@@ -1,0 +1,210 @@
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+JsonObject product(const char *id, JsonValue stock = 1)
+{
+    JsonObject p;
+    p.insert(QStringLiteral("id"), QString::fromUtf8(id));
+    p.insert(QStringLiteral("stock"), stock);
+    return p;
+}
+
+const QString kStore = QStringLiteral("s1");
+
+class ProductCache : public ::testing::Test
+{
+protected:
+    void save(const QString &payloadJson, std::optional<DeltaCursor> cursor = std::nullopt)
+    {
+        await(file.db.saveProductCache(kStore, {},
+                                       cursor ? std::optional(cursor->id) : std::nullopt,
+                                       cursor ? std::optional(cursor->updatedAt) : std::nullopt));
+        // Stored texts that the client itself would never write.
+        file.raw(QStringLiteral("UPDATE product_cache SET payload_json = '%1'").arg(payloadJson));
+    }
+    std::optional<ProductCacheData> stored() { return await(file.db.loadProductCache(kStore)); }
+    QString payload() { return stored().value().payloadJson; }
+
+    TempDatabase file;
+};
+
+} // namespace
+
+TEST_F(ProductCache, SaveReplacesTheStoresRow)
+{
+    await(file.db.saveProductCache(kStore, {product("a")}, QStringLiteral("c1"),
+                                   QStringLiteral("2024-01-01T00:00:00Z")));
+    file.clock.advance(10s);
+    await(file.db.saveProductCache(kStore, {product("b")}, std::nullopt, std::nullopt));
+    const auto row = stored().value();
+    EXPECT_EQ(row.payloadJson, QStringLiteral(R"([{"id":"b","stock":1}])"));
+    EXPECT_EQ(row.cachedAt, at("2024-03-05T12:00:10Z"));
+    EXPECT_FALSE(row.cursorId || row.cursorUpdatedAt);
+    EXPECT_FALSE(await(file.db.loadProductCache(QStringLiteral("other"))));
+}
+
+TEST_F(ProductCache, DeltaWithoutARowStoresTheChangesAndCursor)
+{
+    const DeltaCursor to{QStringLiteral("p9"), QStringLiteral("2024-03-05T11:00:00.123456Z")};
+    EXPECT_TRUE(await(file.db.applyProductDelta(kStore, {product("a"), product("b")},
+                                                {QStringLiteral("zz")}, std::nullopt, to)));
+    const auto row = stored().value();
+    EXPECT_EQ(row.payloadJson, QStringLiteral(R"([{"id":"a","stock":1},{"id":"b","stock":1}])"));
+    EXPECT_EQ(row.cursorId, to.id);
+    EXPECT_EQ(row.cursorUpdatedAt, to.updatedAt);
+}
+
+TEST_F(ProductCache, DeltaFromAnotherCursorWritesNothing)
+{
+    const DeltaCursor stored1{QStringLiteral("p1"), QStringLiteral("t1")};
+    save(QStringLiteral(R"([{"id":"a"}])"), stored1);
+    const auto before = stored();
+    const std::optional<DeltaCursor> wrongFroms[] = {
+        std::nullopt,
+        DeltaCursor{QStringLiteral("p1"), QStringLiteral("t2")},
+        DeltaCursor{QStringLiteral("p2"), QStringLiteral("t1")},
+    };
+    for (const auto &from : wrongFroms) {
+        EXPECT_FALSE(await(file.db.applyProductDelta(kStore, {product("x")}, {}, from, stored1)));
+        EXPECT_EQ(stored(), before);
+    }
+    // No row at all, but a cursor to start from: nothing matches either.
+    EXPECT_FALSE(await(file.db.applyProductDelta(QStringLiteral("s2"), {}, {}, stored1, stored1)));
+    EXPECT_FALSE(await(file.db.loadProductCache(QStringLiteral("s2"))));
+}
+
+TEST_F(ProductCache, DeltaMergesInStoredOrder)
+{
+    const DeltaCursor from{QStringLiteral("p1"), QStringLiteral("t1")};
+    save(QStringLiteral(R"([{"id":"a","stock":1},7,{"id":3},{"id":"b","stock":1},{"id":"c"}])"),
+         from);
+    JsonObject noId;
+    noId.insert(QStringLiteral("name"), QStringLiteral("x"));
+    EXPECT_TRUE(await(file.db.applyProductDelta(kStore, {product("d"), product("a", 5), noId},
+                                                {QStringLiteral("c"), QStringLiteral("missing")},
+                                                from, std::nullopt)));
+    const auto row = stored().value();
+    // The changed product keeps its place, new ones go last; entries without a text id go.
+    EXPECT_EQ(row.payloadJson, QStringLiteral(R"([{"id":"a","stock":5},{"id":"b","stock":1},)"
+                                              R"({"id":"d","stock":1}])"));
+    EXPECT_FALSE(row.cursorId || row.cursorUpdatedAt);
+}
+
+TEST_F(ProductCache, DeltaOverAnUnreadableListKeepsOnlyTheChanges)
+{
+    const DeltaCursor from{QStringLiteral("p1"), QStringLiteral("t1")};
+    save(QStringLiteral("not json"), from);
+    EXPECT_TRUE(await(file.db.applyProductDelta(kStore, {product("a")}, {}, from, from)));
+    EXPECT_EQ(payload(), QStringLiteral(R"([{"id":"a","stock":1}])"));
+}
+
+TEST_F(ProductCache, PatchStockAddsAndNeverGoesBelowZero)
+{
+    save(QStringLiteral(R"([{"id":"a","stock":2},{"id":"b","stock":"4.5"},{"id":"c","stock":"x"},)"
+                        R"({"id":"d","stock":true},{"id":"e"},{"id":"f","stock":3},"junk"])"),
+         DeltaCursor{QStringLiteral("k"), QStringLiteral("t")});
+    await(file.db.patchProductStock(kStore, {{QStringLiteral("a"), -5},
+                                             {QStringLiteral("b"), 1},
+                                             {QStringLiteral("c"), 2},
+                                             {QStringLiteral("d"), 1.5},
+                                             {QStringLiteral("e"), 1}}));
+    const auto row = stored().value();
+    EXPECT_EQ(
+        row.payloadJson,
+        QStringLiteral(R"([{"id":"a","stock":0},{"id":"b","stock":5.5},{"id":"c","stock":2.0},)"
+                       R"({"id":"d","stock":1.5},{"id":"e","stock":1.0},{"id":"f","stock":3},)"
+                       R"("junk"])"));
+    EXPECT_EQ(row.cursorId, QStringLiteral("k"));
+    EXPECT_EQ(row.cursorUpdatedAt, QStringLiteral("t"));
+}
+
+TEST_F(ProductCache, RewritesEditMatchingProducts)
+{
+    save(QStringLiteral(R"([{"id":"a","stock":1},{"id":"b","stock":1},{"id":"a","stock":2}])"));
+    await(file.db.patchProductCache(kStore, product("a", 9)));
+    EXPECT_EQ(payload(), QStringLiteral(R"([{"id":"a","stock":9},{"id":"b","stock":1},)"
+                                        R"({"id":"a","stock":2}])"));
+    await(file.db.patchProductCache(kStore, product("n", 0)));
+    JsonObject fields;
+    fields.insert(QStringLiteral("name"), QStringLiteral("Tea"));
+    fields.insert(QStringLiteral("stock"), 4);
+    await(file.db.patchProductFields(kStore, {{QStringLiteral("b"), fields}}));
+    await(file.db.removeFromProductCache(kStore, QStringLiteral("a")));
+    EXPECT_EQ(payload(),
+              QStringLiteral(R"([{"id":"b","stock":4,"name":"Tea"},{"id":"n","stock":0}])"));
+}
+
+TEST_F(ProductCache, RewritesThatHaveNothingToDoWriteNothing)
+{
+    save(QStringLiteral(R"([{"id":"a","stock":1}])"));
+    const auto before = stored();
+    file.clock.advance(10s);
+    JsonObject numericId;
+    numericId.insert(QStringLiteral("id"), 5);
+    await(file.db.patchProductCache(kStore, numericId));
+    await(file.db.patchProductStock(kStore, {}));
+    await(file.db.patchProductFields(kStore, {}));
+    EXPECT_EQ(stored(), before);
+
+    save(QStringLiteral(R"({"id":"a"})"));
+    const auto notAList = stored();
+    await(file.db.patchProductCache(kStore, product("a")));
+    EXPECT_EQ(stored(), notAList);
+
+    await(file.db.patchProductCache(QStringLiteral("no-row"), product("a")));
+    EXPECT_FALSE(await(file.db.loadProductCache(QStringLiteral("no-row"))));
+}
+
+TEST_F(ProductCache, OverlappingRewritesLoseNothing)
+{
+    await(file.db.saveProductCache(kStore, {product("a", 100), product("b", 100)}, std::nullopt,
+                                   std::nullopt));
+    QList<QFuture<void>> writes;
+    for (int i = 0; i < 40; ++i) {
+        writes.append(file.db.patchProductStock(kStore, {{QStringLiteral("a"), -1}}));
+        writes.append(file.db.patchProductFields(
+            kStore, {{QStringLiteral("b"), JsonObject{{QStringLiteral("n"), i}}}}));
+    }
+    for (const auto &write : writes)
+        await(write);
+    EXPECT_EQ(payload(),
+              QStringLiteral(R"([{"id":"a","stock":60.0},{"id":"b","stock":100,"n":39}])"));
+}
+
+TEST_F(ProductCache, EveryWriteIsAnnounced)
+{
+    QSignalSpy changes(&file.db, &AppDatabase::productCacheChanged);
+    await(file.db.saveProductCache(kStore, {product("a")}, std::nullopt, std::nullopt));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes.count() == 1; }));
+    // A rewrite of a store without a row writes nothing and says nothing.
+    await(file.db.patchProductStock(QStringLiteral("no-row"), {{QStringLiteral("a"), 1}}));
+    await(file.db.patchProductStock(kStore, {{QStringLiteral("a"), 1}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes.count() == 2; }));
+    await(file.db.saveList(kStore, QStringLiteral("k"), {}));
+    QTest::qWait(50);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(ListCache, SavesAndLoadsOnlyArrays)
+{
+    TempDatabase file;
+    const JsonArray list{QStringLiteral("a"), 2};
+    await(file.db.saveList(kStore, QStringLiteral("expense_categories"), list));
+    EXPECT_EQ(await(file.db.loadList(kStore, QStringLiteral("expense_categories"))), list);
+    EXPECT_FALSE(await(file.db.loadList(kStore, QStringLiteral("purchase_vendors"))));
+    EXPECT_FALSE(
+        await(file.db.loadList(QStringLiteral("s2"), QStringLiteral("expense_categories"))));
+
+    file.raw(QStringLiteral("UPDATE list_cache SET payload_json = '{\"a\":1}'"));
+    EXPECT_FALSE(await(file.db.loadList(kStore, QStringLiteral("expense_categories"))));
+}

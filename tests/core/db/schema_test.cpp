@@ -1,0 +1,164 @@
+#include "core/db/db_connection.h"
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+// name, type, not null, default, primary-key position of every column, as SQLite reports them.
+QStringList columnsOf(const TempDatabase &file, const char *table)
+{
+    QStringList columns;
+    for (const QVariantList &c :
+         file.raw(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)))) {
+        columns.append(QStringLiteral("%1 %2%3%4%5")
+                           .arg(c[1].toString(), c[2].toString(),
+                                c[3].toInt() ? QStringLiteral(" notnull") : QString(),
+                                c[4].isNull() ? QString() : QStringLiteral(" =") + c[4].toString(),
+                                c[5].toInt() ? QStringLiteral(" pk") : QString()));
+    }
+    return columns;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+const QStringList kOutboxColumns = {
+    QStringLiteral("id INTEGER notnull pk"),
+    QStringLiteral("kind TEXT notnull ='sale'"),
+    QStringLiteral("endpoint TEXT notnull ='/sync'"),
+    QStringLiteral("offline_sync_id TEXT notnull"),
+    QStringLiteral("store_id TEXT notnull"),
+    QStringLiteral("payload_json TEXT notnull"),
+    QStringLiteral("total_amount REAL notnull"),
+    QStringLiteral("created_at INTEGER notnull"),
+    QStringLiteral("status TEXT notnull ='pending'"),
+    QStringLiteral("retry_count INTEGER notnull =0"),
+    QStringLiteral("last_attempt_at INTEGER"),
+    QStringLiteral("receipt_number TEXT"),
+    QStringLiteral("conflicts_json TEXT"),
+};
+const QStringList kProductCacheColumns = {
+    QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("payload_json TEXT notnull"),
+    QStringLiteral("cached_at INTEGER notnull"), QStringLiteral("cursor_updated_at TEXT"),
+    QStringLiteral("cursor_id TEXT")};
+const QStringList kListCacheColumns = {
+    QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("key TEXT notnull pk"),
+    QStringLiteral("payload_json TEXT notnull"), QStringLiteral("cached_at INTEGER notnull")};
+
+void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
+{
+    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 5);
+    const auto order = [columnOrderKept](const QStringList &list) {
+        return columnOrderKept ? list : sorted(list);
+    };
+    EXPECT_EQ(order(columnsOf(file, "sales_outbox")), order(kOutboxColumns));
+    EXPECT_EQ(order(columnsOf(file, "product_cache")), order(kProductCacheColumns));
+    EXPECT_EQ(order(columnsOf(file, "list_cache")), order(kListCacheColumns));
+    // offline_sync_id is unique.
+    EXPECT_EQ(file.raw(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('sales_outbox') "
+                                      "WHERE \"unique\" = 1 AND origin = 'u'"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+              1);
+}
+
+// Writes a file as an older version of the client left it.
+void writeOldFile(const QString &path, int version)
+{
+    const QString name = QStringLiteral("old-file");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        const QString kindColumns =
+            version >= 3 ? QStringLiteral("kind TEXT NOT NULL DEFAULT 'sale', endpoint TEXT NOT "
+                                          "NULL DEFAULT '/sync', ")
+                         : QString();
+        ASSERT_TRUE(q.exec(
+            QStringLiteral(
+                "CREATE TABLE sales_outbox (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, %1"
+                "offline_sync_id TEXT NOT NULL UNIQUE, store_id TEXT NOT NULL, payload_json TEXT "
+                "NOT "
+                "NULL, total_amount REAL NOT NULL, created_at INTEGER NOT NULL, status TEXT NOT "
+                "NULL "
+                "DEFAULT 'pending', retry_count INTEGER NOT NULL DEFAULT 0, last_attempt_at "
+                "INTEGER "
+                "NULL, receipt_number TEXT NULL, conflicts_json TEXT NULL)")
+                .arg(kindColumns)));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+            "created_at) VALUES ('sync-1', 'store-1', '{\"total\":5}', 5.0, 1700000000)")));
+        if (version >= 2) {
+            ASSERT_TRUE(q.exec(QStringLiteral(
+                "CREATE TABLE product_cache (store_id TEXT NOT NULL PRIMARY KEY, payload_json "
+                "TEXT NOT NULL, cached_at INTEGER NOT NULL)")));
+            ASSERT_TRUE(q.exec(QStringLiteral(
+                "INSERT INTO product_cache VALUES ('store-1', '[{\"id\":\"p1\"}]', 1700000000)")));
+        }
+        if (version >= 4) {
+            ASSERT_TRUE(q.exec(QStringLiteral(
+                "CREATE TABLE list_cache (store_id TEXT NOT NULL, key TEXT NOT NULL, payload_json "
+                "TEXT NOT NULL, cached_at INTEGER NOT NULL, PRIMARY KEY (store_id, key))")));
+        }
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+TEST(Schema, NewFileHasEveryTableAtVersionFive)
+{
+    TempDatabase file;
+    EXPECT_EQ(await(file.db.pendingCount()), 0);
+    expectCurrentSchema(file, true);
+}
+
+TEST(Schema, OlderFilesAreUpgradedKeepingTheirRows)
+{
+    for (int version = 1; version <= 4; ++version) {
+        SCOPED_TRACE(version);
+        // The database opens its file at the first statement, so the old file can be put in
+        // place after it was created.
+        TempDatabase file;
+        writeOldFile(file.path(), version);
+
+        const auto rows = await(file.db.pendingSales());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].kind, QStringLiteral("sale"));
+        EXPECT_EQ(rows[0].endpoint, QStringLiteral("/sync"));
+        EXPECT_EQ(rows[0].offlineSyncId, QStringLiteral("sync-1"));
+        EXPECT_EQ(rows[0].payload().value(QStringLiteral("total")).toInteger(), 5);
+        expectCurrentSchema(file, false);
+
+        const auto products = await(file.db.loadProductCache(QStringLiteral("store-1")));
+        EXPECT_EQ(products.has_value(), version >= 2);
+        if (products) {
+            EXPECT_EQ(products->payloadJson, QStringLiteral("[{\"id\":\"p1\"}]"));
+            EXPECT_FALSE(products->cursorId.has_value());
+            EXPECT_FALSE(products->cursorUpdatedAt.has_value());
+        }
+    }
+}
+
+TEST(Schema, ConnectionWritesEveryCommitThroughToDisk)
+{
+    QTemporaryDir dir;
+    DbConnection connection(dir.filePath(QStringLiteral("x.sqlite")), QStringLiteral("sync-test"));
+    const auto mode = connection.select(QStringLiteral("PRAGMA synchronous"), {},
+                                        [](const QSqlQuery &q) { return q.value(0).toInt(); });
+    EXPECT_EQ(mode, QList<int>{2}); // FULL
+}

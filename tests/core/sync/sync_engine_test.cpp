@@ -1,0 +1,363 @@
+#include "core/db/app_database.h"
+#include "core/sync/outbox_owner.h"
+
+#include "support/qt_printers.h"
+#include "support/sync_harness.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using namespace std::chrono_literals;
+using fake::FakeResponse;
+using fake::Fault;
+
+namespace {
+
+class SyncEngineTest : public ::testing::Test
+{
+protected:
+    qint64 queueSale(const char *store = "s1") { return sync.queueSale(store); }
+    QString status(qint64 id) { return sync.row(id).status; }
+    int retries(qint64 id) { return sync.row(id).retryCount; }
+    // Outbox requests the backend has seen so far.
+    qsizetype sent() { return sync.outbox.received().size(); }
+    void failEveryOutboxRequestWith(FakeResponse response)
+    {
+        sync.outbox.setScript(
+            [response](int, const fake::RecordedRequest &) { return std::optional(response); });
+    }
+    void answerNormally() { sync.outbox.setScript({}); }
+
+    SyncHarness sync;
+};
+
+} // namespace
+
+TEST_F(SyncEngineTest, BackoffDoublesUpToFiveMinutes)
+{
+    const std::pair<int, int> table[] = {{-1, 0}, {0, 0},   {1, 1},   {2, 2},    {3, 4},   {4, 8},
+                                         {5, 16}, {8, 128}, {9, 256}, {10, 300}, {40, 300}};
+    for (const auto &[n, seconds] : table)
+        EXPECT_EQ(SyncEngine::backoffFor(n), std::chrono::seconds(seconds)) << n;
+}
+
+TEST_F(SyncEngineTest, OfflineSalesReachTheBackendOnceTheConnectionReturns)
+{
+    sync.connectivity.setReading({ConnectivityKind::none});
+    sync.backend.fault("POST", "/sync", Fault::dropped());
+    sync.engine.start();
+    QList<qint64> ids;
+    for (const char *product : {"a", "b", "c"}) {
+        const SaleSubmitResult result =
+            await(sync.submitter.submit(SyncHarness::salePayload(product, 1), "s1", 5));
+        EXPECT_EQ(result.receiptNumber, QStringLiteral("T%1").arg(result.outboxId));
+        EXPECT_TRUE(result.pending);
+        EXPECT_FALSE(await(*result.delivered));
+        ids.append(result.outboxId);
+    }
+    for (qint64 id : ids) {
+        EXPECT_EQ(status(id), QString(OutboxStatus::pending));
+        EXPECT_EQ(retries(id), 0) << "a lost connection is not the row's fault";
+    }
+    EXPECT_TRUE(sync.outbox.applied().isEmpty());
+    EXPECT_TRUE(sync.engine.heartbeatActive());
+
+    // Back online: a reading of only "none" starts nothing, any other reading drains.
+    sync.backend.clearFaults();
+    sync.file.clock.advance(2s);
+    sync.connectivity.setReading({ConnectivityKind::none, ConnectivityKind::bluetooth});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }));
+    EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds()) << "oldest first, each once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }));
+    for (qint64 id : ids)
+        EXPECT_EQ(status(id), QString(OutboxStatus::synced));
+    EXPECT_EQ(sync.engine.syncedCount(), 3);
+}
+
+TEST_F(SyncEngineTest, OnlyARealConnectionReadingOrTheForegroundStartsADrain)
+{
+    sync.engine.start();
+    await(sync.engine.drain());
+    queueSale();
+    sync.connectivity.setReading({ConnectivityKind::none});
+    sync.connectivity.setReading({});
+    QTest::qWait(100);
+    EXPECT_EQ(sent(), 0);
+    sync.lifecycle.resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent() == 1 && !sync.engine.isDraining(); }));
+    queueSale();
+    sync.connectivity.setReading({ConnectivityKind::ethernet});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent() == 2; }));
+}
+
+TEST_F(SyncEngineTest, AnAnswerLostAfterTheBackendStoredTheSaleIsResentWithTheSameSyncId)
+{
+    SyncHarness slowClient(300ms);
+    slowClient.outbox.loseAnswers(1, 1500ms);
+    const SaleSubmitResult result =
+        await(slowClient.submitter.submit(SyncHarness::salePayload("p1", 2), "s1", 20));
+    EXPECT_FALSE(await(*result.delivered));
+    ASSERT_EQ(slowClient.outbox.applied().size(), 1) << "the backend has the sale";
+    EXPECT_EQ(slowClient.row(result.outboxId).status, QString(OutboxStatus::pending));
+    EXPECT_TRUE(slowClient.engine.pausedUntil());
+
+    slowClient.file.clock.advance(2s);
+    await(slowClient.engine.drain());
+    const QString syncId = slowClient.outboxSyncIds().value(0);
+    EXPECT_EQ(slowClient.outbox.received(), (QStringList{syncId, syncId}));
+    EXPECT_EQ(slowClient.outbox.applied(), QStringList{syncId});
+    const OutboxData row = slowClient.row(result.outboxId);
+    EXPECT_EQ(row.status, QString(OutboxStatus::synced));
+    EXPECT_EQ(row.receiptNumber, slowClient.outbox.receiptOf(syncId));
+}
+
+TEST_F(SyncEngineTest, RefusedSessionStopsSendingUntilTheNextSignIn)
+{
+    const qint64 a = queueSale();
+    const qint64 b = queueSale();
+    const qint64 c = queueSale();
+    sync.outbox.setScript([](int n, const fake::RecordedRequest &) -> std::optional<FakeResponse> {
+        if (n == 2)
+            return FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("no"));
+        return std::nullopt;
+    });
+    sync.engine.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.engine.isAuthStopped(); }));
+    await(sync.engine.drain());
+    EXPECT_EQ(sent(), 2);
+    EXPECT_EQ(sync.unauthorizedCalls, 1);
+    EXPECT_EQ(status(a), QString(OutboxStatus::synced));
+    EXPECT_EQ(status(b), QString(OutboxStatus::pending));
+    EXPECT_EQ(retries(b), 0);
+    EXPECT_EQ(status(c), QString(OutboxStatus::pending));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }));
+
+    // Nothing goes out while stopped, whatever asks for it.
+    await(sync.engine.pushImmediately(b));
+    sync.lifecycle.resume();
+    QTest::qWait(100);
+    EXPECT_EQ(sent(), 2);
+
+    sync.engine.resumeAfterLogin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }));
+    EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
+}
+
+TEST_F(SyncEngineTest, ServerFailuresPauseWithAGrowingDelayThatASuccessResets)
+{
+    const qint64 id = queueSale();
+    failEveryOutboxRequestWith(FakeResponse::error(503, QStringLiteral("DOWN"), QString()));
+    for (const auto pause : {1s, 2s, 4s}) {
+        const Instant now = sync.file.clock.now();
+        await(sync.engine.drain());
+        EXPECT_EQ(sync.engine.pausedUntil(), now + pause);
+        // Still paused a moment before the end: nothing is sent.
+        const qsizetype before = sent();
+        sync.file.clock.advance(pause - 1s);
+        await(sync.engine.drain());
+        EXPECT_EQ(sent(), before);
+        sync.file.clock.advance(1s);
+    }
+    EXPECT_EQ(retries(id), 0);
+
+    answerNormally();
+    await(sync.engine.drain());
+    EXPECT_EQ(status(id), QString(OutboxStatus::synced));
+    EXPECT_FALSE(sync.engine.pausedUntil());
+
+    queueSale();
+    sync.backend.fault("POST", "/sync", Fault::dropped());
+    const Instant now = sync.file.clock.now();
+    await(sync.engine.drain());
+    EXPECT_EQ(sync.engine.pausedUntil(), now + 1s);
+}
+
+TEST_F(SyncEngineTest, RateLimitPausesAsLongAsTheBackendAsks)
+{
+    const struct
+    {
+        const char *retryAfter;
+        std::chrono::seconds pause;
+    } cases[] = {{"120", 120s}, {"Wed, 21 Oct 2026 07:28:00 GMT", 300s}, {nullptr, 300s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.retryAfter ? c.retryAfter : "no header");
+        SyncHarness limited;
+        limited.file.clock.advance(10s);
+        limited.queueSale();
+        FakeResponse tooMany = FakeResponse::error(429, QStringLiteral("RATE"), QString());
+        if (c.retryAfter)
+            tooMany = tooMany.withHeader("Retry-After", c.retryAfter);
+        limited.backend.fault("POST", "/sync", Fault::answer(tooMany).once());
+        const Instant now = limited.file.clock.now();
+        await(limited.engine.drain());
+        EXPECT_EQ(limited.engine.pausedUntil(), now + c.pause);
+
+        limited.file.clock.advance(c.pause - 1s);
+        await(limited.engine.drain());
+        EXPECT_TRUE(limited.outbox.applied().isEmpty());
+        limited.file.clock.advance(1s);
+        await(limited.engine.drain());
+        EXPECT_EQ(limited.outbox.applied().size(), 1);
+    }
+}
+
+TEST_F(SyncEngineTest, ARefusedRowIsRetriedWithItsOwnDelayAndGivenUpAfterTenAttempts)
+{
+    const qint64 refused = queueSale();
+    const qint64 fine = queueSale();
+    const QString refusedSyncId = sync.outboxSyncIds().value(0);
+    sync.outbox.setScript(
+        [refusedSyncId](int, const fake::RecordedRequest &request) -> std::optional<FakeResponse> {
+            if (request.body.contains(refusedSyncId.toUtf8()))
+                return FakeResponse::error(422, QStringLiteral("INVALID"), QStringLiteral("bad"));
+            return std::nullopt;
+        });
+
+    // The refusal does not hold back the next row.
+    await(sync.engine.drain());
+    EXPECT_EQ(status(fine), QString(OutboxStatus::synced));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == 1; }));
+
+    for (int attempts = 1; attempts < 10; ++attempts) {
+        // Waits backoffFor(attempts) after its last attempt.
+        sync.file.clock.advance(SyncEngine::backoffFor(attempts) - 1s);
+        const qsizetype before = sent();
+        await(sync.engine.drain());
+        EXPECT_EQ(sent(), before) << attempts;
+        sync.file.clock.advance(1s);
+        await(sync.engine.drain());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == attempts + 1; })) << attempts;
+    }
+    EXPECT_EQ(status(refused), QString(OutboxStatus::failed));
+    EXPECT_EQ(sync.outbox.received().count(refusedSyncId), 10);
+
+    // Never sent again, never pruned, still counted as unsent.
+    sync.file.clock.advance(24h * 8);
+    await(sync.engine.drain());
+    EXPECT_EQ(sync.outbox.received().count(refusedSyncId), 10);
+    EXPECT_TRUE(await(sync.file.db.rowById(refused)));
+    EXPECT_FALSE(await(sync.file.db.rowById(fine))) << "sent more than 7 days ago";
+    EXPECT_EQ(await(sync.file.db.unsentCount()), 1);
+    EXPECT_FALSE(sync.engine.heartbeatActive());
+}
+
+TEST_F(SyncEngineTest, AnswerWithoutReceiptOrWithANumberAndConflicts)
+{
+    const qint64 plain = queueSale();
+    sync.outbox.omitReceipts(true);
+    await(sync.engine.drain());
+    EXPECT_EQ(status(plain), QString(OutboxStatus::synced));
+    EXPECT_FALSE(sync.row(plain).receiptNumber);
+
+    const qint64 numbered = queueSale();
+    sync.outbox.setScript([](int, const fake::RecordedRequest &) {
+        return std::optional(
+            FakeResponse::json(R"({"receiptNumber":1234,"conflicts":["stock low",5]})", 201));
+    });
+    await(sync.engine.drain());
+    EXPECT_EQ(sync.row(numbered).receiptNumber, QStringLiteral("1234"));
+    EXPECT_EQ(sync.row(numbered).conflicts(),
+              (QStringList{QStringLiteral("stock low"), QStringLiteral("5")}));
+}
+
+TEST_F(SyncEngineTest, ARowIsNeverOnTheNetworkTwiceAtOnce)
+{
+    const qint64 id = queueSale();
+    sync.backend.fault("POST", "/sync", Fault::hanging().once());
+    auto push = sync.engine.pushImmediately(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.backend.hungRequests() == 1; }));
+    await(sync.engine.drain());
+    sync.backend.releaseHung();
+    await(std::move(push));
+    EXPECT_EQ(sync.backend.requestsTo("POST", "/sync").size(), 1);
+    EXPECT_EQ(status(id), QString(OutboxStatus::synced));
+}
+
+TEST_F(SyncEngineTest, EachRowGoesToItsOwnStoreAndEndpoint)
+{
+    sync.preferences.setString(QStringLiteral("active_store_id"), QStringLiteral("s9"));
+    await(sync.submitter.submitExpense(JsonObject{{QStringLiteral("amount"), 5}}, "s2", 5));
+    const SaleSubmitResult sale =
+        await(sync.submitter.submit(SyncHarness::salePayload("p", 1), "s1", 3));
+    ASSERT_TRUE(await(*sale.delivered));
+    const QStringList ids = sync.outboxSyncIds();
+    EXPECT_EQ(sync.outbox.storeOf(ids[0]), QByteArray("s2"));
+    EXPECT_EQ(sync.outbox.storeOf(ids[1]), QByteArray("s1"));
+    EXPECT_EQ(sync.backend.requestsTo("POST", "/expenses").size(), 1);
+    EXPECT_EQ(sync.backend.requestsTo("POST", "/sync").size(), 1);
+}
+
+TEST_F(SyncEngineTest, TheHeartbeatKeepsTryingWhileRowsWait)
+{
+    sync.engine.setHeartbeatInterval(50ms);
+    queueSale();
+    sync.backend.fault("POST", "/sync", Fault::dropped());
+    await(sync.engine.drain());
+    EXPECT_TRUE(sync.engine.heartbeatActive());
+    // Ticks during the pause send nothing; the first tick after it sends.
+    sync.backend.clearFaults();
+    QTest::qWait(200);
+    EXPECT_TRUE(sync.outbox.applied().isEmpty());
+    sync.file.clock.advance(1s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }));
+}
+
+TEST_F(SyncEngineTest, AnotherUserSigningInKeepsAndSendsTheUnsentRows)
+{
+    sync.preferences.setString(QStringLiteral("outbox_owner_user_id"), QStringLiteral("u1"));
+    const qint64 sent1 = queueSale("s1");
+    await(sync.engine.drain());
+    sync.engine.setHeartbeatInterval(1h);
+    sync.backend.fault("POST", "/sync", Fault::dropped());
+    const qint64 unsent1 = queueSale("s1");
+    const qint64 unsent2 = queueSale("s1");
+    await(sync.engine.drain());
+    await(sync.file.db.saveProductCache(QStringLiteral("s1"), {}, std::nullopt, std::nullopt));
+    await(sync.file.db.saveList(QStringLiteral("s1"), QStringLiteral("k"), {}));
+    EXPECT_EQ(await(sync.file.db.unsentCount()), 2) << "what a sign-out warning would count";
+
+    // The new user's session may not write to store s1; it sells in store s2.
+    sync.backend.clearFaults();
+    sync.outbox.setScript(
+        [](int, const fake::RecordedRequest &request) -> std::optional<FakeResponse> {
+            if (request.header("x-store-id") == QByteArray("s1"))
+                return FakeResponse::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"));
+            return std::nullopt;
+        });
+    await(claimOutboxFor(QStringLiteral("u2"), sync.file.db, sync.preferences));
+    EXPECT_EQ(sync.preferences.getString(QStringLiteral("outbox_owner_user_id")),
+              QStringLiteral("u2"));
+    EXPECT_FALSE(await(sync.file.db.rowById(sent1)));
+    EXPECT_TRUE(await(sync.file.db.rowById(unsent1)));
+    EXPECT_TRUE(await(sync.file.db.rowById(unsent2)));
+    EXPECT_FALSE(await(sync.file.db.loadProductCache(QStringLiteral("s1"))));
+    EXPECT_FALSE(await(sync.file.db.loadList(QStringLiteral("s1"), QStringLiteral("k"))));
+
+    sync.file.clock.advance(5s);
+    sync.engine.resumeAfterLogin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.isDraining(); }));
+    EXPECT_EQ(sync.outbox.received().size(), 2) << "one refusal, then the store waits";
+    const SaleSubmitResult sale =
+        await(sync.submitter.submit(SyncHarness::salePayload("p", 1), "s2", 3));
+    EXPECT_TRUE(await(*sale.delivered)) << "refused rows of another store do not hold it back";
+    EXPECT_EQ(sync.row(unsent1).retryCount, 0);
+
+    // Once the store takes the rows again, they go, after that store's own pause.
+    answerNormally();
+    sync.file.clock.advance(2s);
+    await(sync.engine.drain());
+    EXPECT_EQ(status(unsent1), QString(OutboxStatus::synced));
+    EXPECT_EQ(status(unsent2), QString(OutboxStatus::synced));
+    QStringList applied = sync.outbox.applied();
+    QStringList inOutbox = sync.outboxSyncIds();
+    applied.sort();
+    inOutbox.sort();
+    // The first sale was pruned from the outbox view only by the owner change.
+    EXPECT_EQ(applied.size(), 4);
+    for (const QString &id : inOutbox)
+        EXPECT_TRUE(applied.contains(id)) << id.toStdString();
+}

@@ -1,0 +1,104 @@
+#include "core/i18n/translator.h"
+#include "core/widgets/pending_card.h"
+#include "core/widgets/pending_chip.h"
+#include "core/widgets/pending_record_list.h"
+
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
+#include "support/test_output.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+class PendingRecords : public ::testing::Test
+{
+protected:
+    qint64 enqueue(const char *syncId, const char *kind, const char *store, const char *createdAt)
+    {
+        return await(file.db.enqueue(at(createdAt), QStringLiteral("/sync"),
+                                     QString::fromUtf8(kind), QString::fromUtf8(syncId), {}, 5,
+                                     QString::fromUtf8(store)));
+    }
+
+    // Each record as its card: the receipt and the chip.
+    PendingRecordList *makeList(AppDatabase *database, std::optional<QString> store)
+    {
+        auto *placeholder = new QLabel(QStringLiteral("nothing waits"));
+        placeholder->setObjectName(QStringLiteral("placeholder"));
+        const auto builder = [this](const OutboxData &row) -> QWidget * {
+            auto *content = new QWidget;
+            auto *layout = new QHBoxLayout(content);
+            auto *receipt = new QLabel(row.provisionalReceipt(), content);
+            receipt->setObjectName(QStringLiteral("receipt"));
+            layout->addWidget(receipt);
+            layout->addWidget(new PendingChip(translator, row.status, content));
+            return new PendingCard(content);
+        };
+        auto *list = new PendingRecordList(QStringLiteral("sale"), builder, placeholder, database,
+                                           std::move(store), &window);
+        if (!window.layout())
+            new QVBoxLayout(&window);
+        window.layout()->addWidget(list);
+        window.resize(360, 240);
+        window.show();
+        return list;
+    }
+
+    static bool placeholderShown(PendingRecordList *list)
+    {
+        return list->findChild<QLabel *>(QStringLiteral("placeholder"))->isVisibleTo(list);
+    }
+
+    TempDatabase file;
+    Translator translator;
+    QWidget window;
+};
+
+} // namespace
+
+TEST_F(PendingRecords, WithoutStoreOrDatabaseShowsThePlaceholder)
+{
+    enqueue("a", "sale", "s1", "2024-03-05T10:00:00Z");
+    for (auto *list : {makeList(&file.db, std::nullopt), makeList(nullptr, QStringLiteral("s1"))}) {
+        QTest::qWait(100);
+        EXPECT_TRUE(placeholderShown(list));
+        EXPECT_TRUE(list->shownIds().isEmpty());
+    }
+}
+
+TEST_F(PendingRecords, FollowsTheQueuedRowsOfItsKindAndStore)
+{
+    const qint64 first = enqueue("a", "sale", "s1", "2024-03-05T10:00:00Z");
+    enqueue("b", "expense", "s1", "2024-03-05T10:00:01Z");
+    enqueue("c", "sale", "s2", "2024-03-05T10:00:02Z");
+    PendingRecordList *list = makeList(&file.db, QStringLiteral("s1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->shownIds() == QList<qint64>{first}; }));
+    EXPECT_FALSE(placeholderShown(list));
+
+    // A new sale comes on top without any action.
+    const qint64 second = enqueue("d", "sale", "s1", "2024-03-05T10:00:03Z");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->shownIds() == QList<qint64>{second, first}; }));
+    const auto chips = list->findChildren<QLabel *>(QStringLiteral("pendingChipText"));
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[0]->text(), QStringLiteral("Waiting to sync"));
+    QTest::qWait(20);
+    list->grab().save(outputPath(QStringLiteral("pending_record_list.png")));
+
+    // Given up after ten refusals: still shown, marked as not sent. Sent: gone.
+    await(file.db.markAttemptFailed(first, 9));
+    await(file.db.markSynced(second, std::nullopt, QStringLiteral("R1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->shownIds() == QList<qint64>{first}; }));
+    EXPECT_EQ(list->findChild<QLabel *>(QStringLiteral("pendingChipText"))->text(),
+              QStringLiteral("Not sent"));
+
+    await(file.db.clearAll());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->shownIds().isEmpty(); }));
+    EXPECT_TRUE(placeholderShown(list));
+}

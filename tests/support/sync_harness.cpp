@@ -1,0 +1,64 @@
+#include "support/sync_harness.h"
+
+#include <QSqlQuery>
+
+namespace corvanta::test {
+
+namespace {
+
+ApiClientSettings settingsFor(const fake::FakeBackend &backend,
+                              std::chrono::milliseconds receiveTimeout)
+{
+    ApiClientSettings settings;
+    settings.baseAddress = backend.baseUrl();
+    settings.timeouts.connect = std::chrono::seconds(5);
+    settings.timeouts.receive = receiveTimeout;
+    return settings;
+}
+
+} // namespace
+
+SyncHarness::SyncHarness(std::chrono::milliseconds receiveTimeout)
+    : preferences(prefsDir.filePath(QStringLiteral("preferences.json")))
+    , client(settingsFor(backend, receiveTimeout), secrets, preferences, file.clock)
+    , engine(file.db, client, connectivity, lifecycle, file.clock)
+    , submitter(file.db, engine, file.clock)
+{
+    client.initialize([this] { ++unauthorizedCalls; });
+}
+
+QStringList SyncHarness::outboxSyncIds()
+{
+    QStringList ids;
+    for (const QVariantList &r :
+         file.raw(QStringLiteral("SELECT offline_sync_id FROM sales_outbox ORDER BY id")))
+        ids.append(r.value(0).toString());
+    return ids;
+}
+
+OutboxData SyncHarness::row(qint64 id)
+{
+    return await(file.db.rowById(id)).value();
+}
+
+qint64 SyncHarness::queueSale(const char *storeId)
+{
+    const QString syncId = SaleSubmitter::newUuidV4();
+    JsonObject payload = salePayload("p1", 1);
+    payload.insert(QStringLiteral("offlineSyncId"), syncId);
+    return await(file.db.enqueue(file.clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
+                                 syncId, payload, 10, QString::fromUtf8(storeId)));
+}
+
+JsonObject SyncHarness::salePayload(const char *productId, double quantity)
+{
+    JsonObject line;
+    line.insert(QStringLiteral("productId"), QString::fromUtf8(productId));
+    line.insert(QStringLiteral("quantity"), quantity);
+    JsonObject payload;
+    payload.insert(QStringLiteral("items"), JsonArray{line});
+    payload.insert(QStringLiteral("paymentMethod"), QStringLiteral("CASH"));
+    return payload;
+}
+
+} // namespace corvanta::test

@@ -1,0 +1,48 @@
+#include "support/temp_database.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace corvanta::test {
+
+Instant at(const char *iso)
+{
+    const auto instant = parseIsoInstant(QString::fromUtf8(iso));
+    if (!instant)
+        throw std::invalid_argument(iso);
+    return *instant;
+}
+
+TempDatabase::TempDatabase()
+    : clock(at("2024-03-05T12:00:00.900Z"))
+    , db(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
+{}
+
+QList<QVariantList> TempDatabase::raw(const QString &sql) const
+{
+    const QString name = QUuid::createUuid().toString();
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        connection.setDatabaseName(path());
+        if (!connection.open())
+            throw std::runtime_error("cannot open test database");
+        QSqlQuery query(connection);
+        if (!query.exec(sql))
+            throw std::runtime_error(sql.toStdString());
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.append(query.value(i));
+            rows.append(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+} // namespace corvanta::test
