@@ -279,6 +279,7 @@ QFuture<void> AppDatabase::saveProductCache(QString storeId, QList<JsonObject> p
                                             std::optional<QString> cursorUpdatedAt)
 {
     const Instant now = _clock.now();
+    ++_productCacheWrites;
     return run([=](DbConnection &connection) {
         saveProducts(connection, storeId, toArray(products), cursorId, cursorUpdatedAt, now);
     });
@@ -295,6 +296,7 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
                                              std::optional<DeltaCursor> to)
 {
     const Instant now = _clock.now();
+    ++_productCacheWrites;
     return run([=](DbConnection &connection) {
         DbTransaction transaction(connection);
         const auto stored = loadProducts(connection, storeId);
@@ -319,6 +321,7 @@ QFuture<void> AppDatabase::rewriteProductList(QString storeId,
                                               std::function<bool(JsonArray &)> edit)
 {
     const Instant now = _clock.now();
+    ++_productCacheWrites;
     // Read and write in one transaction: overlapping rewrites of a store lose nothing.
     return run([=](DbConnection &connection) {
         DbTransaction transaction(connection);
@@ -409,6 +412,7 @@ QFuture<int> AppDatabase::clearAllButUnsent()
 
 QFuture<int> AppDatabase::clearTables(bool keepUnsent)
 {
+    ++_productCacheWrites;
     return run([keepUnsent](DbConnection &connection) {
         DbTransaction transaction(connection);
         connection.write(DbTable::productCache, QStringLiteral("DELETE FROM product_cache"), {});

@@ -137,6 +137,16 @@ QNetworkReply *send(QNetworkAccessManager *manager, const QNetworkRequest &reque
 
 } // namespace
 
+ApiResponse answerOf(QNetworkReply &reply)
+{
+    ApiResponse response;
+    response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.headers = reply.rawHeaderPairs();
+    const bool success = response.statusCode >= 200 && response.statusCode <= 299;
+    response.data = decodeBody(reply.readAll(), reply.rawHeader("Content-Type"), success);
+    return response;
+}
+
 QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
                                   QByteArray verb, QByteArray body, TransferTimeouts timeouts,
                                   std::optional<CancelToken> cancel)
@@ -163,12 +173,8 @@ QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkReques
                            name + QStringLiteral(": ") + reply->errorString());
     }
 
-    ApiResponse response;
-    response.statusCode = status.toInt();
-    response.headers = reply->rawHeaderPairs();
-    const bool success = response.statusCode >= 200 && response.statusCode <= 299;
-    response.data = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"), success);
-    if (!success) {
+    ApiResponse response = answerOf(*reply);
+    if (response.statusCode < 200 || response.statusCode > 299) {
         throw ApiException(ApiErrorKind::BadResponse,
                            name + QStringLiteral(" answered ") +
                                QString::number(response.statusCode),

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace corvanta {
 
@@ -29,5 +30,10 @@ struct TransferTimeouts
 QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
                                   QByteArray verb, QByteArray body, TransferTimeouts timeouts,
                                   std::optional<CancelToken> cancel);
+
+// What a reply that has its status carries: the status, the headers and the body read so far,
+// decoded as JSON when the answer says it is JSON. A success whose JSON body cannot be decoded
+// throws MalformedResponseException; an error answer that cannot be keeps its text.
+ApiResponse answerOf(QNetworkReply &reply);
 
 } // namespace corvanta
