@@ -1,46 +1,80 @@
 #pragma once
 
+#include <QFuture>
+#include <QTest>
+
 #include <QCoroTask>
 
 #include <exception>
 #include <optional>
-#include <utility>
+#include <stdexcept>
 
 namespace corvanta::test {
 
 namespace detail {
 
-template <typename T>
-struct Outcome
+inline void waitUntil(const bool &done)
 {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
+    if (!QTest::qWaitFor([&done] { return done; }, 60'000))
+        throw std::runtime_error("the operation did not complete");
+}
 
 template <typename T>
-QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
+QCoro::Task<> settle(QCoro::Task<T> task, std::optional<T> *result, std::exception_ptr *error,
+                     bool *done)
 {
-    Outcome<T> outcome;
     try {
-        // Not inside a braced initialiser: GCC 12 destroys such temporaries twice.
-        outcome.value = co_await task;
+        *result = co_await task;
     } catch (...) {
-        outcome.error = std::current_exception();
+        *error = std::current_exception();
     }
-    co_return outcome;
+    *done = true;
+}
+
+inline QCoro::Task<> settle(QCoro::Task<> task, std::exception_ptr *error, bool *done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
 }
 
 } // namespace detail
 
-// Runs the event loop until the task ends and returns its value or rethrows its exception.
-// QCoro::waitFor of QCoro 0.8 never returns when the task throws.
+// Runs the event loop until the future is finished; gives its result or throws its error.
+template <typename T>
+T await(QFuture<T> future)
+{
+    if (!QTest::qWaitFor([&future] { return future.isFinished(); }, 60'000))
+        throw std::runtime_error("the operation did not complete");
+    if constexpr (std::is_void_v<T>)
+        future.waitForFinished();
+    else
+        return future.result();
+}
+
+// The same for a coroutine task. (QCoro::waitFor of QCoro 0.8 never returns when the task
+// throws.)
 template <typename T>
 T await(QCoro::Task<T> task)
 {
-    detail::Outcome<T> outcome = QCoro::waitFor(detail::capture(std::move(task)));
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    return *std::move(outcome.value);
+    bool done = false;
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        detail::settle(std::move(task), &error, &done);
+        detail::waitUntil(done);
+        if (error)
+            std::rethrow_exception(error);
+    } else {
+        std::optional<T> result;
+        detail::settle(std::move(task), &result, &error, &done);
+        detail::waitUntil(done);
+        if (error)
+            std::rethrow_exception(error);
+        return *std::move(result);
+    }
 }
 
 } // namespace corvanta::test
