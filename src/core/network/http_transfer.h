@@ -9,8 +9,10 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 namespace corvanta {
@@ -29,5 +31,13 @@ struct TransferTimeouts
 QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
                                   QByteArray verb, QByteArray body, TransferTimeouts timeouts,
                                   std::optional<CancelToken> cancel);
+
+// Bytes received so far and the whole size, below 1 while the size is unknown.
+using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+
+// A GET whose body is written to `sink` as it arrives, for bodies too large to hold in memory.
+// Failures throw as transfer's do; a sink that cannot take the bytes throws std::runtime_error.
+QCoro::Task<> download(QNetworkAccessManager *manager, QNetworkRequest request, QIODevice *sink,
+                       TransferTimeouts timeouts, DownloadProgress progress);
 
 } // namespace corvanta
