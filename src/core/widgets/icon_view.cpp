@@ -1,6 +1,7 @@
 #include "core/widgets/icon_view.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/widgets/painted_icon.h"
 
 #include <QPainter>
 
@@ -18,25 +19,29 @@ void drawGlyph(QPainter &painter, const QRect &box, char16_t glyph, int pixelSiz
 } // namespace
 
 IconView::IconView(char16_t glyph, int pixelSize, QColor colour, QWidget *parent)
+    : IconView(glyph, pixelSize, parent)
+{
+    _colour = colour;
+}
+
+IconView::IconView(char16_t glyph, int pixelSize, QWidget *parent)
     : QWidget(parent)
     , _glyph(glyph)
     , _pixelSize(pixelSize)
-    , _colour(colour)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QColor IconView::colour() const
+{
+    return _colour.value_or(palette().color(QPalette::WindowText));
+}
+
 QIcon IconView::toIcon(char16_t glyph, int pixelSize, QColor colour)
 {
-    // Drawn at twice the size so that it stays sharp on high-density screens.
-    constexpr int kScale = 2;
-    QPixmap pixmap(pixelSize * kScale, pixelSize * kScale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    drawGlyph(painter, pixmap.rect(), glyph, pixelSize * kScale, colour);
-    painter.end();
-    pixmap.setDevicePixelRatio(kScale);
-    return QIcon(pixmap);
+    return paintedIcon(pixelSize, [glyph, pixelSize, colour](QPainter &painter, const QRect &box) {
+        drawGlyph(painter, box, glyph, pixelSize, colour);
+    });
 }
 
 void IconView::setGlyph(char16_t glyph)
@@ -75,7 +80,7 @@ void IconView::paintEvent(QPaintEvent *)
         painter.setBrush(_badge->fill);
         painter.drawRoundedRect(box, _badge->cornerRadius, _badge->cornerRadius);
     }
-    drawGlyph(painter, box, _glyph, _pixelSize, _colour);
+    drawGlyph(painter, box, _glyph, _pixelSize, colour());
 }
 
 } // namespace corvanta

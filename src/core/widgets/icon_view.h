@@ -9,7 +9,8 @@
 namespace corvanta {
 
 // One glyph of the icon font, drawn by the widget itself so that no style sheet can swap its font,
-// optionally on a tinted badge (a circle, or a tile with rounded corners).
+// optionally on a tinted badge (a circle, or a tile with rounded corners). Without a colour of its
+// own it draws in the text colour that the style sheet gives it ("color").
 class IconView : public QWidget
 {
     Q_OBJECT
@@ -23,12 +24,13 @@ public:
     };
 
     IconView(char16_t glyph, int pixelSize, QColor colour, QWidget *parent = nullptr);
+    IconView(char16_t glyph, int pixelSize, QWidget *parent = nullptr);
 
     // The glyph as an icon for buttons and menus.
     static QIcon toIcon(char16_t glyph, int pixelSize, QColor colour);
 
     char16_t glyph() const { return _glyph; }
-    QColor colour() const { return _colour; }
+    QColor colour() const;
     const std::optional<Badge> &badge() const { return _badge; }
 
     void setGlyph(char16_t glyph);
@@ -44,7 +46,7 @@ protected:
 private:
     char16_t _glyph;
     int _pixelSize;
-    QColor _colour;
+    std::optional<QColor> _colour;
     std::optional<Badge> _badge;
 };
 

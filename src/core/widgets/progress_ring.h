@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QWidget>
 
 namespace corvanta {
@@ -15,6 +16,9 @@ public:
     ProgressRing(int diameter, qreal strokeWidth, QColor colour, QWidget *parent = nullptr);
 
     QColor colour() const { return _colour; }
+
+    // The same ring as an icon, for a busy button.
+    static QIcon toIcon(int diameter, qreal strokeWidth, QColor colour);
 
     QSize sizeHint() const override { return {_diameter, _diameter}; }
 
