@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/network/api_response.h"
+#include "core/network/cancel_token.h"
+#include "domain/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+namespace corvanta {
+
+enum class HttpMethod { Get, Post, Put, Patch, Delete };
+
+// What a caller may add to a request besides its method and path. Every member has a default,
+// so callers name only what they set: {.query = {{"page", "2"}}, .noCache = true}.
+struct ApiRequestOptions
+{
+    // Query parameters in this order; names and values are fully percent-encoded.
+    QList<std::pair<QString, QString>> query{};
+    // Sent as JSON.
+    std::optional<JsonValue> body{};
+    // Sent as given, except that a stored session token replaces any "Authorization" here; an
+    // "x-store-id" here addresses another store than the active one.
+    HttpHeaders headers{};
+    // GET only: neither answered from the cache nor joined to an identical request on the
+    // network; the answer is still kept, and still the fallback when the network fails.
+    bool noCache = false;
+    // GET only: always asks the network, and the answer replaces the cached one.
+    bool refresh = false;
+    // GET only: how old a cached answer may be to be served; 120 s when not given.
+    std::optional<std::chrono::milliseconds> staleTime{};
+    std::optional<CancelToken> cancelToken{};
+};
+
+// The security PIN the backend asked for: none given, a wrong one given, or none set up yet.
+enum class SecurityPinReason { required, invalid, notSetup };
+
+} // namespace corvanta

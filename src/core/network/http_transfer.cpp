@@ -1,0 +1,180 @@
+#include "core/network/http_transfer.h"
+
+#include "core/network/api_exception.h"
+#include "domain/json_reader.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <QCoroNetworkReply>
+
+namespace corvanta {
+
+namespace {
+
+// Times the phases of a reply and aborts it when one takes too long. Qt reports an abort as a
+// cancel, so the watch remembers which time-out fired.
+class TransferWatch
+{
+public:
+    TransferWatch(QNetworkReply *reply, TransferTimeouts timeouts)
+        : _timeouts(timeouts)
+    {
+        _timer.setSingleShot(true);
+        QObject::connect(&_timer, &QTimer::timeout, reply, [this, reply] {
+            _expired = _phase == Phase::Connecting ? ApiErrorKind::ConnectionTimeout
+                       : _phase == Phase::Sending  ? ApiErrorKind::SendTimeout
+                                                   : ApiErrorKind::ReceiveTimeout;
+            // Not at once: the abort finishes the reply, and with it the transfer that owns
+            // this timer.
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        });
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &_timer, [this](qint64 sent) {
+            if (_phase == Phase::Receiving || sent == 0)
+                return;
+            _phase = Phase::Sending;
+            _timer.start(_timeouts.connect);
+        });
+        const auto receiving = [this] {
+            _phase = Phase::Receiving;
+            _timer.start(_timeouts.receive);
+        };
+        QObject::connect(reply, &QNetworkReply::requestSent, &_timer, receiving);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &_timer, receiving);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &_timer, receiving);
+        _timer.start(_timeouts.connect);
+    }
+
+    // The time-out that aborted the reply, if one did.
+    std::optional<ApiErrorKind> expired(const QNetworkReply *reply) const
+    {
+        if (reply->error() != QNetworkReply::OperationCanceledError)
+            return std::nullopt;
+        return _expired;
+    }
+
+private:
+    enum class Phase { Connecting, Sending, Receiving };
+
+    TransferTimeouts _timeouts;
+    QTimer _timer;
+    Phase _phase = Phase::Connecting;
+    std::optional<ApiErrorKind> _expired;
+};
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+ApiErrorKind transportFailureKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return ApiErrorKind::ConnectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ApiErrorKind::BadCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return ApiErrorKind::Cancelled;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return ApiErrorKind::ConnectionError;
+    default:
+        return ApiErrorKind::Unknown;
+    }
+}
+
+// Errors below 100 are failures of the connection itself; the others are Qt's reading of an
+// answer that did arrive (its status), which the status decides instead.
+bool isConnectionFailure(QNetworkReply::NetworkError error)
+{
+    return error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+}
+
+bool isJsonType(const QByteArray &contentType)
+{
+    const QByteArray mime = contentType.split(';').constFirst().trimmed().toLower();
+    return mime == "application/json" || mime.endsWith("+json");
+}
+
+// JSON when the answer says so, otherwise its text; null when empty. An error answer whose JSON
+// cannot be decoded keeps its text, so that the failure still shows its status.
+JsonValue decodeBody(const QByteArray &bytes, const QByteArray &contentType, bool success)
+{
+    if (bytes.isEmpty())
+        return JsonValue(JsonValue::Null);
+    if (isJsonType(contentType)) {
+        try {
+            return parseJson(bytes);
+        } catch (const JsonSyntaxError &error) {
+            if (success)
+                throw MalformedResponseException(QString::fromUtf8(error.what()));
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QNetworkReply *send(QNetworkAccessManager *manager, const QNetworkRequest &request,
+                    const QByteArray &verb, const QByteArray &body)
+{
+    if (verb == "GET")
+        return manager->get(request);
+    if (verb == "POST")
+        return manager->post(request, body);
+    if (verb == "PUT")
+        return manager->put(request, body);
+    return manager->sendCustomRequest(request, verb, body);
+}
+
+} // namespace
+
+QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
+                                  QByteArray verb, QByteArray body, TransferTimeouts timeouts,
+                                  std::optional<CancelToken> cancel)
+{
+    const QString name = QString::fromLatin1(verb) + QLatin1Char(' ') + request.url().path();
+    if (cancel && cancel->isCancelled())
+        throw ApiException(ApiErrorKind::Cancelled, name + QStringLiteral(" was cancelled"));
+
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(send(manager, request, verb, body));
+    TransferWatch watch(reply.get(), timeouts);
+    // Queued, so that a caller who cancels is not re-entered by its own failing request.
+    if (cancel) {
+        QObject::connect(cancel->state(), &CancelState::cancelled, reply.get(),
+                         &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+    co_await reply.get();
+
+    if (const auto expired = watch.expired(reply.get()))
+        throw ApiException(*expired, name + QStringLiteral(" timed out"));
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isConnectionFailure(error)) {
+        throw ApiException(transportFailureKind(error),
+                           name + QStringLiteral(": ") + reply->errorString());
+    }
+
+    ApiResponse response;
+    response.statusCode = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    const bool success = response.statusCode >= 200 && response.statusCode <= 299;
+    response.data = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"), success);
+    if (!success) {
+        throw ApiException(ApiErrorKind::BadResponse,
+                           name + QStringLiteral(" answered ") +
+                               QString::number(response.statusCode),
+                           std::move(response));
+    }
+    co_return response;
+}
+
+} // namespace corvanta
