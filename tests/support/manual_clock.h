@@ -8,7 +8,9 @@ namespace corvanta::test {
 class ManualClock final : public Clock
 {
 public:
-    explicit ManualClock(Instant start = Instant{}) : _now(start) {}
+    explicit ManualClock(Instant start = Instant{})
+        : _now(start)
+    {}
     Instant now() const override { return _now; }
     void set(Instant at) { _now = at; }
     void advance(std::chrono::microseconds by) { _now += by; }

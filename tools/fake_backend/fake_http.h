@@ -57,6 +57,8 @@ struct Fault
 {
     std::chrono::milliseconds delay{0};
     bool hang = false;
+    // Qt's network access sends a request once more, whatever its method, when the connection
+    // closes before any answer: a drop that applies once is never seen by the caller.
     bool drop = false;
     std::optional<FakeResponse> response;
     // Pause between small pieces of the body; zero writes it at once.

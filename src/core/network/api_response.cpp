@@ -1,5 +1,7 @@
 #include "core/network/api_response.h"
 
+#include <algorithm>
+
 namespace corvanta {
 
 namespace {

@@ -51,7 +51,9 @@ public:
             co_await qCoro(&outcome->_notifier, &SettleNotifier::settled);
         if (const auto *error = std::get_if<std::exception_ptr>(&outcome->_state))
             std::rethrow_exception(*error);
-        co_return std::get<T>(outcome->_state);
+        // A copy: QCoro moves from whatever lvalue is returned, and other waiters share the state.
+        T value = std::get<T>(outcome->_state);
+        co_return value;
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "core/platform/keychain_secret_store.h"
 
+#include "core/platform/delete_later.h"
+
 #include <QPointer>
 
 #include <QCoroSignal>
@@ -81,8 +83,9 @@ QCoro::Task<> KeychainSecretStore::store(std::optional<QString> value)
 QCoro::Task<bool> KeychainSecretStore::run(QKeychain::Job &job)
 {
     QPointer self(this);
+    auto finished = qCoro(&job, &QKeychain::Job::finished);
     job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_await std::move(finished);
     const QKeychain::Error error = job.error();
     if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
         co_return true;

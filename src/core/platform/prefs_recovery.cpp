@@ -1,5 +1,7 @@
 #include "core/platform/prefs_recovery.h"
 
+#include "core/observability/error_reporter.h"
+
 #include <QFile>
 
 namespace corvanta {
@@ -8,14 +10,16 @@ std::unique_ptr<Preferences> recoverCorruptPrefs(const QString &path)
 {
     try {
         return std::make_unique<Preferences>(path);
-    } catch (const PreferencesFormatError &error) {
-        qWarning("Setting aside a preferences file that does not parse: %s", error.what());
+    } catch (const PreferencesFormatError &) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("recoverCorruptPrefs"));
     }
     const QString corruptPath = path + QStringLiteral(".corrupt");
     // An older damaged file would block the rename, and the store would then never open again.
     QFile::remove(corruptPath);
     if (!QFile::rename(path, corruptPath))
         throw PreferencesIoError("cannot set aside the damaged preferences file");
+    qWarning("The preferences did not parse and start empty; the old file is kept as %s",
+             qUtf8Printable(corruptPath));
     return std::make_unique<Preferences>(path);
 }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 using namespace corvanta;
@@ -22,9 +21,14 @@ ApiException badResponse(int status, const QByteArray &body)
     return ApiException(ApiErrorKind::BadResponse, QStringLiteral("test"), response);
 }
 
-ApiException transportFailure(ApiErrorKind kind)
+std::shared_ptr<std::exception> answered(int status, const QByteArray &body)
 {
-    return ApiException(kind, QStringLiteral("test"));
+    return std::make_shared<ApiException>(badResponse(status, body));
+}
+
+std::shared_ptr<std::exception> unanswered(ApiErrorKind kind)
+{
+    return std::make_shared<ApiException>(kind, QStringLiteral("test"));
 }
 
 } // namespace
@@ -36,96 +40,44 @@ TEST(ErrorMessage, WordsEachKindOfFailure)
     const QString noInternet = translator.tr("errors.noInternet");
     const QString unreachable = translator.tr("errors.serverUnreachable");
     const QString maintenance = translator.tr("maintenance.message");
-    ApiResponse unknownAnswer;
-    unknownAnswer.statusCode = 200;
+    ApiResponse someAnswer;
+    someAnswer.statusCode = 200;
 
     const struct
     {
         const char *name;
-        std::function<std::unique_ptr<std::exception>()> error;
+        std::shared_ptr<std::exception> error;
         QString want;
     } cases[] = {
-        {"connection time-out",
-         [] {
-             return std::make_unique<ApiException>(
-                 transportFailure(ApiErrorKind::ConnectionTimeout));
-         },
-         noInternet},
-        {"receive time-out",
-         [] {
-             return std::make_unique<ApiException>(transportFailure(ApiErrorKind::ReceiveTimeout));
-         },
-         noInternet},
-        {"connection error",
-         [] {
-             return std::make_unique<ApiException>(transportFailure(ApiErrorKind::ConnectionError));
-         },
-         noInternet},
-        {"unknown without answer",
-         [] { return std::make_unique<ApiException>(transportFailure(ApiErrorKind::Unknown)); },
-         noInternet},
+        {"connection time-out", unanswered(ApiErrorKind::ConnectionTimeout), noInternet},
+        {"send time-out", unanswered(ApiErrorKind::SendTimeout), noInternet},
+        {"receive time-out", unanswered(ApiErrorKind::ReceiveTimeout), noInternet},
+        {"connection error", unanswered(ApiErrorKind::ConnectionError), noInternet},
+        {"unknown without answer", unanswered(ApiErrorKind::Unknown), noInternet},
         {"unknown with answer",
-         [&] {
-             return std::make_unique<ApiException>(ApiErrorKind::Unknown, QString(), unknownAnswer);
-         },
-         fallback},
-        {"bad certificate",
-         [] {
-             return std::make_unique<ApiException>(transportFailure(ApiErrorKind::BadCertificate));
-         },
-         fallback},
-        {"cancelled",
-         [] { return std::make_unique<ApiException>(transportFailure(ApiErrorKind::Cancelled)); },
-         fallback},
-        {"422 with message",
-         [] {
-             return std::make_unique<ApiException>(
-                 badResponse(422, R"({"message":"  Name taken \n"})"));
-         },
-         QStringLiteral("Name taken")},
-        {"422 blank message",
-         [] { return std::make_unique<ApiException>(badResponse(422, R"({"message":"   "})")); },
-         fallback},
-        {"422 without body", [] { return std::make_unique<ApiException>(badResponse(422, "")); },
-         fallback},
-        {"500 without message",
-         [] { return std::make_unique<ApiException>(badResponse(500, R"({"code":"X"})")); },
-         unreachable},
-        {"500 with message",
-         [] { return std::make_unique<ApiException>(badResponse(500, R"({"message":"Boom"})")); },
-         QStringLiteral("Boom")},
+         std::make_shared<ApiException>(ApiErrorKind::Unknown, QString(), someAnswer), fallback},
+        {"bad certificate", unanswered(ApiErrorKind::BadCertificate), fallback},
+        {"cancelled", unanswered(ApiErrorKind::Cancelled), fallback},
+        {"422 with message", answered(422, R"({"message":"  Name taken \n"})"), "Name taken"},
+        {"422 blank message", answered(422, R"({"message":"   "})"), fallback},
+        {"422 without body", answered(422, ""), fallback},
+        {"500 without message", answered(500, R"({"code":"X"})"), unreachable},
+        {"500 with message", answered(500, R"({"message":"Boom"})"), "Boom"},
         {"503 maintenance custom",
-         [] {
-             return std::make_unique<ApiException>(badResponse(
-                 503, R"({"code":"MAINTENANCE_MODE","message":" Back at 5 ","custom":true})"));
-         },
-         QStringLiteral("Back at 5")},
+         answered(503, R"({"code":"MAINTENANCE_MODE","message":" Back at 5 ","custom":true})"),
+         "Back at 5"},
         {"503 maintenance not custom",
-         [] {
-             return std::make_unique<ApiException>(
-                 badResponse(503, R"({"code":"MAINTENANCE_MODE","message":"Back at 5"})"));
-         },
-         maintenance},
+         answered(503, R"({"code":"MAINTENANCE_MODE","message":"Back at 5"})"), maintenance},
         {"503 maintenance custom blank",
-         [] {
-             return std::make_unique<ApiException>(
-                 badResponse(503, R"({"code":"MAINTENANCE_MODE","message":" ","custom":true})"));
-         },
-         maintenance},
-        {"503 without maintenance code",
-         [] { return std::make_unique<ApiException>(badResponse(503, R"({"code":"OTHER"})")); },
+         answered(503, R"({"code":"MAINTENANCE_MODE","message":" ","custom":true})"), maintenance},
+        {"503 without maintenance code", answered(503, R"({"code":"OTHER"})"), unreachable},
+        {"malformed body", std::make_shared<MalformedResponseException>("id: want text"),
          unreachable},
-        {"malformed body",
-         [] {
-             return std::make_unique<MalformedResponseException>(QStringLiteral("id: want text"));
-         },
-         unreachable},
-        {"not an HTTP failure", [] { return std::make_unique<std::runtime_error>("disk full"); },
-         fallback},
+        {"not an HTTP failure", std::make_shared<std::runtime_error>("disk full"), fallback},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(writeErrorMessage(translator, *c.error(), fallback), c.want);
+        EXPECT_EQ(writeErrorMessage(translator, *c.error, fallback), c.want);
     }
 }
 
@@ -136,6 +88,7 @@ TEST(ErrorMessage, RecognisesMaintenanceOnlyFrom503WithItsCode)
     EXPECT_FALSE(isMaintenanceError(badResponse(500, R"({"code":"MAINTENANCE_MODE"})")));
     EXPECT_FALSE(isMaintenanceError(badResponse(503, R"(["MAINTENANCE_MODE"])")));
     EXPECT_FALSE(isMaintenanceError(std::runtime_error("x")));
+    // Only the boolean true marks a message as custom.
     EXPECT_EQ(
         maintenanceMessageFrom(
             translator,

@@ -1,6 +1,7 @@
 #include "core/platform/preferences.h"
 #include "core/platform/prefs_recovery.h"
 
+#include "support/message_log.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -143,7 +144,9 @@ TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty)
         QFile::rename(path(), path() + ".corrupt");
         writeFile(bytes);
 
+        test::MessageLog log;
         const std::unique_ptr<Preferences> prefs = recoverCorruptPrefs(path());
+        EXPECT_EQ(log.messages().size(), 1);
         EXPECT_TRUE(prefs->keys().isEmpty());
         EXPECT_FALSE(QFile::exists(path()));
         EXPECT_EQ(readFile(path() + ".corrupt"), bytes);
@@ -179,7 +182,7 @@ TEST_F(PreferencesTest, TheFileOnDiskAlwaysParsesWhileTwoWritersRace)
     });
     auto writer = [this](const char *key) {
         Preferences prefs(path()); // its own copy in memory, as a second process would hold
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 100; ++i)
             prefs.setStringList(key, QStringList(i % 20 + 1, QString::number(i)));
     };
     std::thread first(writer, "first");

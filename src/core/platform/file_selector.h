@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/platform/platform_plugin.h"
+
+#include <QLatin1StringView>
+#include <QStringList>
+
+#include <QCoroTask>
+
+namespace corvanta {
+
+// Lets the user choose files.
+class FileSelector : public PlatformPlugin
+{
+public:
+    static constexpr QLatin1StringView kPluginName{"file_selection"};
+
+    // The chosen files; empty when the user cancelled. Name filters read "Images (*.png *.jpg)".
+    virtual QCoro::Task<QStringList> openFiles(QString title, QStringList nameFilters) = 0;
+};
+
+} // namespace corvanta

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/platform/file_selector.h"
+
+namespace corvanta {
+
+// The toolkit's file dialog, modal to the whole application, opened without a nested event loop.
+class QtFileSelector final : public FileSelector
+{
+public:
+    QCoro::Task<QStringList> openFiles(QString title, QStringList nameFilters) override;
+};
+
+} // namespace corvanta

@@ -1,0 +1,70 @@
+#include "domain/json.h"
+
+#include "support/qt_printers.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvanta;
+
+namespace {
+
+QByteArray get(QNetworkAccessManager &network, const QString &url)
+{
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+        return "timed out";
+    return reply->readAll();
+}
+
+TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
+{
+    QTemporaryDir folder;
+    const QString portFile = folder.filePath("port");
+    QProcess server;
+    server.start(CORVANTA_DEVSERVER_PATH, {"--port-file", portFile});
+    ASSERT_TRUE(server.waitForStarted());
+    QString port;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile file(portFile);
+            port = file.open(QIODevice::ReadOnly) ? QString(file.readAll()).trimmed() : QString();
+            return !port.isEmpty();
+        },
+        10000));
+    const QString base = "http://127.0.0.1:" + port + "/api";
+
+    QNetworkAccessManager network;
+    const JsonObject me = parseJson(get(network, base + "/users/me")).toMap();
+    EXPECT_EQ(me.value(QLatin1String("user")).toMap().value(QLatin1String("role")).toString(),
+              QString("OWNER"));
+    EXPECT_EQ(me.value(QLatin1String("stores")).toArray().size(), 2);
+    EXPECT_EQ(parseJson(get(network, base + "/stores")).toArray().size(), 2);
+    EXPECT_EQ(get(network, base + "/maintenance"), QByteArray(R"({"maintenance":false})"));
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000));
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+    const QString output = server.readAllStandardOutput();
+    EXPECT_TRUE(output.contains(base)) << output.toStdString();
+    EXPECT_TRUE(output.contains("owner@demo.corvanta.test")) << output.toStdString();
+}
+
+TEST(DevServer, RefusesAPortThatIsNotOne)
+{
+    QProcess server;
+    server.start(CORVANTA_DEVSERVER_PATH, {"--port", "http"});
+    ASSERT_TRUE(server.waitForFinished(10000));
+    EXPECT_EQ(server.exitCode(), 2);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "demo_shop.h"
+
+#include "fake_backend/fake_backend.h"
+
+#include <QJsonDocument>
+
+namespace corvanta::fake {
+
+namespace {
+
+QByteArray jsonBytes(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject store(const QString &id, const QString &name, const QString &address,
+                  const QString &phone)
+{
+    return {{"id", id},
+            {"name", name},
+            {"address", address},
+            {"phone", phone},
+            {"quickSaleEnabled", true}};
+}
+
+QJsonObject product(const QString &id, const QString &storeId, const QString &name,
+                    const QString &barcode, const QString &unit, double cost, double price,
+                    double stock)
+{
+    const QString created = QStringLiteral("2024-01-15T09:00:00.000Z");
+    return {{"id", id},
+            {"storeId", storeId},
+            {"name", name},
+            {"sku", id.toUpper()},
+            {"barcode", barcode.isEmpty() ? QJsonValue() : QJsonValue(barcode)},
+            {"category", "Groceries"},
+            {"brand", QJsonValue()},
+            {"costPrice", cost},
+            {"sellingPrice", price},
+            {"promoPrice", QJsonValue()},
+            {"promoStartsAt", QJsonValue()},
+            {"promoEndsAt", QJsonValue()},
+            {"stock", stock},
+            {"lowStockThreshold", 5},
+            {"unit", unit},
+            {"isActive", true},
+            {"createdAt", created},
+            {"updatedAt", created},
+            {"isCustomBarcode", false},
+            {"isLooseGood", unit == QLatin1String("kg")},
+            {"taxRate", QJsonValue()},
+            {"imageUrl", QJsonValue()}};
+}
+
+} // namespace
+
+DemoShop::DemoShop()
+{
+    const QJsonObject tax{{"enabled", true},
+                          {"taxId", "VAT-000123"},
+                          {"defaultRate", 5.0},
+                          {"pricesIncludeTax", true},
+                          {"label", "VAT"},
+                          {"idLabel", "BIN"},
+                          {"rates", QJsonArray{0, 5, 7.5, 15}},
+                          {"standardRate", 15}};
+    _owner = {{"id", "user-owner"},
+              {"name", "Demo Owner"},
+              {"email", "owner@demo.corvanta.test"},
+              {"role", "OWNER"},
+              {"roles", QJsonArray{"OWNER"}},
+              {"organizationId", "org-demo"},
+              {"assignedStoreId", QJsonValue()},
+              {"language", "EN"},
+              {"country", "BD"},
+              {"organizationTimezone", "Asia/Dhaka"},
+              {"organizationCurrency", "BDT"},
+              {"organizationCountry", "BD"},
+              {"organizationName", "Demo Shop"},
+              {"organizationTax", tax},
+              {"hasSecurityPin", false}};
+    _stores = {store("store-main", "Main Street", "12 Main Street", "+8801700000001"),
+               store("store-market", "Market Hall", "Stall 4, Market Hall", "+8801700000002")};
+    _products = {
+        product("prod-rice", "store-main", "Miniket Rice 5 kg", "8901234567893", "pcs", 340, 395,
+                40),
+        product("prod-oil", "store-main", "Soybean Oil 1 l", "8901234567800", "pcs", 165, 189, 24),
+        product("prod-tea", "store-main", "Black Tea 400 g", "8901234567817", "pcs", 210, 245, 12),
+        product("prod-lentils", "store-main", "Red Lentils", "", "kg", 98, 120, 55.5),
+        product("prod-eggs", "store-market", "Eggs (dozen)", "8901234567824", "pcs", 130, 150, 30),
+        product("prod-onion", "store-market", "Onions", "", "kg", 45, 60, 80.25),
+    };
+}
+
+void DemoShop::install(FakeBackend &backend) const
+{
+    backend.on("GET", "/users/me",
+               FakeResponse::json(jsonBytes(QJsonObject{{"user", _owner}, {"stores", _stores}})));
+    backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
+    backend.on("GET", "/maintenance",
+               FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
+}
+
+} // namespace corvanta::fake

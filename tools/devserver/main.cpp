@@ -1,0 +1,84 @@
+#include "demo_shop.h"
+
+#include "fake_backend/fake_backend.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+using namespace corvanta::fake;
+
+namespace {
+
+// Writes the whole port number at once: a script that waits for the file never reads half of it.
+bool writePortFile(const QString &path, int port)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(port) + '\n') > 0 &&
+           file.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Blocked before any thread starts, so that every thread leaves them to sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("corvanta-devserver");
+    QCommandLineParser parser;
+    parser.setApplicationDescription("A loopback Corvanta backend with a demo shop.");
+    parser.addHelpOption();
+    const QCommandLineOption portOption("port", "Listen on this port (default: a free one).", "N",
+                                        "0");
+    const QCommandLineOption portFileOption("port-file", "Write the chosen port to this file.",
+                                            "PATH");
+    parser.addOption(portOption);
+    parser.addOption(portFileOption);
+    parser.process(app);
+
+    bool validPort = false;
+    const int port = parser.value(portOption).toInt(&validPort);
+    if (!validPort || port < 0 || port > 65535) {
+        std::fprintf(stderr, "Not a port: %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    try {
+        FakeBackend backend(port);
+        const DemoShop shop;
+        shop.install(backend);
+        if (parser.isSet(portFileOption) &&
+            !writePortFile(parser.value(portFileOption), backend.port())) {
+            std::fprintf(stderr, "Cannot write the port file %s\n",
+                         qPrintable(parser.value(portFileOption)));
+            return 1;
+        }
+        const QJsonObject owner = shop.owner();
+        std::printf("Corvanta dev server at %s\n", qPrintable(backend.baseUrl().toString()));
+        std::printf("Demo account: %s <%s>, owner of %s (%lld stores, %lld products)\n",
+                    qPrintable(owner.value("name").toString()),
+                    qPrintable(owner.value("email").toString()),
+                    qPrintable(owner.value("organizationName").toString()),
+                    static_cast<long long>(shop.stores().size()),
+                    static_cast<long long>(shop.products().size()));
+        std::fflush(stdout);
+
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        std::printf("Stopping\n");
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
