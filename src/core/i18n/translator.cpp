@@ -29,20 +29,11 @@ void flatten(const JsonObject &object, const QString &prefix, QHash<QString, QSt
     }
 }
 
-QHash<QString, QString> readTranslationFile(const QString &language)
-{
-    QHash<QString, QString> texts;
-    QFile file(QStringLiteral(":/translations/") + language + QStringLiteral(".json"));
-    if (file.open(QIODevice::ReadOnly))
-        flatten(parseJson(file.readAll()).toMap(), QString(), texts);
-    return texts;
-}
-
 // The texts of the language itself; English has none besides the fallback.
 QHash<QString, QString> ownTexts(const QString &language)
 {
     return language == kFallbackLanguage ? QHash<QString, QString>()
-                                         : readTranslationFile(language);
+                                         : Translator::translationFile(language);
 }
 
 QString savedOrStart(const Preferences &preferences, const QString &startLanguage)
@@ -66,10 +57,19 @@ const QStringList &Translator::supportedLanguages()
     return languages;
 }
 
+QHash<QString, QString> Translator::translationFile(const QString &language)
+{
+    QHash<QString, QString> texts;
+    QFile file(QStringLiteral(":/translations/") + language + QStringLiteral(".json"));
+    if (file.open(QIODevice::ReadOnly))
+        flatten(parseJson(file.readAll()).toMap(), QString(), texts);
+    return texts;
+}
+
 Translator::Translator(const QString &language)
     : _language(language)
     , _texts(ownTexts(language))
-    , _fallback(readTranslationFile(kFallbackLanguage))
+    , _fallback(translationFile(kFallbackLanguage))
     , _notifier(std::make_unique<TranslatorNotifier>(*this))
 {}
 

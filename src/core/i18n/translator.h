@@ -46,6 +46,9 @@ public:
     static const QStringList &supportedLanguages();
     static constexpr QLatin1StringView kLocalePreference{"locale"};
 
+    // The texts of a language's translation file by key ("area.key"); empty when there is none.
+    static QHash<QString, QString> translationFile(const QString &language);
+
     explicit Translator(const QString &language = QStringLiteral("en"));
     // Starts in the language the user chose last (kept in `preferences`) when it is supported,
     // otherwise in `startLanguage`, and keeps every later choice there.

@@ -7,6 +7,7 @@
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,6 +29,30 @@ TEST(SplashScreen, ShowsTheApplicationNameAtOnce)
     EXPECT_TRUE(title->isVisible());
     EXPECT_FALSE(splash.findChild<QLabel *>(QStringLiteral("splashLogo"))->pixmap().isNull());
     splash.grab().save(test::outputPath(QStringLiteral("splash_en.png")));
+}
+
+TEST(SplashScreens, RetranslateWhenTheLanguageChanges)
+{
+    test::installAppTheme();
+    Translator translator;
+    QWidget window;
+    auto *splash = new SplashScreen(translator, &window);
+    auto *routeError = new RouteErrorScreen(translator, &window);
+    window.resize(480, 640);
+    splash->resize(window.size());
+    routeError->hide();
+    window.show();
+
+    translator.setLanguage("ar");
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &change);
+    EXPECT_EQ(routeError->findChild<QPushButton *>(QStringLiteral("routeErrorBackToPos"))->text(),
+              QString::fromUtf8("العودة إلى نقطة البيع"));
+    splash->grab().save(test::outputPath(QStringLiteral("splash_ar.png")));
+    routeError->resize(window.size());
+    routeError->grab().save(test::outputPath(QStringLiteral("route_error_ar.png")));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(RouteErrorScreen, OffersTheWayBackToTheTill)

@@ -158,15 +158,36 @@ TEST_F(AppToastTest, NewWindowGetsTheToastsAfterTheFirstWindowHasClosed)
     EXPECT_EQ(messages(), (QStringList{"after"}));
 }
 
-TEST_F(AppToastTest, Screenshot)
+TEST_F(AppToastTest, Screenshots)
 {
-    window->setProperty("surface", QStringLiteral("page"));
-    window->setAttribute(Qt::WA_StyledBackground);
-    AppToast::info(window.get(), QStringLiteral("Syncing 3 sales"));
-    AppToast::error(window.get(), QStringLiteral("Could not reach the printer"));
-    AppToast::success(window.get(), QStringLiteral("Sale completed"),
-                      {.description = QStringLiteral("Receipt 1042 · ৳1,250")});
-    window->grab().save(test::outputPath(QStringLiteral("toasts_en.png")));
+    const struct
+    {
+        const char *language;
+        Qt::LayoutDirection direction;
+        const char *info;
+        const char *error;
+        const char *success;
+        const char *description;
+    } cases[] = {
+        {"en", Qt::LeftToRight, "Syncing 3 sales", "Could not reach the printer", "Sale completed",
+         "Receipt 1042 · ৳1,250"},
+        {"ar", Qt::RightToLeft, "جارٍ مزامنة 3 مبيعات", "تعذّر الوصول إلى الطابعة", "تمت عملية البيع",
+         "الإيصال 1042 · 1,250 ر.س"},
+    };
+    for (const auto &c : cases) {
+        window = std::make_unique<QWidget>(); // a stack of its own
+        window->setProperty("surface", QStringLiteral("page"));
+        window->setAttribute(Qt::WA_StyledBackground);
+        window->setLayoutDirection(c.direction);
+        window->resize(800, 400);
+        window->show();
+        AppToast::info(window.get(), QString::fromUtf8(c.info));
+        AppToast::error(window.get(), QString::fromUtf8(c.error));
+        AppToast::success(window.get(), QString::fromUtf8(c.success),
+                          {.description = QString::fromUtf8(c.description)});
+        window->grab().save(
+            test::outputPath(QStringLiteral("toasts_%1.png").arg(QLatin1String(c.language))));
+    }
 }
 
 } // namespace

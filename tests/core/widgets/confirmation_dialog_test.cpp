@@ -11,6 +11,7 @@
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
+#include <QApplication>
 #include <QCoroTimer>
 #include <QFrame>
 #include <QLabel>
@@ -225,6 +226,25 @@ TEST_F(ConfirmationDialogTest, DiscardChangesAnswersTrueOnlyWhenConfirmed)
     EXPECT_EQ(button("confirmationConfirm")->text(), "DISCARD");
     QTest::mouseClick(button("confirmationConfirm"), Qt::LeftButton);
     EXPECT_TRUE(answerOf(std::move(discarded)));
+}
+
+TEST_F(ConfirmationDialogTest, ArabicDialogReadsRightToLeft)
+{
+    const Translator arabic("ar");
+    arabic.attachTo(&window);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    ConfirmationOptions options;
+    options.title = QString::fromUtf8("حذف المنتج؟");
+    options.message = QString::fromUtf8("سيُحذف «أرز 5 كغ» من الكتالوج.");
+    options.confirmText = QString::fromUtf8("حذف");
+    options.variant = ConfirmationVariant::destructive;
+    QCoro::Task<bool> answer = showConfirmationDialog(&window, options);
+    EXPECT_EQ(button("confirmationCancel")->text(), QString::fromUtf8("إلغاء"));
+    EXPECT_LT(button("confirmationConfirm")->x(), button("confirmationCancel")->x());
+    dialog()->grab().save(test::outputPath(QStringLiteral("confirmation_ar.png")));
+    dialog()->reject();
+    EXPECT_FALSE(answerOf(std::move(answer)));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(ConfirmationDialogTest, NextAnswerSkipsTheDialogAndStillRunsTheAction)

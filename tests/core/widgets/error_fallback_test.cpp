@@ -20,3 +20,14 @@ TEST(ErrorFallback, ReadsTheFixedTextWithoutTranslationsAndStaysLeftToRight)
     EXPECT_EQ(fallback.layoutDirection(), Qt::LeftToRight);
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
+
+TEST(ErrorFallback, ReadsTheTranslationOnceItsWindowHasOne)
+{
+    const Translator arabic("ar");
+    QWidget window;
+    arabic.attachTo(&window);
+    auto *fallback = new ErrorFallback;
+    fallback->setParent(&window); // put in place of a part that failed after it was made
+    window.show();
+    EXPECT_EQ(fallback->findChild<QLabel *>()->text(), QString::fromUtf8("حدث خطأ ما"));
+}
