@@ -288,6 +288,7 @@ TEST(CatalogQuery, DecodeKeepsEveryReadableProduct)
         {"an object", good, {}, false},
         {"not JSON", "[{", {}, false},
         {"an empty text", "", {}, false},
+        {"a list with a broken element", "[" + good + R"(,{"id":})" + "]", {}, false},
         {"a product without its unit among good ones",
          "[" + good + R"(,{"id":"p2","storeId":"s1","name":"x","sku":"x"},7,)" + good + "]",
          {"p1", "p1"},
