@@ -1,10 +1,12 @@
 # One helper per kind of target: every project target goes through corvanta_setup_target so that
 # the language level, warnings, hardening, sanitizers and precompiled headers are set in one place.
 
+set(CORVANTA_WARNING_FLAGS
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Werror)
+
 function(corvanta_setup_target target)
     target_compile_features(${target} PRIVATE cxx_std_20)
-    target_compile_options(${target} PRIVATE
-        -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Werror)
+    target_compile_options(${target} PRIVATE ${CORVANTA_WARNING_FLAGS})
     target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS _GLIBCXX_ASSERTIONS)
     if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
         target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
@@ -17,6 +19,13 @@ function(corvanta_setup_target target)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
 endfunction()
 
+# Product code (src/) says which texts are Latin-1 and which are UTF-8; tests may be looser.
+function(corvanta_setup_product_target target)
+    corvanta_setup_target(${target})
+    target_compile_definitions(${target} PRIVATE
+        QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+endfunction()
+
 # The application library: everything below src/ except the host program.
 function(corvanta_add_app_library target)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -24,19 +33,20 @@ function(corvanta_add_app_library target)
     list(FILTER sources EXCLUDE REGEX "/src/host/")
     file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.qrc)
     add_library(${target} SHARED ${sources} ${resources})
-    corvanta_setup_target(${target})
-    # Product code says which texts are Latin-1 and which are UTF-8; tests may be looser.
-    target_compile_definitions(${target} PRIVATE
-        QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+    corvanta_setup_product_target(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    # The host loads it from the data folder (a DLL is a runtime output on Windows).
     set_target_properties(${target} PROPERTIES
-        LIBRARY_OUTPUT_DIRECTORY ${CORVANTA_DATA_DIR})
+        LIBRARY_OUTPUT_DIRECTORY ${CORVANTA_DATA_DIR}
+        RUNTIME_OUTPUT_DIRECTORY ${CORVANTA_DATA_DIR})
 endfunction()
 
 # One test executable per folder of tests/ that holds *_test.cpp files (tests/domain,
 # tests/core/network, ...), named after the folder and registered with CTest.
 function(corvanta_add_test_modules)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
+    # Cross-built for Windows and run under wine (CorvantaWindowsTests.cmake).
+    list(FILTER test_sources EXCLUDE REGEX "/tests/host/win/")
     set(module_dirs "")
     foreach(source IN LISTS test_sources)
         get_filename_component(dir ${source} DIRECTORY)

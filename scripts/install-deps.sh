@@ -11,6 +11,7 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
     fonts-open-sans fonts-noto-core fonts-material-design-icons-iconfont
     xvfb xauth
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64
 )
 
 missing=()

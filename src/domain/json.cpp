@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,23 @@
 namespace corvanta {
 
 namespace {
+
+// Keys and texts are nearly always plain ASCII, which goes into the CBOR containers as it is,
+// without a QString of its own.
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+QLatin1String latin1(std::string_view text)
+{
+    return QLatin1String(text.data(), qsizetype(text.size()));
+}
+
+QString utf16(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 JsonValue fromElement(simdjson::dom::element element)
 {
@@ -18,8 +36,11 @@ JsonValue fromElement(simdjson::dom::element element)
         JsonObject object;
         const simdjson::dom::object fields = element.get_object().value_unsafe();
         for (auto field : fields) {
-            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
-                          fromElement(field.value));
+            const std::string_view key = field.key;
+            if (isAscii(key))
+                object.insert(latin1(key), fromElement(field.value));
+            else
+                object.insert(utf16(key), fromElement(field.value));
         }
         return object;
     }
@@ -32,7 +53,7 @@ JsonValue fromElement(simdjson::dom::element element)
     }
     case element_type::STRING: {
         const std::string_view text = element.get_string().value_unsafe();
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return isAscii(text) ? JsonValue(latin1(text)) : JsonValue(utf16(text));
     }
     case element_type::INT64:
         return qint64(element.get_int64().value_unsafe());
@@ -172,10 +193,10 @@ QString numberText(double value)
     const std::string_view scientific(buffer, size_t(result.ptr - buffer));
     const size_t e = scientific.find('e');
     const bool negative = scientific.front() == '-';
-    QByteArray digits;
+    std::string digits;
     for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
         if (c != '.')
-            digits.append(c);
+            digits.push_back(c);
     }
     // The buffer holds no terminating zero: read the exponent within the text only.
     const char *exponentText = scientific.data() + e + 1;
@@ -186,20 +207,21 @@ QString numberText(double value)
     const int k = int(digits.size());
     const int n = exponent + 1;
 
-    QByteArray text = negative ? QByteArray("-") : QByteArray();
+    // Appended piece by piece: GCC 12 misreads the sizes of concatenated temporaries at -O3.
+    std::string text = negative ? "-" : "";
     if (k <= n && n <= 21) {
-        text += digits + QByteArray(n - k, '0') + ".0";
+        text.append(digits).append(size_t(n - k), '0').append(".0");
     } else if (0 < n && n <= 21) {
-        text += digits.left(n) + '.' + digits.mid(n);
+        text.append(digits, 0, size_t(n)).append(1, '.').append(digits, size_t(n));
     } else if (-6 < n && n <= 0) {
-        text += "0." + QByteArray(-n, '0') + digits;
+        text.append("0.").append(size_t(-n), '0').append(digits);
     } else {
-        text += digits.left(1);
+        text.append(1, digits.front());
         if (k > 1)
-            text += '.' + digits.mid(1);
-        text += (n - 1 >= 0 ? "e+" : "e-") + QByteArray::number(std::abs(n - 1));
+            text.append(1, '.').append(digits, 1);
+        text.append(n - 1 >= 0 ? "e+" : "e-").append(std::to_string(std::abs(n - 1)));
     }
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 std::optional<double> parseDecimal(QStringView text)

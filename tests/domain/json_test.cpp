@@ -21,6 +21,19 @@ TEST(Json, KeepsIntegersApartFromDoublesAndKeyOrder)
               R"({"z":12,"a":12.0,"m":[1,2.5,"x",true,null],"big":18446744073709552000.0})");
 }
 
+TEST(Json, ReadsAsciiAndOtherTextsAlikeAndLetTheLastDuplicateWin)
+{
+    const JsonObject json = parseJson(QByteArray(
+        R"({"name":"dal","নাম":"ডাল","mixed":"café","a":1,"b":2,"a":3})")).toMap();
+    EXPECT_EQ(json.value(QLatin1String("name")).toString(), QStringLiteral("dal"));
+    EXPECT_EQ(json.value(QStringLiteral("name")).toString(), QStringLiteral("dal"));
+    EXPECT_EQ(json.value(QString::fromUtf8("নাম")).toString(), QString::fromUtf8("ডাল"));
+    EXPECT_EQ(json.value(QLatin1String("mixed")).toString(), QString::fromUtf8("café"));
+    EXPECT_EQ(json.value(QLatin1String("a")).toInteger(), 3);
+    EXPECT_EQ(toJsonBytes(json),
+              QByteArray(R"({"name":"dal","নাম":"ডাল","mixed":"café","a":3,"b":2})"));
+}
+
 TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
 {
     JsonObject json;

@@ -396,11 +396,15 @@ void FakeBackend::serveEvents(const QString &route)
 
 void FakeBackend::sendEvent(const QByteArray &data, const QByteArray &type)
 {
-    const QByteArray text = eventText(data, type);
+    sendRaw(eventText(data, type));
+}
+
+void FakeBackend::sendRaw(const QByteArray &bytes)
+{
     {
         std::lock_guard lock(_server->mutex);
         for (const auto &stream : _server->streams)
-            stream->pending.push_back(text);
+            stream->pending.push_back(bytes);
     }
     _server->wake.notify_all();
 }

@@ -51,6 +51,8 @@ public:
     void serveEvents(const QString &route);
     // Sends one event to every open stream; an empty type sends data alone.
     void sendEvent(const QByteArray &data, const QByteArray &type = {});
+    // Sends bytes as they are to every open stream: comments, pieces of lines, broken text.
+    void sendRaw(const QByteArray &bytes);
     // Ends every open stream.
     void closeEvents();
     int openEventStreams() const;

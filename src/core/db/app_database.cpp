@@ -280,6 +280,7 @@ QFuture<void> AppDatabase::saveProductCache(QString storeId, QList<JsonObject> p
                                             std::optional<QString> cursorUpdatedAt)
 {
     const Instant now = _clock.now();
+    ++_productCacheWrites;
     return run([=](DbConnection &connection) {
         saveProducts(connection, storeId, toArray(products), cursorId, cursorUpdatedAt, now);
     });
@@ -296,6 +297,7 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
                                              std::optional<DeltaCursor> to)
 {
     const Instant now = _clock.now();
+    ++_productCacheWrites;
     return run([=](DbConnection &connection) {
         DbTransaction transaction(connection);
         const auto stored = loadProducts(connection, storeId);
@@ -320,6 +322,7 @@ QFuture<void> AppDatabase::rewriteProductList(QString storeId,
                                               std::function<bool(JsonArray &)> edit)
 {
     const Instant now = _clock.now();
+    ++_productCacheWrites;
     // Read and write in one transaction: overlapping rewrites of a store lose nothing.
     return run([=](DbConnection &connection) {
         DbTransaction transaction(connection);
@@ -410,6 +413,7 @@ QFuture<int> AppDatabase::clearAllButUnsent()
 
 QFuture<int> AppDatabase::clearTables(bool keepUnsent)
 {
+    ++_productCacheWrites;
     return run([keepUnsent](DbConnection &connection) {
         DbTransaction transaction(connection);
         connection.write(DbTable::productCache, QStringLiteral("DELETE FROM product_cache"), {});

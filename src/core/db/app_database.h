@@ -81,6 +81,9 @@ public:
     QFuture<void> removeFromProductCache(QString storeId, QString productId);
     QFuture<void> patchProductFields(QString storeId, QHash<QString, JsonObject> fieldsById);
     QFuture<void> patchProductStock(QString storeId, QHash<QString, double> changeById);
+    // How many writes of the product cache were issued so far (from the UI thread). A read issued
+    // after this number was taken sees every one of them: keepers of a decoded copy compare it.
+    quint64 productCacheWrites() const { return _productCacheWrites; }
 
     // --- list cache
     QFuture<void> saveList(QString storeId, QString key, JsonArray list);
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<QObject> _threadContext;
     // Created, used and destroyed on the database thread only.
     std::unique_ptr<DbConnection> _connection;
+    quint64 _productCacheWrites = 0;
 };
 
 template <typename Work>

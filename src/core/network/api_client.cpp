@@ -266,15 +266,30 @@ QCoro::Task<ApiResponse> ApiClient::execute(Request request)
     throw *failure;
 }
 
-void ApiClient::addSessionHeaders(Request &request) const
+QUrl ApiClient::urlFor(const QString &path, const QList<std::pair<QString, QString>> &query) const
 {
+    return requestUrl(_settings.baseAddress, path, query);
+}
+
+HttpHeaders ApiClient::sessionHeaders() const
+{
+    HttpHeaders headers;
     if (const auto token = _secrets.cached(); token && !token->isEmpty())
-        setHeader(request.headers, kAuthorizationHeader, "Bearer " + token->toUtf8());
-    if (hasHeader(request.headers, kStoreHeader))
-        return;
+        headers.append({kAuthorizationHeader, "Bearer " + token->toUtf8()});
     if (const auto storeId = _preferences.getString(QStringLiteral("active_store_id"));
         storeId && !storeId->isEmpty()) {
-        request.headers.append({kStoreHeader, storeId->toUtf8()});
+        headers.append({kStoreHeader, storeId->toUtf8()});
+    }
+    return headers;
+}
+
+void ApiClient::addSessionHeaders(Request &request) const
+{
+    // A request that names its store keeps it.
+    const bool ownStore = hasHeader(request.headers, kStoreHeader);
+    for (const auto &[name, value] : sessionHeaders()) {
+        if (!(ownStore && name == kStoreHeader))
+            setHeader(request.headers, name, value);
     }
 }
 

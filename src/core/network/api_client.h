@@ -71,6 +71,14 @@ public:
     ApiCacheManager &cache() { return _cache; }
     const QUrl &baseAddress() const { return _settings.baseAddress; }
 
+    // For requests that cannot go through send(), such as the catalogue's event stream: the
+    // address of a path below the base address (rules of send()), the session's headers (bearer
+    // token and active store, as they stand now), and the client's reactions to a failure (a 401
+    // ends the session, maintenance and a deactivated organisation call their hooks).
+    QUrl urlFor(const QString &path, const QList<std::pair<QString, QString>> &query = {}) const;
+    HttpHeaders sessionHeaders() const;
+    void reactToFailure(const ApiException &failure);
+
     // `path` starts with "/" and is relative to the base address; outside values in it go
     // through encodePathSegment. A bad path throws std::invalid_argument.
     QCoro::Task<ApiResponse> send(HttpMethod method, const QString &path,
@@ -103,7 +111,6 @@ private:
     QCoro::Task<ApiResponse> execute(Request request);
     void addSessionHeaders(Request &request) const;
     void onResponse(const Request &request, const ApiResponse &response);
-    void reactToFailure(const ApiException &failure);
     std::optional<ApiResponse> offlineFallback(const Request &request, const ApiException &failure);
     QCoro::Task<std::optional<QString>> promptSecurityPin(SecurityPinReason reason);
 

@@ -18,8 +18,8 @@ TEST(Debouncer, RunsOnlyTheLastActionAfterAQuietDelay)
     QTest::qWait(100);
     debouncer.run([&] { ran.append("second"); });
     QTest::qWait(100);
-    debouncer.run([&] { ran.append("third"); });
     sinceLast.start();
+    debouncer.run([&] { ran.append("third"); });
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 5000));
     EXPECT_GE(sinceLast.elapsed(), 300);

@@ -1,0 +1,249 @@
+#include "core/offline/cached_products.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_client.h"
+#include "core/network/url_encoding.h"
+#include "core/observability/error_reporter.h"
+#include "core/offline/catalog_watch.h"
+
+#include <QPointer>
+
+#include <QCoroFuture>
+
+#include <cmath>
+
+namespace corvanta {
+
+namespace {
+
+// A whole number of the answer: a JSON number (a fraction cut off), else the fallback.
+qint64 wholeNumber(const JsonValue &value, qint64 fallback)
+{
+    if (value.isInteger())
+        return value.toInteger();
+    if (value.isDouble() && std::isfinite(value.toDouble()))
+        return qint64(value.toDouble());
+    return fallback;
+}
+
+// A page of GET "/products". A body that is not an object counts as empty; elements of "data"
+// that are not objects are skipped.
+CatalogPage parsePage(const JsonValue &body)
+{
+    CatalogPage page;
+    if (!body.isMap())
+        return page;
+    const JsonObject answer = body.toMap();
+    for (const JsonValue &item : answer.value(QLatin1String("data")).toArray()) {
+        if (item.isMap())
+            page.items.append(Product::fromJson(item.toMap()));
+    }
+    page.total = wholeNumber(answer.value(QLatin1String("total")), 0);
+    page.totalPages = wholeNumber(answer.value(QLatin1String("totalPages")), 1);
+    const JsonObject meta = answer.value(QLatin1String("meta")).toMap();
+    page.meta.totalCount = wholeNumber(meta.value(QLatin1String("totalCount")), 0);
+    page.meta.lowStockCount = wholeNumber(meta.value(QLatin1String("lowStockCount")), 0);
+    page.meta.outOfStockCount = wholeNumber(meta.value(QLatin1String("outOfStockCount")), 0);
+    return page;
+}
+
+QList<std::pair<QString, QString>> pageQuery(const CatalogQuery &query)
+{
+    QList<std::pair<QString, QString>> items;
+    if (const QString search = query.search.trimmed(); !search.isEmpty())
+        items.append({QStringLiteral("search"), search});
+    if (query.stockStatus != StockStatusFilter::all)
+        items.append({QStringLiteral("stockStatus"), stockStatusName(query.stockStatus)});
+    if (query.isLooseGood)
+        items.append({QStringLiteral("isLooseGood"), QStringLiteral("true")});
+    if (query.hasPromo)
+        items.append({QStringLiteral("hasPromo"), QStringLiteral("true")});
+    items.append({QStringLiteral("page"), QString::number(query.page)});
+    items.append({QStringLiteral("limit"), QString::number(query.limit)});
+    return items;
+}
+
+// Waits for a write of the cache; its failure is reported, not thrown.
+QCoro::Task<> reportingFailure(QFuture<void> write, const char *context)
+{
+    try {
+        co_await write;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QString::fromLatin1(context));
+    }
+}
+
+} // namespace
+
+CachedProducts::CachedProducts(AppDatabase *database, ApiClient &client,
+                               ActiveStoreSource activeStore, QObject *parent)
+    : QObject(parent)
+    , _database(database)
+    , _client(client)
+    , _activeStore(std::move(activeStore))
+{
+    if (_database) {
+        _pools = std::make_unique<CatalogPools>(*_database);
+        _refresh = std::make_unique<CatalogRefresh>(*_database, _client, _activeStore);
+    }
+}
+
+CachedProducts::~CachedProducts() = default;
+
+QCoro::Task<CatalogPoolPtr> CachedProducts::pool()
+{
+    const std::optional<QString> storeId = _activeStore();
+    if (!_pools || !storeId || storeId->isEmpty())
+        co_return CatalogPool::empty();
+    CatalogPoolPtr loaded = co_await _pools->pool(*storeId);
+    co_return loaded;
+}
+
+QCoro::Task<CatalogPage> CachedProducts::find(CatalogQuery query)
+{
+    QPointer self(this);
+    const CatalogPoolPtr local = co_await pool();
+    CatalogPage page = local->query(query);
+    const bool searching = !query.search.trimmed().isEmpty();
+    if (!self || (!local->isEmpty() && (!searching || page.total > 0)))
+        co_return page;
+
+    std::optional<CatalogPage> server;
+    try {
+        server = co_await findOnServer(query);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.find"));
+        if (local->isEmpty())
+            throw;
+    }
+    if (!server)
+        co_return page;
+    // The server knows a product that the copy lacks: the copy is behind.
+    if (self && searching && !local->isEmpty() && !server->items.isEmpty())
+        startRefresh();
+    CatalogPage answer = *std::move(server);
+    co_return answer;
+}
+
+QCoro::Task<CatalogPage> CachedProducts::findOnServer(CatalogQuery query)
+{
+    ApiRequestOptions options{.query = pageQuery(query)};
+    const ApiResponse answer =
+        co_await _client.get(QStringLiteral("/products"), std::move(options));
+    co_return parsePage(answer.data);
+}
+
+QCoro::Task<QList<Product>> CachedProducts::search(QString text)
+{
+    const CatalogPoolPtr local = co_await pool();
+    co_return local->search(text);
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::byId(QString id)
+{
+    const CatalogPoolPtr local = co_await pool();
+    co_return local->byId(id);
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::byBarcode(QString code)
+{
+    const CatalogPoolPtr local = co_await pool();
+    co_return local->byBarcode(code);
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString id)
+{
+    QPointer self(this);
+    std::optional<Product> local = co_await byId(id);
+    if (local || !self)
+        co_return local;
+    std::optional<Product> fetched = co_await fetchOne(QStringLiteral("/products/"), id);
+    co_return fetched;
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
+{
+    QPointer self(this);
+    std::optional<Product> local = co_await byBarcode(code);
+    if (local || !self)
+        co_return local;
+    std::optional<Product> fetched =
+        co_await fetchOne(QStringLiteral("/products/by-barcode/"), code);
+    co_return fetched;
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString pathPrefix, QString segment)
+{
+    QPointer self(this);
+    std::optional<Product> product;
+    try {
+        const QString path = pathPrefix + encodePathSegment(segment);
+        const ApiResponse answer = co_await _client.get(path);
+        const JsonObject body = answer.data.toMap();
+        const JsonValue id = body.value(QLatin1String("id"));
+        if (answer.data.isMap() && id.isString() && !id.toString().isEmpty()) {
+            if (self)
+                startRefresh();
+            product = Product::fromJson(body);
+        }
+    } catch (...) {
+        // Not found, offline or unreadable: the caller treats all of them as unknown.
+    }
+    co_return product;
+}
+
+QCoro::Task<> CachedProducts::upsert(Product product)
+{
+    const std::optional<QString> storeId = writableStore();
+    if (!storeId)
+        co_return;
+    const QFuture<void> write = _database->patchProductCache(*storeId, product.toJson());
+    co_await reportingFailure(write, "CachedProducts.upsert");
+}
+
+QCoro::Task<> CachedProducts::remove(QString id)
+{
+    const std::optional<QString> storeId = writableStore();
+    if (!storeId)
+        co_return;
+    const QFuture<void> write = _database->removeFromProductCache(*storeId, id);
+    co_await reportingFailure(write, "CachedProducts.remove");
+}
+
+QCoro::Task<> CachedProducts::patchFields(QHash<QString, JsonObject> fieldsById)
+{
+    const std::optional<QString> storeId = writableStore();
+    if (!storeId)
+        co_return;
+    const QFuture<void> write = _database->patchProductFields(*storeId, fieldsById);
+    co_await reportingFailure(write, "CachedProducts.patchFields");
+}
+
+std::optional<QString> CachedProducts::writableStore() const
+{
+    const std::optional<QString> storeId = _activeStore();
+    if (!_database || !storeId || storeId->isEmpty())
+        return std::nullopt;
+    return storeId;
+}
+
+QCoro::Task<bool> CachedProducts::refresh()
+{
+    if (!_refresh)
+        co_return false;
+    const bool applied = co_await SharedOutcome<bool>::wait(_refresh->start());
+    co_return applied;
+}
+
+void CachedProducts::startRefresh()
+{
+    if (_refresh)
+        _refresh->start();
+}
+
+std::unique_ptr<CatalogWatch> CachedProducts::watch(std::function<void()> callback)
+{
+    return std::make_unique<CatalogWatch>(_database, std::move(callback));
+}
+
+} // namespace corvanta

@@ -1,0 +1,201 @@
+#include "core/offline/catalog_pool.h"
+
+#include "domain/json_reader.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace corvanta {
+
+namespace {
+
+// Categories and brands repeat across a catalogue: one copy of each is enough.
+class Interned
+{
+public:
+    void share(std::optional<QString> &text)
+    {
+        if (text)
+            *text = *_texts.insert(*text);
+    }
+
+private:
+    QSet<QString> _texts;
+};
+
+template <typename Key>
+void keepFirst(QHash<Key, qsizetype> &index, const Key &key, qsizetype position)
+{
+    if (!index.contains(key))
+        index.insert(key, position);
+}
+
+} // namespace
+
+DecodedProducts decodeProducts(const QString &payloadJson)
+{
+    DecodedProducts decoded;
+    JsonValue list;
+    try {
+        list = parseJson(payloadJson.toUtf8());
+    } catch (const JsonSyntaxError &) {
+        return decoded;
+    }
+    if (!list.isArray())
+        return decoded;
+    const JsonArray array = list.toArray();
+    decoded.products.reserve(array.size());
+    for (const JsonValue &element : array) {
+        // One bad product must not cost the till the whole offline catalogue.
+        try {
+            if (!element.isMap())
+                throw MalformedResponseException(
+                    QStringLiteral("a stored product is not an object"));
+            decoded.products.append(Product::fromJson(element.toMap()));
+        } catch (const std::exception &) {
+            if (!decoded.firstFailure)
+                decoded.firstFailure = std::current_exception();
+        }
+    }
+    return decoded;
+}
+
+CatalogPool::CatalogPool(QList<Product> products)
+{
+    QList<qsizetype> order(products.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&products](qsizetype a, qsizetype b) {
+        return byNameThenId(products.at(a), products.at(b));
+    });
+
+    Interned interned;
+    QList<qsizetype> positionOf(products.size());
+    _sorted.reserve(products.size());
+    _fields.reserve(products.size());
+    for (qsizetype position = 0; position < order.size(); ++position) {
+        const Product &product = products.at(order.at(position));
+        positionOf[order.at(position)] = position;
+        SearchFields fields = SearchFields::of(product);
+        interned.share(fields.category);
+        interned.share(fields.brand);
+        _grams.add(quint32(position),
+                   {fields.name, fields.sku,
+                    fields.barcode ? QStringView(*fields.barcode) : QStringView()});
+        _fields.append(std::move(fields));
+        _sorted.append(product);
+    }
+    for (qsizetype stored = 0; stored < products.size(); ++stored) {
+        const qsizetype position = positionOf.at(stored);
+        keepFirst(_byId, products.at(stored).id, position);
+        if (const auto &barcode = _fields.at(position).barcode)
+            keepFirst(_byBarcode, *barcode, position);
+    }
+}
+
+std::shared_ptr<const CatalogPool> CatalogPool::empty()
+{
+    static const auto none = std::make_shared<const CatalogPool>(QList<Product>());
+    return none;
+}
+
+void CatalogPool::forEachMatch(const QString &lowerText,
+                               const std::function<bool(qsizetype)> &visit) const
+{
+    if (lowerText.isEmpty()) {
+        for (qsizetype position = 0; position < _sorted.size(); ++position) {
+            if (!visit(position))
+                return;
+        }
+        return;
+    }
+    _grams.forEachCandidate(lowerText, quint32(_sorted.size()), [&](quint32 position) {
+        return !_fields.at(position).matchesSearch(lowerText) || visit(position);
+    });
+}
+
+CatalogPage CatalogPool::query(const CatalogQuery &query) const
+{
+    CatalogPage page;
+    QList<qsizetype> left;
+    forEachMatch(searchKey(query.search), [&](qsizetype position) {
+        const Product &product = _sorted.at(position);
+        if (passesFlagFilters(product, query)) {
+            page.meta.count(product);
+            if (passesStockFilter(product, query.stockStatus))
+                left.append(position);
+        }
+        return true;
+    });
+    const PageWindow window(left.size(), query.limit, query.page);
+    page.items.reserve(window.count);
+    for (qsizetype i = window.offset; i < window.offset + window.count; ++i)
+        page.items.append(_sorted.at(left.at(i)));
+    page.total = left.size();
+    page.totalPages = window.totalPages;
+    return page;
+}
+
+QList<Product> CatalogPool::search(const QString &text, int count) const
+{
+    QList<Product> found;
+    if (count <= 0)
+        return found;
+    forEachMatch(searchKey(text), [&](qsizetype position) {
+        found.append(_sorted.at(position));
+        return found.size() < count;
+    });
+    return found;
+}
+
+std::optional<Product> CatalogPool::byId(const QString &id) const
+{
+    const auto found = _byId.constFind(id);
+    if (found == _byId.constEnd())
+        return std::nullopt;
+    return _sorted.at(*found);
+}
+
+std::optional<Product> CatalogPool::byBarcode(const QString &code) const
+{
+    const QString wanted = searchKey(code);
+    const auto found = wanted.isEmpty() ? _byBarcode.constEnd() : _byBarcode.constFind(wanted);
+    if (found == _byBarcode.constEnd())
+        return std::nullopt;
+    return _sorted.at(*found);
+}
+
+QList<SmartSuggestion> CatalogPool::rankSmartSuggestions(const QString &code) const
+{
+    // The pool is in name order, so the first of each bucket in it are the first by bucket, then
+    // name; no bucket needs more than the whole list keeps.
+    std::array<QList<const Product *>, 3> buckets;
+    for (const Product &product : _sorted) {
+        QList<const Product *> &bucket = buckets.at(size_t(stockBucket(product)));
+        if (bucket.size() < kMaxSuggestions)
+            bucket.append(&product);
+        if (buckets.front().size() == kMaxSuggestions)
+            break;
+    }
+    QList<const Product *> ranked;
+    for (const auto &bucket : buckets)
+        ranked.append(bucket);
+    ranked.resize(std::min<qsizetype>(ranked.size(), kMaxSuggestions));
+    return finishRanking(std::move(ranked), code);
+}
+
+QList<SmartSuggestion> CatalogPool::searchSmartSuggestions(const QString &text) const
+{
+    const QString lowerText = searchKey(text);
+    QList<const Product *> matching;
+    for (qsizetype position = 0; position < _sorted.size() && matching.size() < kMaxSuggestions;
+         ++position) {
+        if (_fields.at(position).matchesSuggestion(lowerText))
+            matching.append(&_sorted.at(position));
+    }
+    return toSuggestions(matching);
+}
+
+} // namespace corvanta

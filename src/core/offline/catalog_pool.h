@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/offline/catalog_query.h"
+#include "core/offline/gram_index.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+// The products of a stored catalogue text, in stored order. Elements that are not product objects
+// are left out; the first such failure is kept for the caller to report.
+struct DecodedProducts
+{
+    QList<Product> products;
+    std::exception_ptr firstFailure;
+};
+
+// Anything but a JSON list gives no products.
+DecodedProducts decodeProducts(const QString &payloadJson);
+
+// One store's catalogue, decoded once and indexed for the questions the screens ask on every key
+// press and scan: by id, by barcode and by search text. Immutable once built, so it can be built on
+// a worker thread and then shared. Every answer equals that of the list queries in catalog_query.
+class CatalogPool
+{
+public:
+    // `products` in stored order.
+    explicit CatalogPool(QList<Product> products);
+
+    static std::shared_ptr<const CatalogPool> empty();
+
+    bool isEmpty() const { return _sorted.isEmpty(); }
+    qsizetype size() const { return _sorted.size(); }
+
+    CatalogPage query(const CatalogQuery &query) const;
+    // The first `count` matches by name, then id.
+    QList<Product> search(const QString &text, int count = kSearchResults) const;
+    // The first stored product with that id.
+    std::optional<Product> byId(const QString &id) const;
+    std::optional<Product> byBarcode(const QString &code) const;
+    QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
+    QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;
+
+private:
+    // Visits the positions of the products matching `lowerText` (all for an empty text) in
+    // sorted order, until `visit` returns false.
+    void forEachMatch(const QString &lowerText, const std::function<bool(qsizetype)> &visit) const;
+
+    // By name, then id; ties keep their stored order.
+    QList<Product> _sorted;
+    QList<SearchFields> _fields;
+    // Positions in `_sorted` of the first stored product with an id, and with a lower-case barcode.
+    QHash<QString, qsizetype> _byId;
+    QHash<QString, qsizetype> _byBarcode;
+    GramIndex _grams;
+};
+
+} // namespace corvanta

@@ -1,0 +1,145 @@
+#include "core/offline/catalog_refresh.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
+
+#include <QPointer>
+
+#include <QCoroFuture>
+
+namespace corvanta {
+
+namespace {
+
+// One answer of the change feed; an answer that is not an object counts as empty.
+struct DeltaPage
+{
+    QList<JsonObject> changed;
+    QStringList deletedIds;
+    std::optional<DeltaCursor> cursor;
+    bool hasMore = false;
+};
+
+DeltaPage readDeltaPage(const JsonValue &body)
+{
+    DeltaPage page;
+    if (!body.isMap())
+        return page;
+    const JsonObject answer = body.toMap();
+    for (const JsonValue &product : answer.value(QLatin1String("changed")).toArray()) {
+        if (product.isMap())
+            page.changed.append(product.toMap());
+    }
+    for (const JsonValue &id : answer.value(QLatin1String("deletedIds")).toArray()) {
+        if (id.isString())
+            page.deletedIds.append(id.toString());
+    }
+    const JsonValue cursor = answer.value(QLatin1String("cursor"));
+    const JsonValue updatedAt = cursor.toMap().value(QLatin1String("updatedAt"));
+    const JsonValue id = cursor.toMap().value(QLatin1String("id"));
+    if (updatedAt.isString() && id.isString())
+        page.cursor = DeltaCursor{id.toString(), updatedAt.toString()};
+    page.hasMore = answer.value(QLatin1String("hasMore")).isTrue();
+    return page;
+}
+
+QList<std::pair<QString, QString>> cursorQuery(const std::optional<DeltaCursor> &cursor)
+{
+    if (!cursor)
+        return {};
+    return {{QStringLiteral("cursorUpdatedAt"), cursor->updatedAt},
+            {QStringLiteral("cursorId"), cursor->id}};
+}
+
+} // namespace
+
+CatalogRefresh::CatalogRefresh(AppDatabase &database, ApiClient &client,
+                               ActiveStoreSource activeStore, QObject *parent)
+    : QObject(parent)
+    , _database(database)
+    , _client(client)
+    , _activeStore(std::move(activeStore))
+{}
+
+std::shared_ptr<SharedOutcome<bool>> CatalogRefresh::start()
+{
+    if (_running) {
+        _again = true;
+        return _running;
+    }
+    // Held here as well: a refresh without an active store ends before this returns.
+    auto outcome = std::make_shared<SharedOutcome<bool>>();
+    _running = outcome;
+    runUntilCurrent(outcome);
+    return outcome;
+}
+
+QCoro::Task<> CatalogRefresh::runUntilCurrent(std::shared_ptr<SharedOutcome<bool>> outcome)
+{
+    QPointer self(this);
+    bool applied = false;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        _again = false;
+        const Pass result = co_await runPass();
+        if (!self)
+            break;
+        applied = applied || result == Pass::applied;
+        if (result == Pass::lost)
+            _again = true;
+        if (!_again)
+            break;
+    }
+    // Cleared before the waiters resume, so that one of them can start the next refresh.
+    if (self)
+        _running.reset();
+    outcome->settle(applied);
+}
+
+QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
+{
+    QPointer self(this);
+    const std::optional<QString> storeId = _activeStore();
+    if (!storeId || storeId->isEmpty())
+        co_return Pass::unchanged;
+    try {
+        const std::optional<ProductCacheData> row = co_await _database.loadProductCache(*storeId);
+        if (!self)
+            co_return Pass::unchanged;
+        std::optional<DeltaCursor> start;
+        if (row && row->cursorId && row->cursorUpdatedAt)
+            start = DeltaCursor{*row->cursorId, *row->cursorUpdatedAt};
+
+        std::optional<DeltaCursor> cursor = start;
+        QList<JsonObject> changed;
+        QStringList deletedIds;
+        for (int request = 0; request < kMaxPagesPerPass; ++request) {
+            // The pass's own store: a store switch meanwhile must not mix two catalogues.
+            ApiRequestOptions options{.query = cursorQuery(cursor),
+                                      .headers = {{"x-store-id", storeId->toUtf8()}},
+                                      .noCache = true};
+            const ApiResponse answer =
+                co_await _client.get(QStringLiteral("/products/sync"), std::move(options));
+            if (!self)
+                co_return Pass::unchanged;
+            const DeltaPage page = readDeltaPage(answer.data);
+            changed.append(page.changed);
+            deletedIds.append(page.deletedIds);
+            const std::optional<DeltaCursor> used = cursor;
+            if (page.cursor)
+                cursor = page.cursor;
+            if (!page.hasMore || !page.cursor || page.cursor == used)
+                break;
+        }
+        if (changed.isEmpty() && deletedIds.isEmpty() && cursor == start)
+            co_return Pass::unchanged;
+        const bool applied =
+            co_await _database.applyProductDelta(*storeId, changed, deletedIds, start, cursor);
+        co_return applied ? Pass::applied : Pass::lost;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.refresh"));
+    }
+    co_return Pass::unchanged;
+}
+
+} // namespace corvanta

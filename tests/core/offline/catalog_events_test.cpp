@@ -1,0 +1,195 @@
+#include "core/network/api_client.h"
+#include "core/offline/catalog_events.h"
+#include "core/platform/preferences.h"
+#include "fake_backend/fake_backend.h"
+
+#include "support/manual_clock.h"
+#include "support/memory_secret_store.h"
+#include "support/qt_printers.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::Fault;
+
+constexpr CatalogEvents::Timing kTiming{
+    .receiveTimeout = 5000ms, .firstBackoff = 100ms, .maxBackoff = 400ms};
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+class CatalogEventsTest : public ::testing::Test
+{
+protected:
+    CatalogEventsTest()
+        : preferences(dir.filePath("preferences.json"))
+        , secrets(QStringLiteral("token-1"))
+        , client(ApiClientSettings{backend.baseUrl(), {5000ms, 5000ms}}, secrets, preferences,
+                 clock)
+    {
+        preferences.setString("active_store_id", "s1");
+        backend.serveEvents("/products/events");
+        client.initialize([this] { ++unauthorized; });
+    }
+
+    std::unique_ptr<CatalogEvents> makeEvents(CatalogEvents::Timing timing = kTiming)
+    {
+        return std::make_unique<CatalogEvents>(
+            client, [this] { ++rings; }, timing);
+    }
+    int connections() const { return int(backend.requestsTo("GET", "/products/events").size()); }
+    bool streamsOpen(int count)
+    {
+        return waitFor([&] { return backend.openEventStreams() == count; });
+    }
+    bool rang(int count)
+    {
+        return waitFor([&] { return rings == count; });
+    }
+
+    fake::FakeBackend backend;
+    QTemporaryDir dir;
+    Preferences preferences;
+    MemorySecretStore secrets;
+    ManualClock clock;
+    ApiClient client;
+    int rings = 0;
+    int unauthorized = 0;
+};
+
+TEST_F(CatalogEventsTest, RingsForEveryDataLineAndForNothingElse)
+{
+    const auto events = makeEvents();
+    events->start();
+    ASSERT_TRUE(streamsOpen(1));
+    const auto request = backend.requestsTo("GET", "/products/events").first();
+    EXPECT_EQ(request.header("authorization"), QByteArray("Bearer token-1"));
+    EXPECT_EQ(request.header("x-store-id"), QByteArray("s1"));
+    EXPECT_EQ(request.header("accept"), QByteArray("text/event-stream"));
+
+    backend.sendRaw("data: one\nevent: product.updated\n: a comment\nid: 7\nretry: 5\n\n"
+                    "data:two\r\ndata: thr");
+    ASSERT_TRUE(rang(2));
+    // A line rings only once it is complete.
+    QTest::qWait(50);
+    EXPECT_EQ(rings, 2);
+    backend.sendRaw("ee\r");
+    ASSERT_TRUE(rang(3));
+    backend.sendEvent("{\"id\":\"p1\"}\n{\"id\":\"p2\"}", "product.updated");
+    ASSERT_TRUE(rang(5));
+    QTest::qWait(50);
+    EXPECT_EQ(rings, 5);
+    EXPECT_EQ(connections(), 1);
+}
+
+TEST_F(CatalogEventsTest, ADroppedStreamComesBackAndRingsOnceForWhatItMissed)
+{
+    const auto events = makeEvents();
+    events->start();
+    ASSERT_TRUE(streamsOpen(1));
+    backend.closeEvents();
+    ASSERT_TRUE(waitFor([&] { return connections() == 2; }));
+    ASSERT_TRUE(rang(1));
+    backend.sendEvent("x");
+    ASSERT_TRUE(rang(2));
+    QTest::qWait(50);
+    EXPECT_EQ(rings, 2);
+}
+
+TEST_F(CatalogEventsTest, FailuresAreRetriedWithGrowingDelays)
+{
+    backend.fault("GET", "/products/events",
+                  Fault::answer(FakeResponse::error(500, "INTERNAL", "down")));
+    const auto events = makeEvents();
+    events->start();
+    QList<std::chrono::milliseconds> delays;
+    for (int failures = 1; failures <= 4; ++failures) {
+        ASSERT_TRUE(waitFor([&] { return connections() == failures && events->isRetryPending(); }));
+        delays.append(events->retryDelay());
+    }
+    EXPECT_EQ(delays, QList<std::chrono::milliseconds>({100ms, 200ms, 400ms, 400ms}));
+
+    // A connection that succeeds starts the delays over; the first one has missed nothing.
+    backend.clearFaults();
+    ASSERT_TRUE(streamsOpen(1));
+    EXPECT_EQ(rings, 0);
+    backend.closeEvents();
+    ASSERT_TRUE(waitFor([&] { return events->isRetryPending(); }));
+    EXPECT_EQ(events->retryDelay(), 100ms);
+    ASSERT_TRUE(rang(1));
+}
+
+TEST_F(CatalogEventsTest, ARefusedSessionStopsTheStreamForGood)
+{
+    for (const int status : {401, 403}) {
+        SCOPED_TRACE(status);
+        backend.clearRequests();
+        unauthorized = 0;
+        rings = 0;
+        backend.fault("GET", "/products/events",
+                      Fault::answer(FakeResponse::error(status, "NO", "refused")).once());
+        const auto events = makeEvents();
+        events->start();
+        ASSERT_TRUE(waitFor([&] { return !events->isRunning(); }));
+        EXPECT_FALSE(events->isRetryPending());
+        QTest::qWait(300);
+        EXPECT_EQ(connections(), 1);
+        // The client's own reaction to a 401: the session ends.
+        EXPECT_EQ(unauthorized, status == 401 ? 1 : 0);
+
+        events->start();
+        ASSERT_TRUE(streamsOpen(1));
+        EXPECT_EQ(rings, 0);
+    }
+}
+
+TEST_F(CatalogEventsTest, ASilentStreamIsDroppedAndOpenedAgain)
+{
+    const auto events =
+        makeEvents({.receiveTimeout = 300ms, .firstBackoff = 50ms, .maxBackoff = 50ms});
+    events->start();
+    ASSERT_TRUE(streamsOpen(1));
+    ASSERT_TRUE(waitFor([&] { return connections() == 2; }));
+    ASSERT_TRUE(rang(1));
+}
+
+TEST_F(CatalogEventsTest, TextThatIsNotUtf8EndsTheConnection)
+{
+    const auto events = makeEvents();
+    events->start();
+    ASSERT_TRUE(streamsOpen(1));
+    backend.sendRaw("data: \xff\xfe\n");
+    ASSERT_TRUE(waitFor([&] { return connections() == 2; }));
+    // Only the ring for what may have been missed; the broken line rang nothing.
+    ASSERT_TRUE(rang(1));
+    QTest::qWait(50);
+    EXPECT_EQ(rings, 1);
+}
+
+TEST_F(CatalogEventsTest, AfterStopNothingRingsOrReconnects)
+{
+    const auto events = makeEvents();
+    events->start();
+    ASSERT_TRUE(streamsOpen(1));
+    events->stop();
+    events->stop();
+    ASSERT_TRUE(streamsOpen(0));
+    backend.sendEvent("late");
+    QTest::qWait(300);
+    EXPECT_EQ(rings, 0);
+    EXPECT_FALSE(events->isRetryPending());
+    EXPECT_EQ(connections(), 1);
+}
+
+} // namespace

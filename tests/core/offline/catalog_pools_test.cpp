@@ -1,0 +1,86 @@
+#include "core/offline/catalog_pools.h"
+
+#include "catalog_fixture.h"
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+const QString kStore = QStringLiteral("s1");
+
+class CatalogPoolsTest : public ::testing::Test
+{
+protected:
+    QFuture<void> save(const QList<JsonObject> &products, const QString &storeId = kStore)
+    {
+        return file.db.saveProductCache(storeId, products, std::nullopt, std::nullopt);
+    }
+    QStringList poolIds(const QString &storeId = kStore)
+    {
+        return idsOf(await(pools.pool(storeId))->search(QString(), 1000));
+    }
+
+    TempDatabase file;
+    CatalogPools pools{file.db};
+};
+
+TEST_F(CatalogPoolsTest, KeepsThePoolUntilTheCacheIsWritten)
+{
+    await(save({productJson("p1", "Rice")}));
+    const CatalogPoolPtr first = await(pools.pool(kStore));
+    EXPECT_EQ(await(pools.pool(kStore)), first);
+    EXPECT_EQ(pools.loadsStarted(), 1);
+
+    await(save({productJson("p1", "Rice"), productJson("p2", "Tea")}));
+    EXPECT_EQ(poolIds(), QStringList({"p1", "p2"}));
+    // Another store's row and a store without one.
+    await(save({productJson("x1", "Salt")}, QStringLiteral("s2")));
+    EXPECT_EQ(poolIds(QStringLiteral("s2")), QStringList({"x1"}));
+    EXPECT_TRUE(await(pools.pool(QStringLiteral("none")))->isEmpty());
+}
+
+// A question asked after a write was issued sees it, even before the write has finished.
+TEST_F(CatalogPoolsTest, AnAnswerNeverPredatesItsQuestion)
+{
+    await(save({productJson("p1", "Rice")}));
+    await(pools.pool(kStore));
+
+    auto before = pools.pool(kStore);
+    const QFuture<void> write = save({productJson("p2", "Tea")});
+    auto after = pools.pool(kStore);
+    EXPECT_EQ(idsOf(await(std::move(before))->search(QString())), QStringList({"p1"}));
+    EXPECT_EQ(idsOf(await(std::move(after))->search(QString())), QStringList({"p2"}));
+    EXPECT_TRUE(write.isFinished());
+}
+
+TEST_F(CatalogPoolsTest, ABurstOfWritesRebuildsAFewTimes)
+{
+    await(save({productJson("p0", "Start")}));
+    await(pools.pool(kStore));
+    QFuture<void> last;
+    for (int i = 1; i <= 20; ++i)
+        last = save({productJson(QByteArray("p" + QByteArray::number(i)).constData(), "Item")});
+    await(last);
+    EXPECT_EQ(poolIds(), QStringList({"p20"}));
+    // The first load, and one rebuild that read the text after the last write.
+    EXPECT_EQ(pools.loadsStarted(), 2);
+}
+
+TEST_F(CatalogPoolsTest, OnlyTheStoreInUseIsRebuiltAfterAWrite)
+{
+    await(save({productJson("p1", "Rice")}));
+    await(save({productJson("x1", "Salt")}, QStringLiteral("s2")));
+    await(pools.pool(QStringLiteral("s2")));
+    await(pools.pool(kStore));
+    const int loads = pools.loadsStarted();
+
+    await(save({productJson("p2", "Tea")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pools.loadsStarted() == loads + 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(pools.loadsStarted(), loads + 1);
+    EXPECT_EQ(poolIds(), QStringList({"p2"}));
+    EXPECT_EQ(pools.loadsStarted(), loads + 1);
+}
+
+} // namespace
