@@ -31,7 +31,8 @@ QCoro::Task<> sellUntilKilled(SaleSubmitter &submitter, int killAfter)
         line.insert(QStringLiteral("quantity"), 1);
         JsonObject payload;
         payload.insert(QStringLiteral("items"), JsonArray{line});
-        const SaleSubmitResult result = co_await submitter.submit(payload, QStringLiteral("s1"), n);
+        QString store = QStringLiteral("s1");
+        const SaleSubmitResult result = co_await submitter.submit(payload, std::move(store), n);
         std::printf("R %lld\n", static_cast<long long>(result.outboxId));
         std::fflush(stdout);
         if (n == killAfter)

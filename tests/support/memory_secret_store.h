@@ -12,7 +12,12 @@ public:
         : _value(std::move(value))
     {}
 
-    QCoro::Task<std::optional<QString>> read() override { co_return _value; }
+    QCoro::Task<std::optional<QString>> read() override
+    {
+        // A copy: QCoro moves from a member named in co_return.
+        std::optional<QString> value = _value;
+        co_return value;
+    }
     QCoro::Task<> write(QString value) override
     {
         _value = std::move(value);

@@ -1,4 +1,7 @@
 #include "domain/json.h"
+#include "domain/json_reader.h"
+#include "domain/store_info.h"
+#include "domain/user_info.h"
 
 #include "support/qt_printers.h"
 
@@ -47,10 +50,17 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
 
     QNetworkAccessManager network;
     const JsonObject me = parseJson(get(network, base + "/users/me")).toMap();
-    EXPECT_EQ(me.value(QLatin1String("user")).toMap().value(QLatin1String("role")).toString(),
-              QString("OWNER"));
-    EXPECT_EQ(me.value(QLatin1String("stores")).toArray().size(), 2);
-    EXPECT_EQ(parseJson(get(network, base + "/stores")).toArray().size(), 2);
+    // The shapes the session reads.
+    const UserInfo owner = UserInfo::fromJson(me.value(QLatin1String("user")).toMap());
+    EXPECT_EQ(owner.role, Role::owner);
+    EXPECT_EQ(owner.organizationCurrency, QString("BDT"));
+    EXPECT_TRUE(owner.organizationTax);
+    const QList<JsonObject> stores = JsonReader::objects(me, "stores");
+    ASSERT_EQ(stores.size(), 2);
+    EXPECT_EQ(StoreInfo::fromJson(stores.at(0)).id, QString("store-main"));
+    const JsonArray storeList = parseJson(get(network, base + "/stores")).toArray();
+    ASSERT_EQ(storeList.size(), 2);
+    EXPECT_EQ(StoreInfo::fromJson(storeList.at(1).toMap()).id, QString("store-market"));
     EXPECT_EQ(get(network, base + "/maintenance"), QByteArray(R"({"maintenance":false})"));
 
     // The catalogue of the store that the request names.

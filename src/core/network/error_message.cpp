@@ -13,7 +13,7 @@ QString serverUnreachable(const Translator &translator)
     return translator.tr(QStringLiteral("errors.serverUnreachable"));
 }
 
-bool isAnswerless(const ApiException &error)
+bool isAnswerlessFailure(const ApiException &error)
 {
     switch (error.kind()) {
     case ApiErrorKind::BadCertificate:
@@ -46,9 +46,9 @@ QString messageByKind(const Translator &translator, const ApiException &error,
 QString writeErrorMessage(const Translator &translator, const std::exception &error,
                           const QString &fallback)
 {
-    const auto *apiError = dynamic_cast<const ApiException *>(&error);
-    if (apiError && isAnswerless(*apiError))
+    if (isNoConnectionError(error))
         return translator.tr(QStringLiteral("errors.noInternet"));
+    const auto *apiError = dynamic_cast<const ApiException *>(&error);
     if (isMaintenanceError(error))
         return maintenanceMessageFrom(translator, error);
     if (apiError) {
@@ -60,6 +60,12 @@ QString writeErrorMessage(const Translator &translator, const std::exception &er
     if (dynamic_cast<const MalformedResponseException *>(&error))
         return serverUnreachable(translator);
     return fallback;
+}
+
+bool isNoConnectionError(const std::exception &error)
+{
+    const auto *apiError = dynamic_cast<const ApiException *>(&error);
+    return apiError && isAnswerlessFailure(*apiError);
 }
 
 bool isMaintenanceError(const std::exception &error)

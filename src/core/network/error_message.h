@@ -13,6 +13,10 @@ class Translator;
 QString writeErrorMessage(const Translator &translator, const std::exception &error,
                           const QString &fallback);
 
+// A failure of the HTTP client that got no answer: a time-out, a lost connection or an
+// unclassified failure without a response. Such failures are worded as "no internet".
+bool isNoConnectionError(const std::exception &error);
+
 // A 503 answer whose body has the code "MAINTENANCE_MODE".
 bool isMaintenanceError(const std::exception &error);
 

@@ -135,6 +135,33 @@ QNetworkReply *send(QNetworkAccessManager *manager, const QNetworkRequest &reque
     return manager->sendCustomRequest(request, verb, body);
 }
 
+// The status of a finished reply. Throws ApiException for a time-out or a failure of the
+// connection.
+int settledStatus(const QNetworkReply *reply, const TransferWatch &watch, const QString &name)
+{
+    if (const auto expired = watch.expired(reply))
+        throw ApiException(*expired, name + QStringLiteral(" timed out"));
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isConnectionFailure(error)) {
+        throw ApiException(transportFailureKind(error),
+                           name + QStringLiteral(": ") + reply->errorString());
+    }
+    return status.toInt();
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+ApiException badResponse(const QString &name, ApiResponse response)
+{
+    return ApiException(ApiErrorKind::BadResponse,
+                        name + QStringLiteral(" answered ") + QString::number(response.statusCode),
+                        std::move(response));
+}
+
 } // namespace
 
 ApiResponse answerOf(QNetworkReply &reply)
@@ -142,8 +169,8 @@ ApiResponse answerOf(QNetworkReply &reply)
     ApiResponse response;
     response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.headers = reply.rawHeaderPairs();
-    const bool success = response.statusCode >= 200 && response.statusCode <= 299;
-    response.data = decodeBody(reply.readAll(), reply.rawHeader("Content-Type"), success);
+    response.data =
+        decodeBody(reply.readAll(), reply.rawHeader("Content-Type"), isSuccess(response.statusCode));
     return response;
 }
 
@@ -164,23 +191,53 @@ QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkReques
     }
     co_await reply.get();
 
-    if (const auto expired = watch.expired(reply.get()))
-        throw ApiException(*expired, name + QStringLiteral(" timed out"));
-    const QNetworkReply::NetworkError error = reply->error();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || isConnectionFailure(error)) {
-        throw ApiException(transportFailureKind(error),
-                           name + QStringLiteral(": ") + reply->errorString());
-    }
-
+    settledStatus(reply.get(), watch, name);
     ApiResponse response = answerOf(*reply);
-    if (response.statusCode < 200 || response.statusCode > 299) {
-        throw ApiException(ApiErrorKind::BadResponse,
-                           name + QStringLiteral(" answered ") +
-                               QString::number(response.statusCode),
-                           std::move(response));
-    }
+    if (!isSuccess(response.statusCode))
+        throw badResponse(name, std::move(response));
     co_return response;
+}
+
+QCoro::Task<> download(QNetworkAccessManager *manager, QNetworkRequest request, QIODevice *sink,
+                       TransferTimeouts timeouts, DownloadProgress progress)
+{
+    const QString name = QStringLiteral("GET ") + request.url().path();
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(manager->get(request));
+    TransferWatch watch(reply.get(), timeouts);
+    QNetworkReply *const network = reply.get();
+    bool sinkFailed = false;
+    // Only a successful answer's body goes to the sink; an error body stays for the failure.
+    const auto succeeding = [network] {
+        const QVariant status = network->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && isSuccess(status.toInt());
+    };
+    const auto drain = [network, sink, &sinkFailed, succeeding] {
+        if (sinkFailed || !succeeding())
+            return;
+        const QByteArray chunk = network->readAll();
+        if (sink->write(chunk) != chunk.size()) {
+            sinkFailed = true;
+            QMetaObject::invokeMethod(network, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(network, &QNetworkReply::readyRead, network, drain);
+    QObject::connect(network, &QNetworkReply::downloadProgress, network,
+                     [&progress, succeeding](qint64 received, qint64 total) {
+                         if (progress && succeeding())
+                             progress(received, total);
+                     });
+    co_await network;
+
+    if (sinkFailed)
+        throw std::runtime_error("could not store " + name.toStdString() + ": " +
+                                 sink->errorString().toStdString());
+    const int status = settledStatus(network, watch, name);
+    if (!isSuccess(status))
+        throw badResponse(name, answerOf(*network));
+    drain();
+    if (sinkFailed)
+        throw std::runtime_error("could not store " + name.toStdString() + ": " +
+                                 sink->errorString().toStdString());
 }
 
 } // namespace corvanta

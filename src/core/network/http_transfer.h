@@ -9,8 +9,10 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -35,5 +37,13 @@ QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkReques
 // decoded as JSON when the answer says it is JSON. A success whose JSON body cannot be decoded
 // throws MalformedResponseException; an error answer that cannot be keeps its text.
 ApiResponse answerOf(QNetworkReply &reply);
+
+// Bytes received so far and the whole size, below 1 while the size is unknown.
+using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+
+// A GET whose body is written to `sink` as it arrives, for bodies too large to hold in memory.
+// Failures throw as transfer's do; a sink that cannot take the bytes throws std::runtime_error.
+QCoro::Task<> download(QNetworkAccessManager *manager, QNetworkRequest request, QIODevice *sink,
+                       TransferTimeouts timeouts, DownloadProgress progress);
 
 } // namespace corvanta

@@ -38,8 +38,11 @@ KeychainSecretStore::KeychainSecretStore(QString service, QString key, QObject *
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read()
 {
-    if (_memoryOnly)
-        co_return _value;
+    // Copies: QCoro moves from a member named in co_return, which would empty the cache.
+    if (_memoryOnly) {
+        std::optional<QString> value = _value;
+        co_return value;
+    }
     QPointer self(this);
     const quint64 generation = _generation;
     const auto job = makeJob<QKeychain::ReadPasswordJob>(_service, _key);
@@ -50,7 +53,8 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read()
         _value.reset();
     else
         _value = job->textData();
-    co_return _value;
+    std::optional<QString> value = _value;
+    co_return value;
 }
 
 QCoro::Task<> KeychainSecretStore::write(QString value)

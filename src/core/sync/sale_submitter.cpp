@@ -34,8 +34,10 @@ QCoro::Task<> deliver(QPointer<SyncEngine> engine, QPointer<AppDatabase> databas
     bool synced = false;
     try {
         co_await sendNow(engine, rowId);
-        if (database)
-            synced = isSynced(co_await database->rowById(rowId));
+        if (database) {
+            const std::optional<OutboxData> row = co_await database->rowById(rowId);
+            synced = isSynced(row);
+        }
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SaleSubmitter.submit"));
     }
@@ -93,8 +95,10 @@ QCoro::Task<SaleSubmitResult> SaleSubmitter::submit(JsonObject payload, QString 
 {
     QPointer<SyncEngine> engine(&_engine);
     QPointer<AppDatabase> database(&_database);
-    const qint64 rowId = co_await queue(QStringLiteral("/sync"), QStringLiteral("sale"),
-                                        std::move(payload), std::move(storeId), total);
+    QString endpoint = QStringLiteral("/sync");
+    QString kind = QStringLiteral("sale");
+    const qint64 rowId = co_await queue(std::move(endpoint), std::move(kind), std::move(payload),
+                                        std::move(storeId), total);
     auto delivered = std::make_shared<QPromise<bool>>();
     delivered->start();
     SaleSubmitResult result = resultFor(rowId, std::nullopt);
@@ -114,7 +118,8 @@ QCoro::Task<WriteSubmitResult> SaleSubmitter::submitWrite(QString endpoint, QStr
     co_await sendNow(engine, rowId);
     if (!database)
         co_return WriteSubmitResult{};
-    co_return WriteSubmitResult{!isSynced(co_await database->rowById(rowId))};
+    const std::optional<OutboxData> row = co_await database->rowById(rowId);
+    co_return WriteSubmitResult{!isSynced(row)};
 }
 
 QCoro::Task<WriteSubmitResult> SaleSubmitter::submitPurchase(JsonObject payload, QString storeId,

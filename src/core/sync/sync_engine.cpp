@@ -213,7 +213,9 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
         const ApiResponse response = co_await _client.post(row.endpoint, std::move(options));
         if (!self)
             co_return Outcome::stop;
-        co_await markSent(row, response.data.isMap() ? response.data.toMap() : JsonObject());
+        // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+        const JsonObject body = response.data.isMap() ? response.data.toMap() : JsonObject();
+        co_await markSent(row, body);
         co_return Outcome::next;
     } catch (const ApiException &error) {
         failure = error;

@@ -1,5 +1,7 @@
 #include "core/utils/whatsapp.h"
 
+#include "core/observability/error_reporter.h"
+#include "core/platform/url_launcher.h"
 #include "core/utils/markets.h"
 
 #include <QUrl>
@@ -58,6 +60,21 @@ QString whatsappLink(const QString &message, const std::optional<QString> &numbe
     const QString path = number ? QString::fromLatin1(QUrl::toPercentEncoding(*number)) : QString();
     return kWhatsAppLinkBase + u'/' + path + QStringLiteral("?text=") +
            QString::fromLatin1(QUrl::toPercentEncoding(message));
+}
+
+bool openWhatsApp(UrlLauncher *launcher, const std::optional<QString> &marketCode,
+                  const QString &message, const std::optional<QString> &phone)
+{
+    if (!launcher)
+        return false;
+    try {
+        const QUrl link(whatsappLink(message, toWhatsAppNumber(phone, marketCode)),
+                        QUrl::StrictMode);
+        return link.isValid() && launcher->openUrl(link);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("openWhatsApp"));
+        return false;
+    }
 }
 
 QString receiptMessage(const FormatContext &format, const QString &receiptNumber,

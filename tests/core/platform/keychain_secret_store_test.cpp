@@ -26,6 +26,7 @@ TEST(KeychainSecretStore, KeepsTheSecretWhereverItCanAndNeverLogsIt)
     QCoro::waitFor(store.write(secret));
     EXPECT_EQ(store.cached(), secret);
     EXPECT_EQ(QCoro::waitFor(store.read()), secret);
+    EXPECT_EQ(store.cached(), secret); // reading keeps it for the requests
 
     QCoro::waitFor(store.write(QStringLiteral("second")));
     EXPECT_EQ(QCoro::waitFor(store.read()), QString("second"));

@@ -1,6 +1,7 @@
 #include "core/utils/whatsapp.h"
 
 #include "support/qt_printers.h"
+#include "support/recording_url_launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,19 @@ TEST(WhatsApp, MessagesCarryTheFormattedAmountInTheirLanguage)
     EXPECT_EQ(reminderMessage("Karim", bengali, "Rahim Store", 300),
               QString::fromUtf8("আসসালামু আলাইকুম Karim,\n\nRahim Store-এ আপনার বাকি ৳৩০০।\n\n"
                                 "সুবিধামতো পরিশোধ করলে ভালো হয়। ধন্যবাদ।"));
+}
+
+TEST(WhatsApp, OpenWhatsAppHandsTheChatLinkToTheSystem)
+{
+    test::RecordingUrlLauncher launcher;
+    EXPECT_TRUE(openWhatsApp(&launcher, QString("BD"), "Total: 5", QString("01712 345678")));
+    EXPECT_TRUE(openWhatsApp(&launcher, std::nullopt, "Hi there"));
+    ASSERT_EQ(launcher.opened.size(), 2);
+    EXPECT_EQ(launcher.opened[0].toString(QUrl::FullyEncoded),
+              "https://wa.me/8801712345678?text=Total%3A%205");
+    EXPECT_EQ(launcher.opened[1].toString(QUrl::FullyEncoded), "https://wa.me/?text=Hi%20there");
+
+    launcher.result = false;
+    EXPECT_FALSE(openWhatsApp(&launcher, QString("BD"), "Total: 5"));
+    EXPECT_FALSE(openWhatsApp(nullptr, QString("BD"), "Total: 5"));
 }

@@ -1,0 +1,135 @@
+// Rewrites of a store's cached catalogue of 20,000 and 100,000 products: the time of one stock
+// patch and of one delta of 50 products, and the longest time the UI thread's event loop stood
+// still meanwhile (the work runs on the database thread).
+#include "core/db/app_database.h"
+#include "core/platform/clock.h"
+#include "stall_probe.h"
+
+#include <QTemporaryDir>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+using namespace corvanta;
+
+namespace {
+
+const QString kStore = QStringLiteral("S1");
+
+JsonObject product(int i, int version)
+{
+    JsonObject p;
+    p.insert(QStringLiteral("id"), QStringLiteral("p%1").arg(i));
+    p.insert(QStringLiteral("storeId"), kStore);
+    p.insert(QStringLiteral("name"), QStringLiteral("Product number %1").arg(i));
+    p.insert(QStringLiteral("sku"), QStringLiteral("SKU-%1").arg(i));
+    p.insert(QStringLiteral("barcode"),
+             QStringLiteral("5901234%1").arg(i, 6, 10, QLatin1Char('0')));
+    p.insert(QStringLiteral("category"), QStringLiteral("Groceries"));
+    p.insert(QStringLiteral("brand"), QStringLiteral("House"));
+    p.insert(QStringLiteral("costPrice"), 9.75);
+    p.insert(QStringLiteral("sellingPrice"), 12.5 + version);
+    p.insert(QStringLiteral("promoPrice"), JsonValue(JsonValue::Null));
+    p.insert(QStringLiteral("promoStartsAt"), JsonValue(JsonValue::Null));
+    p.insert(QStringLiteral("promoEndsAt"), JsonValue(JsonValue::Null));
+    p.insert(QStringLiteral("stock"), 100 + i % 37);
+    p.insert(QStringLiteral("lowStockThreshold"), 5);
+    p.insert(QStringLiteral("unit"), QStringLiteral("pcs"));
+    p.insert(QStringLiteral("isActive"), true);
+    p.insert(QStringLiteral("isCustomBarcode"), false);
+    p.insert(QStringLiteral("isLooseGood"), false);
+    p.insert(QStringLiteral("taxRate"), 5);
+    p.insert(QStringLiteral("imageUrl"), JsonValue(JsonValue::Null));
+    p.insert(QStringLiteral("createdAt"), QStringLiteral("2024-01-05T10:00:00.000Z"));
+    p.insert(QStringLiteral("updatedAt"), QStringLiteral("2024-03-05T10:00:00.000Z"));
+    return p;
+}
+
+template <typename T>
+T wait(QFuture<T> future)
+{
+    return QCoro::waitFor(qCoro(future).waitForFinished());
+}
+
+struct Catalogue
+{
+    explicit Catalogue(int size)
+        : database(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
+    {
+        QList<JsonObject> products;
+        products.reserve(size);
+        for (int i = 0; i < size; ++i)
+            products.append(product(i, 0));
+        wait(database.saveProductCache(kStore, products, QStringLiteral("c0"),
+                                       QStringLiteral("t0")));
+    }
+
+    QTemporaryDir dir;
+    SystemClock clock;
+    AppDatabase database;
+};
+
+void BM_PatchProductStock(benchmark::State &state)
+{
+    Catalogue catalogue(int(state.range(0)));
+    bench::StallProbe probe;
+    double longestStall = 0;
+    double longestBusy = 0;
+    for (auto _ : state) {
+        probe.start();
+        wait(catalogue.database.patchProductStock(
+            kStore, {{QStringLiteral("p17"), -1}, {QStringLiteral("p4242"), -2.5}}));
+        probe.stop();
+        longestStall = std::max(longestStall, probe.longestStall());
+        longestBusy = std::max(longestBusy, probe.longestBusy());
+    }
+    state.counters["ui_stall_max_ms"] = longestStall;
+    state.counters["ui_busy_max_ms"] = longestBusy;
+}
+
+void BM_ApplyProductDelta(benchmark::State &state)
+{
+    Catalogue catalogue(int(state.range(0)));
+    bench::StallProbe probe;
+    double longestStall = 0;
+    double longestBusy = 0;
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<JsonObject> changed;
+        for (int i = 0; i < 50; ++i)
+            changed.append(product(i * 97, version + 1));
+        const DeltaCursor from{QStringLiteral("c%1").arg(version),
+                               QStringLiteral("t%1").arg(version)};
+        ++version;
+        const DeltaCursor to{QStringLiteral("c%1").arg(version),
+                             QStringLiteral("t%1").arg(version)};
+        state.ResumeTiming();
+
+        probe.start();
+        const bool applied = wait(catalogue.database.applyProductDelta(
+            kStore, changed, {QStringLiteral("p3")}, from, to));
+        probe.stop();
+        longestStall = std::max(longestStall, probe.longestStall());
+        longestBusy = std::max(longestBusy, probe.longestBusy());
+        if (!applied)
+            state.SkipWithError("the cursor did not match");
+    }
+    state.counters["ui_stall_max_ms"] = longestStall;
+    state.counters["ui_busy_max_ms"] = longestBusy;
+}
+
+} // namespace
+
+BENCHMARK(BM_PatchProductStock)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ApplyProductDelta)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

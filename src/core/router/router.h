@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/router/page_journey.h"
+#include "core/router/route_match.h"
+#include "core/router/scroll_offsets.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+// The application's navigation: a stack of locations whose top is shown. Every navigation, and
+// every refresh, first runs the redirect, which may send the user elsewhere; a redirect to the
+// location itself counts as staying.
+class Router : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Entry
+    {
+        // Tells the pages apart: kept while the entry stays in the stack.
+        quint64 key;
+        RouteMatch match;
+    };
+
+    // The location to go to instead, or nothing to stay.
+    using Redirect = std::function<std::optional<QString>(const RouteLocation &)>;
+
+    // Redirects that lead on further than this end on the error page.
+    static constexpr int kRedirectLimit = 5;
+
+    Router(QList<RouteDefinition> routes, Redirect redirect, QObject *parent = nullptr);
+
+    const QList<Entry> &stack() const { return _stack; }
+    // The shown location; empty before the first navigation.
+    RouteLocation currentLocation() const;
+
+    // Replaces the stack with the location.
+    void go(QStringView location);
+    // Puts the location above the shown one.
+    void push(QStringView location);
+    bool canPop() const { return _stack.size() > 1; }
+    void pop();
+    // Runs the redirect again on the shown location, as after a change of the session.
+    void refresh();
+
+    template <typename Sender, typename Signal>
+    void refreshOn(const Sender *sender, Signal signal)
+    {
+        connect(sender, signal, this, &Router::refresh);
+    }
+
+    // The screen of a route, in place of its placeholder (pages in a shell get a ScrollMemory).
+    void setPage(const QString &path, PageFactory content);
+    // The page of a location that no route shows.
+    void setErrorPage(PageFactory page);
+    PageFactory pageFor(const RouteMatch &match) const;
+
+    const PageJourney &journey() const { return _journey; }
+    const std::shared_ptr<ScrollOffsets> &scrollOffsets() const { return _scrollOffsets; }
+
+Q_SIGNALS:
+    void stackChanged();
+
+private:
+    RouteMatch resolve(QStringView location) const;
+    RouteMatch match(const RouteLocation &location) const;
+    Entry entryFor(RouteMatch match);
+    void setStack(QList<Entry> stack);
+
+    QList<RouteDefinition> _routes;
+    Redirect _redirect;
+    QHash<QString, PageFactory> _pages;
+    PageFactory _errorPage;
+    QList<Entry> _stack;
+    quint64 _nextKey = 1;
+    PageJourney _journey;
+    std::shared_ptr<ScrollOffsets> _scrollOffsets = std::make_shared<ScrollOffsets>();
+};
+
+} // namespace corvanta

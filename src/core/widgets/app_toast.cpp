@@ -1,0 +1,62 @@
+#include "core/widgets/app_toast.h"
+
+#include "core/widgets/toast_stack.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace corvanta {
+
+namespace {
+
+QPointer<ToastStack> shownStack;
+int nextSeq = 1;
+
+// The main window that holds the context, even when the context sits in a dialog; nothing for a
+// context that is not on screen.
+QWidget *overlayOf(QWidget *context)
+{
+    if (!context)
+        return nullptr;
+    QWidget *window = context->window();
+    while (window->parentWidget())
+        window = window->parentWidget()->window();
+    return window->isVisible() ? window : nullptr;
+}
+
+} // namespace
+
+void AppToast::success(QWidget *context, const QString &message, const SuccessToastOptions &options)
+{
+    show(context, {0, options.id, message, options.description, ToastType::success});
+}
+
+void AppToast::error(QWidget *context, const QString &message, const std::optional<QString> &id)
+{
+    show(context, {0, id, message, std::nullopt, ToastType::error});
+}
+
+void AppToast::info(QWidget *context, const QString &message)
+{
+    show(context, {0, std::nullopt, message, std::nullopt, ToastType::info});
+}
+
+ToastStack *AppToast::stack()
+{
+    return shownStack.data();
+}
+
+void AppToast::show(QWidget *context, ToastData toast)
+{
+    QWidget *overlay = overlayOf(context);
+    if (!overlay)
+        return;
+    // The stack stays where the first toast put it. Only when that window has gone (its
+    // toasts with it) does the next toast start a new stack, so toasts never stop showing.
+    if (!shownStack)
+        shownStack = new ToastStack(overlay);
+    toast.seq = nextSeq++;
+    shownStack->add(toast);
+}
+
+} // namespace corvanta

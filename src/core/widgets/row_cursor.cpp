@@ -1,0 +1,52 @@
+#include "core/widgets/row_cursor.h"
+
+#include <algorithm>
+
+namespace corvanta {
+
+RowCursor::RowCursor(RowCount rowCount, OpenRow openRow, QObject *parent)
+    : QObject(parent)
+    , _rowCount(std::move(rowCount))
+    , _openRow(std::move(openRow))
+{}
+
+RowActions RowCursor::rowActions()
+{
+    RowActions actions;
+    actions.rowDown = [this] { rowDown(); };
+    actions.rowUp = [this] { rowUp(); };
+    if (_activeRow)
+        actions.rowOpen = [this] { openActiveRow(); };
+    return actions;
+}
+
+void RowCursor::openActiveRow()
+{
+    if (_activeRow && *_activeRow < _rowCount())
+        _openRow(*_activeRow);
+}
+
+void RowCursor::resetActiveRow()
+{
+    if (!_activeRow)
+        return;
+    _activeRow.reset();
+    Q_EMIT activeRowChanged();
+}
+
+void RowCursor::step(int delta)
+{
+    const int count = _rowCount();
+    if (count <= 0) {
+        resetActiveRow();
+        return;
+    }
+    // The first press of either arrow starts at the top; the ends do not wrap.
+    const int next = _activeRow ? std::clamp(*_activeRow + delta, 0, count - 1) : 0;
+    if (next == _activeRow)
+        return;
+    _activeRow = next;
+    Q_EMIT activeRowChanged();
+}
+
+} // namespace corvanta

@@ -1,0 +1,127 @@
+#include "core/widgets/thumbnail_loader.h"
+
+#include "core/observability/error_reporter.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrl>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace corvanta {
+
+namespace {
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+qint64 costOf(const QImage &image)
+{
+    return std::max<qint64>(1, image.sizeInBytes());
+}
+
+} // namespace
+
+ThumbnailLoader::ThumbnailLoader(QNetworkAccessManager &network, QObject *parent)
+    : ThumbnailLoader(network, Limits(), parent)
+{}
+
+ThumbnailLoader::ThumbnailLoader(QNetworkAccessManager &network, Limits limits, QObject *parent)
+    : QObject(parent)
+    , _network(network)
+    , _limits(limits)
+    , _cache(limits.cacheBytes)
+{}
+
+QImage ThumbnailLoader::cached(const QString &address) const
+{
+    const QImage *image = _cache.object(address);
+    return image ? *image : QImage();
+}
+
+QCoro::Task<QImage> ThumbnailLoader::load(QString address)
+{
+    if (QImage hit = cached(address); !hit.isNull())
+        co_return hit;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!isWebAddress(url))
+        co_return QImage();
+    QPointer self(this);
+    QByteArray bytes;
+    try {
+        bytes = co_await download(url);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("ThumbnailLoader.load"));
+        co_return QImage();
+    }
+    if (!self || bytes.isEmpty())
+        co_return QImage();
+    QImage image = decode(std::move(bytes));
+    if (!image.isNull())
+        _cache.insert(address, new QImage(image), costOf(image));
+    co_return image;
+}
+
+QCoro::Task<QByteArray> ThumbnailLoader::download(QUrl url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(_limits.timeout.count()));
+    // Redirects may not leave https for http, nor go anywhere but http and https.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(3);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(_network.get(request));
+    const qint64 maxBytes = _limits.maxBytes;
+    QNetworkReply *raw = reply.get();
+    bool tooLarge = false;
+    // A picture that announces or delivers more than the cap is dropped on the way.
+    const QMetaObject::Connection watch =
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [raw, maxBytes, &tooLarge](qint64 received, qint64 total) {
+                             if (received > maxBytes || total > maxBytes) {
+                                 tooLarge = true;
+                                 raw->abort();
+                             }
+                         });
+    co_await qCoro(raw).waitForFinished();
+    QObject::disconnect(watch);
+    if (tooLarge || raw->error() != QNetworkReply::NoError)
+        co_return QByteArray();
+    QByteArray bytes = raw->readAll();
+    if (bytes.size() > maxBytes)
+        co_return QByteArray();
+    co_return bytes;
+}
+
+QImage ThumbnailLoader::decode(QByteArray bytes) const
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(int((_limits.maxPixels * 4) / (1024 * 1024)) + 1);
+    // The header tells the size; a picture too large to hold is refused before decoding.
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > _limits.maxPixels)
+        return QImage();
+    const QSize kept = size.scaled(QSize(_limits.keptSide, _limits.keptSide), Qt::KeepAspectRatio);
+    if (kept.width() < size.width())
+        reader.setScaledSize(kept);
+    return reader.read();
+}
+
+} // namespace corvanta

@@ -1,0 +1,75 @@
+#include "core/screens/route_error_screen.h"
+#include "core/screens/splash_screen.h"
+
+#include "core/i18n/translator.h"
+
+#include "support/app_theme_setup.h"
+#include "support/qt_printers.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+
+TEST(SplashScreen, ShowsTheApplicationNameAtOnce)
+{
+    test::installAppTheme();
+    const Translator translator;
+    SplashScreen splash(translator);
+    splash.resize(480, 640);
+    splash.show();
+    const auto *title = splash.findChild<QLabel *>(QStringLiteral("splashTitle"));
+    EXPECT_EQ(title->text(), "Corvanta");
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_FALSE(splash.findChild<QLabel *>(QStringLiteral("splashLogo"))->pixmap().isNull());
+    splash.grab().save(test::outputPath(QStringLiteral("splash_en.png")));
+}
+
+TEST(SplashScreens, RetranslateWhenTheLanguageChanges)
+{
+    test::installAppTheme();
+    Translator translator;
+    QWidget window;
+    auto *splash = new SplashScreen(translator, &window);
+    auto *routeError = new RouteErrorScreen(translator, &window);
+    window.resize(480, 640);
+    splash->resize(window.size());
+    routeError->hide();
+    window.show();
+
+    translator.setLanguage("ar");
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &change);
+    EXPECT_EQ(routeError->findChild<QPushButton *>(QStringLiteral("routeErrorBackToPos"))->text(),
+              QString::fromUtf8("العودة إلى نقطة البيع"));
+    splash->grab().save(test::outputPath(QStringLiteral("splash_ar.png")));
+    routeError->resize(window.size());
+    routeError->grab().save(test::outputPath(QStringLiteral("route_error_ar.png")));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST(RouteErrorScreen, OffersTheWayBackToTheTill)
+{
+    test::installAppTheme();
+    const Translator translator;
+    RouteErrorScreen screen(translator);
+    screen.resize(480, 640);
+    screen.show();
+    EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("routeErrorTitle"))->text(),
+              "Page not found");
+
+    QSignalSpy navigation(&screen, &RouteErrorScreen::navigateRequested);
+    auto *back = screen.findChild<QPushButton *>(QStringLiteral("routeErrorBackToPos"));
+    EXPECT_EQ(back->text(), "Back to POS");
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_EQ(navigation.size(), 1);
+    EXPECT_EQ(navigation.at(0).at(0).toString(), "/pos");
+    screen.grab().save(test::outputPath(QStringLiteral("route_error_en.png")));
+}

@@ -1,0 +1,137 @@
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+
+#include "support/message_log.h"
+#include "support/qt_printers.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+
+namespace {
+
+// The application's style, palette, font and style sheet, put back after the test.
+class InstalledTheme
+{
+public:
+    explicit InstalledTheme(const AppTheme &theme)
+        : _palette(QApplication::palette())
+        , _font(QApplication::font())
+        , _styleSheet(qApp->styleSheet())
+    {
+        theme.install(*qApp);
+    }
+    ~InstalledTheme()
+    {
+        qApp->setStyleSheet(_styleSheet);
+        QApplication::setPalette(_palette);
+        QApplication::setFont(_font);
+    }
+
+private:
+    QPalette _palette;
+    QFont _font;
+    QString _styleSheet;
+};
+
+} // namespace
+
+TEST(AppTheme, StyleSheetParsesAndStylesButtonsAndFields)
+{
+    const AppTheme theme = AppTheme::lightTheme();
+    EXPECT_FALSE(theme.styleSheet.contains(u'$'));
+    EXPECT_FALSE(theme.styleSheet.contains(QStringLiteral("fs(")));
+
+    test::MessageLog log;
+    const InstalledTheme installed(theme);
+    QWidget page;
+    auto *button = new QPushButton(QStringLiteral("Save"), &page);
+    auto *field = new QLineEdit(&page);
+    page.resize(300, 200);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(log.mentions(QStringLiteral("stylesheet")))
+        << log.messages().join(u'\n').toStdString();
+
+    const QImage shot = button->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 2).rgb(), AppColors::primary);
+    EXPECT_EQ(field->palette().color(QPalette::Text).rgb(), AppColors::text);
+}
+
+TEST(AppTheme, BundledFontsDrawTextScriptsAndIcons)
+{
+    ASSERT_TRUE(AppFonts::loadInterfaceFonts());
+    EXPECT_EQ(QFontInfo(AppFonts::textFont(14)).family(), "Open Sans");
+    EXPECT_EQ(QFontInfo(AppFonts::textFont(14, QFont::DemiBold)).weight(), QFont::DemiBold);
+
+    const QFontMetrics icons(AppFonts::iconFont(24));
+    for (const char16_t glyph : {AppIcons::storefront, AppIcons::warning, AppIcons::info,
+                                 AppIcons::close, AppIcons::checkCircle, AppIcons::editOff}) {
+        SCOPED_TRACE(int(glyph));
+        EXPECT_TRUE(icons.inFontUcs4(glyph));
+    }
+    // The text families carry the letters of every language the interface speaks.
+    const struct
+    {
+        const char *family;
+        char32_t letter;
+    } scripts[] = {{"Noto Sans Bengali", U'\u0995'},
+                   {"Noto Sans Devanagari", U'\u0915'},
+                   {"Noto Naskh Arabic", U'\u0628'}};
+    for (const auto &script : scripts) {
+        SCOPED_TRACE(script.family);
+        ASSERT_TRUE(AppFonts::textFamilies().contains(QString::fromLatin1(script.family)));
+        EXPECT_TRUE(
+            QFontMetrics(QFont(QString::fromLatin1(script.family))).inFontUcs4(script.letter));
+    }
+}
+
+TEST(AppTheme, MissingFontFileFailsOnceAndStaysFailed)
+{
+    const QString missing = QStringLiteral(":/fonts/NoSuchFont.ttf");
+    EXPECT_FALSE(AppFonts::load(missing).has_value());
+    EXPECT_FALSE(AppFonts::load(missing).has_value());
+}
+
+TEST(AppTheme, SystemTextScaleIsBoundedAbove)
+{
+    const struct
+    {
+        double system;
+        double used;
+        int bodyPixels;
+        const char *splashTitle;
+    } cases[] = {
+        {1.0, 1.0, 14, "font-size: 22px"},
+        {2.0, 1.3, 18, "font-size: 29px"},
+        {1.3, 1.3, 18, "font-size: 29px"},
+        {0.8, 0.8, 11, "font-size: 18px"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.system);
+        const AppTheme theme = AppTheme::lightTheme(c.system);
+        EXPECT_DOUBLE_EQ(theme.textScale, c.used);
+        EXPECT_EQ(theme.font.pixelSize(), c.bodyPixels);
+        const qsizetype rule = theme.styleSheet.indexOf(QStringLiteral("QLabel#splashTitle"));
+        ASSERT_GE(rule, 0);
+        EXPECT_TRUE(theme.styleSheet.mid(rule, 60).contains(QString::fromLatin1(c.splashTitle)));
+    }
+}
+
+TEST(AppTheme, InstallingTurnsToolkitAnimationsOff)
+{
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, true);
+    const InstalledTheme installed(AppTheme::lightTheme());
+    EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateCombo));
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_Widget_Animation_Duration), 0);
+}
