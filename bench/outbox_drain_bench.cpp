@@ -57,6 +57,7 @@ void BM_DrainThousandRows(benchmark::State &state)
     test::FakeAppLifecycle lifecycle;
     bench::StallProbe probe;
     double longestStall = 0;
+    double longestBusy = 0;
     int round = 0;
 
     for (auto _ : state) {
@@ -68,7 +69,9 @@ void BM_DrainThousandRows(benchmark::State &state)
 
         probe.start();
         QCoro::waitFor(engine.drain());
-        longestStall = std::max(longestStall, probe.stop());
+        probe.stop();
+        longestStall = std::max(longestStall, probe.longestStall());
+        longestBusy = std::max(longestBusy, probe.longestBusy());
 
         state.PauseTiming();
         if (QCoro::waitFor(qCoro(database.pendingCount()).waitForFinished()) != 0)
@@ -78,6 +81,7 @@ void BM_DrainThousandRows(benchmark::State &state)
     state.counters["rows_per_s"] =
         benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ui_stall_max_ms"] = longestStall;
+    state.counters["ui_busy_max_ms"] = longestBusy;
 }
 
 } // namespace

@@ -76,13 +76,17 @@ void BM_PatchProductStock(benchmark::State &state)
     Catalogue catalogue(int(state.range(0)));
     bench::StallProbe probe;
     double longestStall = 0;
+    double longestBusy = 0;
     for (auto _ : state) {
         probe.start();
         wait(catalogue.database.patchProductStock(
             kStore, {{QStringLiteral("p17"), -1}, {QStringLiteral("p4242"), -2.5}}));
-        longestStall = std::max(longestStall, probe.stop());
+        probe.stop();
+        longestStall = std::max(longestStall, probe.longestStall());
+        longestBusy = std::max(longestBusy, probe.longestBusy());
     }
     state.counters["ui_stall_max_ms"] = longestStall;
+    state.counters["ui_busy_max_ms"] = longestBusy;
 }
 
 void BM_ApplyProductDelta(benchmark::State &state)
@@ -90,6 +94,7 @@ void BM_ApplyProductDelta(benchmark::State &state)
     Catalogue catalogue(int(state.range(0)));
     bench::StallProbe probe;
     double longestStall = 0;
+    double longestBusy = 0;
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,11 +111,14 @@ void BM_ApplyProductDelta(benchmark::State &state)
         probe.start();
         const bool applied = wait(catalogue.database.applyProductDelta(
             kStore, changed, {QStringLiteral("p3")}, from, to));
-        longestStall = std::max(longestStall, probe.stop());
+        probe.stop();
+        longestStall = std::max(longestStall, probe.longestStall());
+        longestBusy = std::max(longestBusy, probe.longestBusy());
         if (!applied)
             state.SkipWithError("the cursor did not match");
     }
     state.counters["ui_stall_max_ms"] = longestStall;
+    state.counters["ui_busy_max_ms"] = longestBusy;
 }
 
 } // namespace

@@ -20,9 +20,12 @@ using namespace corvanta;
 
 namespace {
 
-QByteArray get(QNetworkAccessManager &network, const QString &url)
+QByteArray get(QNetworkAccessManager &network, const QString &url, const QByteArray &storeId = {})
 {
-    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+    QNetworkRequest request{QUrl(url)};
+    if (!storeId.isEmpty())
+        request.setRawHeader("x-store-id", storeId);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
         return "timed out";
     return reply->readAll();
@@ -59,6 +62,27 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     ASSERT_EQ(storeList.size(), 2);
     EXPECT_EQ(StoreInfo::fromJson(storeList.at(1).toMap()).id, QString("store-market"));
     EXPECT_EQ(get(network, base + "/maintenance"), QByteArray(R"({"maintenance":false})"));
+
+    // The catalogue of the store that the request names.
+    const JsonObject page =
+        parseJson(get(network, base + "/products?search=TEA&page=1&limit=50", "store-main"))
+            .toMap();
+    EXPECT_EQ(page.value(QLatin1String("total")).toInteger(), 1);
+    EXPECT_EQ(page.value(QLatin1String("data")).toArray().at(0).toMap().value(QLatin1String("id")),
+              JsonValue("prod-tea"));
+    const JsonObject feed =
+        parseJson(get(network, base + "/products/sync", "store-market")).toMap();
+    EXPECT_EQ(feed.value(QLatin1String("changed")).toArray().size(), 2);
+    const QString cursorId =
+        feed.value(QLatin1String("cursor")).toMap().value(QLatin1String("id")).toString();
+    const JsonObject caughtUp =
+        parseJson(get(network, base + "/products/sync?cursorId=" + cursorId, "store-market"))
+            .toMap();
+    EXPECT_TRUE(caughtUp.value(QLatin1String("changed")).toArray().isEmpty());
+    EXPECT_TRUE(get(network, base + "/products/by-barcode/8901234567817", "store-main")
+                    .contains(R"("id":"prod-tea")"));
+    EXPECT_TRUE(get(network, base + "/products/by-barcode/8901234567817", "store-market")
+                    .contains("PRODUCT_NOT_FOUND"));
 
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(10000));

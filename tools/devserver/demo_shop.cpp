@@ -1,5 +1,7 @@
 #include "demo_shop.h"
 
+#include "demo_catalog.h"
+
 #include "fake_backend/fake_backend.h"
 
 #include <QJsonDocument>
@@ -100,6 +102,7 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
+    installDemoCatalog(backend, _products);
 }
 
 } // namespace corvanta::fake

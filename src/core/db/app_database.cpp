@@ -4,6 +4,7 @@
 #include "core/db/json_text.h"
 #include "core/db/list_cache_data.h"
 #include "core/db/product_list.h"
+#include "core/db/sql_values.h"
 #include "core/observability/error_reporter.h"
 #include "core/platform/clock.h"
 
@@ -42,7 +43,7 @@ std::optional<ProductCacheData> loadProducts(DbConnection &connection, const QSt
 {
     const auto rows =
         connection.select(QStringLiteral("SELECT * FROM product_cache WHERE store_id = ?"),
-                          {storeId}, productCacheDataFrom);
+                          {storeId}, sql_values::readRow<ProductCacheData>);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -195,7 +196,7 @@ QFuture<QList<OutboxData>> AppDatabase::pendingSales()
     return run([](DbConnection &connection) {
         return connection.select(kSelectOutbox +
                                      QStringLiteral("WHERE status = ? ORDER BY created_at, id"),
-                                 {QString(OutboxStatus::pending)}, outboxDataFrom);
+                                 {QString(OutboxStatus::pending)}, sql_values::readRow<OutboxData>);
     });
 }
 
@@ -220,8 +221,8 @@ QFuture<int> AppDatabase::unsentCount()
 QFuture<std::optional<OutboxData>> AppDatabase::rowById(qint64 id)
 {
     return run([id](DbConnection &connection) -> std::optional<OutboxData> {
-        const auto rows =
-            connection.select(kSelectOutbox + QStringLiteral("WHERE id = ?"), {id}, outboxDataFrom);
+        const auto rows = connection.select(kSelectOutbox + QStringLiteral("WHERE id = ?"), {id},
+                                            sql_values::readRow<OutboxData>);
         if (rows.isEmpty())
             return std::nullopt;
         return rows.first();
@@ -249,7 +250,7 @@ DbWatch<QList<OutboxData>> *AppDatabase::watchPendingOfKind(QString kind, QStrin
                                          QStringLiteral("AND kind = ? AND store_id = ? "
                                                         "ORDER BY created_at DESC, id DESC"),
                                      unsentStatuses() + QVariantList{kind, storeId},
-                                     outboxDataFrom);
+                                     sql_values::readRow<OutboxData>);
         });
     };
     return watch<QList<OutboxData>>(DbTable::outbox, query, parent);
@@ -266,7 +267,7 @@ DbWatch<QList<OutboxData>> *AppDatabase::watchPendingSalesSince(QString storeId,
                                    "ORDER BY created_at, id"),
                 unsentStatuses() +
                     QVariantList{QStringLiteral("sale"), storeId, toDbSeconds(since)},
-                outboxDataFrom);
+                sql_values::readRow<OutboxData>);
         });
     };
     return watch<QList<OutboxData>>(DbTable::outbox, query, parent);
@@ -385,7 +386,7 @@ QFuture<std::optional<JsonArray>> AppDatabase::loadList(QString storeId, QString
     return run([storeId, key](DbConnection &connection) -> std::optional<JsonArray> {
         const auto rows = connection.select(
             QStringLiteral("SELECT * FROM list_cache WHERE store_id = ? AND key = ?"),
-            {storeId, key}, listCacheDataFrom);
+            {storeId, key}, sql_values::readRow<ListCacheData>);
         if (rows.isEmpty())
             return std::nullopt;
         auto list = decodeJsonArray(rows.first().payloadJson);

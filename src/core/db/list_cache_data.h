@@ -1,17 +1,16 @@
 #pragma once
 
+#include "core/db/row_fields.h"
 #include "core/db/sql_assignments.h"
 #include "domain/instant.h"
 #include "domain/json.h"
 
 #include <QString>
 
-class QSqlQuery;
-
 namespace corvanta {
 
 // A small JSON list kept per store and key for offline use.
-struct ListCacheData
+struct ListCacheData : RowRecord<ListCacheData>
 {
     static constexpr const char *kRecordName = "ListCacheData";
 
@@ -20,24 +19,18 @@ struct ListCacheData
     QString payloadJson;
     Instant cachedAt;
 
-    QString toString() const;
-    JsonObject toJson() const;
-
-    template <typename Visitor>
-    void visitFields(Visitor &&visit) const
+    // Also visits the companion, whose fields have the same names.
+    template <typename Fields, typename Visitor>
+    static void visitColumns(Fields &fields, Visitor &&visit)
     {
-        visit("storeId", storeId);
-        visit("key", key);
-        visit("payloadJson", payloadJson);
-        visit("cachedAt", cachedAt);
+        visit("storeId", fields.storeId);
+        visit("key", fields.key);
+        visit("payloadJson", fields.payloadJson);
+        visit("cachedAt", fields.cachedAt);
     }
 
     friend bool operator==(const ListCacheData &, const ListCacheData &) = default;
 };
-
-size_t qHash(const ListCacheData &row, size_t seed = 0);
-
-ListCacheData listCacheDataFrom(const QSqlQuery &query);
 
 struct ListCacheCompanion
 {
@@ -46,7 +39,7 @@ struct ListCacheCompanion
     CompanionValue<QString> payloadJson;
     CompanionValue<Instant> cachedAt;
 
-    SqlAssignments assignments() const;
+    SqlAssignments assignments() const { return SqlAssignments::of<ListCacheData>(*this); }
 };
 
 } // namespace corvanta

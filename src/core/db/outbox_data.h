@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/row_fields.h"
 #include "core/db/sql_assignments.h"
 #include "domain/instant.h"
 #include "domain/json.h"
@@ -8,8 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-
-class QSqlQuery;
 
 namespace corvanta {
 
@@ -20,7 +19,7 @@ inline constexpr QLatin1String failed{"failed"};
 } // namespace OutboxStatus
 
 // One row of the outbox: a write (sale, stock purchase, expense) on its way to the backend.
-struct OutboxData
+struct OutboxData : RowRecord<OutboxData>
 {
     static constexpr const char *kRecordName = "OutboxData";
 
@@ -45,36 +44,29 @@ struct OutboxData
     // "T" and the row id: the receipt number shown until the backend gives its own.
     QString provisionalReceipt() const;
 
-    QString toString() const;
-    JsonObject toJson() const;
-
-    template <typename Visitor>
-    void visitFields(Visitor &&visit) const
+    // Also visits the companion, whose fields have the same names.
+    template <typename Fields, typename Visitor>
+    static void visitColumns(Fields &fields, Visitor &&visit)
     {
-        visit("id", id);
-        visit("kind", kind);
-        visit("endpoint", endpoint);
-        visit("offlineSyncId", offlineSyncId);
-        visit("storeId", storeId);
-        visit("payloadJson", payloadJson);
-        visit("totalAmount", totalAmount);
-        visit("createdAt", createdAt);
-        visit("status", status);
-        visit("retryCount", retryCount);
-        visit("lastAttemptAt", lastAttemptAt);
-        visit("receiptNumber", receiptNumber);
-        visit("conflictsJson", conflictsJson);
+        visit("id", fields.id);
+        visit("kind", fields.kind);
+        visit("endpoint", fields.endpoint);
+        visit("offlineSyncId", fields.offlineSyncId);
+        visit("storeId", fields.storeId);
+        visit("payloadJson", fields.payloadJson);
+        visit("totalAmount", fields.totalAmount);
+        visit("createdAt", fields.createdAt);
+        visit("status", fields.status);
+        visit("retryCount", fields.retryCount);
+        visit("lastAttemptAt", fields.lastAttemptAt);
+        visit("receiptNumber", fields.receiptNumber);
+        visit("conflictsJson", fields.conflictsJson);
     }
 
     friend bool operator==(const OutboxData &, const OutboxData &) = default;
 };
 
 using OutboxRow = OutboxData;
-
-size_t qHash(const OutboxData &row, size_t seed = 0);
-
-// Reads the current row of a query over sales_outbox, by column name.
-OutboxData outboxDataFrom(const QSqlQuery &query);
 
 // The columns of an outbox insert or partial update; only the given ones are written.
 struct OutboxCompanion
@@ -93,7 +85,7 @@ struct OutboxCompanion
     CompanionValue<std::optional<QString>> receiptNumber;
     CompanionValue<std::optional<QString>> conflictsJson;
 
-    SqlAssignments assignments() const;
+    SqlAssignments assignments() const { return SqlAssignments::of<OutboxData>(*this); }
 };
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/row_fields.h"
 #include "core/db/sql_assignments.h"
 #include "domain/instant.h"
 #include "domain/json.h"
@@ -8,12 +9,10 @@
 
 #include <optional>
 
-class QSqlQuery;
-
 namespace corvanta {
 
 // The offline catalogue of one store: its products as one JSON array, and the delta-sync cursor.
-struct ProductCacheData
+struct ProductCacheData : RowRecord<ProductCacheData>
 {
     static constexpr const char *kRecordName = "ProductCacheData";
 
@@ -23,25 +22,19 @@ struct ProductCacheData
     std::optional<QString> cursorUpdatedAt;
     std::optional<QString> cursorId;
 
-    QString toString() const;
-    JsonObject toJson() const;
-
-    template <typename Visitor>
-    void visitFields(Visitor &&visit) const
+    // Also visits the companion, whose fields have the same names.
+    template <typename Fields, typename Visitor>
+    static void visitColumns(Fields &fields, Visitor &&visit)
     {
-        visit("storeId", storeId);
-        visit("payloadJson", payloadJson);
-        visit("cachedAt", cachedAt);
-        visit("cursorUpdatedAt", cursorUpdatedAt);
-        visit("cursorId", cursorId);
+        visit("storeId", fields.storeId);
+        visit("payloadJson", fields.payloadJson);
+        visit("cachedAt", fields.cachedAt);
+        visit("cursorUpdatedAt", fields.cursorUpdatedAt);
+        visit("cursorId", fields.cursorId);
     }
 
     friend bool operator==(const ProductCacheData &, const ProductCacheData &) = default;
 };
-
-size_t qHash(const ProductCacheData &row, size_t seed = 0);
-
-ProductCacheData productCacheDataFrom(const QSqlQuery &query);
 
 struct ProductCacheCompanion
 {
@@ -51,7 +44,7 @@ struct ProductCacheCompanion
     CompanionValue<std::optional<QString>> cursorUpdatedAt;
     CompanionValue<std::optional<QString>> cursorId;
 
-    SqlAssignments assignments() const;
+    SqlAssignments assignments() const { return SqlAssignments::of<ProductCacheData>(*this); }
 };
 
 } // namespace corvanta

@@ -2,6 +2,18 @@
 
 namespace corvanta::row_fields {
 
+QString columnName(const char *fieldName)
+{
+    QString column;
+    for (const char *c = fieldName; *c; ++c) {
+        if (*c >= 'A' && *c <= 'Z')
+            column += u'_' + QChar(*c - 'A' + 'a');
+        else
+            column += QLatin1Char(*c);
+    }
+    return column;
+}
+
 QString text(qint64 value)
 {
     return QString::number(value);

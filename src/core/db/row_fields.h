@@ -9,8 +9,12 @@
 #include <optional>
 
 // The shared text form, JSON form and hash of the database's row records. A record lists its
-// fields in column order through visitFields(visitor); everything here is written once for all.
+// fields in column order through a static visitColumns(fields, visitor), which its companion
+// shares; everything here is written once for all tables.
 namespace corvanta::row_fields {
+
+// The column of a field: "offlineSyncId" is stored in "offline_sync_id".
+QString columnName(const char *fieldName);
 
 QString text(qint64 value);
 QString text(double value);
@@ -66,7 +70,7 @@ QString rowText(const Row &row)
 {
     QString out = QLatin1String(Row::kRecordName) + u'(';
     bool first = true;
-    row.visitFields([&](const char *name, const auto &value) {
+    Row::visitColumns(row, [&](const char *name, const auto &value) {
         if (!first)
             out += QLatin1String(", ");
         first = false;
@@ -79,18 +83,35 @@ template <typename Row>
 JsonObject rowJson(const Row &row)
 {
     JsonObject out;
-    row.visitFields(
-        [&](const char *name, const auto &value) { out.insert(QLatin1String(name), json(value)); });
+    Row::visitColumns(row, [&](const char *name, const auto &value) {
+        out.insert(QLatin1String(name), json(value));
+    });
     return out;
 }
 
 template <typename Row>
 size_t rowHash(const Row &row, size_t seed)
 {
-    row.visitFields([&](const char *, const auto &value) {
+    Row::visitColumns(row, [&](const char *, const auto &value) {
         seed ^= hash(value, 0) + 0x9e3779b9 + (seed << 6) + (seed >> 2);
     });
     return seed;
 }
 
 } // namespace corvanta::row_fields
+
+namespace corvanta {
+
+// The base of a row record `Row`, which lists its fields through visitFields: its text form
+// ("Row(a: 1, b: null)"), its JSON form, equality and hash over every field.
+template <typename Row>
+struct RowRecord
+{
+    QString toString() const { return row_fields::rowText(static_cast<const Row &>(*this)); }
+    JsonObject toJson() const { return row_fields::rowJson(static_cast<const Row &>(*this)); }
+
+    friend size_t qHash(const Row &row, size_t seed = 0) { return row_fields::rowHash(row, seed); }
+    friend bool operator==(const RowRecord &, const RowRecord &) = default;
+};
+
+} // namespace corvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/db_time.h"
+#include "core/db/row_fields.h"
 
 #include <QList>
 #include <QString>
@@ -25,11 +26,16 @@ public:
         QVariant value;
     };
 
-    template <typename T>
-    void add(const char *name, const CompanionValue<T> &value)
+    // The given fields of a companion of `Row`, which shares the row's field names.
+    template <typename Row, typename Companion>
+    static SqlAssignments of(const Companion &companion)
     {
-        if (value)
-            _columns.append({QLatin1String(name), bindable(*value)});
+        SqlAssignments out;
+        Row::visitColumns(companion, [&out](const char *field, const auto &value) {
+            if (value)
+                out._columns.append({row_fields::columnName(field), bindable(*value)});
+        });
+        return out;
     }
 
     const QList<Column> &columns() const { return _columns; }

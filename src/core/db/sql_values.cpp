@@ -7,25 +7,41 @@
 
 namespace corvanta::sql_values {
 
-Instant instant(const QSqlQuery &query, const char *column)
+void read(const QSqlQuery &query, const QString &column, qint64 &value)
 {
-    return fromDbSeconds(query.value(QLatin1String(column)).toLongLong());
+    value = query.value(column).toLongLong();
 }
 
-std::optional<Instant> optionalInstant(const QSqlQuery &query, const char *column)
+void read(const QSqlQuery &query, const QString &column, int &value)
 {
-    const QVariant value = query.value(QLatin1String(column));
-    if (value.isNull())
-        return std::nullopt;
-    return fromDbSeconds(value.toLongLong());
+    value = query.value(column).toInt();
 }
 
-std::optional<QString> optionalText(const QSqlQuery &query, const char *column)
+void read(const QSqlQuery &query, const QString &column, double &value)
 {
-    const QVariant value = query.value(QLatin1String(column));
-    if (value.isNull())
-        return std::nullopt;
-    return value.toString();
+    value = query.value(column).toDouble();
+}
+
+void read(const QSqlQuery &query, const QString &column, QString &value)
+{
+    value = query.value(column).toString();
+}
+
+void read(const QSqlQuery &query, const QString &column, Instant &value)
+{
+    value = fromDbSeconds(query.value(column).toLongLong());
+}
+
+void read(const QSqlQuery &query, const QString &column, std::optional<QString> &value)
+{
+    const QVariant stored = query.value(column);
+    value = stored.isNull() ? std::nullopt : std::optional(stored.toString());
+}
+
+void read(const QSqlQuery &query, const QString &column, std::optional<Instant> &value)
+{
+    const QVariant stored = query.value(column);
+    value = stored.isNull() ? std::nullopt : std::optional(fromDbSeconds(stored.toLongLong()));
 }
 
 } // namespace corvanta::sql_values

@@ -1,5 +1,7 @@
 #include "core/offline/catalog_pool.h"
 
+#include "core/offline/json_array_text.h"
+#include "core/offline/parallel_ranges.h"
 #include "domain/json_reader.h"
 
 #include <QSet>
@@ -37,28 +39,49 @@ void keepFirst(QHash<Key, qsizetype> &index, const Key &key, qsizetype position)
 
 DecodedProducts decodeProducts(const QString &payloadJson)
 {
-    DecodedProducts decoded;
-    JsonValue list;
-    try {
-        list = parseJson(payloadJson.toUtf8());
-    } catch (const JsonSyntaxError &) {
-        return decoded;
-    }
-    if (!list.isArray())
-        return decoded;
-    const JsonArray array = list.toArray();
-    decoded.products.reserve(array.size());
-    for (const JsonValue &element : array) {
-        // One bad product must not cost the till the whole offline catalogue.
-        try {
-            if (!element.isMap())
-                throw MalformedResponseException(
-                    QStringLiteral("a stored product is not an object"));
-            decoded.products.append(Product::fromJson(element.toMap()));
-        } catch (const std::exception &) {
-            if (!decoded.firstFailure)
-                decoded.firstFailure = std::current_exception();
+    // Decoding dominates a cold load: the elements are decoded on all processors.
+    const QByteArray bytes = payloadJson.toUtf8();
+    const std::optional<QList<QByteArrayView>> elements = jsonArrayElements(bytes);
+    if (!elements)
+        return {};
+    struct Part
+    {
+        DecodedProducts decoded;
+        bool notJson = false;
+    };
+    std::vector<Part> parts = mapRanges<Part>(elements->size(), [&elements](IndexRange range) {
+        Part part;
+        for (qsizetype i = range.begin; i < range.end; ++i) {
+            const QByteArrayView text = elements->at(i);
+            JsonValue element;
+            try {
+                element = parseJson(QByteArray::fromRawData(text.data(), text.size()));
+            } catch (const JsonSyntaxError &) {
+                part.notJson = true;
+                return part;
+            }
+            // One bad product must not cost the till the whole offline catalogue.
+            try {
+                if (!element.isMap())
+                    throw MalformedResponseException(
+                        QStringLiteral("a stored product is not an object"));
+                part.decoded.products.append(Product::fromJson(element.toMap()));
+            } catch (const std::exception &) {
+                if (!part.decoded.firstFailure)
+                    part.decoded.firstFailure = std::current_exception();
+            }
         }
+        return part;
+    });
+
+    DecodedProducts decoded;
+    decoded.products.reserve(elements->size());
+    for (Part &part : parts) {
+        if (part.notJson)
+            return {};
+        decoded.products.append(std::move(part.decoded.products));
+        if (!decoded.firstFailure)
+            decoded.firstFailure = part.decoded.firstFailure;
     }
     return decoded;
 }
@@ -70,26 +93,36 @@ CatalogPool::CatalogPool(QList<Product> products)
     std::stable_sort(order.begin(), order.end(), [&products](qsizetype a, qsizetype b) {
         return byNameThenId(products.at(a), products.at(b));
     });
-
-    Interned interned;
     QList<qsizetype> positionOf(products.size());
     _sorted.reserve(products.size());
-    _fields.reserve(products.size());
     for (qsizetype position = 0; position < order.size(); ++position) {
-        const Product &product = products.at(order.at(position));
         positionOf[order.at(position)] = position;
-        SearchFields fields = SearchFields::of(product);
-        interned.share(fields.category);
-        interned.share(fields.brand);
-        _grams.add(quint32(position),
-                   {fields.name, fields.sku,
-                    fields.barcode ? QStringView(*fields.barcode) : QStringView()});
-        _fields.append(std::move(fields));
-        _sorted.append(product);
+        _sorted.append(std::move(products[order.at(position)]));
     }
-    for (qsizetype stored = 0; stored < products.size(); ++stored) {
+
+    // Lower-case fields and grams on all processors, each part of the sorted list on its own.
+    _fields.resize(_sorted.size());
+    SearchFields *const allFields = _fields.data();
+    const auto build = [this, allFields](IndexRange range) {
+        GramIndex part;
+        Interned interned;
+        for (qsizetype position = range.begin; position < range.end; ++position) {
+            SearchFields &fields = allFields[position];
+            fields = SearchFields::of(_sorted.at(position));
+            interned.share(fields.category);
+            interned.share(fields.brand);
+            part.add(quint32(position),
+                     {fields.name, fields.sku,
+                      fields.barcode ? QStringView(*fields.barcode) : QStringView()});
+        }
+        return part;
+    };
+    for (GramIndex &part : mapRanges<GramIndex>(_sorted.size(), build))
+        _grams.append(std::move(part));
+
+    for (qsizetype stored = 0; stored < positionOf.size(); ++stored) {
         const qsizetype position = positionOf.at(stored);
-        keepFirst(_byId, products.at(stored).id, position);
+        keepFirst(_byId, _sorted.at(position).id, position);
         if (const auto &barcode = _fields.at(position).barcode)
             keepFirst(_byBarcode, *barcode, position);
     }

@@ -4,6 +4,7 @@
 #include "core/observability/error_reporter.h"
 
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -25,6 +26,13 @@ BuiltPool buildPool(const QString &payloadJson)
 {
     DecodedProducts decoded = decodeProducts(payloadJson);
     return {std::make_shared<const CatalogPool>(std::move(decoded.products)), decoded.firstFailure};
+}
+
+// A large pool takes a while to free: the last holder here lets a worker thread do it.
+void releaseOffThread(CatalogPoolPtr pool)
+{
+    if (pool && pool.use_count() == 1 && !pool->isEmpty())
+        QThreadPool::globalInstance()->start([pool = std::move(pool)]() mutable { pool.reset(); });
 }
 
 } // namespace
@@ -111,7 +119,7 @@ void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
     Slot &slot = _slots[storeId];
     // A failed load is not kept: the next question tries again.
     if (pool && (!slot.pool || generation >= slot.poolGeneration)) {
-        slot.pool = *pool;
+        releaseOffThread(std::exchange(slot.pool, *pool));
         slot.poolGeneration = generation;
     }
     slot.loading.reset();
@@ -126,7 +134,7 @@ void CatalogPools::onCacheChanged()
             ++it;
             continue;
         }
-        it->pool.reset();
+        releaseOffThread(std::exchange(it->pool, nullptr));
         it = it->loading ? std::next(it) : _slots.erase(it);
     }
     // The store in use is rebuilt at once, so that the next scan finds the pool ready.

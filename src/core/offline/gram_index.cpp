@@ -32,6 +32,18 @@ void GramIndex::add(quint32 document, std::initializer_list<QStringView> fields)
     }
 }
 
+void GramIndex::append(GramIndex &&later)
+{
+    for (auto it = later._postings.begin(); it != later._postings.end(); ++it) {
+        Postings &documents = _postings[it.key()];
+        if (documents.empty())
+            documents = std::move(it.value());
+        else
+            documents.insert(documents.end(), it->begin(), it->end());
+    }
+    later._postings.clear();
+}
+
 void GramIndex::put(quint64 gram, quint32 document)
 {
     Postings &documents = _postings[gram];

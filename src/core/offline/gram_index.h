@@ -16,6 +16,8 @@ class GramIndex
 {
 public:
     void add(quint32 document, std::initializer_list<QStringView> fields);
+    // Takes over the documents of `later`, which all come after this index's own.
+    void append(GramIndex &&later);
     // Visits, in increasing order, every one of `documentCount` documents that may hold `needle`
     // within one field, until `visit` returns false. Candidates only: the caller checks each.
     // A single character narrows nothing and visits every document.

@@ -5,6 +5,7 @@
 #include "core/platform/preferences.h"
 #include "fake_backend/fake_backend.h"
 
+#include "catalog_ids.h"
 #include "support/await.h"
 #include "support/memory_secret_store.h"
 #include "support/qt_printers.h"
@@ -34,14 +35,6 @@ inline Product catalogProduct(const char *id, const char *name, const char *barc
 inline JsonObject productJson(const char *id, const char *name, const char *barcode = nullptr)
 {
     return catalogProduct(id, name, barcode).toJson();
-}
-
-inline QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &product : products)
-        ids.append(product.id);
-    return ids;
 }
 
 // The offline catalogue of store "s1" against a fake backend: a real database, HTTP client and

@@ -1,5 +1,6 @@
 #include "core/offline/catalog_pool.h"
 
+#include "catalog_ids.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -7,24 +8,9 @@
 #include <random>
 
 using namespace corvanta;
+using corvanta::test::idsOf;
 
 namespace {
-
-QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &product : products)
-        ids.append(product.id);
-    return ids;
-}
-
-QStringList idsOf(const QList<SmartSuggestion> &suggestions)
-{
-    QStringList ids;
-    for (const SmartSuggestion &suggestion : suggestions)
-        ids.append(suggestion.id);
-    return ids;
-}
 
 // Random catalogues that are hard on an index: few letters (many shared pieces), mixed case,
 // letters outside ASCII, repeated names and ids, products without or with an empty barcode.

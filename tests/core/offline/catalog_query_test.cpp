@@ -1,11 +1,13 @@
 #include "core/offline/catalog_pool.h"
 #include "core/offline/catalog_query.h"
 
+#include "catalog_ids.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 using namespace corvanta;
+using corvanta::test::idsOf;
 
 namespace {
 
@@ -26,22 +28,6 @@ Product withBarcode(Product product, const char *barcode)
 {
     product.barcode = QString::fromUtf8(barcode);
     return product;
-}
-
-QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &product : products)
-        ids.append(product.id);
-    return ids;
-}
-
-QStringList idsOf(const QList<SmartSuggestion> &suggestions)
-{
-    QStringList ids;
-    for (const SmartSuggestion &suggestion : suggestions)
-        ids.append(suggestion.id);
-    return ids;
 }
 
 // A small shop: names in mixed case, one product below zero, loose goods and promotions.
@@ -288,6 +274,7 @@ TEST(CatalogQuery, DecodeKeepsEveryReadableProduct)
         {"an object", good, {}, false},
         {"not JSON", "[{", {}, false},
         {"an empty text", "", {}, false},
+        {"a list with a broken element", "[" + good + R"(,{"id":})" + "]", {}, false},
         {"a product without its unit among good ones",
          "[" + good + R"(,{"id":"p2","storeId":"s1","name":"x","sku":"x"},7,)" + good + "]",
          {"p1", "p1"},

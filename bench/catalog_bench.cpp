@@ -1,0 +1,284 @@
+// The offline catalogue at shop sizes of 10,000, 100,000 and 1,000,000 generated products: search
+// as the till's search field asks (prefixes of two to four letters, two-word texts) and barcode
+// scans against the decoded pool, and the cold load of a store's stored catalogue (read, decode,
+// index). Each query is timed on its own; the counters give the 50th and 99th percentiles.
+#include "core/db/app_database.h"
+#include "core/offline/catalog_pool.h"
+#include "core/offline/catalog_pools.h"
+#include "core/platform/clock.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <random>
+
+using namespace corvanta;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QStringList kBrands = {"Pran",     "Fresh",  "Radhuni",  "Teer",        "Aci",    "Square",
+                             "Ispahani", "Danish", "Olympic",  "Bashundhara", "Meghna", "Rupchanda",
+                             "Kazi",     "Nestle", "Unilever", "Marico",      "Dabur",  "Savlon",
+                             "Lux",      "Keya",   "Golden",   "Royal",       "Star",   "Sun"};
+const QStringList kKinds = {"Basmati", "Miniket", "Chinigura", "Red",     "Green",     "Black",
+                            "Premium", "Classic", "Organic",   "Spicy",   "Sweet",     "Salted",
+                            "Roasted", "Crispy",  "Fine",      "Mustard", "Soybean",   "Coconut",
+                            "Lemon",   "Mango",   "Orange",    "Vanilla", "Chocolate", "Honey"};
+const QStringList kGoods = {"Rice",    "Lentils",    "Oil",     "Tea",      "Coffee",    "Sugar",
+                            "Salt",    "Flour",      "Noodles", "Biscuits", "Chips",     "Soap",
+                            "Shampoo", "Toothpaste", "Milk",    "Butter",   "Ghee",      "Juice",
+                            "Water",   "Soda",       "Spice",   "Chilli",   "Turmeric",  "Cumin",
+                            "Onion",   "Potato",     "Garlic",  "Ginger",   "Eggs",      "Bread",
+                            "Cake",    "Jam",        "Sauce",   "Vinegar",  "Detergent", "Tissue"};
+const QStringList kSizes = {"100 g",  "250 g",  "500 g", "1 kg", "2 kg",  "5 kg",
+                            "200 ml", "500 ml", "1 l",   "2 l",  "6 pcs", "12 pcs"};
+const QStringList kCategories = {"Groceries", "Beverages", "Snacks", "Personal care",
+                                 "Household", "Dairy",     "Spices", "Bakery"};
+
+QList<Product> generate(int count)
+{
+    std::mt19937 random(20240305);
+    const auto pick = [&random](const QStringList &words) {
+        return words.at(std::uniform_int_distribution<int>(0, int(words.size()) - 1)(random));
+    };
+    QList<Product> products;
+    products.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Product product;
+        product.id = QStringLiteral("prod-%1").arg(i, 7, 10, QLatin1Char('0'));
+        product.storeId = QStringLiteral("store-1");
+        const QString brand = pick(kBrands);
+        product.name = brand + u' ' + pick(kKinds) + u' ' + pick(kGoods) + u' ' + pick(kSizes);
+        product.sku = QStringLiteral("SKU-%1").arg(i, 7, 10, QLatin1Char('0'));
+        product.barcode = QStringLiteral("890%1").arg(qint64(i) * 7919 % 10'000'000'000, 10, 10,
+                                                      QLatin1Char('0'));
+        product.category = pick(kCategories);
+        product.brand = brand;
+        product.costPrice = 10 + i % 500 * 0.25;
+        product.sellingPrice = 12.5 + i % 500 * 0.3;
+        product.stock = i % 97 - 3;
+        product.lowStockThreshold = 5;
+        product.unit = QStringLiteral("pcs");
+        product.isActive = true;
+        products.append(product);
+    }
+    return products;
+}
+
+const QList<Product> &productsOf(int count)
+{
+    static std::map<int, QList<Product>> made;
+    auto found = made.find(count);
+    if (found == made.end())
+        found = made.emplace(count, generate(count)).first;
+    return found->second;
+}
+
+const CatalogPool &poolOf(int count)
+{
+    static std::map<int, std::unique_ptr<CatalogPool>> built;
+    auto found = built.find(count);
+    if (found == built.end())
+        found = built.emplace(count, std::make_unique<CatalogPool>(productsOf(count))).first;
+    return *found->second;
+}
+
+// What a cashier types: the start of a word of a product's name (two to four letters), or a whole
+// word and the start of the next; a few texts that match nothing.
+QStringList searchTexts(const QList<Product> &products)
+{
+    std::mt19937 random(7);
+    QStringList texts;
+    for (int i = 0; i < 300; ++i) {
+        const Product &product =
+            products.at(std::uniform_int_distribution<int>(0, int(products.size()) - 1)(random));
+        const QStringList words = product.name.split(u' ');
+        const int word = std::uniform_int_distribution<int>(0, 2)(random);
+        const int letters = 2 + i % 3;
+        if (i % 3 == 2)
+            texts.append(words.at(word) + u' ' + words.at(word + 1).left(letters));
+        else
+            texts.append(words.at(word).left(letters).toLower());
+    }
+    texts += QStringList{"zq", "xyw", "qqqq", "rice zz"};
+    return texts;
+}
+
+void reportPercentiles(benchmark::State &state, std::vector<double> &micros)
+{
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&micros](double share) {
+        return micros.at(std::min(micros.size() - 1, size_t(share * double(micros.size()))));
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
+
+template <typename Query>
+void timeEach(benchmark::State &state, const QStringList &inputs, Query query)
+{
+    std::vector<double> micros;
+    for (auto _ : state) {
+        for (const QString &input : inputs) {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(query(input));
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * inputs.size());
+    reportPercentiles(state, micros);
+}
+
+// The search field's six suggestions.
+void BM_Search(benchmark::State &state)
+{
+    const CatalogPool &pool = poolOf(int(state.range(0)));
+    const QStringList texts = searchTexts(productsOf(int(state.range(0))));
+    timeEach(state, texts, [&pool](const QString &text) { return pool.search(text); });
+}
+
+// A product list page of 50 with its counts, for the same texts.
+void BM_FindPage(benchmark::State &state)
+{
+    const CatalogPool &pool = poolOf(int(state.range(0)));
+    const QStringList texts = searchTexts(productsOf(int(state.range(0))));
+    timeEach(state, texts, [&pool](const QString &text) { return pool.query({.search = text}); });
+}
+
+// Scans: mostly known codes, some unknown ones.
+void BM_ByBarcode(benchmark::State &state)
+{
+    const QList<Product> &products = productsOf(int(state.range(0)));
+    const CatalogPool &pool = poolOf(int(state.range(0)));
+    std::mt19937 random(11);
+    QStringList codes;
+    for (int i = 0; i < 1000; ++i) {
+        const int index = std::uniform_int_distribution<int>(0, int(products.size()) - 1)(random);
+        codes.append(i % 10 == 0 ? QStringLiteral("000%1").arg(i) : *products.at(index).barcode);
+    }
+    timeEach(state, codes, [&pool](const QString &code) { return pool.byBarcode(code); });
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
+}
+
+// From the stored text in the database to a pool on the UI thread, as after a start or a write.
+void BM_ColdLoad(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir dir;
+    SystemClock clock;
+    AppDatabase database(dir.filePath(QStringLiteral("bench.sqlite")), clock);
+    QList<JsonObject> stored;
+    stored.reserve(count);
+    for (const Product &product : productsOf(count))
+        stored.append(product.toJson());
+    database.saveProductCache(QStringLiteral("s1"), stored, std::nullopt, std::nullopt)
+        .waitForFinished();
+    stored.clear();
+    const auto row = database.loadProductCache(QStringLiteral("s1")).result();
+    state.counters["text_mb"] = double(row->payloadJson.toUtf8().size()) / 1e6;
+
+    const long before = residentKiB();
+    long after = before;
+    for (auto _ : state) {
+        CatalogPools pools(database);
+        const auto start = Clock::now();
+        const CatalogPoolPtr pool = QCoro::waitFor(pools.pool(QStringLiteral("s1")));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        after = std::max(after, residentKiB());
+        if (pool->size() != count)
+            state.SkipWithError("the pool lost products");
+    }
+    state.counters["peak_growth_mb"] = double(after - before) / 1024;
+}
+
+const QString &storedTextOf(int count)
+{
+    static std::map<int, QString> texts;
+    auto found = texts.find(count);
+    if (found == texts.end()) {
+        JsonArray list;
+        for (const Product &product : productsOf(count))
+            list.append(product.toJson());
+        found = texts.emplace(count, QString::fromUtf8(toJsonBytes(list))).first;
+    }
+    return found->second;
+}
+
+// The stored text to records, without the index.
+void BM_Decode(benchmark::State &state)
+{
+    const QString &text = storedTextOf(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeProducts(text));
+}
+
+void BM_ParseJson(benchmark::State &state)
+{
+    const QByteArray bytes = storedTextOf(int(state.range(0))).toUtf8();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseJson(bytes));
+}
+
+// The index alone, over decoded products.
+void BM_BuildIndex(benchmark::State &state)
+{
+    const QList<Product> &products = productsOf(int(state.range(0)));
+    for (auto _ : state) {
+        // Decoded products are the pool's own.
+        state.PauseTiming();
+        QList<Product> own = products;
+        own.detach();
+        state.ResumeTiming();
+        auto pool = std::make_unique<CatalogPool>(std::move(own));
+        state.PauseTiming();
+        pool.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Search)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPage)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByBarcode)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildIndex)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ParseJson)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Decode)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_ColdLoad)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

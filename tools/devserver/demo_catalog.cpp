@@ -1,0 +1,138 @@
+#include "demo_catalog.h"
+
+#include "fake_backend/fake_backend.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace corvanta::fake {
+
+namespace {
+
+QByteArray jsonBytes(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QList<QJsonObject> productsOfStore(const QJsonArray &products, const RecordedRequest &request)
+{
+    const QString storeId = QString::fromUtf8(request.header("x-store-id").value_or(QByteArray()));
+    QList<QJsonObject> found;
+    for (const QJsonValue &product : products) {
+        if (product[QLatin1String("storeId")].toString() == storeId)
+            found.append(product.toObject());
+    }
+    std::sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a[QLatin1String("name")].toString() < b[QLatin1String("name")].toString();
+    });
+    return found;
+}
+
+bool matches(const QJsonObject &product, const QString &search)
+{
+    for (const char *field : {"name", "sku", "barcode"}) {
+        if (product[QLatin1String(field)].toString().toLower().contains(search))
+            return true;
+    }
+    return false;
+}
+
+bool keeps(const QJsonObject &product, const QString &stockStatus)
+{
+    const double stock = product[QLatin1String("stock")].toDouble();
+    const double threshold = product[QLatin1String("lowStockThreshold")].toDouble();
+    if (stockStatus == QLatin1String("low"))
+        return stock > 0 && stock <= threshold;
+    if (stockStatus == QLatin1String("out"))
+        return stock == 0;
+    if (stockStatus == QLatin1String("alerts"))
+        return stock <= threshold;
+    return true;
+}
+
+FakeResponse productPage(const QJsonArray &products, const RecordedRequest &request)
+{
+    const QString search = request.queryValue("search").value_or(QString()).trimmed().toLower();
+    const bool looseGoods = request.queryValue("isLooseGood") == QLatin1String("true");
+    const bool promotions = request.queryValue("hasPromo") == QLatin1String("true");
+    QJsonArray data;
+    int total = 0;
+    int low = 0;
+    int out = 0;
+    QList<QJsonObject> left;
+    for (const QJsonObject &product : productsOfStore(products, request)) {
+        if ((!search.isEmpty() && !matches(product, search)) ||
+            (looseGoods && !product[QLatin1String("isLooseGood")].toBool()) ||
+            (promotions && product[QLatin1String("promoPrice")].isNull()))
+            continue;
+        ++total;
+        low += keeps(product, QStringLiteral("low")) ? 1 : 0;
+        out += keeps(product, QStringLiteral("out")) ? 1 : 0;
+        if (keeps(product, request.queryValue("stockStatus").value_or(QString())))
+            left.append(product);
+    }
+    const int limit = std::max(1, request.queryValue("limit").value_or("50").toInt());
+    const int pages = std::max(1, int((left.size() + limit - 1) / limit));
+    const int page = std::clamp(request.queryValue("page").value_or("1").toInt(), 1, pages);
+    for (const QJsonObject &product : left.mid((page - 1) * limit, limit))
+        data.append(product);
+    return FakeResponse::json(jsonBytes(
+        {{"data", data},
+         {"total", int(left.size())},
+         {"page", page},
+         {"limit", limit},
+         {"totalPages", pages},
+         {"meta",
+          QJsonObject{{"totalCount", total}, {"lowStockCount", low}, {"outOfStockCount", out}}}}));
+}
+
+// The demo never changes: the first page of the feed holds every product and the cursor of the
+// last one; asked from that cursor, the feed has nothing new.
+FakeResponse changeFeed(const QJsonArray &products, const RecordedRequest &request)
+{
+    const QList<QJsonObject> all = productsOfStore(products, request);
+    QJsonObject cursor;
+    if (!all.isEmpty()) {
+        cursor = {{"updatedAt", all.last()[QLatin1String("updatedAt")]},
+                  {"id", all.last()[QLatin1String("id")]}};
+    }
+    QJsonArray changed;
+    if (request.queryValue("cursorId") != cursor[QLatin1String("id")].toString()) {
+        for (const QJsonObject &product : all)
+            changed.append(product);
+    }
+    return FakeResponse::json(jsonBytes({{"changed", changed},
+                                         {"deletedIds", QJsonArray()},
+                                         {"cursor", cursor},
+                                         {"hasMore", false}}));
+}
+
+FakeResponse byBarcode(const QJsonArray &products, const RecordedRequest &request)
+{
+    const QString code = request.pathParams.value(QStringLiteral("code"));
+    for (const QJsonObject &product : productsOfStore(products, request)) {
+        if (product[QLatin1String("barcode")].toString() == code)
+            return FakeResponse::json(jsonBytes(product));
+    }
+    return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"),
+                               QStringLiteral("No product has this barcode."));
+}
+
+} // namespace
+
+void installDemoCatalog(FakeBackend &backend, const QJsonArray &products)
+{
+    backend.on("GET", "/products", [products](const RecordedRequest &request) {
+        return productPage(products, request);
+    });
+    backend.on("GET", "/products/sync", [products](const RecordedRequest &request) {
+        return changeFeed(products, request);
+    });
+    backend.on("GET", "/products/by-barcode/:code",
+               [products](const RecordedRequest &request) { return byBarcode(products, request); });
+    backend.serveEvents("/products/events");
+}
+
+} // namespace corvanta::fake
