@@ -13,20 +13,28 @@ namespace {
 // Drawn at twice the size so that the icon stays sharp on high-density screens.
 constexpr int kDensity = 2;
 
+constexpr qreal kDisabledOpacity = 0.4;
+
 template <typename Paint>
-QIcon paintedIcon(int pixelSize, Paint paint)
+QPixmap paintedPixmap(int pixelSize, qreal opacity, const Paint &paint)
 {
     QPixmap pixmap(pixelSize * kDensity, pixelSize * kDensity);
     pixmap.setDevicePixelRatio(kDensity);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity);
     paint(painter, QRectF(0, 0, pixelSize, pixelSize));
-    painter.end();
+    return pixmap;
+}
+
+// The icon of a disabled button is the same picture, faint.
+template <typename Paint>
+QIcon paintedIcon(int pixelSize, const Paint &paint)
+{
     QIcon icon;
-    // The same picture when the button is disabled: callers dim disabled buttons themselves.
-    icon.addPixmap(pixmap, QIcon::Normal);
-    icon.addPixmap(pixmap, QIcon::Disabled);
+    icon.addPixmap(paintedPixmap(pixelSize, 1.0, paint), QIcon::Normal);
+    icon.addPixmap(paintedPixmap(pixelSize, kDisabledOpacity, paint), QIcon::Disabled);
     return icon;
 }
 

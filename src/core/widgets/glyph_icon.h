@@ -5,7 +5,7 @@
 
 namespace corvanta {
 
-// A glyph of the icon font as an icon for buttons.
+// A glyph of the icon font as an icon for buttons; faint on a disabled button.
 QIcon glyphIcon(char16_t glyph, QColor colour, int pixelSize);
 
 // The busy mark as an icon, for buttons that wait.

@@ -25,7 +25,7 @@ PaginationBar::PaginationBar(const Translator &translator, QWidget *parent)
 {
     setObjectName(QStringLiteral("paginationBar"));
     _row->setContentsMargins(0, 8, 0, 8);
-    _row->setSpacing(6);
+    _row->setSpacing(4);
     rebuild();
 }
 
@@ -53,7 +53,9 @@ void PaginationBar::rebuild()
         }
         delete item;
     }
-    setVisible(_totalPages > 1);
+    // One page or none: the bar takes no room. It is never hidden, so that it cannot turn into
+    // a window of its own before it is placed.
+    setMaximumHeight(_totalPages > 1 ? QWIDGETSIZE_MAX : 0);
     if (_totalPages <= 1)
         return;
     _row->addStretch(1);
@@ -87,14 +89,10 @@ QPushButton *PaginationBar::stepButton(bool forward)
         button->setText(label.toUpper());
     // Arrows point along the reading direction; the icon font does not mirror by itself.
     const bool pointsRight = forward == (layoutDirection() == Qt::LeftToRight);
-    QColor ink(AppColors::text);
-    if (!enabled)
-        ink.setAlphaF(0.4);
-    button->setIcon(
-        glyphIcon(pointsRight ? AppIcons::chevronRight : AppIcons::chevronLeft, ink, 18));
-    // The forward arrow follows its label.
-    button->setLayoutDirection(forward == (layoutDirection() == Qt::LeftToRight) ? Qt::RightToLeft
-                                                                                 : Qt::LeftToRight);
+    button->setIcon(glyphIcon(pointsRight ? AppIcons::chevronRight : AppIcons::chevronLeft,
+                              QColor(AppColors::text), 18));
+    // The forward arrow follows its label: the icon goes to the button's far side.
+    button->setLayoutDirection(pointsRight ? Qt::RightToLeft : Qt::LeftToRight);
     button->setEnabled(enabled);
     const int target = forward ? _currentPage + 1 : _currentPage - 1;
     connect(button, &QPushButton::clicked, this,

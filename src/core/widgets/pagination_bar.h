@@ -20,7 +20,7 @@ class PaginationBar : public QWidget
 public:
     PaginationBar(const Translator &translator, QWidget *parent = nullptr);
 
-    // Redraws for the screen's last page of results; nothing shows for one page or none.
+    // Redraws for the screen's last page of results; the bar takes no room for one page or none.
     void setPages(int currentPage, int totalPages);
     // A page is loading: no button reacts.
     void setBusy(bool busy);

@@ -157,7 +157,9 @@ void QueryErrorState::buildBanner(const Translator &translator)
     if (_offline) {
         QLabel *title = plainLabel(translator.tr(QStringLiteral("connection.offlineTitle")),
                                    QStringLiteral("queryErrorText"));
-        title->setProperty("bannerTitle", true);
+        QFont bold = title->font();
+        bold.setWeight(QFont::Bold);
+        title->setFont(bold);
         texts->addWidget(title);
         texts->addWidget(plainLabel(translator.tr(QStringLiteral("connection.offlineWait")),
                                     QStringLiteral("queryErrorDetail")));

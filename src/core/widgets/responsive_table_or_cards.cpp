@@ -56,6 +56,9 @@ ResponsiveTableOrCards::ResponsiveTableOrCards(QAbstractItemModel *model, Option
     _table->horizontalHeader()->setHighlightSections(false);
     _table->horizontalHeader()->setSectionsClickable(false);
     _table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns of the model that the table does not list serve the cards only.
+    for (int column = int(_options.columns.size()); column < model->columnCount(); ++column)
+        _table->setColumnHidden(column, true);
 
     _cards->setObjectName(QStringLiteral("tableOrCardsCards"));
     _cards->setModel(model);

@@ -66,7 +66,7 @@ StatHero::StatHero(Options options, QWidget *parent)
     icon->setBadge({kTranslucentWhite, 40, 12});
     top->addWidget(icon);
     top->addStretch(1);
-    top->addWidget(heroPill(options.pill));
+    top->addWidget(heroPill(options.pill), 0, Qt::AlignTop);
     column->addLayout(top);
 
     column->addWidget(whiteText(options.label.toUpper(), QStringLiteral("statHeroLabel"),

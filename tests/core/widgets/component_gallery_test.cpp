@@ -32,6 +32,7 @@
 #include "support/manual_clock.h"
 #include "support/test_output.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +81,7 @@ public:
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(option.rect).adjusted(8.5, 0.5, -8.5, -0.5);
+        const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
         painter->setPen(QColor(0xE2E8F0));
         painter->setBrush(Qt::white);
         painter->drawRoundedRect(card, 16, 16);
@@ -137,6 +138,7 @@ protected:
         shown->column->setContentsMargins(16, 16, 16, 16);
         shown->column->setSpacing(16);
         shown->window.show();
+        QApplication::setActiveWindow(&shown->window);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown->window));
         return shown;
     }
@@ -223,7 +225,6 @@ TEST_F(ComponentGallery, HeaderSearchAndPaging)
                                       {QStringLiteral("basmati"), QStringLiteral("Search products"),
                                        std::chrono::milliseconds(300), 44});
         shown->column->addWidget(typed);
-        typed->focusSearch();
         caption(*shown, QStringLiteral("Paging: page 5 of 10, then busy on page 1 of 3"));
         auto *paging = new PaginationBar(translator);
         shown->column->addWidget(paging);
@@ -232,6 +233,9 @@ TEST_F(ComponentGallery, HeaderSearchAndPaging)
         shown->column->addWidget(busy);
         busy->setPages(1, 3);
         busy->setBusy(true);
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        typed->focusSearch();
         save(*shown, look, "header_search_paging");
     }
 }
@@ -272,10 +276,11 @@ TEST_F(ComponentGallery, ErrorStatesKeepTheOldData)
         caption(*shown, QStringLiteral("Banners: offline over the old data, an error, retrying"));
         shown->column->addWidget(new QueryErrorState(
             translator, {[] {}, std::nullopt, offline, QueryErrorVariant::banner, false, false}));
-        auto *old = new ResponsiveTableOrCards(
-            &_products, {{{QStringLiteral("Name"), 3, false}, {QStringLiteral("Price"), 2, true}},
-                         768,
-                         &_cards});
+        auto *old = new ResponsiveTableOrCards(&_products, {{{QStringLiteral("Name"), 3, false},
+                                                             {QStringLiteral("Barcode"), 2, false},
+                                                             {QStringLiteral("Price"), 2, true}},
+                                                            768,
+                                                            &_cards});
         old->setFixedHeight(200);
         shown->column->addWidget(old);
         shown->column->addWidget(
@@ -323,14 +328,14 @@ TEST_F(ComponentGallery, FigureCards)
         due.meterMax = 40;
         due.hint = QStringLiteral("Collect before the month ends to keep the books clear.");
         due.tintValue = true;
-        row->addWidget(new StatCard(due));
+        row->addWidget(new StatCard(due), 1);
         StatCard::Options clear;
         clear.icon = AppIcons::checkCircle;
         clear.tone = StatTone::emerald;
         clear.label = QStringLiteral("Low stock");
         clear.value = QStringLiteral("৳ 12,34,56,789.50");
         clear.reserveMeterSpace = true;
-        row->addWidget(new StatCard(clear));
+        row->addWidget(new StatCard(clear), 1);
         shown->column->addLayout(row);
         shown->column->addWidget(new StatStrip(
             {{AppIcons::storefront, StatTone::blue, QStringLiteral("Orders"), QStringLiteral("42")},

@@ -39,9 +39,10 @@ protected:
 
 TEST_F(PaginationBarTest, OnePageOrNoneShowsNothing)
 {
-    EXPECT_TRUE(bar(1, 0)->isHidden());
-    EXPECT_TRUE(bar(1, 1)->isHidden());
-    EXPECT_FALSE(bar(1, 2)->isHidden());
+    EXPECT_EQ(bar(1, 0)->height(), 0);
+    EXPECT_EQ(bar(1, 1)->height(), 0);
+    EXPECT_GT(bar(1, 2)->height(), 0);
+    EXPECT_EQ(bar(1, 1)->findChild<QPushButton *>(), nullptr);
 }
 
 TEST_F(PaginationBarTest, StepsStopAtTheFirstAndLastPage)
@@ -61,6 +62,18 @@ TEST_F(PaginationBarTest, StepsStopAtTheFirstAndLastPage)
         EXPECT_EQ(button(pages, QStringLiteral("pagePrevious"))->isEnabled(), c.previous);
         EXPECT_EQ(button(pages, QStringLiteral("pageNext"))->isEnabled(), c.next);
     }
+}
+
+TEST_F(PaginationBarTest, ShowsOneSetOfButtonsWhenPagesArriveAsItIsPlaced)
+{
+    auto *pages = new PaginationBar(_translator);
+    _window.host().layout()->addWidget(pages);
+    pages->setPages(5, 10);
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (QPushButton *button : pages->findChildren<QPushButton *>(QStringLiteral("page5")))
+        shown += button->isVisible();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(PaginationBarTest, ButtonsAskForTheirPageIncludingTheCurrentOne)
