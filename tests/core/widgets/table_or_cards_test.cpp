@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -29,18 +28,39 @@ public:
     }
 };
 
+// Rows made up on demand, so that long lists cost nothing to fill.
+class RowsModel : public QAbstractTableModel
+{
+public:
+    void setRows(int rows)
+    {
+        beginResetModel();
+        _rows = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : _rows;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        return QStringLiteral("r%1c%2").arg(index.row()).arg(index.column());
+    }
+
+private:
+    int _rows = 0;
+};
+
 class TableOrCardsTest : public ::testing::Test
 {
 protected:
-    void fill(int rows)
-    {
-        _model.setRowCount(rows);
-        _model.setColumnCount(3);
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < 3; ++column)
-                _model.setItem(row, column,
-                               new QStandardItem(QStringLiteral("r%1c%2").arg(row).arg(column)));
-    }
+    void fill(int rows) { _model.setRows(rows); }
 
     ResponsiveTableOrCards *list()
     {
@@ -51,6 +71,9 @@ protected:
                                                            &_cards});
         shown->setMinimumHeight(400);
         shown->setRowCursor(&_cursor);
+        // The table's own model puts the columns' labels and alignment over the screen's model.
+        _tableTester = std::make_unique<QAbstractItemModelTester>(
+            shown->tableView()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         return _window.add(shown);
     }
 
@@ -66,9 +89,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QStandardItemModel _model;
+    RowsModel _model;
     QAbstractItemModelTester _tester{&_model,
                                      QAbstractItemModelTester::FailureReportingMode::Fatal};
+    std::unique_ptr<QAbstractItemModelTester> _tableTester;
     CardDelegate _cards;
     QList<int> _opened;
     RowCursor _cursor{[this] { return _model.rowCount(); },
@@ -145,7 +169,7 @@ TEST_F(TableOrCardsTest, ARowThatBecomesActiveOffScreenIsBroughtToTheMiddleOnce)
     QTableView *table = shown->tableView();
     shown->setActiveIndex(5000);
     QCoreApplication::processEvents();
-    const QRect row = table->visualRect(_model.index(5000, 0));
+    const QRect row = table->visualRect(table->model()->index(5000, 0));
     const int middle = table->viewport()->height() / 2;
     EXPECT_NEAR(row.center().y(), middle, row.height());
 
