@@ -156,10 +156,7 @@ void QueryErrorState::buildBanner(const Translator &translator)
     texts->setSpacing(2);
     if (_offline) {
         QLabel *title = plainLabel(translator.tr(QStringLiteral("connection.offlineTitle")),
-                                   QStringLiteral("queryErrorText"));
-        QFont bold = title->font();
-        bold.setWeight(QFont::Bold);
-        title->setFont(bold);
+                                   QStringLiteral("queryErrorTitle"));
         texts->addWidget(title);
         texts->addWidget(plainLabel(translator.tr(QStringLiteral("connection.offlineWait")),
                                     QStringLiteral("queryErrorDetail")));
@@ -188,6 +185,7 @@ void QueryErrorState::buildBanner(const Translator &translator)
         QStringLiteral("QFrame#queryErrorBanner { background: %1; border: 1px solid %2;"
                        " border-radius: 12px; }"
                        "QLabel { color: %3; background: transparent; }"
+                       "QLabel#queryErrorTitle { font-weight: 700; }"
                        "QPushButton#queryErrorRetryPill { background: %4; color: %3;"
                        " border: 1px solid %2; border-radius: 14px; padding: 4px 12px; }")
             .arg(fill, border, ink.name(),

@@ -18,21 +18,12 @@ namespace corvanta {
 
 namespace {
 
-QLabel *caption(const QString &text, const QString &objectName, bool wraps)
+// Plain text on at most `lines` lines, cut with an ellipsis.
+QLabel *caption(const QString &text, const QString &objectName, int lines, const QFont &font)
 {
-    QLabel *label = wraps ? new QLabel(text) : new ElidedLabel(text);
+    auto *label = new ElidedLabel(text, lines);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wraps);
-    return label;
-}
-
-// A wrapped label of at most `lines` lines; the last one ends with an ellipsis when cut.
-QLabel *linesLabel(const QString &text, const QString &objectName, int lines, const QFont &font)
-{
-    QLabel *label = caption(text, objectName, true);
     label->setFont(font);
-    label->setMaximumHeight(QFontMetrics(font).lineSpacing() * lines);
     return label;
 }
 
@@ -64,12 +55,12 @@ void StatCard::build(bool compact)
     top->setSpacing(8);
     top->addWidget(new StatBadge(_options.icon, _options.tone, compact ? 28 : 36));
     if (compact) {
-        top->addWidget(linesLabel(_options.label, QStringLiteral("statLabel"), 2, labelFont), 1);
+        top->addWidget(caption(_options.label, QStringLiteral("statLabel"), 2, labelFont), 1);
     } else {
         top->addStretch(1);
         if (_options.tag) {
-            QLabel *tag = caption(_options.tag->toUpper(), QStringLiteral("statTag"), false);
-            tag->setFont(AppFonts::textFont(11, QFont::Bold));
+            QLabel *tag = caption(_options.tag->toUpper(), QStringLiteral("statTag"), 1,
+                                  AppFonts::textFont(11, QFont::Bold));
             tag->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(_options.tone.ink).name()));
             tag->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
             top->addWidget(tag);
@@ -77,8 +68,7 @@ void StatCard::build(bool compact)
     }
     column->addLayout(top);
     if (!compact) {
-        QLabel *label = caption(_options.label, QStringLiteral("statLabel"), false);
-        label->setFont(labelFont);
+        QLabel *label = caption(_options.label, QStringLiteral("statLabel"), 1, labelFont);
         label->setProperty("muted", true);
         column->addWidget(label);
     }
@@ -96,7 +86,7 @@ void StatCard::build(bool compact)
     }
     if (_options.hint) {
         QLabel *hint =
-            linesLabel(*_options.hint, QStringLiteral("statHint"), 2, AppFonts::textFont(12));
+            caption(*_options.hint, QStringLiteral("statHint"), 2, AppFonts::textFont(12));
         hint->setProperty("muted", true);
         column->addWidget(hint);
     }

@@ -29,15 +29,19 @@ QLabel *whiteText(const QString &text, const QString &objectName, const QFont &f
     return label;
 }
 
+// A translucent white box (its look is in the theme, by name) that holds a row.
+QHBoxLayout *translucentRow(QWidget *box, const QString &objectName)
+{
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_StyledBackground);
+    return new QHBoxLayout(box);
+}
+
 // A translucent white pill with a white dot before the text.
 QWidget *heroPill(const QString &text)
 {
     auto *pill = new QWidget;
-    pill->setObjectName(QStringLiteral("statHeroPill"));
-    pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("#statHeroPill { background: rgba(255,255,255,40);"
-                                       " border-radius: 11px; }"));
-    auto *row = new QHBoxLayout(pill);
+    QHBoxLayout *row = translucentRow(pill, QStringLiteral("statHeroPill"));
     row->setContentsMargins(10, 3, 10, 3);
     row->setSpacing(6);
     auto *dot = new QWidget;
@@ -85,11 +89,7 @@ StatHero::StatHero(Options options, QWidget *parent)
 QWidget *StatHero::chip(const StatChip &chip) const
 {
     auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("statHeroChip"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#statHeroChip { background: rgba(255,255,255,40);"
-                                      " border-radius: 12px; }"));
-    auto *row = new QHBoxLayout(box);
+    QHBoxLayout *row = translucentRow(box, QStringLiteral("statHeroChip"));
     row->setContentsMargins(8, 6, 12, 6);
     row->setSpacing(8);
     auto *icon = new IconView(chip.icon, 16, Qt::white);

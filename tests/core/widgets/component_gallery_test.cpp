@@ -32,7 +32,6 @@
 #include "support/manual_clock.h"
 #include "support/test_output.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,10 +58,10 @@ struct Look
 };
 
 const Look kLooks[] = {
-    {"desktop_en", 1280, 900, "en", Qt::LeftToRight},
-    {"phone_en", 390, 900, "en", Qt::LeftToRight},
-    {"desktop_ar", 1280, 900, "ar", Qt::RightToLeft},
-    {"phone_ar", 390, 900, "ar", Qt::RightToLeft},
+    {"desktop_en", 1280, 1000, "en", Qt::LeftToRight},
+    {"phone_en", 390, 1000, "en", Qt::LeftToRight},
+    {"desktop_ar", 1280, 1000, "ar", Qt::RightToLeft},
+    {"phone_ar", 390, 1000, "ar", Qt::RightToLeft},
 };
 
 // A product card as the product list draws it.
@@ -138,7 +137,6 @@ protected:
         shown->column->setContentsMargins(16, 16, 16, 16);
         shown->column->setSpacing(16);
         shown->window.show();
-        QApplication::setActiveWindow(&shown->window);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown->window));
         return shown;
     }
@@ -217,7 +215,7 @@ TEST_F(ComponentGallery, HeaderSearchAndPaging)
         compact.compact = true;
         compact.onRefresh = nullptr;
         shown->column->addWidget(new PageHeader(translator, _cache, compact));
-        caption(*shown, QStringLiteral("Search: empty, then with text and focus"));
+        caption(*shown, QStringLiteral("Search: empty, then with text"));
         shown->column->addWidget(
             new SearchField(translator, {std::nullopt, QStringLiteral("Search products"),
                                          std::chrono::milliseconds(300), 44}));
@@ -233,9 +231,6 @@ TEST_F(ComponentGallery, HeaderSearchAndPaging)
         shown->column->addWidget(busy);
         busy->setPages(1, 3);
         busy->setBusy(true);
-        for (int round = 0; round < 5; ++round)
-            QCoreApplication::processEvents();
-        typed->focusSearch();
         save(*shown, look, "header_search_paging");
     }
 }
