@@ -21,8 +21,17 @@ QSize WindowSize::size() const
 
 bool WindowSize::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _owner &&
-        (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
+    if (watched == _owner && event->type() == QEvent::ParentChange) {
+        // After the move has finished: the owner may change its visibility in answer, which the
+        // move itself would otherwise undo.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                attach();
+                check();
+            },
+            Qt::QueuedConnection);
+    } else if (watched == _owner && event->type() == QEvent::Show) {
         attach();
         check();
     } else if (watched == _window && event->type() == QEvent::Resize)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/widgets/refresh_from_server.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QAbstractScrollArea;
+
+namespace corvanta {
+
+class ApiCacheManager;
+class ProgressRing;
+
+// Pull to refresh for a scrollable list: scrolling on upwards past the top of the list, beyond a
+// trigger distance, reloads the page's data from the server; a spinner shows above the list until
+// the reload completes.
+class AppRefreshIndicator : public QWidget
+{
+    Q_OBJECT
+public:
+    // How far past the top the user must scroll, in pixels of wheel travel.
+    static constexpr int kTrigger = 240;
+
+    AppRefreshIndicator(ApiCacheManager &cache, ReloadOperation onRefresh,
+                        QAbstractScrollArea *child, QWidget *parent = nullptr);
+
+    bool isRefreshing() const { return _refreshing; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pull(int distance);
+    QCoro::Task<void> refresh();
+
+    ApiCacheManager &_cache;
+    ReloadOperation _onRefresh;
+    QAbstractScrollArea *_child;
+    ProgressRing *_spinner;
+    QElapsedTimer _sincePull;
+    int _pulled = 0;
+    bool _refreshing = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QFrame;
+class QVBoxLayout;
+
+namespace corvanta {
+
+// Carries a sheet's answer to the coroutine that waits for it. It belongs to the waiting
+// coroutine, so the answer still arrives when the sheet is deleted as it answers.
+class SheetAnswer : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void given(const QVariant &value);
+};
+
+// A modal panel laid over the whole window under a dimming veil: a centred dialog on windows at
+// least `dialogFrom` wide, otherwise a bottom sheet with a grab handle. A tap on the veil or
+// Escape closes it without a value. The keyboard focus stays inside the panel while it is open.
+class ModalSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        int dialogFrom = 1024;
+        int dialogMaxWidth = 420;
+        // The share of the window height that a sheet may take at most.
+        double sheetMaxHeight = 0.9;
+    };
+
+    // Opens over the window that holds `context`; the sheet deletes itself once closed.
+    ModalSheet(QWidget *context, Options options);
+    ~ModalSheet() override;
+
+    // The panel's content, below the grab handle.
+    void setBody(QWidget *body);
+    bool isDialog() const { return _dialog; }
+    QFrame *panel() const { return _panel; }
+
+    void open();
+    // A value that is not valid means "closed without a value".
+    void closeWith(const QVariant &value);
+
+    // The value the sheet closes with; none when it is deleted without being closed.
+    QCoro::Task<QVariant> result();
+
+Q_SIGNALS:
+    void closed(const QVariant &value);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void place();
+
+    Options _options;
+    QPointer<QWidget> _window;
+    QFrame *_panel;
+    QWidget *_handle;
+    QVBoxLayout *_column;
+    QWidget *_body = nullptr;
+    bool _dialog = false;
+    bool _closed = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/widgets/refresh_from_server.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+namespace corvanta {
+
+class AppRefreshAction;
+class ApiCacheManager;
+class Translator;
+class WindowSize;
+
+// The title bar at the top of list, detail and form screens: back button, title with an optional
+// subtitle or description, the page's own controls and, on large windows, a refresh button. It
+// also offers the page's back and refresh keys, which work at every width.
+class PageHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString title;
+        // Shown in place of the title text.
+        QWidget *titleWidget = nullptr;
+        std::optional<QString> subtitle;
+        // Shown under the title instead of the subtitle.
+        QWidget *description = nullptr;
+        // Turns the back button and key on; where the default back action falls back to.
+        std::optional<QString> backTo;
+        // Replaces the default back navigation (only with `backTo`).
+        std::function<void()> onBack;
+        // The page's own controls.
+        QWidget *actions = nullptr;
+        // No subtitle or description, and the actions stay on the title row at every width.
+        bool compact = false;
+        ReloadOperation onRefresh;
+    };
+
+    PageHeader(const Translator &translator, ApiCacheManager &cache, Options options,
+               QWidget *parent = nullptr);
+
+    // The handlers of the page's back and refresh keys; empty when the key is not bound.
+    std::function<void()> backAction();
+    std::function<void()> refreshAction();
+
+Q_SIGNALS:
+    // The default back action: go to the return target of the current location, else `backTo`.
+    void backRequested(const QString &backTo);
+
+private:
+    enum class WidthClass { narrow, medium, wide, large };
+
+    void buildTitleRow(const Translator &translator);
+    void arrange(int windowWidth);
+    QWidget *takeActionsArea();
+    void goBack();
+    QCoro::Task<void> refreshNow();
+
+    ApiCacheManager &_cache;
+    Options _options;
+    QToolButton *_back = nullptr;
+    QLabel *_title = nullptr;
+    QWidget *_secondLine = nullptr;
+    QWidget *_titleRow = nullptr;
+    AppRefreshAction *_refresh = nullptr;
+    QPointer<QWidget> _actionsArea;
+    WindowSize *_window;
+    std::optional<WidthClass> _arranged;
+};
+
+} // namespace corvanta

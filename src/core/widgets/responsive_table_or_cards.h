@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/widgets/app_table_column.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractItemDelegate;
+class QAbstractItemModel;
+class QAbstractItemView;
+class QListView;
+class QStackedLayout;
+class QTableView;
+
+namespace corvanta {
+
+class ActiveRowFrame;
+class RowCursor;
+class TableColumnsModel;
+class WindowSize;
+
+// One list of records in two forms: a table with a header row on windows at least `breakpoint`
+// wide, a column of cards below it. Both are item views over the screen's model, so long lists
+// scroll smoothly; both mark the keyboard-active row. Cells and cards carry their own controls:
+// rows have no tap handling of their own.
+class ResponsiveTableOrCards : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QList<AppTableColumn> columns;
+        int breakpoint = 1024;
+        // Paints one record as a card; all cards of a list share one height.
+        QAbstractItemDelegate *cardDelegate = nullptr;
+    };
+
+    ResponsiveTableOrCards(QAbstractItemModel *model, Options options, QWidget *parent = nullptr);
+
+    bool showsTable() const;
+    QTableView *tableView() const { return _table; }
+    QListView *cardView() const { return _cards; }
+    QAbstractItemView *currentView() const;
+
+    // The position of the keyboard-active record; none or outside the list marks nothing.
+    void setActiveIndex(std::optional<int> index);
+    std::optional<int> activeIndex() const { return _active; }
+    // Arrow keys and Enter on either view go to the cursor, whose active row is marked.
+    void setRowCursor(RowCursor *cursor);
+    // Cells of one column drawn (and their controls handled) by the screen's delegate.
+    void setColumnDelegate(int column, QAbstractItemDelegate *delegate);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void chooseForm(int windowWidth);
+    void fitColumns();
+    bool handleKey(QKeyEvent *event);
+
+    Options _options;
+    TableColumnsModel *_columnsModel;
+    QTableView *_table;
+    QListView *_cards;
+    QStackedLayout *_stack;
+    ActiveRowFrame *_tableFrame;
+    ActiveRowFrame *_cardFrame;
+    WindowSize *_window;
+    QPointer<RowCursor> _cursor;
+    std::optional<int> _active;
+};
+
+} // namespace corvanta
