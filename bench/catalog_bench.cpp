@@ -7,6 +7,9 @@
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
 
+#include "generated_catalog.h"
+#include "percentiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,66 +23,18 @@
 #include <random>
 
 using namespace corvanta;
+using bench::reportPercentiles;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const QStringList kBrands = {"Pran",     "Fresh",  "Radhuni",  "Teer",        "Aci",    "Square",
-                             "Ispahani", "Danish", "Olympic",  "Bashundhara", "Meghna", "Rupchanda",
-                             "Kazi",     "Nestle", "Unilever", "Marico",      "Dabur",  "Savlon",
-                             "Lux",      "Keya",   "Golden",   "Royal",       "Star",   "Sun"};
-const QStringList kKinds = {"Basmati", "Miniket", "Chinigura", "Red",     "Green",     "Black",
-                            "Premium", "Classic", "Organic",   "Spicy",   "Sweet",     "Salted",
-                            "Roasted", "Crispy",  "Fine",      "Mustard", "Soybean",   "Coconut",
-                            "Lemon",   "Mango",   "Orange",    "Vanilla", "Chocolate", "Honey"};
-const QStringList kGoods = {"Rice",    "Lentils",    "Oil",     "Tea",      "Coffee",    "Sugar",
-                            "Salt",    "Flour",      "Noodles", "Biscuits", "Chips",     "Soap",
-                            "Shampoo", "Toothpaste", "Milk",    "Butter",   "Ghee",      "Juice",
-                            "Water",   "Soda",       "Spice",   "Chilli",   "Turmeric",  "Cumin",
-                            "Onion",   "Potato",     "Garlic",  "Ginger",   "Eggs",      "Bread",
-                            "Cake",    "Jam",        "Sauce",   "Vinegar",  "Detergent", "Tissue"};
-const QStringList kSizes = {"100 g",  "250 g",  "500 g", "1 kg", "2 kg",  "5 kg",
-                            "200 ml", "500 ml", "1 l",   "2 l",  "6 pcs", "12 pcs"};
-const QStringList kCategories = {"Groceries", "Beverages", "Snacks", "Personal care",
-                                 "Household", "Dairy",     "Spices", "Bakery"};
-
-QList<Product> generate(int count)
-{
-    std::mt19937 random(20240305);
-    const auto pick = [&random](const QStringList &words) {
-        return words.at(std::uniform_int_distribution<int>(0, int(words.size()) - 1)(random));
-    };
-    QList<Product> products;
-    products.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        Product product;
-        product.id = QStringLiteral("prod-%1").arg(i, 7, 10, QLatin1Char('0'));
-        product.storeId = QStringLiteral("store-1");
-        const QString brand = pick(kBrands);
-        product.name = brand + u' ' + pick(kKinds) + u' ' + pick(kGoods) + u' ' + pick(kSizes);
-        product.sku = QStringLiteral("SKU-%1").arg(i, 7, 10, QLatin1Char('0'));
-        product.barcode = QStringLiteral("890%1").arg(qint64(i) * 7919 % 10'000'000'000, 10, 10,
-                                                      QLatin1Char('0'));
-        product.category = pick(kCategories);
-        product.brand = brand;
-        product.costPrice = 10 + i % 500 * 0.25;
-        product.sellingPrice = 12.5 + i % 500 * 0.3;
-        product.stock = i % 97 - 3;
-        product.lowStockThreshold = 5;
-        product.unit = QStringLiteral("pcs");
-        product.isActive = true;
-        products.append(product);
-    }
-    return products;
-}
 
 const QList<Product> &productsOf(int count)
 {
     static std::map<int, QList<Product>> made;
     auto found = made.find(count);
     if (found == made.end())
-        found = made.emplace(count, generate(count)).first;
+        found = made.emplace(count, bench::generatedProducts(count)).first;
     return found->second;
 }
 
@@ -111,17 +66,6 @@ QStringList searchTexts(const QList<Product> &products)
     }
     texts += QStringList{"zq", "xyw", "qqqq", "rice zz"};
     return texts;
-}
-
-void reportPercentiles(benchmark::State &state, std::vector<double> &micros)
-{
-    std::sort(micros.begin(), micros.end());
-    const auto at = [&micros](double share) {
-        return micros.at(std::min(micros.size() - 1, size_t(share * double(micros.size()))));
-    };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = micros.back();
 }
 
 template <typename Query>

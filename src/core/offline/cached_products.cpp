@@ -241,6 +241,11 @@ void CachedProducts::startRefresh()
         _refresh->start();
 }
 
+std::exception_ptr CachedProducts::lastRefreshFailure() const
+{
+    return _refresh ? _refresh->lastFailure() : nullptr;
+}
+
 std::unique_ptr<CatalogWatch> CachedProducts::watch(std::function<void()> callback)
 {
     return std::make_unique<CatalogWatch>(_database, std::move(callback));

@@ -58,6 +58,8 @@ public:
     QCoro::Task<bool> refresh();
     // Starts a refresh without waiting for it.
     void startRefresh();
+    // Why the last finished refresh could not bring the copy up to date; null when it could.
+    std::exception_ptr lastRefreshFailure() const;
 
     // Calls back, debounced, after writes of the product cache; cancelled when destroyed.
     std::unique_ptr<CatalogWatch> watch(std::function<void()> callback);

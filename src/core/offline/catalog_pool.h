@@ -38,6 +38,8 @@ public:
 
     bool isEmpty() const { return _sorted.isEmpty(); }
     qsizetype size() const { return _sorted.size(); }
+    // Every product, by name, then id.
+    const QList<Product> &products() const { return _sorted; }
 
     CatalogPage query(const CatalogQuery &query) const;
     // The first `count` matches by name, then id.

@@ -138,6 +138,8 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
         co_return applied ? Pass::applied : Pass::lost;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.refresh"));
+        if (self)
+            _lastFailure = std::current_exception();
     }
     co_return Pass::unchanged;
 }

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ public:
     // pass is reported and changes nothing.
     std::shared_ptr<SharedOutcome<bool>> start();
     bool isRunning() const { return _running != nullptr; }
+    // Why the last pass of the last finished refresh failed; null when it did not.
+    std::exception_ptr lastFailure() const { return _lastFailure; }
 
 private:
     enum class Pass { unchanged, applied, lost };
@@ -49,6 +52,7 @@ private:
     std::shared_ptr<SharedOutcome<bool>> _running;
     // A refresh was asked for, or a pass lost its race, while a pass ran.
     bool _again = false;
+    std::exception_ptr _lastFailure;
 };
 
 } // namespace corvanta

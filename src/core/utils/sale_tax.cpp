@@ -144,6 +144,8 @@ SaleTaxResult computeSaleTax(const QList<TaxLineInput> &lines, TaxMode mode, dou
     if (mode == TaxMode::exclusive)
         total += taxTotal;
     result.total = fromCents(total);
+    result.subtotal = fromCents(subtotal);
+    result.discount = fromCents(applied);
     for (const auto &[rate, sums] : byRate)
         result.breakdown.append({rate, fromCents(sums.first), fromCents(sums.second)});
     return result;

@@ -35,6 +35,8 @@ struct SaleTaxResult
     double taxTotal = 0;
     double total = 0;                 // what the customer pays
     QList<TaxBreakdownRow> breakdown; // ascending by rate
+    double subtotal = 0;              // the goods: the lines' amounts in cents, added up
+    double discount = 0;              // the discount as applied: within the goods, whole cents
 };
 
 // The sale's tax, total and breakdown by rate, to the cent: line amounts are rounded to cents, the

@@ -1,0 +1,209 @@
+// The till at a shop size of 100,000 products: a scan from the code to the cart's new totals with
+// 200 lines in the cart, the browse order with popularity scores, and the cart draft of three full
+// carts written after a change and read back when the sale screen opens. Each operation is timed on
+// its own; the counters give the 50th and 99th percentiles.
+#include "core/db/app_database.h"
+#include "core/i18n/translator.h"
+#include "core/network/api_client.h"
+#include "core/offline/cached_products.h"
+#include "core/platform/clock.h"
+#include "core/platform/preferences.h"
+#include "fake_backend/fake_backend.h"
+#include "features/pos/providers/cart_provider.h"
+#include "features/pos/providers/product_provider.h"
+#include "features/pos/utils/browse_rank.h"
+
+#include "generated_catalog.h"
+#include "percentiles.h"
+#include "support/memory_secret_store.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+using namespace corvanta;
+using bench::reportPercentiles;
+
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+constexpr int kCatalogSize = 100'000;
+constexpr int kCartLines = 200;
+
+double microsSince(BenchClock::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(BenchClock::now() - start).count();
+}
+
+CartProductInput lineOf(const Product &product)
+{
+    return {.productId = product.id,
+            .productName = product.name,
+            .unitPrice = product.sellingPrice,
+            .costPrice = product.costPrice,
+            .quantity = 1,
+            .stock = product.stock,
+            .unit = product.unit,
+            .isLooseGood = product.isLooseGood,
+            .taxRate = product.taxRate.value_or(5),
+            .imageUrl = product.imageUrl};
+}
+
+// The till of one store with 100,000 products in its offline catalogue, loaded and current.
+struct Till
+{
+    Till()
+    {
+        backend.on("GET", "/products/sync", fake::FakeResponse::json("{}"));
+        preferences.setString(QStringLiteral("active_store_id"), QStringLiteral("store-1"));
+        QList<JsonObject> stored;
+        for (const Product &product : bench::generatedProducts(kCatalogSize))
+            stored.append(product.toJson());
+        database.saveProductCache(QStringLiteral("store-1"), stored, std::nullopt, std::nullopt)
+            .waitForFinished();
+        QCoro::waitFor(products.fetchProducts());
+    }
+
+    QTemporaryDir dir;
+    SystemClock clock;
+    fake::FakeBackend backend;
+    Preferences preferences{dir.filePath(QStringLiteral("preferences.json"))};
+    test::MemorySecretStore secrets{QStringLiteral("token")};
+    ApiClient client{ApiClientSettings{backend.baseUrl(), {}}, secrets, preferences, clock};
+    AppDatabase database{dir.filePath(QStringLiteral("bench.sqlite")), clock};
+    CachedProducts catalog{&database, client,
+                           [this] { return preferences.getString("active_store_id"); }};
+    Translator translator;
+    ProductProvider products{catalog, &database, client, preferences, clock, translator};
+};
+
+// What the sale screen does with a scanned code: look it up, add it, read the new totals.
+QCoro::Task<> scan(ProductProvider &products, CartProvider &cart, QString code, double *total)
+{
+    const std::optional<Product> product = co_await products.getProductByBarcode(code);
+    if (product)
+        cart.addItem(lineOf(*product));
+    *total = cart.total();
+}
+
+void BM_ScanIntoCartOf200Lines(benchmark::State &state)
+{
+    Till till;
+    CartProvider cart(till.preferences, till.clock);
+    cart.setTaxMode(TaxMode::exclusive);
+    if (!till.products.hasCatalog())
+        state.SkipWithError("the catalogue did not load");
+    const QList<Product> all = bench::generatedProducts(kCatalogSize);
+    for (int i = 0; i < kCartLines; ++i)
+        cart.addItem(lineOf(all.at(i * 400)));
+    std::mt19937 random(5);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        for (int i = 0; i < 500; ++i) {
+            // Mostly a product already in the cart, one in five a new one.
+            const int index =
+                i % 5 == 0 ? std::uniform_int_distribution<int>(0, kCatalogSize - 1)(random)
+                           : std::uniform_int_distribution<int>(0, kCartLines - 1)(random) * 400;
+            const QString code = *all.at(index).barcode;
+            double total = -1;
+            const auto start = BenchClock::now();
+            scan(till.products, cart, code, &total);
+            micros.push_back(microsSince(start));
+            if (total < 0)
+                state.SkipWithError("the scan did not finish at once");
+            if (cart.items().size() > kCartLines)
+                cart.removeItem(cart.items().last().lineId);
+            // The draft write queued by the change, outside the measured path.
+            QCoreApplication::processEvents();
+        }
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(BM_ScanIntoCartOf200Lines)->Unit(benchmark::kMicrosecond)->Iterations(4);
+
+void BM_BrowseOrder(benchmark::State &state)
+{
+    const Instant now = SystemClock().now();
+    QList<Product> products = bench::generatedProducts(kCatalogSize);
+    std::mt19937 random(9);
+    ScoreMap scores;
+    for (int i = 0; i < kCatalogSize; ++i) {
+        products[i].createdAt = now - std::chrono::hours(24 * (i % 400));
+        products[i].updatedAt = now - std::chrono::minutes(i % 50'000);
+        if (i % 50 == 0)
+            scores.insert(products[i].id, std::uniform_real_distribution<double>(0.05, 40)(random));
+    }
+    state.counters["scored"] = double(scores.size());
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = BenchClock::now();
+        benchmark::DoNotOptimize(rankBrowseProducts(products, scores, now));
+        micros.push_back(microsSince(start));
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(BM_BrowseOrder)->Unit(benchmark::kMicrosecond);
+
+// Preferences in a temporary folder and a till whose three carts hold 200 lines each.
+struct ThreeFullCarts
+{
+    ThreeFullCarts()
+    {
+        const QList<Product> products = bench::generatedProducts(3 * kCartLines);
+        for (int tab = 0; tab < 3; ++tab) {
+            if (tab > 0)
+                cart.newCart();
+            for (int i = 0; i < kCartLines; ++i)
+                cart.addItem(lineOf(products.at(tab * kCartLines + i)));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    SystemClock clock;
+    Preferences preferences{dir.filePath(QStringLiteral("preferences.json"))};
+    CartProvider cart{preferences, clock};
+};
+
+// The write after a change: the carts to JSON and the preferences file replaced.
+void BM_DraftSave(benchmark::State &state)
+{
+    ThreeFullCarts till;
+    state.counters["draft_kb"] =
+        double(till.preferences.getString(QStringLiteral("pos_cart_draft"))->size()) / 1024;
+    std::vector<double> micros;
+    int round = 0;
+    for (auto _ : state) {
+        till.cart.updateQuantity(till.cart.items().first().lineId, 1 + ++round % 7);
+        const auto start = BenchClock::now();
+        QCoreApplication::processEvents(); // runs the queued write
+        micros.push_back(microsSince(start));
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(BM_DraftSave)->Unit(benchmark::kMicrosecond);
+
+// A new provider reading the draft back, as when the sale screen opens.
+void BM_DraftRestore(benchmark::State &state)
+{
+    ThreeFullCarts till;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = BenchClock::now();
+        CartProvider restored(till.preferences, till.clock);
+        micros.push_back(microsSince(start));
+        if (restored.cartCount() != 3 || restored.items().size() != kCartLines)
+            state.SkipWithError("the draft was not restored");
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(BM_DraftRestore)->Unit(benchmark::kMicrosecond);
+
+} // namespace

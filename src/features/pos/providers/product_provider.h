@@ -1,0 +1,140 @@
+#pragma once
+
+#include "core/network/shared_outcome.h"
+#include "core/offline/catalog_pools.h"
+#include "core/sync/stock_delta.h"
+#include "features/pos/data/pos_api_service.h"
+#include "features/pos/utils/product_scores.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+class AppDatabase;
+class CachedProducts;
+class CatalogEvents;
+class Translator;
+
+// The till's product source: the active store's offline catalogue, brought up to date from the
+// backend, searched locally (the server is asked only when nothing local matches), shown in the
+// browse order of the popularity scores when nothing is searched, and corrected at once by the
+// stock changes of writes recorded on this device. Notifies with `changed`.
+class ProductProvider : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kSearchDelay{1000};
+    static constexpr int kMinServerSearch = 2;
+
+    // `database` may be null. Starts loading the catalogue at once.
+    ProductProvider(CachedProducts &catalog, AppDatabase *database, ApiClient &client,
+                    Preferences &preferences, const Clock &clock, const Translator &translator,
+                    QObject *parent = nullptr);
+    ~ProductProvider() override;
+
+    // Shows the stored catalogue while it is empty, then brings it up to date. One sync runs at a
+    // time: calls meanwhile join it and cause exactly one more, silent, sync after it. A silent
+    // sync shows no loading state.
+    QCoro::Task<> fetchProducts(bool silent = false);
+
+    // The grid: the server's answer while it is the only match for the search, else the local
+    // result (search matches by name, or the browse order).
+    const QList<Product> &products() const;
+    bool isLoading() const;
+    // The catalogue as the till knows it has products.
+    bool hasCatalog() const { return !_pool->isEmpty(); }
+    qsizetype catalogSize() const { return _pool->size(); }
+    int looseCount() const { return _looseCount; }
+    // Products passing the loose-goods filter.
+    qsizetype baseCount() const { return _looseOnly ? _looseCount : _pool->size(); }
+    // The user text of the last failed sync, kept only while the catalogue is empty.
+    const std::optional<QString> &error() const { return _error; }
+    const QString &query() const { return _query; }
+    bool looseOnly() const { return _looseOnly; }
+
+    void setSearchQuery(const QString &text);
+    void setLooseOnly(bool looseOnly);
+
+    // The catalogue's own change events, for when no application-wide coordinator runs them:
+    // every event runs a silent sync.
+    void startLive();
+    void stopLive();
+
+    // Empties the catalogue and loads the now active store; a running sync of the old store
+    // applies nothing.
+    QCoro::Task<> reloadForStoreSwitch();
+
+    // Applies the stock change of a write recorded on this device. False when there is no delta
+    // (then a full sync is due); a delta of another store is ignored.
+    bool applyStockDelta(const std::optional<StockDelta> &delta,
+                         const std::optional<QString> &activeStoreId);
+
+    // The current stock of those products that the catalogue knows.
+    QHash<QString, double> stockFor(const QStringList &productIds) const;
+    // The local product, else the backend's; none for anything the backend does not deliver.
+    QCoro::Task<std::optional<Product>> getProductById(QString id);
+    // Local barcodes match whatever their letter case.
+    QCoro::Task<std::optional<Product>> getProductByBarcode(QString code);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> runSyncs(std::shared_ptr<SharedOutcome<bool>> outcome, bool silent);
+    QCoro::Task<> syncOnce(bool silent);
+    // Takes a catalogue read when `writes` cache writes had been issued; stock corrections older
+    // than that are in it.
+    void adopt(CatalogPoolPtr pool, quint64 writes);
+    quint64 cacheWrites() const;
+    void applyLocalFilter();
+    bool shouldSearchServer() const;
+    QCoro::Task<> searchServer(int sequence);
+    Product withCurrentStock(Product product) const;
+    std::optional<Product> local(std::optional<Product> product) const;
+
+    CachedProducts &_catalog;
+    AppDatabase *_database;
+    ApiClient &_client;
+    PosApiService _api;
+    Preferences &_preferences;
+    const Clock &_clock;
+    const Translator &_translator;
+
+    CatalogPoolPtr _pool;
+    int _looseCount = 0;
+    // Stock changes recorded on this device that the catalogue read may not hold yet: the stock
+    // now, and the count of cache writes once its cache patch was issued.
+    struct StockCorrection
+    {
+        double stock = 0;
+        quint64 writes = 0;
+    };
+    QHash<QString, StockCorrection> _corrections;
+    QList<Product> _visible;
+    QList<Product> _serverResults;
+    ScoreMap _scores;
+    std::optional<QString> _scoresStoreId;
+    bool _scoresLoaded = false;
+    bool _loading = false;
+    bool _searchingServer = false;
+    std::optional<QString> _error;
+    QString _query;
+    bool _looseOnly = false;
+    QTimer _searchTimer;
+    int _searchSeq = 0;
+    std::unique_ptr<CatalogEvents> _live;
+    std::shared_ptr<SharedOutcome<bool>> _inFlight;
+    bool _rerun = false;
+    int _storeGeneration = 0;
+};
+
+} // namespace corvanta

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "domain/instant.h"
+#include "domain/product.h"
+#include "features/pos/utils/product_scores.h"
+
+#include <QList>
+
+namespace corvanta {
+
+inline constexpr int kBrowseLimit = 100;
+inline constexpr int kNewProductsShown = 6;
+inline constexpr std::chrono::days kNewProductAge{7};
+
+// The till's grid order when nothing is searched: up to six products created in the last seven
+// days (newest first), then the products with a score (highest first), then the rest (most
+// recently updated first), at most kBrowseLimit in all. Equal scores go by last update; full ties
+// keep list order. With `looseOnly`, only loose goods take part.
+QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap &scores,
+                                  Instant now, bool looseOnly = false);
+
+} // namespace corvanta

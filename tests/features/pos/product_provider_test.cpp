@@ -1,0 +1,252 @@
+#include "core/i18n/translator.h"
+#include "features/pos/providers/product_provider.h"
+#include "features/pos/utils/product_scores.h"
+
+#include "core/offline/catalog_fixture.h"
+
+#include <QSignalSpy>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::Fault;
+
+QByteArray syncPage(const QList<JsonObject> &changed, const QStringList &deleted = {})
+{
+    JsonArray products;
+    for (const JsonObject &product : changed)
+        products.append(product);
+    JsonObject page{{"changed", products},
+                    {"deletedIds", JsonArray::fromStringList(deleted)},
+                    {"cursor", JsonObject{{"updatedAt", "2026-03-01T10:00:00Z"}, {"id", "c"}}},
+                    {"hasMore", false}};
+    return toJsonBytes(page);
+}
+
+class ProductProviderTest : public CatalogTest
+{
+protected:
+    ProductProviderTest() { answerSync({}); }
+
+    // A stored catalogue that the backend's feed has nothing new for.
+    void storeCurrent(const QList<JsonObject> &products,
+                      const QString &storeId = QStringLiteral("s1"))
+    {
+        storeProducts(products, DeltaCursor{"c", "2026-03-01T10:00:00Z"}, storeId);
+    }
+
+    void answerSync(const QList<JsonObject> &changed)
+    {
+        backend.on("GET", "/products/sync", FakeResponse::json(syncPage(changed)));
+    }
+
+    // A till opening now; waits until its first sync is over.
+    ProductProvider &open()
+    {
+        provider = std::make_unique<ProductProvider>(catalog, &file.db, client, preferences,
+                                                     file.clock, translator);
+        await(provider->fetchProducts());
+        return *provider;
+    }
+
+    QStringList shown() const { return idsOf(provider->products()); }
+
+    Translator translator;
+    std::unique_ptr<ProductProvider> provider;
+};
+
+TEST_F(ProductProviderTest, AFirstStartWithoutCacheOrConnectionShowsTheError)
+{
+    backend.fault("GET", "/products/sync", Fault::dropped());
+    open();
+    EXPECT_EQ(provider->error(), translator.tr("errors.noInternet"));
+    EXPECT_FALSE(provider->hasCatalog());
+    EXPECT_FALSE(provider->isLoading());
+    EXPECT_TRUE(provider->products().isEmpty());
+}
+
+TEST_F(ProductProviderTest, AStoredCatalogueIsShownWithoutConnection)
+{
+    storeCurrent({productJson("p1", "Rice"), productJson("p2", "Tea"), productJson("p3", "Oil")});
+    ProductScores::recordSold(preferences, QStringLiteral("s1"), {"p2"}, file.clock.now());
+    backend.fault("GET", "/products/sync", Fault::dropped());
+    open();
+    EXPECT_EQ(provider->error(), std::nullopt);
+    EXPECT_FALSE(provider->isLoading());
+    // Sold before first, then the rest.
+    EXPECT_EQ(shown(), QStringList({"p2", "p3", "p1"}));
+    EXPECT_EQ(provider->baseCount(), 3);
+}
+
+TEST_F(ProductProviderTest, TheBackendsChangesReachTheGrid)
+{
+    JsonObject loose = productJson("p3", "Lentils");
+    loose.insert(QStringLiteral("isLooseGood"), true);
+    answerSync({productJson("p1", "Rice"), productJson("p2", "Tea"), loose});
+    open();
+    EXPECT_EQ(shown(), QStringList({"p3", "p1", "p2"}));
+    EXPECT_EQ(provider->error(), std::nullopt);
+    EXPECT_EQ(provider->looseCount(), 1);
+
+    provider->setLooseOnly(true);
+    EXPECT_EQ(shown(), QStringList({"p3"}));
+    EXPECT_EQ(provider->baseCount(), 1);
+    provider->setLooseOnly(false);
+
+    // A failed sync with a catalogue shown keeps it and stays quiet.
+    backend.fault("GET", "/products/sync", Fault::answer(FakeResponse::error(500, "X", "down")));
+    await(provider->fetchProducts());
+    EXPECT_EQ(provider->error(), std::nullopt);
+    EXPECT_EQ(shown().size(), 3);
+}
+
+TEST_F(ProductProviderTest, FetchesDuringASyncCauseExactlyOneMoreSync)
+{
+    open();
+    backend.clearRequests();
+    backend.fault("GET", "/products/sync", Fault::hanging().once());
+    auto first = provider->fetchProducts(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+    auto second = provider->fetchProducts();
+    auto third = provider->fetchProducts(true);
+    backend.releaseHung();
+    await(std::move(first));
+    await(std::move(second));
+    await(std::move(third));
+    EXPECT_EQ(hits("GET", "/products/sync"), 2);
+}
+
+TEST_F(ProductProviderTest, TheServerIsSearchedOnlyWhenNothingLocalMatches)
+{
+    storeCurrent({productJson("p1", "Rice", "ABC-77"), productJson("p2", "Tea")});
+    backend.on("GET", "/products",
+               FakeResponse::json(R"({"data":[)" + toJsonBytes(productJson("p9", "Sugar")) +
+                                  R"(],"totalPages":1})"));
+    open();
+    const struct
+    {
+        const char *name;
+        QString text;
+        QStringList shown;
+        int serverSearches;
+    } cases[] = {
+        {"a local match by name in any case", "RI", {"p1"}, 0},
+        {"by sku", "sku-p2", {"p2"}, 0},
+        {"by barcode letters in any case", "abc", {"p1"}, 0},
+        {"one character never asks the server", "z", {}, 0},
+        {"two without a local match do", "zz", {"p9"}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        provider->setSearchQuery(c.text);
+        if (c.serverSearches) {
+            EXPECT_TRUE(provider->isLoading());
+            QTest::qWait(800); // not before a second after the last change
+            EXPECT_EQ(hits("GET", "/products"), 0);
+        }
+        QTest::qWait(c.serverSearches ? 700 : 1200);
+        EXPECT_EQ(hits("GET", "/products"), c.serverSearches);
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_FALSE(provider->isLoading());
+    }
+    EXPECT_EQ(backend.requestsTo("GET", "/products").last().rawQuery,
+              "sortBy=popular&limit=100&page=1&search=zz");
+    provider->setSearchQuery({});
+    EXPECT_EQ(shown(), QStringList({"p1", "p2"}));
+}
+
+TEST_F(ProductProviderTest, AnAnswerForAnOlderSearchTextIsIgnored)
+{
+    storeCurrent({productJson("p1", "Rice")});
+    backend.on("GET", "/products",
+               FakeResponse::json(R"({"data":[)" + toJsonBytes(productJson("p9", "Sugar")) + "]}"));
+    backend.fault("GET", "/products", Fault::hanging().once());
+    open();
+    provider->setSearchQuery(QStringLiteral("xy"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+    provider->setSearchQuery(QStringLiteral("xyz"));
+    backend.releaseHung();
+    QTest::qWait(300);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(provider->isLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !provider->isLoading(); }, 5000));
+    EXPECT_EQ(shown(), QStringList({"p9"}));
+    EXPECT_EQ(backend.requestsTo("GET", "/products").last().queryValue("search"),
+              QStringLiteral("xyz"));
+}
+
+TEST_F(ProductProviderTest, StockChangesRecordedHereShowAtOnce)
+{
+    storeCurrent({productJson("p1", "Rice"), productJson("p2", "Tea")});
+    open();
+    QSignalSpy notified(provider.get(), &ProductProvider::changed);
+    EXPECT_FALSE(provider->applyStockDelta(std::nullopt, QStringLiteral("s1")));
+    EXPECT_TRUE(provider->applyStockDelta(StockDelta{"s2", {{"p1", -3}}}, QStringLiteral("s1")));
+    EXPECT_TRUE(provider->applyStockDelta(StockDelta{"s1", {}}, QStringLiteral("s1")));
+    EXPECT_EQ(notified.count(), 0);
+
+    EXPECT_TRUE(provider->applyStockDelta(StockDelta{"s1", {{"p1", -3}, {"p2", -25}}},
+                                          QStringLiteral("s1")));
+    EXPECT_EQ(notified.count(), 1);
+    const QHash<QString, double> expected{{"p1", 7}, {"p2", 0}};
+    EXPECT_EQ(provider->stockFor({"p1", "p2", "p9"}), expected);
+    EXPECT_EQ(provider->products().first().stock, 7);
+    provider->applyStockDelta(StockDelta{"s1", {{"p1", -1}}}, std::nullopt);
+    EXPECT_EQ(provider->stockFor({"p1"}).value("p1"), 6);
+
+    // The cache holds the change too: a catalogue read after it agrees.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto row = storedRow();
+            return row && decodeProducts(row->payloadJson).products.first().stock == 6;
+        },
+        5000));
+    await(provider->fetchProducts());
+    EXPECT_EQ(provider->stockFor({"p1", "p2"}), (QHash<QString, double>{{"p1", 6}, {"p2", 0}}));
+}
+
+TEST_F(ProductProviderTest, AStoreSwitchDropsTheOldStoresSync)
+{
+    storeCurrent({productJson("p1", "Rice")});
+    storeCurrent({productJson("q1", "Salt")}, QStringLiteral("s2"));
+    open();
+    backend.fault("GET", "/products/sync", Fault::hanging().once());
+    auto running = provider->fetchProducts(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+
+    preferences.setString("active_store_id", "s2");
+    auto reload = provider->reloadForStoreSwitch();
+    EXPECT_FALSE(provider->hasCatalog());
+    backend.releaseHung();
+    await(std::move(running));
+    await(std::move(reload));
+    EXPECT_EQ(shown(), QStringList({"q1"}));
+}
+
+TEST_F(ProductProviderTest, LookupsTryTheCatalogueFirst)
+{
+    storeCurrent({productJson("p1", "Rice", "AbC-1")});
+    backend.on("GET", "/products/by-barcode/:code", [](const fake::RecordedRequest &request) {
+        return request.pathParams.value("code") == "x/1"
+                   ? FakeResponse::json(toJsonBytes(productJson("p7", "Jam", "x/1")))
+                   : FakeResponse::error(404, "NOT_FOUND", "unknown");
+    });
+    open();
+    backend.clearRequests();
+    EXPECT_EQ(await(provider->getProductByBarcode("abc-1"))->id, QStringLiteral("p1"));
+    EXPECT_EQ(await(provider->getProductById("p1"))->id, QStringLiteral("p1"));
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    EXPECT_EQ(await(provider->getProductByBarcode("x/1"))->id, QStringLiteral("p7"));
+    EXPECT_EQ(hits("GET", "/products/by-barcode/x%2F1"), 1);
+    EXPECT_EQ(await(provider->getProductByBarcode("999")), std::nullopt);
+    // Found on the server, the product is not added to the grid.
+    EXPECT_EQ(provider->catalogSize(), 1);
+}
+
+} // namespace
