@@ -6,6 +6,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
 #include "core/offline/cached_products.h"
+#include "core/offline/catalog_pool.h"
 #include "core/platform/clock.h"
 #include "core/platform/preferences.h"
 #include "fake_backend/fake_backend.h"
@@ -128,28 +129,33 @@ void BM_ScanIntoCartOf200Lines(benchmark::State &state)
 }
 BENCHMARK(BM_ScanIntoCartOf200Lines)->Unit(benchmark::kMicrosecond)->Iterations(4);
 
+// The grid's order without search text, over the decoded catalogue as the till holds it; the
+// argument is the number of products with a score.
 void BM_BrowseOrder(benchmark::State &state)
 {
     const Instant now = SystemClock().now();
     QList<Product> products = bench::generatedProducts(kCatalogSize);
-    std::mt19937 random(9);
-    ScoreMap scores;
     for (int i = 0; i < kCatalogSize; ++i) {
         products[i].createdAt = now - std::chrono::hours(24 * (i % 400));
         products[i].updatedAt = now - std::chrono::minutes(i % 50'000);
-        if (i % 50 == 0)
-            scores.insert(products[i].id, std::uniform_real_distribution<double>(0.05, 40)(random));
     }
-    state.counters["scored"] = double(scores.size());
+    const CatalogPool pool(products);
+    std::mt19937 random(9);
+    ScoreMap scores;
+    for (qint64 i = 0; i < state.range(0); ++i)
+        scores.insert(products[i * kCatalogSize / state.range(0)].id,
+                      std::uniform_real_distribution<double>(0.05, 40)(random));
+    const auto positionOf = [&pool](const QString &id) { return pool.positionOf(id); };
     std::vector<double> micros;
     for (auto _ : state) {
         const auto start = BenchClock::now();
-        benchmark::DoNotOptimize(rankBrowseProducts(products, scores, now));
+        benchmark::DoNotOptimize(
+            rankBrowseProducts(pool.products(), scores, now, false, positionOf));
         micros.push_back(microsSince(start));
     }
     reportPercentiles(state, micros);
 }
-BENCHMARK(BM_BrowseOrder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowseOrder)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Preferences in a temporary folder and a till whose three carts hold 200 lines each.
 struct ThreeFullCarts

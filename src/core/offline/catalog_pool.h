@@ -46,6 +46,8 @@ public:
     QList<Product> search(const QString &text, int count = kSearchResults) const;
     // The first stored product with that id.
     std::optional<Product> byId(const QString &id) const;
+    // Its position in products(); -1 for none.
+    qsizetype positionOf(const QString &id) const { return _byId.value(id, -1); }
     std::optional<Product> byBarcode(const QString &code) const;
     QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
     QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;

@@ -204,7 +204,9 @@ void ProductProvider::stopLive()
 void ProductProvider::applyLocalFilter()
 {
     if (_query.isEmpty()) {
-        _visible = rankBrowseProducts(_pool->products(), _scores, _clock.now(), _looseOnly);
+        const CatalogPool &pool = *_pool;
+        _visible = rankBrowseProducts(pool.products(), _scores, _clock.now(), _looseOnly,
+                                      [&pool](const QString &id) { return pool.positionOf(id); });
     } else {
         const int all = int(std::max<qsizetype>(1, _pool->size()));
         _visible = _pool->query({.search = _query, .isLooseGood = _looseOnly, .limit = all}).items;

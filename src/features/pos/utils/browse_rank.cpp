@@ -7,68 +7,89 @@ namespace corvanta {
 
 namespace {
 
-// Sorts the first `count` positions of `order` by `before`, list order breaking ties, and drops
-// the others.
-template <typename Before>
-void keepFirst(std::vector<qsizetype> &order, qsizetype count, Before before)
+// What a product is ranked by, kept together so that sorting does not walk the products again.
+struct Candidate
 {
-    const auto end = order.begin() + std::min<qsizetype>(count, qsizetype(order.size()));
-    std::partial_sort(order.begin(), end, order.end(), [&before](qsizetype a, qsizetype b) {
-        if (before(a, b))
-            return true;
-        return !before(b, a) && a < b;
-    });
-    order.erase(end, order.end());
+    qsizetype index = 0;
+    double score = 0;
+    Instant time; // creation for new products, else the last update
+};
+
+bool higherScore(const Candidate &a, const Candidate &b)
+{
+    if (a.score != b.score)
+        return a.score > b.score;
+    if (a.time != b.time)
+        return a.time > b.time;
+    return a.index < b.index;
+}
+
+// Keeps the first `count` candidates in order.
+void keepFirst(std::vector<Candidate> &candidates, qsizetype count)
+{
+    const auto end = candidates.begin() + std::clamp<qsizetype>(count, 0, candidates.size());
+    std::partial_sort(candidates.begin(), end, candidates.end(), higherScore);
+    candidates.erase(end, candidates.end());
+}
+
+// The score of every product by position.
+std::vector<double> scoresByPosition(const QList<Product> &products, const ScoreMap &scores,
+                                     const std::function<qsizetype(const QString &)> &positionOf)
+{
+    std::vector<double> byPosition(size_t(products.size()), 0);
+    if (scores.isEmpty())
+        return byPosition;
+    if (positionOf) {
+        for (auto it = scores.cbegin(); it != scores.cend(); ++it) {
+            if (const qsizetype position = positionOf(it.key()); position >= 0)
+                byPosition[size_t(position)] = it.value();
+        }
+    } else {
+        for (qsizetype i = 0; i < products.size(); ++i)
+            byPosition[size_t(i)] = scores.value(products[i].id);
+    }
+    return byPosition;
 }
 
 } // namespace
 
 QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap &scores,
-                                  Instant now, bool looseOnly)
+                                  Instant now, bool looseOnly,
+                                  const std::function<qsizetype(const QString &)> &positionOf)
 {
+    const std::vector<double> scoreAt = scoresByPosition(products, scores, positionOf);
     const Instant cutoff = now - kNewProductAge;
-    std::vector<qsizetype> fresh;
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        if ((!looseOnly || products[i].isLooseGood) && products[i].createdAt >= cutoff)
-            fresh.push_back(i);
-    }
-    keepFirst(fresh, kNewProductsShown, [&products](qsizetype a, qsizetype b) {
-        return products[a].createdAt > products[b].createdAt;
-    });
-
-    std::vector<qsizetype> scored;
-    std::vector<qsizetype> rest;
-    std::vector<double> scoreAt(scores.isEmpty() ? 0 : size_t(products.size()), 0);
+    std::vector<Candidate> fresh;
+    std::vector<Candidate> scored;
+    std::vector<Candidate> rest;
+    const auto classify = [&](qsizetype index) {
+        const Product &product = products[index];
+        const double score = scoreAt[size_t(index)];
+        (score > 0 ? scored : rest).push_back({index, std::max(score, 0.0), product.updatedAt});
+    };
+    rest.reserve(size_t(products.size()));
     for (qsizetype i = 0; i < products.size(); ++i) {
         const Product &product = products[i];
-        if ((looseOnly && !product.isLooseGood) ||
-            std::find(fresh.cbegin(), fresh.cend(), i) != fresh.cend())
+        if (looseOnly && !product.isLooseGood)
             continue;
-        const double score = scores.isEmpty() ? 0 : scores.value(product.id);
-        if (score > 0) {
-            scoreAt[size_t(i)] = score;
-            scored.push_back(i);
-        } else {
-            rest.push_back(i);
-        }
+        if (product.createdAt >= cutoff)
+            fresh.push_back({i, 0, product.createdAt});
+        else
+            classify(i);
     }
-    const auto newerUpdate = [&products](qsizetype a, qsizetype b) {
-        return products[a].updatedAt > products[b].updatedAt;
-    };
-    qsizetype room = kBrowseLimit - qsizetype(fresh.size());
-    keepFirst(scored, room, [&](qsizetype a, qsizetype b) {
-        if (scoreAt[size_t(a)] != scoreAt[size_t(b)])
-            return scoreAt[size_t(a)] > scoreAt[size_t(b)];
-        return newerUpdate(a, b);
-    });
-    room -= qsizetype(scored.size());
-    keepFirst(rest, room, newerUpdate);
+    // New products beyond the first few are ranked with the others.
+    std::sort(fresh.begin(), fresh.end(), higherScore);
+    for (size_t i = kNewProductsShown; i < fresh.size(); ++i)
+        classify(fresh[i].index);
+    keepFirst(fresh, kNewProductsShown);
+    keepFirst(scored, kBrowseLimit - qsizetype(fresh.size()));
+    keepFirst(rest, kBrowseLimit - qsizetype(fresh.size() + scored.size()));
 
     QList<Product> ranked;
     ranked.reserve(qsizetype(fresh.size() + scored.size() + rest.size()));
-    for (const std::vector<qsizetype> *part : {&fresh, &scored, &rest}) {
-        for (const qsizetype i : *part)
-            ranked.append(products[i]);
+    for (const std::vector<Candidate> *part : {&fresh, &scored, &rest}) {
+        for (const Candidate &candidate : *part)
+            ranked.append(products[candidate.index]);
     }
     return ranked;
 }

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace corvanta {
 
 inline constexpr int kBrowseLimit = 100;
@@ -16,7 +18,11 @@ inline constexpr std::chrono::days kNewProductAge{7};
 // days (newest first), then the products with a score (highest first), then the rest (most
 // recently updated first), at most kBrowseLimit in all. Equal scores go by last update; full ties
 // keep list order. With `looseOnly`, only loose goods take part.
+//
+// `positionOf` (a product id to its index in `products`, -1 for none) spares looking up every
+// product's score: large catalogues have few scored products.
 QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap &scores,
-                                  Instant now, bool looseOnly = false);
+                                  Instant now, bool looseOnly = false,
+                                  const std::function<qsizetype(const QString &)> &positionOf = {});
 
 } // namespace corvanta
