@@ -86,9 +86,13 @@ struct Till
 };
 
 // What the sale screen does with a scanned code: look it up, add it, read the new totals.
-QCoro::Task<> scan(ProductProvider &products, CartProvider &cart, QString code, double *total)
+// The lookup's share of the time goes to `lookupMicros`.
+QCoro::Task<> scan(ProductProvider &products, CartProvider &cart, QString code, double *total,
+                   std::vector<double> *lookupMicros)
 {
+    const auto start = BenchClock::now();
     const std::optional<Product> product = co_await products.getProductByBarcode(code);
+    lookupMicros->push_back(microsSince(start));
     if (product)
         cart.addItem(lineOf(*product));
     *total = cart.total();
@@ -106,6 +110,8 @@ void BM_ScanIntoCartOf200Lines(benchmark::State &state)
         cart.addItem(lineOf(all.at(i * 400)));
     std::mt19937 random(5);
     std::vector<double> micros;
+    std::vector<double> lookupMicros;
+    std::vector<double> writeMicros;
     for (auto _ : state) {
         for (int i = 0; i < 500; ++i) {
             // Mostly a product already in the cart, one in five a new one.
@@ -115,17 +121,21 @@ void BM_ScanIntoCartOf200Lines(benchmark::State &state)
             const QString code = *all.at(index).barcode;
             double total = -1;
             const auto start = BenchClock::now();
-            scan(till.products, cart, code, &total);
+            scan(till.products, cart, code, &total, &lookupMicros);
             micros.push_back(microsSince(start));
             if (total < 0)
                 state.SkipWithError("the scan did not finish at once");
             if (cart.items().size() > kCartLines)
                 cart.removeItem(cart.items().last().lineId);
-            // The draft write queued by the change, outside the measured path.
+            // The draft write queued by the change, after the measured path.
+            const auto written = BenchClock::now();
             QCoreApplication::processEvents();
+            writeMicros.push_back(microsSince(written));
         }
     }
     reportPercentiles(state, micros);
+    reportPercentiles(state, lookupMicros, "lookup_");
+    reportPercentiles(state, writeMicros, "draft_write_");
 }
 BENCHMARK(BM_ScanIntoCartOf200Lines)->Unit(benchmark::kMicrosecond)->Iterations(4);
 
