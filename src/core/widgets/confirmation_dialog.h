@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/overlay_dialog.h"
+#include <QWidget>
 
 #include <QCoroTask>
 #include <QString>
@@ -8,9 +8,12 @@
 #include <functional>
 #include <optional>
 
+class QFrame;
+
 namespace corvanta {
 
 class ElidingButton;
+class ModalSheet;
 
 enum class ConfirmationVariant { normal, destructive };
 
@@ -36,7 +39,8 @@ QCoro::Task<bool> showConfirmationDialog(QWidget *context, ConfirmationOptions o
 // The fixed question before unsaved changes are thrown away: true means discard and leave.
 QCoro::Task<bool> showDiscardChangesDialog(QWidget *context);
 
-class ConfirmationDialog : public OverlayDialog
+// The content of the question's modal sheet, which it makes and which owns it.
+class ConfirmationDialog : public QWidget
 {
     Q_OBJECT
 
@@ -46,6 +50,10 @@ public:
     ConfirmationDialog(QWidget *context, ConfirmationOptions options);
 
     bool isBusy() const { return _busy; }
+    QFrame *panel() const;
+    // True when confirmed; false for every other way the sheet closes.
+    QCoro::Task<bool> answer();
+    void reject();
 
     // Tests: the next dialog is not shown and answers `confirmed` at once (after running the
     // action when it confirms; a failing action then answers false).
@@ -53,16 +61,16 @@ public:
     static std::optional<bool> takeNextAnswer();
 
 protected:
-    bool dismissible() const override { return !_busy; }
-    int maximumPanelWidth() const override { return kMaximumWidth; }
     void changeEvent(QEvent *event) override;
 
 private:
     void confirm();
+    void accept();
     QCoro::Task<void> runAction();
     void setBusy(bool busy);
     void retranslate();
 
+    ModalSheet *_sheet;
     ConfirmationOptions _options;
     bool _busy = false;
     ElidingButton *_cancel;
