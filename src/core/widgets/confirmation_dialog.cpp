@@ -6,7 +6,6 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/eliding_button.h"
 #include "core/widgets/icon_view.h"
-#include "core/widgets/modal_sheet.h"
 #include "core/widgets/progress_ring.h"
 
 #include <QEvent>
@@ -101,7 +100,7 @@ QCoro::Task<bool> showDiscardChangesDialog(QWidget *context)
 }
 
 ConfirmationDialog::ConfirmationDialog(QWidget *context, ConfirmationOptions options)
-    : _sheet(new ModalSheet(context, ModalSheet::Options{0, kMaximumWidth, 0.9}))
+    : SheetDialog(context, kMaximumWidth)
     , _options(std::move(options))
     , _cancel(button(QStringLiteral("confirmationCancel"), this))
     , _confirm(button(QStringLiteral("confirmationConfirm"), this))
@@ -142,34 +141,24 @@ ConfirmationDialog::ConfirmationDialog(QWidget *context, ConfirmationOptions opt
     layout->addSpacing(kPadding);
     layout->addLayout(buttons);
 
-    // The translator is found through the window, so the texts come once the sheet holds this.
-    _sheet->setBody(this);
     retranslate();
-}
-
-QFrame *ConfirmationDialog::panel() const
-{
-    return _sheet->panel();
 }
 
 QCoro::Task<bool> ConfirmationDialog::answer()
 {
-    QCoro::Task<QVariant> closed = _sheet->result();
-    _sheet->open();
-    // The sheet and this dialog are gone once the answer comes.
-    const QVariant value = co_await std::move(closed);
+    const QVariant value = co_await ask();
     co_return value.toBool();
 }
 
 void ConfirmationDialog::accept()
 {
-    _sheet->closeWith(true);
+    closeWith(true);
 }
 
 void ConfirmationDialog::reject()
 {
     if (!_busy)
-        _sheet->closeWith(false);
+        closeWith(false);
 }
 
 void ConfirmationDialog::setNextAnswer(bool confirmed)
@@ -216,7 +205,7 @@ QCoro::Task<void> ConfirmationDialog::runAction()
 void ConfirmationDialog::setBusy(bool busy)
 {
     _busy = busy;
-    _sheet->setDismissible(!busy);
+    setDismissible(!busy);
     _cancel->setEnabled(!busy);
     _confirm->setEnabled(!busy);
     _confirm->setProperty("busy", busy);
@@ -232,7 +221,7 @@ void ConfirmationDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QWidget::changeEvent(event);
+    SheetDialog::changeEvent(event);
 }
 
 void ConfirmationDialog::retranslate()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/widgets/sheet_dialog.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -8,12 +8,9 @@
 #include <functional>
 #include <optional>
 
-class QFrame;
-
 namespace corvanta {
 
 class ElidingButton;
-class ModalSheet;
 
 enum class ConfirmationVariant { normal, destructive };
 
@@ -39,8 +36,7 @@ QCoro::Task<bool> showConfirmationDialog(QWidget *context, ConfirmationOptions o
 // The fixed question before unsaved changes are thrown away: true means discard and leave.
 QCoro::Task<bool> showDiscardChangesDialog(QWidget *context);
 
-// The content of the question's modal sheet, which it makes and which owns it.
-class ConfirmationDialog : public QWidget
+class ConfirmationDialog : public SheetDialog
 {
     Q_OBJECT
 
@@ -50,7 +46,6 @@ public:
     ConfirmationDialog(QWidget *context, ConfirmationOptions options);
 
     bool isBusy() const { return _busy; }
-    QFrame *panel() const;
     // True when confirmed; false for every other way the sheet closes.
     QCoro::Task<bool> answer();
     void reject();
@@ -70,7 +65,6 @@ private:
     void setBusy(bool busy);
     void retranslate();
 
-    ModalSheet *_sheet;
     ConfirmationOptions _options;
     bool _busy = false;
     ElidingButton *_cancel;
