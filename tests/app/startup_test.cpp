@@ -13,6 +13,7 @@
 #include "support/await.h"
 #include "support/outbox_backend.h"
 #include "support/sync_harness.h"
+#include "support/test_output.h"
 
 #include <QFile>
 #include <QStackedWidget>
@@ -39,6 +40,7 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
         // The token outlives the preferences in the credential store; it must not sign anybody in.
         {"preferences that do not parse", true, "{\"auth_user\": ", QStringLiteral("/onboarding")},
     };
+    int index = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         root.reset();
@@ -53,9 +55,13 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
         }
 
         ASSERT_NE(qobject_cast<CorvantaApp *>(bootstrapRoot()), nullptr);
+        root->resize(1280, 720);
         EXPECT_EQ(location(), QStringLiteral("/splash"));
+        root->grab().save(outputPath(QStringLiteral("startup-%1-splash.png").arg(index)));
         EXPECT_TRUE(QTest::qWaitFor([this] { return context().auth->isInitialized(); }, 5000));
         EXPECT_EQ(location(), c.firstPage);
+        root->grab().save(outputPath(QStringLiteral("startup-%1-first-page.png").arg(index)));
+        ++index;
         EXPECT_EQ(app().findChild<RouterView *>()->currentPage() != nullptr, true);
     }
 }
