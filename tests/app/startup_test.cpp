@@ -15,6 +15,7 @@
 #include "support/sync_harness.h"
 #include "support/test_output.h"
 
+#include <QCoroTimer>
 #include <QFile>
 #include <QStackedWidget>
 
@@ -25,6 +26,46 @@ QCoro::Task<std::optional<QString>> answerPin(QString pin)
 {
     co_return pin;
 }
+
+void queueSale(AppDatabase &database, const ManualClock &clock, const QString &syncId)
+{
+    JsonObject payload = SyncHarness::salePayload("p1", 1);
+    payload.insert(QStringLiteral("offlineSyncId"), syncId);
+    await(database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"), syncId,
+                           payload, 10, QStringLiteral("s1")));
+}
+
+// A credential store that takes its time to answer, as the system's does.
+class SlowSecretStore final : public SecretStore
+{
+public:
+    explicit SlowSecretStore(std::optional<QString> value)
+        : _value(std::move(value))
+    {}
+
+    QCoro::Task<std::optional<QString>> read() override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        _cached = _value;
+        std::optional<QString> value = _value;
+        co_return value;
+    }
+    QCoro::Task<> write(QString value) override
+    {
+        _value = _cached = std::move(value);
+        co_return;
+    }
+    QCoro::Task<> remove() override
+    {
+        _value = _cached = std::nullopt;
+        co_return;
+    }
+    std::optional<QString> cached() const override { return _cached; }
+
+private:
+    std::optional<QString> _value;
+    std::optional<QString> _cached;
+};
 
 TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSession)
 {
@@ -87,10 +128,7 @@ TEST_F(StartupTest, ASecondUserSigningInEmptiesTheDatabaseBeforeSendingResumes)
         await(database.saveProductCache(QStringLiteral("s1"),
                                         {JsonObject{{QStringLiteral("id"), QStringLiteral("p1")}}},
                                         {}, {}));
-        JsonObject payload = SyncHarness::salePayload("p1", 1);
-        payload.insert(QStringLiteral("offlineSyncId"), QStringLiteral("sync-a"));
-        await(database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
-                               QStringLiteral("sync-a"), payload, 10, QStringLiteral("s1")));
+        queueSale(database, clock, QStringLiteral("sync-a"));
     }
     // Without a session the backend refuses the sale, which stops sending until a sign-in.
     outbox.setScript([](int n, const fake::RecordedRequest &) -> std::optional<fake::FakeResponse> {
@@ -127,6 +165,25 @@ TEST_F(StartupTest, ASecondUserSigningInEmptiesTheDatabaseBeforeSendingResumes)
     // The first user's unsent sale is kept and sent for the new session.
     EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
     EXPECT_EQ(outbox.applied(), QStringList{QStringLiteral("sync-a")});
+}
+
+TEST_F(StartupTest, SalesLeftFromTheLastRunGoOutWithTheSavedSessionOnceItIsRead)
+{
+    OutboxBackend outbox(backend);
+    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    {
+        AppDatabase database(databasePath(), clock);
+        queueSale(database, clock, QStringLiteral("sync-1"));
+    }
+    StartupEnvironment slow = environment();
+    slow.secrets = std::make_unique<SlowSecretStore>(savedToken);
+    root.reset(bootstrap(std::move(slow)));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.received().size() == 1; }, 5000));
+    const auto sent = backend.requestsTo("POST", QStringLiteral("/sync"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].header("authorization"), "Bearer " + savedToken->toUtf8());
+    EXPECT_TRUE(context().auth->isAuthenticated());
 }
 
 TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
