@@ -84,11 +84,7 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
     int index = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        root.reset();
-        QFile::remove(preferencesPath());
-        savedToken.reset();
-        if (c.savedSession)
-            saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+        beginAgain(c.savedSession);
         if (!c.preferencesFile.isEmpty()) {
             QFile file(preferencesPath());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -110,7 +106,7 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
 TEST_F(StartupTest, TheSessionFindsItsHooksBoundWhenItFirstLoads)
 {
     // The loader signs out of an expired session, which is an identity change.
-    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    saveOwnerSession();
     savedToken = tokenWith({{QStringLiteral("exp"), qint64(1'735'689'600 - 60)}});
     CorvantaApp &started = start();
     EXPECT_EQ(started.context().appState->identityGeneration(), 1);
@@ -170,7 +166,7 @@ TEST_F(StartupTest, ASecondUserSigningInEmptiesTheDatabaseBeforeSendingResumes)
 TEST_F(StartupTest, SalesLeftFromTheLastRunGoOutWithTheSavedSessionOnceItIsRead)
 {
     OutboxBackend outbox(backend);
-    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    saveOwnerSession();
     {
         AppDatabase database(databasePath(), clock);
         queueSale(database, clock, QStringLiteral("sync-1"));
@@ -207,11 +203,7 @@ TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        root.reset();
-        QFile::remove(preferencesPath());
-        savedToken.reset();
-        if (c.signedIn)
-            saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+        beginAgain(c.signedIn);
         backend.on("GET", QStringLiteral("/reports"), c.answer);
         AppContext &app = start().context();
         const int identityChanges = app.appState->identityGeneration();
@@ -227,7 +219,7 @@ TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
 
 TEST_F(StartupTest, AskingForTheSecurityPinGoesThroughThePromptOfTheFeatureOverTheRoot)
 {
-    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    saveOwnerSession();
     backend.on(
         "POST", QStringLiteral("/settings/danger"), [](const fake::RecordedRequest &request) {
             if (request.header("x-security-pin") == QByteArray("2468"))
@@ -293,7 +285,7 @@ TEST(AppContext, AnswersNoPinAtOnceWithoutARootWindowOrAPrompt)
 TEST_F(StartupTest, AnUpdateRequiredReplacesEveryPage)
 {
     updateStatus = UpdateStatus::updateRequired;
-    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    saveOwnerSession();
     CorvantaApp &started = start();
     auto *gate = started.findChild<QStackedWidget *>(QStringLiteral("updateGate"));
     ASSERT_NE(gate, nullptr);
