@@ -6,10 +6,10 @@ namespace corvanta::bench {
 
 namespace {
 
-const QStringList kBrands = {"Pran",     "Fresh",  "Radhuni",  "Teer",        "Aci",    "Square",
-                             "Ispahani", "Danish", "Olympic",  "Bashundhara", "Meghna", "Rupchanda",
-                             "Kazi",     "Nestle", "Unilever", "Marico",      "Dabur",  "Savlon",
-                             "Lux",      "Keya",   "Golden",   "Royal",       "Star",   "Sun"};
+const QStringList kBrands = {
+    "Amberleaf", "Fresh",    "Riverton", "Tallow",    "Acorn",  "Square",   "Ivel",  "Dunmore",
+    "Orbis",     "Brackley", "Meadow",   "Rosefield", "Kestle", "Northway", "Unity", "Marlow",
+    "Dovecot",   "Sable",    "Lumen",    "Keystone",  "Golden", "Royal",    "Star",  "Sun"};
 const QStringList kKinds = {"Basmati", "Miniket", "Chinigura", "Red",     "Green",     "Black",
                             "Premium", "Classic", "Organic",   "Spicy",   "Sweet",     "Salted",
                             "Roasted", "Crispy",  "Fine",      "Mustard", "Soybean",   "Coconut",

@@ -79,9 +79,9 @@ QCoro::Task<bool> showConfirmationDialog(QWidget *context, ConfirmationOptions o
         }
         co_return true;
     }
-    const int result =
-        co_await OverlayDialog::run(new ConfirmationDialog(context, std::move(options)));
-    co_return result == QDialog::Accepted;
+    auto *dialog = new ConfirmationDialog(context, std::move(options));
+    const bool confirmed = co_await dialog->answer();
+    co_return confirmed;
 }
 
 QCoro::Task<bool> showDiscardChangesDialog(QWidget *context)
@@ -100,10 +100,10 @@ QCoro::Task<bool> showDiscardChangesDialog(QWidget *context)
 }
 
 ConfirmationDialog::ConfirmationDialog(QWidget *context, ConfirmationOptions options)
-    : OverlayDialog(context)
+    : SheetDialog(context, kMaximumWidth)
     , _options(std::move(options))
-    , _cancel(button(QStringLiteral("confirmationCancel"), panel()))
-    , _confirm(button(QStringLiteral("confirmationConfirm"), panel()))
+    , _cancel(button(QStringLiteral("confirmationCancel"), this))
+    , _confirm(button(QStringLiteral("confirmationConfirm"), this))
 {
     setObjectName(QStringLiteral("confirmationDialog"));
     panel()->setObjectName(QStringLiteral("confirmationPanel"));
@@ -112,7 +112,7 @@ ConfirmationDialog::ConfirmationDialog(QWidget *context, ConfirmationOptions opt
 
     const QColor accent(accentOf(_options.variant));
     auto *icon = new IconView(_options.icon.value_or(defaultIconOf(_options.variant)), kIconSize,
-                              accent, panel());
+                              accent, this);
     icon->setObjectName(QStringLiteral("confirmationIcon"));
     QColor tint = accent;
     tint.setAlphaF(0.12f);
@@ -130,19 +130,35 @@ ConfirmationDialog::ConfirmationDialog(QWidget *context, ConfirmationOptions opt
     buttons->addWidget(_cancel, 1);
     buttons->addWidget(_confirm, 1);
 
-    auto *layout = new QVBoxLayout(panel());
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(0);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    layout->addWidget(centredText(QStringLiteral("confirmationTitle"), _options.title, panel()));
+    layout->addWidget(centredText(QStringLiteral("confirmationTitle"), _options.title, this));
     layout->addSpacing(8);
-    layout->addWidget(
-        centredText(QStringLiteral("confirmationMessage"), _options.message, panel()));
+    layout->addWidget(centredText(QStringLiteral("confirmationMessage"), _options.message, this));
     layout->addSpacing(kPadding);
     layout->addLayout(buttons);
 
     retranslate();
+}
+
+QCoro::Task<bool> ConfirmationDialog::answer()
+{
+    const QVariant value = co_await ask();
+    co_return value.toBool();
+}
+
+void ConfirmationDialog::accept()
+{
+    closeWith(true);
+}
+
+void ConfirmationDialog::reject()
+{
+    if (!_busy)
+        closeWith(false);
 }
 
 void ConfirmationDialog::setNextAnswer(bool confirmed)
@@ -189,6 +205,7 @@ QCoro::Task<void> ConfirmationDialog::runAction()
 void ConfirmationDialog::setBusy(bool busy)
 {
     _busy = busy;
+    setDismissible(!busy);
     _cancel->setEnabled(!busy);
     _confirm->setEnabled(!busy);
     _confirm->setProperty("busy", busy);
@@ -204,7 +221,7 @@ void ConfirmationDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    OverlayDialog::changeEvent(event);
+    SheetDialog::changeEvent(event);
 }
 
 void ConfirmationDialog::retranslate()

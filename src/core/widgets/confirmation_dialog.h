@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/overlay_dialog.h"
+#include "core/widgets/sheet_dialog.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -36,7 +36,7 @@ QCoro::Task<bool> showConfirmationDialog(QWidget *context, ConfirmationOptions o
 // The fixed question before unsaved changes are thrown away: true means discard and leave.
 QCoro::Task<bool> showDiscardChangesDialog(QWidget *context);
 
-class ConfirmationDialog : public OverlayDialog
+class ConfirmationDialog : public SheetDialog
 {
     Q_OBJECT
 
@@ -46,6 +46,9 @@ public:
     ConfirmationDialog(QWidget *context, ConfirmationOptions options);
 
     bool isBusy() const { return _busy; }
+    // True when confirmed; false for every other way the sheet closes.
+    QCoro::Task<bool> answer();
+    void reject();
 
     // Tests: the next dialog is not shown and answers `confirmed` at once (after running the
     // action when it confirms; a failing action then answers false).
@@ -53,12 +56,11 @@ public:
     static std::optional<bool> takeNextAnswer();
 
 protected:
-    bool dismissible() const override { return !_busy; }
-    int maximumPanelWidth() const override { return kMaximumWidth; }
     void changeEvent(QEvent *event) override;
 
 private:
     void confirm();
+    void accept();
     QCoro::Task<void> runAction();
     void setBusy(bool busy);
     void retranslate();

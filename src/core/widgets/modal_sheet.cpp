@@ -31,19 +31,21 @@ ModalSheet::ModalSheet(QWidget *context, Options options)
     , _options(options)
     , _window(context->window())
     , _panel(new QFrame(this))
-    , _handle(new QWidget)
+    , _handleArea(new QWidget)
     , _column(new QVBoxLayout(_panel))
 {
     setObjectName(QStringLiteral("modalSheet"));
     _panel->setObjectName(QStringLiteral("modalSheetPanel"));
     _panel->setAttribute(Qt::WA_StyledBackground);
-    _handle->setObjectName(QStringLiteral("modalSheetHandle"));
-    _handle->setFixedSize(40, 4);
+    auto *handle = new QWidget;
+    handle->setObjectName(QStringLiteral("modalSheetHandle"));
+    handle->setFixedSize(40, 4);
+    auto *handleRow = new QVBoxLayout(_handleArea);
+    handleRow->setContentsMargins(0, 10, 0, 6);
+    handleRow->addWidget(handle, 0, Qt::AlignHCenter);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
-    _column->addSpacing(10);
-    _column->addWidget(_handle, 0, Qt::AlignHCenter);
-    _column->addSpacing(6);
+    _column->addWidget(_handleArea);
     _window->installEventFilter(this);
     hide();
 }
@@ -106,7 +108,7 @@ void ModalSheet::place()
     setGeometry(_window->rect());
     const QSize room = _window->size();
     _dialog = room.width() >= _options.dialogFrom;
-    _handle->setVisible(!_dialog);
+    _handleArea->setVisible(!_dialog);
     _panel->setProperty("sheet", !_dialog);
     // The corners follow the property in the style sheet.
     _panel->style()->unpolish(_panel);
@@ -131,14 +133,15 @@ bool ModalSheet::eventFilter(QObject *watched, QEvent *event)
 
 void ModalSheet::mousePressEvent(QMouseEvent *event)
 {
-    if (!_panel->geometry().contains(event->position().toPoint()))
+    if (_dismissible && !_panel->geometry().contains(event->position().toPoint()))
         closeWith(QVariant());
 }
 
 void ModalSheet::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        closeWith(QVariant());
+        if (_dismissible)
+            closeWith(QVariant());
         return;
     }
     // Keys the panel does not use stop here rather than reach the page below.

@@ -20,9 +20,10 @@ Q_SIGNALS:
     void given(const QVariant &value);
 };
 
-// A modal panel laid over the whole window under a dimming veil: a centred dialog on windows at
-// least `dialogFrom` wide, otherwise a bottom sheet with a grab handle. A tap on the veil or
-// Escape closes it without a value. The keyboard focus stays inside the panel while it is open.
+// The one modal surface of the application: a panel laid over the whole window under a dimming
+// veil, a centred dialog on windows at least `dialogFrom` wide (0: always), otherwise a bottom
+// sheet with a grab handle. While it is dismissible, a tap on the veil or Escape closes it without
+// a value. The keyboard focus stays inside the panel while it is open.
 class ModalSheet : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
 
     // The panel's content, below the grab handle.
     void setBody(QWidget *body);
+    // Work in progress that must not be walked away from turns this off.
+    void setDismissible(bool dismissible) { _dismissible = dismissible; }
     bool isDialog() const { return _dialog; }
     QFrame *panel() const { return _panel; }
 
@@ -67,10 +70,11 @@ private:
     Options _options;
     QPointer<QWidget> _window;
     QFrame *_panel;
-    QWidget *_handle;
+    QWidget *_handleArea;
     QVBoxLayout *_column;
     QWidget *_body = nullptr;
     bool _dialog = false;
+    bool _dismissible = true;
     bool _closed = false;
 };
 

@@ -5,6 +5,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_audio_player.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,4 +55,18 @@ TEST(AppAudio, WithoutAnAudioPluginStaysSilent)
     QTemporaryDir folder;
     Preferences preferences(folder.filePath("preferences.json"));
     AppAudio(preferences, nullptr).play(QStringLiteral("success"));
+}
+
+TEST(AppAudio, EveryCueHasItsSound)
+{
+    for (const QLatin1StringView cue :
+         {AppAudio::kSuccess, AppAudio::kError, AppAudio::kCheckout}) {
+        QFile sound(QStringLiteral(":/sounds/") + cue + QStringLiteral(".mp3"));
+        SCOPED_TRACE(sound.fileName().toStdString());
+        ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+        // An MPEG audio frame or an ID3 tag opens a playable file.
+        const QByteArray head = sound.read(3);
+        EXPECT_TRUE(head.startsWith("ID3") || (head.size() >= 2 && uchar(head[0]) == 0xFF &&
+                                               (uchar(head[1]) & 0xE0) == 0xE0));
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/eliding_button.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/modal_sheet.h"
 
 #include "support/app_theme_setup.h"
 #include "support/await.h"
@@ -71,7 +72,10 @@ public:
     {
         return dialog()->findChild<ElidingButton *>(QString::fromLatin1(name));
     }
-    void clickVeil() { QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(5, 5)); }
+    void clickVeil()
+    {
+        QTest::mouseClick(window.findChild<ModalSheet *>(), Qt::LeftButton, {}, QPoint(5, 5));
+    }
 
     // The dialog's answer, once the dialog is gone.
     static bool answerOf(QCoro::Task<bool> task)

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/network/api_request.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace corvanta {
+
+class ApiClient;
+class AppDatabase;
+class AppLifecycle;
+class AppStateProvider;
+class AudioPlayer;
+class AuthProvider;
+class CachedProducts;
+class CatalogLive;
+class Clock;
+class ConnectivityMonitor;
+class DaySummaryPrefs;
+class FileSelector;
+class MaintenanceProvider;
+class PosLayoutPrefs;
+class Preferences;
+class SaleSubmitter;
+class SecretStore;
+class SyncEngine;
+class SystemPrinting;
+class Translator;
+class UpdateProvider;
+class UrlLauncher;
+struct FormatContext;
+
+// Opens the security PIN prompt over `parent`; nothing when the user dismissed it.
+using SecurityPinModal =
+    std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, SecurityPinReason reason)>;
+
+// The application-wide objects that start-up creates once and keeps for the whole run. Every
+// screen receives the context and reaches them through it; the context owns none of them. Start-up
+// fills every member; a test fills those that the code under test reads.
+struct AppContext
+{
+    // Platform and storage.
+    const Clock *clock = nullptr;
+    Preferences *preferences = nullptr;
+    SecretStore *secrets = nullptr;
+    Translator *translator = nullptr;
+    FormatContext *format = nullptr;
+    AppLifecycle *lifecycle = nullptr;
+
+    // The host's plug-ins; any of them may be missing when the host did not register it.
+    AudioPlayer *audio = nullptr;
+    ConnectivityMonitor *connectivity = nullptr;
+    FileSelector *fileSelector = nullptr;
+    SystemPrinting *systemPrinting = nullptr;
+    UrlLauncher *urlLauncher = nullptr;
+
+    // Backend, local data and sync.
+    ApiClient *api = nullptr;
+    AppDatabase *database = nullptr;
+    SyncEngine *syncEngine = nullptr;
+    SaleSubmitter *saleSubmitter = nullptr;
+    CachedProducts *cachedProducts = nullptr;
+    CatalogLive *catalogLive = nullptr;
+
+    // Change-notifying state holders.
+    AuthProvider *auth = nullptr;
+    AppStateProvider *appState = nullptr;
+    UpdateProvider *update = nullptr;
+    MaintenanceProvider *maintenance = nullptr;
+
+    // The device's choices.
+    DaySummaryPrefs *daySummaryPrefs = nullptr;
+    PosLayoutPrefs *posLayoutPrefs = nullptr;
+
+    // The widget that application-wide dialogs open over; null until the root is shown and again
+    // once it is gone.
+    QPointer<QWidget> rootWindow;
+    // Set by the sign-in feature when it registers its pages. Until it is set, or while there is no
+    // root window, a request for the security PIN is answered with no PIN at once.
+    SecurityPinModal showSecurityPinModal;
+
+    // The answer of the HTTP client's security PIN hook.
+    QCoro::Task<std::optional<QString>> promptSecurityPin(SecurityPinReason reason);
+};
+
+} // namespace corvanta

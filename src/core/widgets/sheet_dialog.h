@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QFrame;
+
+namespace corvanta {
+
+class ModalSheet;
+
+// The content of a question asked in a modal sheet that is a centred dialog at every width. It
+// makes its sheet and lives in it, so the window's translator reaches it from its constructor on.
+class SheetDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SheetDialog(QWidget *context, int maximumWidth);
+
+    QFrame *panel() const;
+
+protected:
+    // Shows the sheet and waits for the value it closes with (none when it went away without
+    // one). The dialog is gone once this resumes: touch no member afterwards.
+    QCoro::Task<QVariant> ask();
+    void closeWith(const QVariant &value);
+    // Work in progress turns this off so that the veil and Escape cannot walk away from it.
+    void setDismissible(bool dismissible);
+
+private:
+    ModalSheet *_sheet;
+};
+
+} // namespace corvanta
