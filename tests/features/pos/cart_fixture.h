@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ protected:
         return preferences.getString(QStringLiteral("pos_cart_draft"));
     }
 
-    // Lets the queued draft write run.
-    static void settle() { QCoreApplication::processEvents(); }
+    // Lets the draft write that is due run.
+    static void settle() { QTest::qWait(int(CartProvider::kDraftDelay.count()) + 100); }
 
     QTemporaryDir dir;
     Preferences preferences{dir.filePath(QStringLiteral("preferences.json"))};

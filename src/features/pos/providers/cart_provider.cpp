@@ -61,6 +61,9 @@ CartProvider::CartProvider(Preferences &preferences, const Clock &clock, QObject
     , _createdAt(nowMs())
     , _cartOrder{_activeCartId}
 {
+    _draftTimer.setSingleShot(true);
+    _draftTimer.setInterval(kDraftDelay);
+    connect(&_draftTimer, &QTimer::timeout, this, &CartProvider::writeDraft);
     loadRecentProducts();
     restoreDraft();
 }
@@ -368,12 +371,13 @@ void CartProvider::commit()
 
 void CartProvider::saveDraft()
 {
-    // Writes are merged: the one queued writes the carts of the latest change, which is all the
-    // draft keeps, and the till answers a scan without waiting for the disk.
+    // Writes are merged: the one due writes the carts of the latest change, which is all the
+    // draft keeps. The preferences file is written through to the disk, so a burst of scans
+    // waits for no disk and costs one write at most every `kDraftDelay`.
     if (_draftPending)
         return;
     _draftPending = true;
-    QMetaObject::invokeMethod(this, &CartProvider::writeDraft, Qt::QueuedConnection);
+    _draftTimer.start();
 }
 
 void CartProvider::writeDraft()
@@ -395,6 +399,7 @@ void CartProvider::writeDraft()
         _preferences.setString(CartDraft::kPreference, QString::fromUtf8(document));
     } catch (...) {
         // The previous draft stays; the next change tries again.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CartProvider.writeDraft"));
     }
 }
 

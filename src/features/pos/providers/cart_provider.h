@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <chrono>
 
 #include <limits>
 #include <optional>
@@ -62,6 +65,8 @@ public:
     inline static const QString kQuickUnit = QStringLiteral("pcs");
     inline static const QString kRecentPreference = QStringLiteral("pos_recent_product_ids");
     static constexpr int kRecentCount = 6;
+    // The longest a change of the carts waits before the draft holds it.
+    static constexpr std::chrono::milliseconds kDraftDelay{400};
 
     // Restores the draft of the active store and the recently sold products.
     CartProvider(Preferences &preferences, const Clock &clock, QObject *parent = nullptr);
@@ -160,8 +165,9 @@ private:
     // Every open cart in tab order, the active one included.
     QStringList _cartOrder;
     QStringList _recentProductIds;
-    // A draft write is queued; it writes the carts as they are when it runs.
+    // A draft write is due; it writes the carts as they are when it runs.
     bool _draftPending = false;
+    QTimer _draftTimer;
 };
 
 } // namespace corvanta
