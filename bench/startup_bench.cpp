@@ -16,6 +16,7 @@
 #include "domain/store_info.h"
 #include "domain/user_info.h"
 #include "fake_backend/fake_backend.h"
+#include "generated_catalog.h"
 #include "stall_probe.h"
 
 #include "support/fake_app_lifecycle.h"
@@ -83,18 +84,9 @@ void saveCatalogue(const QString &databasePath, int count)
     AppDatabase database(databasePath, clock);
     QList<JsonObject> products;
     products.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        JsonObject product;
-        product.insert(QStringLiteral("id"), QStringLiteral("prod-%1").arg(i));
-        product.insert(QStringLiteral("storeId"), kStore);
-        product.insert(QStringLiteral("name"), QStringLiteral("Product number %1").arg(i));
-        product.insert(QStringLiteral("sku"), QStringLiteral("SKU-%1").arg(i));
-        product.insert(QStringLiteral("barcode"),
-                       QStringLiteral("890%1").arg(i, 10, 10, QChar(u'0')));
-        product.insert(QStringLiteral("sellingPrice"), 12.5 + i % 500 * 0.3);
-        product.insert(QStringLiteral("stock"), i % 97);
-        product.insert(QStringLiteral("unit"), QStringLiteral("pcs"));
-        products.append(product);
+    for (Product product : bench::generatedProducts(count)) {
+        product.storeId = kStore;
+        products.append(product.toJson());
     }
     database
         .saveProductCache(kStore, products, QStringLiteral("prod-0"),
