@@ -6,7 +6,10 @@
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_sheet_frame.h"
 
+#include <QFontDatabase>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvanta {
 
@@ -25,6 +28,18 @@ QString flagEmoji(const QString &countryCode)
     const char32_t symbols[] = {code.at(0).unicode() + kRegionalIndicatorOffset,
                                 code.at(1).unicode() + kRegionalIndicatorOffset};
     return QString::fromUcs4(symbols, 2);
+}
+
+QString countryBadgeText(const QString &countryCode)
+{
+    // Flags are pictures in a colour emoji font; without one they would show as empty boxes.
+    static const bool canDrawFlags = [] {
+        const QStringList families = QFontDatabase::families();
+        return std::any_of(families.begin(), families.end(), [](const QString &family) {
+            return family.contains(QLatin1String("Emoji"), Qt::CaseInsensitive);
+        });
+    }();
+    return canDrawFlags ? flagEmoji(countryCode) : countryCode.toUpper();
 }
 
 CountryPickerSheet::CountryPickerSheet(const Translator &translator, const QString &selectedCountry,
@@ -64,7 +79,7 @@ void CountryPickerSheet::showMarkets(const QString &needle)
     for (const Market &market : kMarketsInDisplayOrder()) {
         if (!needle.isEmpty() && !market.name.toLower().contains(needle))
             continue;
-        auto *row = new PickerRow({.text = flagEmoji(market.code)}, market.name, QString(),
+        auto *row = new PickerRow({.text = countryBadgeText(market.code)}, market.name, QString(),
                                   market.name == _selectedCountry);
         row->setObjectName(QStringLiteral("country_") + market.code);
         connect(row, &PickerRow::clicked, this,

@@ -16,6 +16,9 @@ class Translator;
 // code.
 QString flagEmoji(const QString &countryCode);
 
+// What stands for a country in a badge: its flag where a font can draw flags, else its code.
+QString countryBadgeText(const QString &countryCode);
+
 // Picks a country of the market table by its English name, with a search by name. It tells its
 // owner the pick and leaves closing to it.
 class CountryPickerSheet : public QWidget

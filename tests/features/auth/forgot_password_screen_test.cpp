@@ -37,6 +37,7 @@ TEST_F(ForgotPasswordScreenTest, ResetThenSignInPage)
     _router.go(QStringLiteral("/login"));
     _router.push(QStringLiteral("/forgot-password"));
     reachCodeStep();
+    saveScreenshot(QStringLiteral("forgot_code_step.png"));
     EXPECT_EQ(lastBody(kForgot),
               JsonObject({{QStringLiteral("email"), QStringLiteral("amina@shop.test")}}));
     EXPECT_TRUE(find<QLabel>(QStringLiteral("authSubtitle"))

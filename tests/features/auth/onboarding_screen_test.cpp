@@ -9,6 +9,7 @@ using namespace corvanta::test;
 TEST_F(SignInTest, OnboardingLeadsToSignInAndRegistrationAboveItself)
 {
     open<OnboardingScreen>();
+    saveScreenshot(QStringLiteral("onboarding_1280x720.png"));
     click(QStringLiteral("onboardingGetStarted"));
     EXPECT_EQ(location(), QStringLiteral("/login"));
     EXPECT_EQ(_router.stack().size(), 2);

@@ -159,6 +159,7 @@ TEST_F(RegisterScreenTest, WithoutATrueVerificationFlagTheOwnerGoesToSignIn)
 TEST_F(RegisterScreenTest, ResendWaitsForTheCountdownThenEmptiesTheBoxesAndStartsAgain)
 {
     reachCodeStep();
+    saveScreenshot(QStringLiteral("register_code_step.png"));
     _backend.on("POST", kResend, FakeResponse::json("{}"));
     _backend.on("POST", kVerify, FakeResponse::error(400, "INVALID_OTP", "Wrong code"));
     auto *resend = find<QPushButton>(QStringLiteral("registerResend"));
@@ -222,5 +223,27 @@ TEST_F(RegisterScreenTest, NarrowWindowsStackTheGroupsAndShowTheTerms)
         openForm({width, 900});
         EXPECT_EQ(!find(QStringLiteral("registerTerms"))->isHidden(), stacked);
         EXPECT_EQ(find(QStringLiteral("registerDivider"))->isHidden(), stacked);
+        saveScreenshot(QStringLiteral("register_form_%1.png").arg(width));
     }
+}
+
+TEST_F(RegisterScreenTest, ThePickedCountryIsShownAndSent)
+{
+    _backend.on("POST", kRegister, FakeResponse::json(R"({"verificationRequired":true})"));
+    openForm({400, 800});
+    click(QStringLiteral("registerCountry"));
+    auto *row = _window.findChild<QPushButton *>(QStringLiteral("country_IN"));
+    ASSERT_NE(row, nullptr);
+    saveScreenshot(QStringLiteral("register_country_sheet.png"));
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return _provider->country() == QStringLiteral("India"); }, 5000));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("registerCountry"))
+                    ->text()
+                    .endsWith(QStringLiteral("India")));
+    fill({});
+    click(QStringLiteral("registerSubmit"));
+    ASSERT_TRUE(waitForRequest(kRegister));
+    EXPECT_EQ(lastBody(kRegister).value(QStringLiteral("country")).toString(),
+              QStringLiteral("India"));
 }

@@ -157,6 +157,7 @@ TEST_F(SecurityPinTest, SetUpNeedsThePasswordAndARefusalLeavesTheDialogOpen)
     QTest::keyClicks(pinField(dialog), QStringLiteral("2468"));
     EXPECT_FALSE(submit(dialog)->isEnabled());
     QTest::keyClicks(password, QStringLiteral("wrong"));
+    saveScreenshot(QStringLiteral("security_pin_setup.png"), dialog);
     QTest::keyClick(password, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return toastShown(QStringLiteral("The password is not correct")); }, 5000));

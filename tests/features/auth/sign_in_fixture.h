@@ -169,11 +169,11 @@ protected:
                            [&](const QLabel *label) { return label->text() == message; });
     }
 
-    void saveScreenshot(const QString &name)
+    void saveScreenshot(const QString &name, QWidget *widget = nullptr)
     {
         QCoreApplication::processEvents();
         const QString file = outputPath(name);
-        EXPECT_TRUE(_window.grab().save(file)) << file.toStdString();
+        EXPECT_TRUE((widget ? widget : &_window)->grab().save(file)) << file.toStdString();
     }
 
     fake::FakeBackend _backend;

@@ -37,8 +37,13 @@ OnboardingScreen::OnboardingScreen(SignInContext &context, QWidget *parent)
     content->setObjectName(QStringLiteral("onboardingContent"));
     auto *centre = new QVBoxLayout(content);
     centre->setContentsMargins(24, 64, 24, 32);
+    // Stretches on both sides let the column take its full width where there is room.
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(makeColumn(), 1);
+    row->addStretch();
     centre->addStretch(1);
-    centre->addWidget(makeColumn(), 0, Qt::AlignHCenter);
+    centre->addLayout(row);
     centre->addStretch(1);
 
     auto *scroll = new QScrollArea(this);
@@ -87,6 +92,7 @@ QWidget *OnboardingScreen::makeColumn()
         QColor tint(AppColors::primary);
         tint.setAlphaF(0.1f);
         icon->setBadge({tint, 36, 10});
+        icon->setFixedSize(36, 36);
         auto *text = new QLabel(card);
         text->setObjectName(QStringLiteral("onboardingFeature"));
         text->setWordWrap(true);

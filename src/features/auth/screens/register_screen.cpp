@@ -313,7 +313,7 @@ void RegisterScreen::render()
     _codeInput->setEnabled(!_provider->isVerifying());
     _codeInput->setHasError(!_provider->error().isEmpty());
     const Market *market = findMarket(_provider->country());
-    _country->setText(flagEmoji(market ? market->code : QString()) + QStringLiteral("  ") +
+    _country->setText(countryBadgeText(market ? market->code : QString()) + QStringLiteral("  ") +
                       _provider->country());
 
     const Translator &t = _context.translator;

@@ -103,7 +103,13 @@ AuthLayout::AuthLayout(SignInContext &context, QWidget *child, Options options, 
     _card->setGraphicsEffect(shadow);
     auto *cardLayout = new QVBoxLayout(_card);
     cardLayout->addWidget(child);
-    _column->addWidget(_card, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: an aligned item gets the height of its
+    // size hint, and wrapped lines in the card need the height for the card's real width.
+    auto *cardRow = new QHBoxLayout;
+    cardRow->addStretch();
+    cardRow->addWidget(_card);
+    cardRow->addStretch();
+    _column->addLayout(cardRow);
 
     if (_options.below) {
         _column->addSpacing(20);
