@@ -1,9 +1,10 @@
 #include "app/app_entry.h"
 
+#include "app/bootstrap.h"
 #include "core/platform/platform_plugins.h"
 
 #include <QCoreApplication>
-#include <QLabel>
+#include <QWidget>
 
 namespace corvanta {
 
@@ -36,9 +37,14 @@ extern "C" void corvanta_register_platform_plugins()
 
 extern "C" QWidget *corvanta_create_root(int argc, const char *const *argv)
 {
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    auto *root = new QLabel(QStringLiteral("Corvanta"));
-    root->setAlignment(Qt::AlignCenter);
-    return root;
+    // Nothing may be thrown across the library's edge.
+    try {
+        corvanta::StartupEnvironment environment;
+        for (int i = 0; i < argc; ++i)
+            environment.arguments.append(QString::fromUtf8(argv[i]));
+        environment.plugins = &corvanta::platformPlugins();
+        return corvanta::bootstrap(std::move(environment));
+    } catch (...) {
+        return nullptr;
+    }
 }

@@ -6,8 +6,10 @@
 
 namespace corvanta {
 
-std::unique_ptr<Preferences> recoverCorruptPrefs(const QString &path)
+std::unique_ptr<Preferences> recoverCorruptPrefs(const QString &path, bool *setAside)
 {
+    if (setAside)
+        *setAside = false;
     try {
         return std::make_unique<Preferences>(path);
     } catch (const PreferencesFormatError &) {
@@ -20,6 +22,8 @@ std::unique_ptr<Preferences> recoverCorruptPrefs(const QString &path)
         throw PreferencesIoError("cannot set aside the damaged preferences file");
     qWarning("The preferences did not parse and start empty; the old file is kept as %s",
              qUtf8Printable(corruptPath));
+    if (setAside)
+        *setAside = true;
     return std::make_unique<Preferences>(path);
 }
 

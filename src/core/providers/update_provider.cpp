@@ -2,15 +2,16 @@
 
 namespace corvanta {
 
-UpdateProvider::UpdateProvider(QObject *parent)
+UpdateProvider::UpdateProvider(StatusCheck check, QObject *parent)
     : QObject(parent)
+    , _check(std::move(check))
 {
     checkForUpdate();
 }
 
 void UpdateProvider::checkForUpdate()
 {
-    const UpdateStatus status = UpdateService::checkUpdateStatus();
+    const UpdateStatus status = _check();
     if (status == _status)
         return;
     _status = status;

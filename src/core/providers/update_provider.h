@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace corvanta {
 
 // Whether this build must be updated before it may be used; checked once when created.
@@ -12,7 +14,10 @@ class UpdateProvider : public QObject
     Q_OBJECT
 
 public:
-    explicit UpdateProvider(QObject *parent = nullptr);
+    using StatusCheck = std::function<UpdateStatus()>;
+
+    explicit UpdateProvider(StatusCheck check = UpdateService::checkUpdateStatus,
+                            QObject *parent = nullptr);
 
     UpdateStatus status() const { return _status; }
     void checkForUpdate();
@@ -21,6 +26,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    StatusCheck _check;
     UpdateStatus _status = UpdateStatus::upToDate;
 };
 

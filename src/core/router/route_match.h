@@ -12,7 +12,7 @@
 
 namespace corvanta {
 
-class AppContext;
+struct AppContext;
 class Router;
 
 // A location and the route that shows it.

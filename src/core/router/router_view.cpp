@@ -1,6 +1,8 @@
 #include "core/router/router_view.h"
 
+#include "core/observability/error_reporter.h"
 #include "core/router/router.h"
+#include "core/widgets/error_fallback.h"
 
 #include <QVBoxLayout>
 
@@ -20,6 +22,19 @@ public:
         layout->addWidget(pageArea());
     }
 };
+
+// A page whose build fails is reported and gives way to the error view; the rest of the program
+// goes on.
+QWidget *buildPage(const PageFactory &factory, const RouteMatch &match, RouteContext &context)
+{
+    try {
+        return factory(match, context);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(),
+                              QStringLiteral("page ") + match.fullLocation());
+    }
+    return new ErrorFallback;
+}
 
 // Deleted later: the page may be running the very slot that navigated away from it.
 void discard(QWidget *widget)
@@ -92,7 +107,7 @@ void RouterView::syncOnce()
             continue;
         }
         const QString shell = entry.match.route ? entry.match.route->shell : QString();
-        QWidget *widget = _router.pageFor(entry.match)(entry.match, _context);
+        QWidget *widget = buildPage(_router.pageFor(entry.match), entry.match, _context);
         containerOf(shell)->addWidget(widget);
         pages.append({entry.key, shell, widget});
     }

@@ -4,6 +4,7 @@
 #include "core/router/app_routes.h"
 #include "core/router/router.h"
 #include "core/router/scroll_memory.h"
+#include "core/widgets/error_fallback.h"
 #include "fake_router_session.h"
 #include "support/qt_printers.h"
 
@@ -186,4 +187,18 @@ TEST(RouterView, PagesThatNavigateThemselves)
     EXPECT_EQ(qobject_cast<QPushButton *>(view.currentPage())->text(), u"to B");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.count(), 1);
+}
+
+TEST(RouterView, APageThatFailsToBuildGivesWayToTheErrorView)
+{
+    Router router(testRoutes(), nullptr);
+    router.setPage(QStringLiteral("/s/one"), [](const RouteMatch &, RouteContext &) -> QWidget * {
+        throw std::runtime_error("no data");
+    });
+    RouterView view(router, nullptr);
+    router.go(u"/s/one");
+    EXPECT_NE(qobject_cast<ErrorFallback *>(contentOf(view.currentPage())), nullptr);
+    // The router goes on working.
+    router.go(u"/a");
+    EXPECT_EQ(titleOf(view.currentPage()), u"A");
 }

@@ -1,0 +1,239 @@
+#include "app/app_runtime.h"
+
+#include "core/db/app_database.h"
+#include "core/i18n/device_locale.h"
+#include "core/i18n/translator.h"
+#include "core/network/api_base_address.h"
+#include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
+#include "core/offline/cached_products.h"
+#include "core/offline/catalog_live.h"
+#include "core/platform/audio_player.h"
+#include "core/platform/clock.h"
+#include "core/platform/connectivity_monitor.h"
+#include "core/platform/file_selector.h"
+#include "core/platform/keychain_secret_store.h"
+#include "core/platform/plugin_registry.h"
+#include "core/platform/prefs_recovery.h"
+#include "core/platform/qt_app_lifecycle.h"
+#include "core/platform/system_printing.h"
+#include "core/platform/url_launcher.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/providers/maintenance_provider.h"
+#include "core/providers/update_provider.h"
+#include "core/services/day_summary_prefs.h"
+#include "core/services/pos_layout_prefs.h"
+#include "core/sync/outbox_owner.h"
+#include "core/sync/sale_submitter.h"
+#include "core/sync/sync_engine.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace corvanta {
+
+namespace {
+
+QString pathOr(const QString &path, QString (*defaultPath)())
+{
+    return path.isEmpty() ? defaultPath() : path;
+}
+
+void fillDefaults(StartupEnvironment &environment)
+{
+    static const SystemClock systemClock;
+    if (!environment.clock)
+        environment.clock = &systemClock;
+    if (!environment.secrets)
+        environment.secrets = std::make_unique<KeychainSecretStore>(QStringLiteral("Corvanta"),
+                                                                    QStringLiteral("auth_token"));
+    if (!environment.lifecycle)
+        environment.lifecycle = std::make_unique<QtAppLifecycle>();
+    if (!environment.updateCheck)
+        environment.updateCheck = UpdateService::checkUpdateStatus;
+}
+
+template <typename Plugin>
+Plugin *pluginOf(const StartupEnvironment &environment)
+{
+    return environment.plugins ? environment.plugins->find<Plugin>() : nullptr;
+}
+
+// The new owner's data replaces the previous user's before anything is sent for the new session.
+QCoro::Task<> beginSignedInSession(QString userId, AppDatabase &database, Preferences &preferences,
+                                   QPointer<SyncEngine> engine,
+                                   QPointer<DaySummaryPrefs> daySummary)
+{
+    co_await claimOutboxFor(userId, database, preferences);
+    if (engine)
+        engine->resumeAfterLogin();
+    if (daySummary)
+        daySummary->clearSeen();
+}
+
+QCoro::Task<> logoutReportingFailures(QPointer<AuthProvider> auth, QString messageKey)
+{
+    try {
+        if (auth)
+            co_await auth->logout(messageKey);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("AuthProvider.logout"));
+    }
+}
+
+// Started before the session reads the token, and ordered before that read by the store.
+QCoro::Task<> removeSavedToken(SecretStore &secrets)
+{
+    try {
+        co_await secrets.remove();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("removeSavedToken"));
+    }
+}
+
+// Before the saved session is loaded the client sends no token, and the backend's refusal would
+// stop the engine until the next sign-in: the first drain waits for the session.
+void startWhenSessionLoaded(SyncEngine &engine, AuthProvider &auth)
+{
+    if (auth.isInitialized()) {
+        engine.start();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(&auth, &AuthProvider::changed, &engine, [connection, &engine, &auth] {
+            if (!auth.isInitialized())
+                return;
+            QObject::disconnect(*connection);
+            engine.start();
+        });
+}
+
+} // namespace
+
+AppRuntime::AppRuntime(StartupEnvironment environment)
+    : _environment(std::move(environment))
+{
+    fillDefaults(_environment);
+    const Clock &clock = *_environment.clock;
+    SecretStore &secrets = *_environment.secrets;
+    AppLifecycle &lifecycle = *_environment.lifecycle;
+    ConnectivityMonitor *connectivity = pluginOf<ConnectivityMonitor>(_environment);
+    if (!connectivity)
+        throw std::runtime_error("the network connectivity plug-in is not registered");
+
+    // A file that does not parse is set aside with the session it held; the token kept apart
+    // from it goes too, so the user starts signed out.
+    bool preferencesSetAside = false;
+    _preferences = recoverCorruptPrefs(
+        pathOr(_environment.preferencesPath, Preferences::defaultPath), &preferencesSetAside);
+    if (preferencesSetAside)
+        removeSavedToken(secrets);
+    _api = std::make_unique<ApiClient>(
+        ApiClientSettings{resolveApiBase(_environment.arguments, *_preferences)}, secrets,
+        *_preferences, clock);
+
+    // A language the user chose wins over the device's.
+    const QString deviceLanguage = _environment.deviceLocales.isEmpty()
+                                       ? detectDeviceLocale()
+                                       : detectDeviceLocale(_environment.deviceLocales);
+    _translator = std::make_unique<Translator>(*_preferences, deviceLanguage);
+    _format.language = _translator->language();
+    QObject::connect(_translator->notifier(), &TranslatorNotifier::languageChanged,
+                     _translator->notifier(),
+                     [this](const QString &language) { _format.language = language; });
+    _daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*_preferences);
+    _posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*_preferences);
+
+    _database = std::make_unique<AppDatabase>(
+        pathOr(_environment.databasePath, AppDatabase::defaultPath), clock);
+    _syncEngine = std::make_unique<SyncEngine>(*_database, *_api, *connectivity, lifecycle, clock);
+    _saleSubmitter = std::make_unique<SaleSubmitter>(*_database, *_syncEngine, clock);
+
+    // The session starts loading on the next turn of the event loop: the hooks below are bound
+    // before it can finish.
+    _auth = std::make_unique<AuthProvider>(*_preferences, secrets, *_api, _format, clock);
+    _appState = std::make_unique<AppStateProvider>(_api->cache());
+    _update = std::make_unique<UpdateProvider>(_environment.updateCheck);
+    _maintenance = std::make_unique<MaintenanceProvider>(*_api);
+    bindSessionHooks();
+    bindClientHooks();
+
+    startWhenSessionLoaded(*_syncEngine, *_auth);
+
+    AuthProvider *auth = _auth.get();
+    AppStateProvider *appState = _appState.get();
+    _cachedProducts = std::make_unique<CachedProducts>(_database.get(), *_api,
+                                                       [auth] { return auth->activeStoreId(); });
+    _catalogLive = std::make_unique<CatalogLive>(
+        *_cachedProducts, *_api, lifecycle,
+        CatalogLive::Session{[auth] { return auth->isAuthenticated(); },
+                             [appState] { return appState->storeGeneration(); }});
+    _catalogLive->reconcileOn(auth, &AuthProvider::changed);
+    _catalogLive->reconcileOn(appState, &AppStateProvider::changed);
+    _catalogLive->attach();
+
+    _context.clock = &clock;
+    _context.preferences = _preferences.get();
+    _context.secrets = &secrets;
+    _context.translator = _translator.get();
+    _context.format = &_format;
+    _context.lifecycle = &lifecycle;
+    _context.audio = pluginOf<AudioPlayer>(_environment);
+    _context.connectivity = connectivity;
+    _context.fileSelector = pluginOf<FileSelector>(_environment);
+    _context.systemPrinting = pluginOf<SystemPrinting>(_environment);
+    _context.urlLauncher = pluginOf<UrlLauncher>(_environment);
+    _context.api = _api.get();
+    _context.database = _database.get();
+    _context.syncEngine = _syncEngine.get();
+    _context.saleSubmitter = _saleSubmitter.get();
+    _context.cachedProducts = _cachedProducts.get();
+    _context.catalogLive = _catalogLive.get();
+    _context.auth = auth;
+    _context.appState = appState;
+    _context.update = _update.get();
+    _context.maintenance = _maintenance.get();
+    _context.daySummaryPrefs = _daySummaryPrefs.get();
+    _context.posLayoutPrefs = _posLayoutPrefs.get();
+}
+
+AppRuntime::~AppRuntime() = default;
+
+void AppRuntime::bindSessionHooks()
+{
+    AppDatabase *database = _database.get();
+    Preferences *preferences = _preferences.get();
+    SyncEngine *engine = _syncEngine.get();
+    DaySummaryPrefs *daySummary = _daySummaryPrefs.get();
+    _auth->setOnSignedIn([database, preferences, engine, daySummary](QString userId) {
+        return beginSignedInSession(std::move(userId), *database, *preferences, engine, daySummary);
+    });
+    AppStateProvider *appState = _appState.get();
+    _auth->setOnIdentityChange([appState] { appState->resetForIdentityChange(); });
+}
+
+void AppRuntime::bindClientHooks()
+{
+    AuthProvider *auth = _auth.get();
+    // A refusal while nobody is signed in (a wrong password) has no session to end, and its
+    // message would otherwise greet the next visit of the sign-in page.
+    const auto endSession = [auth](const QString &messageKey) {
+        if (auth->token())
+            logoutReportingFailures(auth, messageKey);
+    };
+    _api->initialize([endSession] { endSession(QStringLiteral("auth.sessionExpired")); });
+    AppContext *context = &_context;
+    _api->setSecurityPinPrompt(
+        [context](SecurityPinReason reason) { return context->promptSecurityPin(reason); });
+    _api->setForcedLogoutHook(endSession);
+    MaintenanceProvider *maintenance = _maintenance.get();
+    _api->setMaintenanceHook([maintenance](const QString &message, bool custom) {
+        maintenance->report(message, custom);
+    });
+    _api->setOrgCountryHook([auth](const QString &country) { auth->checkOrgCountry(country); });
+}
+
+} // namespace corvanta

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/startup_environment.h"
+#include "core/app_context.h"
+#include "core/utils/money_format.h"
+
+#include <memory>
+
+namespace corvanta {
+
+class ApiClient;
+class AppDatabase;
+class AppStateProvider;
+class AuthProvider;
+class CachedProducts;
+class CatalogLive;
+class DaySummaryPrefs;
+class MaintenanceProvider;
+class PosLayoutPrefs;
+class Preferences;
+class SaleSubmitter;
+class SyncEngine;
+class Translator;
+class UpdateProvider;
+
+// The application-wide objects of one run. Creating it is the start-up up to the screens: it
+// opens the preferences (setting aside a file that does not parse), loads the translations,
+// creates the objects in a fixed order, binds the hooks through which the session and the HTTP
+// client reach the rest of the system, and starts the sync engine and the live catalogue. Every
+// hook is bound before the event loop runs again, so the session load that the session starts
+// at once always finds them. Throws when a step fails.
+class AppRuntime
+{
+public:
+    explicit AppRuntime(StartupEnvironment environment);
+    ~AppRuntime();
+    AppRuntime(const AppRuntime &) = delete;
+    AppRuntime &operator=(const AppRuntime &) = delete;
+
+    AppContext &context() { return _context; }
+
+private:
+    void bindSessionHooks();
+    void bindClientHooks();
+
+    StartupEnvironment _environment;
+    std::unique_ptr<Preferences> _preferences;
+    std::unique_ptr<ApiClient> _api;
+    std::unique_ptr<Translator> _translator;
+    FormatContext _format;
+    std::unique_ptr<DaySummaryPrefs> _daySummaryPrefs;
+    std::unique_ptr<PosLayoutPrefs> _posLayoutPrefs;
+    std::unique_ptr<AppDatabase> _database;
+    std::unique_ptr<SyncEngine> _syncEngine;
+    std::unique_ptr<SaleSubmitter> _saleSubmitter;
+    std::unique_ptr<AuthProvider> _auth;
+    std::unique_ptr<AppStateProvider> _appState;
+    std::unique_ptr<UpdateProvider> _update;
+    std::unique_ptr<MaintenanceProvider> _maintenance;
+    std::unique_ptr<CachedProducts> _cachedProducts;
+    std::unique_ptr<CatalogLive> _catalogLive;
+    AppContext _context;
+};
+
+} // namespace corvanta

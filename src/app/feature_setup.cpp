@@ -1,0 +1,15 @@
+#include "app/feature_setup.h"
+
+#include "core/app_context.h"
+#include "core/router/router.h"
+
+namespace corvanta {
+
+void setupFeatures(Router &router, AppContext &app)
+{
+    // Each feature adds its setup call here, such as setupSignIn(router, app).
+    Q_UNUSED(router);
+    Q_UNUSED(app);
+}
+
+} // namespace corvanta

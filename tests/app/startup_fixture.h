@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/bootstrap.h"
+#include "app/corvanta_app.h"
+#include "core/app_context.h"
+#include "core/platform/plugin_registry.h"
+#include "core/platform/preferences.h"
+#include "core/providers/auth_provider.h"
+#include "core/providers/session_fixture.h"
+#include "core/router/router.h"
+#include "fake_backend/fake_backend.h"
+
+#include "support/fake_app_lifecycle.h"
+#include "support/fake_connectivity_monitor.h"
+#include "support/manual_clock.h"
+#include "support/memory_secret_store.h"
+#include "support/qt_printers.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace corvanta::test {
+
+// The program started as the host starts it, over files in a fresh folder, against a fake backend,
+// with an in-memory credential store, a fake network monitor and life cycle, and a clock that the
+// test moves.
+class StartupTest : public ::testing::Test
+{
+protected:
+    StartupTest()
+        : clock(kNow)
+    {
+        plugins.add(QString(ConnectivityMonitor::kPluginName),
+                    std::make_unique<FakeConnectivityMonitor>());
+    }
+
+    StartupEnvironment environment()
+    {
+        StartupEnvironment environment;
+        environment.arguments = {QStringLiteral("--api-base"), backend.baseUrl().toString()};
+        environment.preferencesPath = preferencesPath();
+        environment.databasePath = databasePath();
+        environment.deviceLocales = {QStringLiteral("en-US")};
+        environment.plugins = &plugins;
+        environment.secrets = std::make_unique<MemorySecretStore>(savedToken);
+        environment.lifecycle = std::make_unique<FakeAppLifecycle>();
+        environment.clock = &clock;
+        const UpdateStatus status = updateStatus;
+        environment.updateCheck = [status] { return status; };
+        return environment;
+    }
+
+    // The root view, as the host receives it.
+    QWidget *bootstrapRoot()
+    {
+        root.reset(bootstrap(environment()));
+        return root.get();
+    }
+
+    // Starts the program and waits until the saved session has loaded.
+    CorvantaApp &start()
+    {
+        auto *app = qobject_cast<CorvantaApp *>(bootstrapRoot());
+        if (!app)
+            throw std::runtime_error("the program did not start");
+        if (!QTest::qWaitFor([app] { return app->context().auth->isInitialized(); }, 5000))
+            throw std::runtime_error("the session did not load");
+        return *app;
+    }
+
+    CorvantaApp &app() { return *static_cast<CorvantaApp *>(root.get()); }
+    AppContext &context() { return app().context(); }
+    QString location() { return app().router().currentLocation().toString(); }
+
+    // A signed-in session as the previous run left it: the token in the credential store, the
+    // rest in the preferences.
+    void saveSession(const UserInfo &who, const QList<StoreInfo> &stores)
+    {
+        savedToken = validToken();
+        Preferences preferences(preferencesPath());
+        preferences.setString(QStringLiteral("auth_user"),
+                              QString::fromUtf8(toJsonBytes(who.toJson())));
+        QStringList texts;
+        for (const StoreInfo &each : stores)
+            texts.append(QString::fromUtf8(toJsonBytes(each.toJson())));
+        preferences.setStringList(QStringLiteral("auth_stores"), texts);
+        preferences.setString(QStringLiteral("active_store_id"), stores.constFirst().id);
+    }
+
+    QString preferencesPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
+    QString databasePath() const { return dir.filePath(QStringLiteral("kestrova.sqlite")); }
+
+    fake::FakeBackend backend;
+    QTemporaryDir dir;
+    ManualClock clock;
+    PluginRegistry plugins;
+    std::optional<QString> savedToken;
+    UpdateStatus updateStatus = UpdateStatus::upToDate;
+    std::unique_ptr<QWidget> root;
+};
+
+} // namespace corvanta::test

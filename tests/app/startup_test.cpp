@@ -1,0 +1,269 @@
+#include "startup_fixture.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_client.h"
+#include "core/network/api_exception.h"
+#include "core/providers/app_state_provider.h"
+#include "core/router/router_view.h"
+#include "core/services/day_summary_prefs.h"
+#include "core/sync/sale_submitter.h"
+#include "core/sync/sync_engine.h"
+#include "core/widgets/error_fallback.h"
+
+#include "support/await.h"
+#include "support/outbox_backend.h"
+#include "support/sync_harness.h"
+
+#include <QFile>
+#include <QStackedWidget>
+
+namespace corvanta::test {
+namespace {
+
+QCoro::Task<std::optional<QString>> answerPin(QString pin)
+{
+    co_return pin;
+}
+
+TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSession)
+{
+    const struct
+    {
+        const char *name;
+        bool savedSession;
+        QByteArray preferencesFile;
+        QString firstPage;
+    } cases[] = {
+        {"no saved session", false, {}, QStringLiteral("/onboarding")},
+        {"an owner's saved session", true, {}, QStringLiteral("/home")},
+        // The token outlives the preferences in the credential store; it must not sign anybody in.
+        {"preferences that do not parse", true, "{\"auth_user\": ", QStringLiteral("/onboarding")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        root.reset();
+        QFile::remove(preferencesPath());
+        savedToken.reset();
+        if (c.savedSession)
+            saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+        if (!c.preferencesFile.isEmpty()) {
+            QFile file(preferencesPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.preferencesFile);
+        }
+
+        ASSERT_NE(qobject_cast<CorvantaApp *>(bootstrapRoot()), nullptr);
+        EXPECT_EQ(location(), QStringLiteral("/splash"));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return context().auth->isInitialized(); }, 5000));
+        EXPECT_EQ(location(), c.firstPage);
+        EXPECT_EQ(app().findChild<RouterView *>()->currentPage() != nullptr, true);
+    }
+}
+
+TEST_F(StartupTest, TheSessionFindsItsHooksBoundWhenItFirstLoads)
+{
+    // The loader signs out of an expired session, which is an identity change.
+    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    savedToken = tokenWith({{QStringLiteral("exp"), qint64(1'735'689'600 - 60)}});
+    CorvantaApp &started = start();
+    EXPECT_EQ(started.context().appState->identityGeneration(), 1);
+    EXPECT_EQ(location(), QStringLiteral("/onboarding"));
+}
+
+TEST_F(StartupTest, ASecondUserSigningInEmptiesTheDatabaseBeforeSendingResumes)
+{
+    OutboxBackend outbox(backend);
+    {
+        Preferences preferences(preferencesPath());
+        preferences.setString(QStringLiteral("outbox_owner_user_id"), QStringLiteral("u-a"));
+        DaySummaryPrefs(preferences).markSeen(QStringLiteral("2024-12-31"), QStringLiteral("s1"));
+        AppDatabase database(databasePath(), clock);
+        await(database.saveProductCache(QStringLiteral("s1"),
+                                        {JsonObject{{QStringLiteral("id"), QStringLiteral("p1")}}},
+                                        {}, {}));
+        JsonObject payload = SyncHarness::salePayload("p1", 1);
+        payload.insert(QStringLiteral("offlineSyncId"), QStringLiteral("sync-a"));
+        await(database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
+                               QStringLiteral("sync-a"), payload, 10, QStringLiteral("s1")));
+    }
+    // Without a session the backend refuses the sale, which stops sending until a sign-in.
+    outbox.setScript([](int n, const fake::RecordedRequest &) -> std::optional<fake::FakeResponse> {
+        if (n == 1)
+            return fake::FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"), {});
+        return std::nullopt;
+    });
+    AppContext &app = start().context();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.syncEngine->isAuthStopped(); }, 5000));
+
+    struct Step
+    {
+        QString key;
+        bool sendingStopped;
+        qsizetype salesReceived;
+    };
+    QList<Step> steps;
+    QObject::connect(app.preferences, &Preferences::changed, [&](const QString &key) {
+        if (key == u"outbox_owner_user_id" || key.startsWith(u"day_summary_seen_date"))
+            steps.append({key, app.syncEngine->isAuthStopped(), outbox.received().size()});
+    });
+    await(app.auth->setAuth(validToken(), user(QStringLiteral("u-b")),
+                            {store(QStringLiteral("s1"))}));
+
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_EQ(steps[0].key, QStringLiteral("outbox_owner_user_id"));
+    EXPECT_TRUE(steps[0].sendingStopped);
+    EXPECT_EQ(steps[0].salesReceived, 1);
+    EXPECT_TRUE(steps[1].key.startsWith(u"day_summary_seen_date"));
+    EXPECT_FALSE(steps[1].sendingStopped);
+    EXPECT_EQ(app.preferences->getString(QStringLiteral("outbox_owner_user_id")),
+              QStringLiteral("u-b"));
+    EXPECT_EQ(await(app.database->loadProductCache(QStringLiteral("s1"))), std::nullopt);
+    // The first user's unsent sale is kept and sent for the new session.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    EXPECT_EQ(outbox.applied(), QStringList{QStringLiteral("sync-a")});
+}
+
+TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
+{
+    const struct
+    {
+        const char *name;
+        bool signedIn;
+        fake::FakeResponse answer;
+        std::optional<QString> message;
+    } cases[] = {
+        {"expired session", true, fake::FakeResponse::error(401, QStringLiteral("X"), {}),
+         QStringLiteral("auth.sessionExpired")},
+        {"deactivated organisation", true,
+         fake::FakeResponse::error(403, QStringLiteral("ORGANIZATION_DEACTIVATED"),
+                                   QStringLiteral("Closed by the owner")),
+         QStringLiteral("Closed by the owner")},
+        // A wrong password has no session to end; its message belongs to the sign-in page.
+        {"refusal while signed out", false, fake::FakeResponse::error(401, QStringLiteral("X"), {}),
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        root.reset();
+        QFile::remove(preferencesPath());
+        savedToken.reset();
+        if (c.signedIn)
+            saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+        backend.on("GET", QStringLiteral("/reports"), c.answer);
+        AppContext &app = start().context();
+        const int identityChanges = app.appState->identityGeneration();
+
+        EXPECT_THROW(await(app.api->get(QStringLiteral("/reports"))), ApiException);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !app.auth->isAuthenticated(); }, 5000));
+        QTest::qWait(20);
+        EXPECT_EQ(app.auth->consumeSessionMessageKey(), c.message);
+        EXPECT_EQ(app.appState->identityGeneration(), identityChanges + (c.signedIn ? 1 : 0));
+        EXPECT_EQ(location(), QStringLiteral("/onboarding"));
+    }
+}
+
+TEST_F(StartupTest, AskingForTheSecurityPinGoesThroughThePromptOfTheFeatureOverTheRoot)
+{
+    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    backend.on(
+        "POST", QStringLiteral("/settings/danger"), [](const fake::RecordedRequest &request) {
+            if (request.header("x-security-pin") == QByteArray("2468"))
+                return fake::FakeResponse::json("{}");
+            return fake::FakeResponse::error(403, QStringLiteral("SECURITY_PIN_REQUIRED"), {});
+        });
+    AppContext &app = start().context();
+
+    // No prompt yet: the request fails at once, sent a single time.
+    EXPECT_THROW(await(app.api->post(QStringLiteral("/settings/danger"))), ApiException);
+    EXPECT_EQ(backend.requestsTo("POST", QStringLiteral("/settings/danger")).size(), 1);
+
+    QWidget *promptParent = nullptr;
+    app.showSecurityPinModal = [&promptParent](QWidget *parent, SecurityPinReason) {
+        promptParent = parent;
+        return answerPin(QStringLiteral("2468"));
+    };
+    await(app.api->post(QStringLiteral("/settings/danger")));
+    EXPECT_EQ(promptParent, &this->app());
+}
+
+TEST(AppContext, AnswersNoPinAtOnceWithoutARootWindowOrAPrompt)
+{
+    int prompts = 0;
+    const SecurityPinModal modal = [&prompts](QWidget *, SecurityPinReason) {
+        ++prompts;
+        return answerPin(QStringLiteral("1111"));
+    };
+    auto window = std::make_unique<QWidget>();
+    const struct
+    {
+        const char *name;
+        bool withWindow;
+        bool withPrompt;
+        std::optional<QString> pin;
+    } cases[] = {
+        {"window and prompt", true, true, QStringLiteral("1111")},
+        {"no prompt", true, false, std::nullopt},
+        {"no window", false, true, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts = 0;
+        AppContext context;
+        context.rootWindow = c.withWindow ? window.get() : nullptr;
+        if (c.withPrompt)
+            context.showSecurityPinModal = modal;
+        QCoro::Task<std::optional<QString>> answer =
+            context.promptSecurityPin(SecurityPinReason::required);
+        // Settled without a turn of the event loop.
+        EXPECT_TRUE(answer.isReady());
+        EXPECT_EQ(await(std::move(answer)), c.pin);
+        EXPECT_EQ(prompts, c.pin ? 1 : 0);
+    }
+    // A window that is gone counts as none.
+    AppContext context;
+    context.rootWindow = window.get();
+    context.showSecurityPinModal = modal;
+    window.reset();
+    EXPECT_EQ(await(context.promptSecurityPin(SecurityPinReason::invalid)), std::nullopt);
+}
+
+TEST_F(StartupTest, AnUpdateRequiredReplacesEveryPage)
+{
+    updateStatus = UpdateStatus::updateRequired;
+    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    CorvantaApp &started = start();
+    auto *gate = started.findChild<QStackedWidget *>(QStringLiteral("updateGate"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->currentWidget()->objectName(), QStringLiteral("updateRequiredScreen"));
+    // Navigation goes on beneath it.
+    started.router().go(u"/products");
+    EXPECT_EQ(gate->currentWidget()->objectName(), QStringLiteral("updateRequiredScreen"));
+}
+
+TEST_F(StartupTest, AFailedStartShowsTheErrorViewAlone)
+{
+    qunsetenv("CORVANTA_API_BASE");
+    const struct
+    {
+        const char *name;
+        std::function<void(StartupEnvironment &)> spoil;
+    } cases[] = {
+        {"no backend address", [](StartupEnvironment &e) { e.arguments.clear(); }},
+        {"a backend address that is not https",
+         [](StartupEnvironment &e) {
+             e.arguments = {QStringLiteral("--api-base"),
+                            QStringLiteral("http://shop.example/api")};
+         }},
+        {"no network monitor", [](StartupEnvironment &e) { e.plugins = nullptr; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupEnvironment spoilt = environment();
+        c.spoil(spoilt);
+        root.reset(bootstrap(std::move(spoilt)));
+        EXPECT_NE(qobject_cast<ErrorFallback *>(root.get()), nullptr);
+    }
+}
+
+} // namespace
+} // namespace corvanta::test
