@@ -5,6 +5,8 @@
 #include "features/auth/providers/login_provider.h"
 #include "features/auth/screens/login_screen.h"
 
+#include "support/message_log.h"
+
 using namespace corvanta;
 using namespace corvanta::test;
 using fake::FakeResponse;
@@ -67,6 +69,7 @@ TEST_F(LoginScreenTest, FailuresShowInTheBannerAndKeepTheFields)
         {"malformed answer", Fault::answer(FakeResponse::json(R"({"token":"t"})")),
          [this] { return tr("errors.serverUnreachable"); }},
     };
+    const MessageLog log;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         _backend.clearFaults();
@@ -80,6 +83,7 @@ TEST_F(LoginScreenTest, FailuresShowInTheBannerAndKeepTheFields)
         EXPECT_FALSE(_auth.token().has_value());
         EXPECT_EQ(location(), QStringLiteral("/onboarding"));
     }
+    EXPECT_FALSE(log.mentions(QStringLiteral("secret")));
 }
 
 TEST_F(LoginScreenTest, AddressesAreCheckedBeforeAnythingIsSent)

@@ -4,6 +4,8 @@
 #include "core/widgets/security_pin_dialog.h"
 #include "features/auth/sign_in_pages.h"
 
+#include "support/message_log.h"
+
 using namespace corvanta;
 using namespace corvanta::test;
 using fake::FakeResponse;
@@ -148,6 +150,7 @@ TEST_F(SecurityPinTest, SetUpNeedsThePasswordAndARefusalLeavesTheDialogOpen)
             return FakeResponse::error(400, "INVALID_PASSWORD", "The password is not correct");
         return FakeResponse::json("{}");
     });
+    const MessageLog log;
     auto answer = prompt(SecurityPinReason::notSetup);
     SecurityPinDialog *dialog = waitForDialog();
     ASSERT_NE(dialog, nullptr);
@@ -174,4 +177,5 @@ TEST_F(SecurityPinTest, SetUpNeedsThePasswordAndARefusalLeavesTheDialogOpen)
     EXPECT_EQ(lastBody(QStringLiteral("/users/me/security-pin")),
               JsonObject({{QStringLiteral("securityPin"), QStringLiteral("2468")},
                           {QStringLiteral("currentPassword"), QStringLiteral("right")}}));
+    EXPECT_FALSE(log.mentions(QStringLiteral("2468")) || log.mentions(QStringLiteral("wrong")));
 }

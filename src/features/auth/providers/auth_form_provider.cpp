@@ -3,7 +3,6 @@
 #include "core/i18n/translator.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 
 namespace corvanta {
 
@@ -35,10 +34,8 @@ void AuthFormProvider::setLoading(bool loading)
     Q_EMIT changed();
 }
 
-void AuthFormProvider::fail(const std::exception_ptr &failure, const QString &fallbackKey,
-                            const QString &context)
+void AuthFormProvider::showFailure(const std::exception_ptr &failure, const QString &fallbackKey)
 {
-    ErrorReporter::report(failure, context);
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &error) {

@@ -30,10 +30,9 @@ protected:
     // A request starts: the banner goes, the busy flag is set.
     void begin();
     void setLoading(bool loading);
-    // Reports the failure and words it for the banner: the HTTP client's failures with the
-    // translated `fallbackKey`, every other failure with "common.error".
-    void fail(const std::exception_ptr &failure, const QString &fallbackKey,
-              const QString &context);
+    // Words a failure for the banner: the HTTP client's failures with the translated
+    // `fallbackKey`, every other failure with "common.error".
+    void showFailure(const std::exception_ptr &failure, const QString &fallbackKey);
     QString text(const QString &key) const;
 
     const Translator &_translator;

@@ -1,5 +1,6 @@
 #include "features/auth/providers/forgot_password_provider.h"
 
+#include "core/observability/error_reporter.h"
 #include "features/auth/utils/email_address.h"
 
 #include <QPointer>
@@ -50,9 +51,11 @@ QCoro::Task<> ForgotPasswordProvider::requestCode(QString email)
         setLoading(false);
         Q_EMIT codeSent();
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("reset code request"));
         if (!self)
             co_return;
-        fail(std::current_exception(), kFallback, QStringLiteral("reset code request"));
+        showFailure(failure, kFallback);
         setLoading(false);
     }
 }
@@ -68,9 +71,11 @@ QCoro::Task<> ForgotPasswordProvider::requestReset(QString email, QString code, 
         setLoading(false);
         Q_EMIT passwordReset();
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("password reset"));
         if (!self)
             co_return;
-        fail(std::current_exception(), kFallback, QStringLiteral("password reset"));
+        showFailure(failure, kFallback);
         setLoading(false);
     }
 }

@@ -1,6 +1,7 @@
 #include "features/auth/providers/login_provider.h"
 
 #include "core/i18n/translator.h"
+#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "features/auth/utils/session_start.h"
 
@@ -43,10 +44,11 @@ QCoro::Task<> LoginProvider::signIn(QString email, QString password)
         setLoading(false);
         Q_EMIT signedIn(landing);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("sign-in"));
         if (!self)
             co_return;
-        fail(std::current_exception(), QStringLiteral("auth.loginFailed"),
-             QStringLiteral("sign-in"));
+        showFailure(failure, QStringLiteral("auth.loginFailed"));
         setLoading(false);
     }
 }

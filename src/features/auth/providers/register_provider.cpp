@@ -1,5 +1,6 @@
 #include "features/auth/providers/register_provider.h"
 
+#include "core/observability/error_reporter.h"
 #include "features/auth/utils/email_address.h"
 #include "features/auth/utils/session_start.h"
 
@@ -71,10 +72,11 @@ QCoro::Task<> RegisterProvider::registerAccount(Registration form)
         _codeStep = true;
         startCountdown();
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("registration"));
         if (!self)
             co_return;
-        fail(std::current_exception(), QStringLiteral("auth.registrationFailed"),
-             QStringLiteral("registration"));
+        showFailure(failure, QStringLiteral("auth.registrationFailed"));
         setLoading(false);
     }
 }
@@ -103,11 +105,12 @@ QCoro::Task<> RegisterProvider::verifyCode(QString code)
         Q_EMIT changed();
         Q_EMIT signedIn(landing);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("code verification"));
         if (!self)
             co_return;
         _verifying = false;
-        fail(std::current_exception(), QStringLiteral("auth.verificationFailed"),
-             QStringLiteral("code verification"));
+        showFailure(failure, QStringLiteral("auth.verificationFailed"));
         Q_EMIT changed();
     }
 }
@@ -133,11 +136,12 @@ QCoro::Task<> RegisterProvider::resendCode()
         Q_EMIT codeResent();
         startCountdown();
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("code resend"));
         if (!self)
             co_return;
         _resending = false;
-        fail(std::current_exception(), QStringLiteral("auth.resendFailed"),
-             QStringLiteral("code resend"));
+        showFailure(failure, QStringLiteral("auth.resendFailed"));
     }
 }
 

@@ -73,10 +73,7 @@ QWidget *ForgotPasswordScreen::makeForm()
 
     _emailStep = new QWidget(form);
     _emailLabel = authFieldLabel(QStringLiteral("forgotEmailLabel"), _emailStep);
-    _email = new QLineEdit(_emailStep);
-    _email->setObjectName(QStringLiteral("forgotEmail"));
-    _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    decorateAuthField(_email, AppIcons::mail);
+    _email = makeEmailField(QStringLiteral("forgotEmail"), _emailStep);
     connect(_email, &QLineEdit::returnPressed, this, &ForgotPasswordScreen::sendCode);
     _send = new AuthGradientButton(true, _emailStep);
     _send->setObjectName(QStringLiteral("forgotSend"));
@@ -90,9 +87,7 @@ QWidget *ForgotPasswordScreen::makeForm()
 
     _codeStep = new QWidget(form);
     _codeLabel = authFieldLabel(QStringLiteral("forgotCodeLabel"), _codeStep);
-    _code = new QLineEdit(_codeStep);
-    _code->setObjectName(QStringLiteral("forgotCode"));
-    decorateAuthField(_code, AppIcons::pin);
+    _code = makeAuthField(QStringLiteral("forgotCode"), AppIcons::pin, _codeStep);
     restrictToDigits(_code, ForgotPasswordProvider::kCodeLength);
     connect(_code, &QLineEdit::textChanged, this, [this] {
         _provider->setError(QString());
@@ -100,9 +95,8 @@ QWidget *ForgotPasswordScreen::makeForm()
     });
     connect(_code, &QLineEdit::returnPressed, this, &ForgotPasswordScreen::reset);
     _passwordLabel = authFieldLabel(QStringLiteral("forgotPasswordLabel"), _codeStep);
-    _password = new QLineEdit(_codeStep);
-    _password->setObjectName(QStringLiteral("forgotNewPassword"));
-    decorateAuthField(_password, AppIcons::lockOutline);
+    _password =
+        makeAuthField(QStringLiteral("forgotNewPassword"), AppIcons::lockOutline, _codeStep);
     _eye = new AuthPasswordEye(_context.translator, {_password}, this);
     connect(_password, &QLineEdit::returnPressed, this, &ForgotPasswordScreen::reset);
     _notice = new QLabel(_codeStep);

@@ -56,10 +56,7 @@ QWidget *LoginScreen::makeForm()
     _banner = new AuthErrorBanner(form);
 
     _emailLabel = authFieldLabel(QStringLiteral("loginEmailLabel"), form);
-    _email = new QLineEdit(form);
-    _email->setObjectName(QStringLiteral("loginEmail"));
-    _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    decorateAuthField(_email, AppIcons::mail);
+    _email = makeEmailField(QStringLiteral("loginEmail"), form);
     _emailProblem = fieldProblemLabel(QStringLiteral("loginEmailProblem"), form);
     connect(_email, &QLineEdit::textEdited, this, [this] {
         _emailTouched = true;
@@ -68,10 +65,8 @@ QWidget *LoginScreen::makeForm()
     connect(_email, &QLineEdit::returnPressed, this, [this] { _password->setFocus(); });
 
     _passwordLabel = authFieldLabel(QStringLiteral("loginPasswordLabel"), form);
-    _password = new QLineEdit(form);
-    _password->setObjectName(QStringLiteral("loginPassword"));
+    _password = makeAuthField(QStringLiteral("loginPassword"), AppIcons::lockOutline, form);
     _password->setPlaceholderText(QStringLiteral("••••••••"));
-    decorateAuthField(_password, AppIcons::lockOutline);
     _eye = new AuthPasswordEye(_context.translator, {_password}, this);
     _passwordProblem = fieldProblemLabel(QStringLiteral("loginPasswordProblem"), form);
     connect(_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);

@@ -1,7 +1,6 @@
 #include "features/auth/screens/register_screen.h"
 
 #include "core/i18n/translator.h"
-#include "core/platform/url_launcher.h"
 #include "core/router/router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
@@ -18,6 +17,7 @@
 #include "features/auth/widgets/auth_heading.h"
 #include "features/auth/widgets/auth_layout.h"
 #include "features/auth/widgets/auth_switch_prompt.h"
+#include "features/auth/widgets/site_links_row.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -110,9 +110,7 @@ QLineEdit *RegisterScreen::addField(QBoxLayout *column, const QString &objectNam
 {
     QWidget *parent = column->parentWidget();
     *label = authFieldLabel(objectName + QStringLiteral("Label"), parent);
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    decorateAuthField(field, icon);
+    QLineEdit *field = makeAuthField(objectName, icon, parent);
     connect(field, &QLineEdit::returnPressed, this, &RegisterScreen::submit);
     column->addWidget(*label);
     column->addSpacing(6);
@@ -182,28 +180,10 @@ QWidget *RegisterScreen::makeForm()
     _termsText->setObjectName(QStringLiteral("registerTermsText"));
     _termsText->setWordWrap(true);
     _termsText->setAlignment(Qt::AlignCenter);
-    QPushButton *terms = linkButton(QStringLiteral("registerTermsLink"), _terms);
-    terms->setText(QStringLiteral("Terms of Service"));
-    QPushButton *privacy = linkButton(QStringLiteral("registerPrivacyLink"), _terms);
-    privacy->setText(QStringLiteral("Privacy Policy"));
-    connect(terms, &QPushButton::clicked, this, [this] {
-        if (_context.urls)
-            _context.urls->openUrl(_context.site.terms);
-    });
-    connect(privacy, &QPushButton::clicked, this, [this] {
-        if (_context.urls)
-            _context.urls->openUrl(_context.site.privacy);
-    });
-    auto *links = new QHBoxLayout;
-    links->addStretch();
-    links->addWidget(terms);
-    links->addWidget(new QLabel(QStringLiteral("•"), _terms));
-    links->addWidget(privacy);
-    links->addStretch();
     auto *termsColumn = new QVBoxLayout(_terms);
     termsColumn->setContentsMargins(0, 0, 0, 0);
     termsColumn->addWidget(_termsText);
-    termsColumn->addLayout(links);
+    termsColumn->addWidget(makeSiteLinksRow(_context, _terms));
 
     _register = new AuthGradientButton(true, form);
     _register->setObjectName(QStringLiteral("registerSubmit"));

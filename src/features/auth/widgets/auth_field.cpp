@@ -31,12 +31,21 @@ QLabel *authFieldLabel(const QString &objectName, QWidget *parent)
     return label;
 }
 
-void decorateAuthField(QLineEdit *field, char16_t icon)
+QLineEdit *makeAuthField(const QString &objectName, char16_t icon, QWidget *parent)
 {
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
     field->setProperty("authField", true);
     field->addAction(IconView::toIcon(icon, kIconSize, QColor(AppColors::muted)),
                      QLineEdit::LeadingPosition);
-    restyle(field);
+    return field;
+}
+
+QLineEdit *makeEmailField(const QString &objectName, QWidget *parent)
+{
+    QLineEdit *field = makeAuthField(objectName, AppIcons::mail, parent);
+    field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    return field;
 }
 
 void setAuthFieldError(QLineEdit *field, bool hasError)

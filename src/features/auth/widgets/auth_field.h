@@ -13,9 +13,11 @@ class Translator;
 // The label above a field of the sign-in pages, in small bold capitals.
 QLabel *authFieldLabel(const QString &objectName, QWidget *parent);
 
-// The look every field of the sign-in pages shares: a muted icon before the text and a filled
-// background with rounded borders that show focus and errors.
-void decorateAuthField(QLineEdit *field, char16_t icon);
+// A field of the sign-in pages: a muted icon before the text and a filled background with rounded
+// borders that show focus and errors.
+QLineEdit *makeAuthField(const QString &objectName, char16_t icon, QWidget *parent);
+// The same for an e-mail address.
+QLineEdit *makeEmailField(const QString &objectName, QWidget *parent);
 
 // Marks a field as failing its check (red border) or not.
 void setAuthFieldError(QLineEdit *field, bool hasError);

@@ -1,10 +1,10 @@
 #include "features/auth/widgets/auth_layout.h"
 
 #include "core/platform/clock.h"
-#include "core/platform/url_launcher.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/language_picker.h"
 #include "features/auth/screens/sign_in_context.h"
+#include "features/auth/widgets/site_links_row.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -39,15 +38,6 @@ QFrame *rule(QWidget *parent)
     line->setObjectName(QStringLiteral("authFooterRule"));
     line->setFixedSize(24, 1);
     return line;
-}
-
-QPushButton *footerLink(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *link = new QPushButton(text, parent);
-    link->setObjectName(objectName);
-    link->setProperty("authFooterLink", true);
-    link->setCursor(Qt::PointingHandCursor);
-    return link;
 }
 
 QWidget *logoTile(QWidget *parent)
@@ -146,33 +136,11 @@ QWidget *AuthLayout::makeFooter()
     line->addWidget(_copyright);
     line->addWidget(rule(footer), 0, Qt::AlignVCenter);
 
-    QPushButton *terms =
-        footerLink(QStringLiteral("termsLink"), QStringLiteral("Terms of Service"), footer);
-    QPushButton *privacy =
-        footerLink(QStringLiteral("privacyLink"), QStringLiteral("Privacy Policy"), footer);
-    connect(terms, &QPushButton::clicked, this, [this] {
-        if (_context.urls)
-            _context.urls->openUrl(_context.site.terms);
-    });
-    connect(privacy, &QPushButton::clicked, this, [this] {
-        if (_context.urls)
-            _context.urls->openUrl(_context.site.privacy);
-    });
-    auto *links = new QHBoxLayout;
-    links->setSpacing(6);
-    links->addStretch();
-    links->addWidget(terms);
-    auto *dot = new QLabel(QStringLiteral("•"), footer);
-    dot->setObjectName(QStringLiteral("authFooterDot"));
-    links->addWidget(dot);
-    links->addWidget(privacy);
-    links->addStretch();
-
     auto *column = new QVBoxLayout(footer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addLayout(line);
-    column->addLayout(links);
+    column->addWidget(makeSiteLinksRow(_context, footer));
     return footer;
 }
 
