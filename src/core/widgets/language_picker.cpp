@@ -96,6 +96,11 @@ LanguagePicker::LanguagePicker(Translator &translator, QWidget *parent)
     refresh();
 }
 
+LanguagePicker::~LanguagePicker()
+{
+    delete _menu;
+}
+
 QSize LanguagePicker::sizeHint() const
 {
     return {layout()->sizeHint().width(), kTriggerHeight};

@@ -21,6 +21,8 @@ public:
     static constexpr int kMenuWidth = 224;
 
     explicit LanguagePicker(Translator &translator, QWidget *parent = nullptr);
+    // Closes the menu while the picker is still whole: the menu tells the picker when it goes.
+    ~LanguagePicker() override;
 
     // The open menu, or nullptr.
     QFrame *menu() const { return _menu; }
