@@ -130,7 +130,7 @@ QWidget *ForgotPasswordScreen::makeForm()
     column->addWidget(_heading);
     column->addSpacing(24);
     column->addWidget(_banner);
-    column->addSpacing(8);
+    column->addSpacing(14);
     column->addWidget(_emailStep);
     column->addWidget(_codeStep);
     column->addSpacing(20);

@@ -92,7 +92,7 @@ QWidget *LoginScreen::makeForm()
     column->addWidget(_heading);
     column->addSpacing(24);
     column->addWidget(_banner);
-    column->addSpacing(8);
+    column->addSpacing(14);
     column->addWidget(_emailLabel);
     column->addSpacing(6);
     column->addWidget(_email);
