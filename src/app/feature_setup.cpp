@@ -2,14 +2,13 @@
 
 #include "core/app_context.h"
 #include "core/router/router.h"
+#include "features/auth/sign_in_pages.h"
 
 namespace corvanta {
 
 void setupFeatures(Router &router, AppContext &app)
 {
-    // Each feature adds its setup call here, such as setupSignIn(router, app).
-    Q_UNUSED(router);
-    Q_UNUSED(app);
+    registerSignInPages(router, app);
 }
 
 } // namespace corvanta

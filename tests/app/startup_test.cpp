@@ -227,8 +227,11 @@ TEST_F(StartupTest, AskingForTheSecurityPinGoesThroughThePromptOfTheFeatureOverT
             return fake::FakeResponse::error(403, QStringLiteral("SECURITY_PIN_REQUIRED"), {});
         });
     AppContext &app = start().context();
+    // The sign-in feature offers its PIN dialog.
+    EXPECT_TRUE(app.showSecurityPinModal);
 
-    // No prompt yet: the request fails at once, sent a single time.
+    // No prompt: the request fails at once, sent a single time.
+    app.showSecurityPinModal = nullptr;
     EXPECT_THROW(await(app.api->post(QStringLiteral("/settings/danger"))), ApiException);
     EXPECT_EQ(backend.requestsTo("POST", QStringLiteral("/settings/danger")).size(), 1);
 

@@ -1,3 +1,4 @@
+#include "demo_auth.h"
 #include "demo_shop.h"
 
 #include "fake_backend/fake_backend.h"
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
         FakeBackend backend(port);
         const DemoShop shop;
         shop.install(backend);
+        const QString demoPassword = qEnvironmentVariable("CORVANTA_DEMO_PASSWORD", "demo1234");
+        const DemoAuth auth(shop.owner(), shop.stores(), demoPassword);
+        auth.install(backend);
         if (parser.isSet(portFileOption) &&
             !writePortFile(parser.value(portFileOption), backend.port())) {
             std::fprintf(stderr, "Cannot write the port file %s\n",
@@ -65,9 +69,10 @@ int main(int argc, char **argv)
         }
         const QJsonObject owner = shop.owner();
         std::printf("Corvanta dev server at %s\n", qPrintable(backend.baseUrl().toString()));
-        std::printf("Demo account: %s <%s>, owner of %s (%lld stores, %lld products)\n",
+        std::printf("Demo account: %s <%s> (password: %s), owner of %s (%lld stores, %lld "
+                    "products)\n",
                     qPrintable(owner.value("name").toString()),
-                    qPrintable(owner.value("email").toString()),
+                    qPrintable(owner.value("email").toString()), qPrintable(demoPassword),
                     qPrintable(owner.value("organizationName").toString()),
                     static_cast<long long>(shop.stores().size()),
                     static_cast<long long>(shop.products().size()));

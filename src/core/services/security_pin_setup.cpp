@@ -1,0 +1,14 @@
+#include "core/services/security_pin_setup.h"
+
+#include "core/network/api_client.h"
+
+namespace corvanta {
+
+QCoro::Task<> setUpSecurityPin(ApiClient &api, QString pin, QString currentPassword)
+{
+    const JsonObject body{{QStringLiteral("securityPin"), pin},
+                          {QStringLiteral("currentPassword"), currentPassword}};
+    co_await api.post(QStringLiteral("/users/me/security-pin"), {.body = body});
+}
+
+} // namespace corvanta

@@ -1,0 +1,160 @@
+#include "core/widgets/picker_sheet_frame.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/search_field.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kBadgeSide = 44;
+
+QLabel *passiveLabel(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+PickerRow::PickerRow(Badge badge, const QString &firstLine, const QString &secondLine,
+                     bool selected, QWidget *parent)
+    : QPushButton(parent)
+    , _selected(selected)
+{
+    setProperty("pickerRow", true);
+    setProperty("selected", selected);
+    setCursor(Qt::PointingHandCursor);
+
+    QWidget *badgeView = nullptr;
+    if (badge.glyph) {
+        auto *icon = new IconView(*badge.glyph, 20,
+                                  QColor(selected ? AppColors::primary : AppColors::muted), this);
+        QColor tint(selected ? AppColors::primary : AppColors::secondary);
+        if (selected)
+            tint.setAlphaF(0.12f);
+        icon->setBadge({tint, kBadgeSide, kBadgeSide / 2});
+        badgeView = icon;
+    } else {
+        auto *flag = passiveLabel(QStringLiteral("pickerRowBadge"), badge.text, this);
+        flag->setProperty("selected", selected);
+        flag->setAlignment(Qt::AlignCenter);
+        flag->setFixedSize(kBadgeSide, kBadgeSide);
+        badgeView = flag;
+    }
+    badgeView->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto *first = passiveLabel(QStringLiteral("pickerRowTitle"), firstLine, this);
+    first->setProperty("selected", selected);
+    lines->addWidget(first);
+    if (!secondLine.isEmpty())
+        lines->addWidget(passiveLabel(QStringLiteral("pickerRowSubtitle"), secondLine, this));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 8, 20, 8);
+    layout->setSpacing(14);
+    layout->addWidget(badgeView);
+    layout->addLayout(lines, 1);
+    if (selected) {
+        auto *check = new IconView(AppIcons::check, 16, QColor(AppColors::onPrimary), this);
+        check->setBadge({QColor(AppColors::primary), 24, 12});
+        check->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(check);
+    }
+    setMinimumHeight(kBadgeSide + 16);
+}
+
+PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &title,
+                                   const QString &hint, QWidget *parent)
+    : QWidget(parent)
+    , _search(new SearchField(
+          translator,
+          {.initialValue = std::nullopt, .hint = hint, .debounce = std::chrono::milliseconds(0)},
+          this))
+    , _rows(new QWidget)
+    , _rowsLayout(new QVBoxLayout(_rows))
+{
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("pickerSheetTitle"));
+
+    auto *divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("pickerSheetDivider"));
+    divider->setFixedHeight(1);
+
+    _rows->setObjectName(QStringLiteral("pickerSheetRows"));
+    _rowsLayout->setContentsMargins(0, 8, 0, 8);
+    _rowsLayout->setSpacing(0);
+    _rowsLayout->setAlignment(Qt::AlignTop);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pickerSheetScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(_rows);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(heading);
+    layout->addSpacing(12);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(20, 0, 20, 12);
+    searchRow->addWidget(_search);
+    layout->addLayout(searchRow);
+    layout->addWidget(divider);
+    layout->addWidget(scroll, 1);
+
+    connect(_search, &SearchField::changed, this,
+            [this](const QString &text) { Q_EMIT searchChanged(text.toLower().trimmed()); });
+}
+
+void PickerSheetFrame::clearRows()
+{
+    while (QLayoutItem *item = _rowsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void PickerSheetFrame::addRow(PickerRow *row)
+{
+    row->setParent(_rows);
+    _rowsLayout->addWidget(row);
+}
+
+void PickerSheetFrame::addHeader(const QString &text)
+{
+    auto *header = new QLabel(text.toUpper(), _rows);
+    header->setObjectName(QStringLiteral("pickerSheetHeader"));
+    _rowsLayout->addWidget(header);
+}
+
+void PickerSheetFrame::addEmptyNotice(char16_t glyph, const QString &text)
+{
+    auto *notice = new QWidget(_rows);
+    notice->setObjectName(QStringLiteral("pickerSheetEmpty"));
+    auto *column = new QVBoxLayout(notice);
+    column->setContentsMargins(20, 32, 20, 32);
+    column->addWidget(new IconView(glyph, 40, QColor(AppColors::muted), notice), 0,
+                      Qt::AlignHCenter);
+    auto *label = new QLabel(text, notice);
+    label->setObjectName(QStringLiteral("pickerSheetEmptyText"));
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    _rowsLayout->addWidget(notice);
+}
+
+} // namespace corvanta

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class SearchField;
+class Translator;
+
+// A row of a single-choice picker: a round badge (a flag or an icon), a first line with an
+// optional second line under it, and a check badge when it is the chosen value.
+class PickerRow : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    struct Badge
+    {
+        // Either a text such as a flag, or a glyph of the icon font.
+        QString text = {};
+        std::optional<char16_t> glyph = std::nullopt;
+    };
+
+    PickerRow(Badge badge, const QString &firstLine, const QString &secondLine, bool selected,
+              QWidget *parent = nullptr);
+
+    bool isSelected() const { return _selected; }
+
+private:
+    bool _selected;
+};
+
+// The frame that single-choice pickers share: a title, a search field, a divider, then the rows or
+// an empty notice. The owner refills the rows on every change of the search text.
+class PickerSheetFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PickerSheetFrame(const Translator &translator, const QString &title, const QString &hint,
+                     QWidget *parent = nullptr);
+
+    // Removes every row, header and notice.
+    void clearRows();
+    void addRow(PickerRow *row);
+    // A small muted header in capitals.
+    void addHeader(const QString &text);
+    void addEmptyNotice(char16_t glyph, const QString &text);
+
+    SearchField *search() const { return _search; }
+    QWidget *rows() const { return _rows; }
+
+Q_SIGNALS:
+    // The search text, lower-cased and trimmed, after every change.
+    void searchChanged(const QString &needle);
+
+private:
+    SearchField *_search;
+    QWidget *_rows;
+    QVBoxLayout *_rowsLayout;
+};
+
+} // namespace corvanta
