@@ -28,6 +28,7 @@ namespace corvanta {
 namespace {
 
 constexpr int kSpinnerSize = 18;
+constexpr int kPanelWidth = 400;
 
 QLabel *centredLabel(const QString &objectName, QWidget *parent)
 {
@@ -60,31 +61,26 @@ QCoro::Task<std::optional<QString>> showSecurityPinModal(QWidget *context, Secur
                                                          SecurityPinServices services)
 {
     auto *dialog = new SecurityPinDialog(context, reason, services);
-    std::optional<QString> chosen;
-    QObject::connect(dialog, &SecurityPinDialog::pinChosen, dialog,
-                     [&chosen](const QString &pin) { chosen = pin; });
-    const int result = co_await OverlayDialog::run(dialog);
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
+    std::optional<QString> chosen = co_await dialog->chosenPin();
     co_return chosen;
 }
 
 SecurityPinDialog::SecurityPinDialog(QWidget *context, SecurityPinReason reason,
                                      SecurityPinServices services)
-    : OverlayDialog(context)
+    : SheetDialog(context, kPanelWidth)
     , _reason(reason)
     , _services(services)
-    , _title(centredLabel(QStringLiteral("securityPinTitle"), panel()))
-    , _description(centredLabel(QStringLiteral("securityPinDescription"), panel()))
-    , _pin(secretField(QStringLiteral("securityPinField"), QStringLiteral("••••••"), panel()))
-    , _cancel(new QPushButton(panel()))
-    , _submit(new QPushButton(panel()))
+    , _title(centredLabel(QStringLiteral("securityPinTitle"), this))
+    , _description(centredLabel(QStringLiteral("securityPinDescription"), this))
+    , _pin(secretField(QStringLiteral("securityPinField"), QStringLiteral("••••••"), this))
+    , _cancel(new QPushButton(this))
+    , _submit(new QPushButton(this))
 {
     setObjectName(QStringLiteral("securityPinDialog"));
     panel()->setObjectName(QStringLiteral("securityPinPanel"));
 
     auto *icon = new IconView(isSetup() ? AppIcons::lockReset : AppIcons::pin, 28,
-                              QColor(AppColors::primary), panel());
+                              QColor(AppColors::primary), this);
     QColor tint(AppColors::primary);
     tint.setAlphaF(0.12f);
     icon->setBadge({tint, 56, 28});
@@ -95,7 +91,7 @@ SecurityPinDialog::SecurityPinDialog(QWidget *context, SecurityPinReason reason,
     connect(_pin, &QLineEdit::textChanged, this, &SecurityPinDialog::refreshButtons);
     connect(_pin, &QLineEdit::returnPressed, this, &SecurityPinDialog::handleSubmit);
 
-    auto *layout = new QVBoxLayout(panel());
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(0);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
@@ -107,24 +103,24 @@ SecurityPinDialog::SecurityPinDialog(QWidget *context, SecurityPinReason reason,
     layout->addWidget(_pin);
 
     if (reason == SecurityPinReason::invalid) {
-        _invalidNotice = new QLabel(panel());
+        _invalidNotice = new QLabel(this);
         _invalidNotice->setObjectName(QStringLiteral("securityPinInvalid"));
         _invalidNotice->setWordWrap(true);
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(new IconView(AppIcons::errorOutline, 16, QColor(AppColors::error), panel()));
+        row->addWidget(new IconView(AppIcons::errorOutline, 16, QColor(AppColors::error), this));
         row->addWidget(_invalidNotice, 1);
         layout->addSpacing(8);
         layout->addLayout(row);
     }
 
     if (isSetup()) {
-        _protectInfo = centredLabel(QStringLiteral("securityPinProtectInfo"), panel());
-        _passwordLabel = new QLabel(panel());
+        _protectInfo = centredLabel(QStringLiteral("securityPinProtectInfo"), this);
+        _passwordLabel = new QLabel(this);
         _passwordLabel->setObjectName(QStringLiteral("securityPinPasswordLabel"));
         _password =
-            secretField(QStringLiteral("securityPinPassword"), QStringLiteral("••••••••"), panel());
-        _passwordWhy = centredLabel(QStringLiteral("securityPinPasswordWhy"), panel());
+            secretField(QStringLiteral("securityPinPassword"), QStringLiteral("••••••••"), this);
+        _passwordWhy = centredLabel(QStringLiteral("securityPinPasswordWhy"), this);
         connect(_password, &QLineEdit::textChanged, this, &SecurityPinDialog::refreshButtons);
         connect(_password, &QLineEdit::returnPressed, this, &SecurityPinDialog::handleSubmit);
         layout->addSpacing(12);
@@ -211,16 +207,26 @@ QCoro::Task<> SecurityPinDialog::submitSetup()
     }
 }
 
-void SecurityPinDialog::finishWith(const QString &pin)
+QCoro::Task<std::optional<QString>> SecurityPinDialog::chosenPin()
 {
-    Q_EMIT pinChosen(pin);
-    accept();
+    const QVariant value = co_await ask();
+    if (!value.isValid())
+        co_return std::nullopt;
+    co_return value.toString();
 }
 
-void SecurityPinDialog::done(int result)
+void SecurityPinDialog::reject()
+{
+    if (_busy)
+        return;
+    clearSecrets();
+    closeWith(QVariant());
+}
+
+void SecurityPinDialog::finishWith(const QString &pin)
 {
     clearSecrets();
-    OverlayDialog::done(result);
+    closeWith(pin);
 }
 
 void SecurityPinDialog::clearSecrets()
@@ -233,6 +239,7 @@ void SecurityPinDialog::clearSecrets()
 void SecurityPinDialog::setBusy(bool busy)
 {
     _busy = busy;
+    setDismissible(!busy);
     _cancel->setEnabled(!busy);
     _submit->setProperty("busy", busy);
     _submit->setIcon(busy ? ProgressRing::toIcon(kSpinnerSize, 2, QColor(AppColors::onPrimary))
@@ -253,7 +260,7 @@ void SecurityPinDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    OverlayDialog::changeEvent(event);
+    SheetDialog::changeEvent(event);
 }
 
 void SecurityPinDialog::retranslate()

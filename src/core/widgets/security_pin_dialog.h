@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/api_request.h"
-#include "core/widgets/overlay_dialog.h"
+#include "core/widgets/sheet_dialog.h"
 
 #include <QString>
 
@@ -33,7 +33,7 @@ struct SecurityPinServices
 QCoro::Task<std::optional<QString>> showSecurityPinModal(QWidget *context, SecurityPinReason reason,
                                                          SecurityPinServices services);
 
-class SecurityPinDialog : public OverlayDialog
+class SecurityPinDialog : public SheetDialog
 {
     Q_OBJECT
 
@@ -47,16 +47,13 @@ public:
 
     bool isBusy() const { return _busy; }
     bool canSubmit() const;
-
-Q_SIGNALS:
-    // Just before the dialog closes with a PIN.
-    void pinChosen(const QString &pin);
+    // Opens the dialog and waits for the PIN; nothing when it was cancelled or dismissed. The
+    // dialog is gone once this resumes.
+    QCoro::Task<std::optional<QString>> chosenPin();
+    void reject();
 
 protected:
-    bool dismissible() const override { return !_busy; }
-    int maximumPanelWidth() const override { return 400; }
     void changeEvent(QEvent *event) override;
-    void done(int result) override;
 
 private:
     bool isSetup() const { return _reason == SecurityPinReason::notSetup; }
