@@ -106,11 +106,17 @@ void ModalSheet::place()
     setGeometry(_window->rect());
     const QSize room = _window->size();
     _dialog = room.width() >= _options.dialogFrom;
-    _handle->setVisible(!_dialog);
+    _handle->setVisible(!_dialog && !_options.endEdge);
     _panel->setProperty("sheet", !_dialog);
     // The corners follow the property in the style sheet.
     _panel->style()->unpolish(_panel);
     _panel->style()->polish(_panel);
+    if (_options.endEdge) {
+        const int width = _dialog ? std::min(_options.dialogMaxWidth, room.width()) : room.width();
+        const int left = layoutDirection() == Qt::RightToLeft ? 0 : room.width() - width;
+        _panel->setGeometry(left, 0, width, room.height());
+        return;
+    }
     const int width = _dialog ? std::min(_options.dialogMaxWidth, room.width() - 2 * kDialogMargin)
                               : room.width();
     const int wanted = _column->hasHeightForWidth() ? _column->totalHeightForWidth(width)
