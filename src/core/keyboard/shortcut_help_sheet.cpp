@@ -175,7 +175,8 @@ ShortcutHelpSheet::ShortcutHelpSheet(const Translator &translator,
 QCoro::Task<> ShortcutHelpSheet::show(QWidget *context, const Translator &translator,
                                       std::optional<QString> country, bool till)
 {
-    auto *sheet = new ModalSheet(context, {kFullWidthBelow, kSheetWidth, 1.0, true});
+    auto *sheet = new ModalSheet(
+        context, {kFullWidthBelow, kSheetWidth, 1.0, ModalSheet::Options::Edge::end});
     sheet->setObjectName(QStringLiteral("shortcutHelp"));
     auto *body = new ShortcutHelpSheet(translator, country, till);
     connect(body, &ShortcutHelpSheet::closeRequested, sheet, [sheet] { sheet->closeWith({}); });

@@ -33,9 +33,10 @@ public:
         int dialogMaxWidth = 420;
         // The share of the window height that a sheet may take at most.
         double sheetMaxHeight = 0.9;
-        // On windows at least `dialogFrom` wide: a full-height side sheet at the end edge,
-        // `dialogMaxWidth` wide, in place of the centred dialog.
-        bool endEdge = false;
+        // A full-height panel at that edge of the window, `dialogMaxWidth` wide on windows at
+        // least `dialogFrom` wide and as wide as the window otherwise.
+        enum class Edge { none, start, end };
+        Edge edge = Edge::none;
     };
 
     // Opens over the window that holds `context`; the sheet deletes itself once closed.
