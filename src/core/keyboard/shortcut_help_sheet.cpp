@@ -172,7 +172,7 @@ ShortcutHelpSheet::ShortcutHelpSheet(const Translator &translator,
     column->addWidget(scroll, 1);
 }
 
-QCoro::Task<> ShortcutHelpSheet::show(QWidget *context, const Translator &translator,
+QCoro::Task<> ShortcutHelpSheet::open(QWidget *context, const Translator &translator,
                                       std::optional<QString> country, bool till)
 {
     auto *sheet = new ModalSheet(

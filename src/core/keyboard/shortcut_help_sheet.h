@@ -25,7 +25,7 @@ public:
     static QStringList sectionsFor(bool till);
 
     // Opens the sheet over the window of `context`; completes when it closes.
-    static QCoro::Task<> show(QWidget *context, const Translator &translator,
+    static QCoro::Task<> open(QWidget *context, const Translator &translator,
                               std::optional<QString> country, bool till);
 
 Q_SIGNALS:

@@ -6,6 +6,7 @@
 #include "core/keyboard/modal_tracker.h"
 #include "core/keyboard/shortcut_help_sheet.h"
 #include "core/layout/back_interceptor.h"
+#include "core/layout/command_palette.h"
 #include "core/layout/logout_flow.h"
 #include "core/layout/notice_bars.h"
 #include "core/layout/side_navigation.h"
@@ -230,13 +231,13 @@ void AppLayout::openDrawer()
 
 void AppLayout::openPalette()
 {
-    // The command palette joins here.
+    CommandPalette::open(this, _app, _router);
 }
 
 void AppLayout::openHelp(bool till)
 {
     const std::optional<UserInfo> &user = _app.auth->user();
-    ShortcutHelpSheet::show(this, *_app.translator, user ? user->organizationCountry : std::nullopt,
+    ShortcutHelpSheet::open(this, *_app.translator, user ? user->organizationCountry : std::nullopt,
                             till);
 }
 
