@@ -32,6 +32,7 @@ void buildStrip(QWidget *strip, char16_t glyph, const QString &text)
     row->addWidget(new IconView(glyph, 16, kAmberText));
     auto *label = new ElidedLabel(text);
     label->setObjectName(QStringLiteral("noticeText"));
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(label, 0);
     row->addStretch(1);
 }
