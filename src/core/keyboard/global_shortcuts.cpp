@@ -81,6 +81,8 @@ bool GlobalShortcuts::handle(const QKeyEvent &event)
     // Holding a key down does not repeat a global action.
     if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
         return false;
+    if (_hooks.active && !_hooks.active())
+        return false;
     const bool modal = isModalOpen();
     if (!modal && matchesRow(event, "palette")) {
         _hooks.openPalette();

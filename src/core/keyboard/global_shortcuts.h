@@ -37,6 +37,8 @@ public:
         std::function<void()> back;
         std::function<void()> openPalette;
         std::function<void(bool till)> openHelp;
+        // While false (the shell is hidden) no key is handled; always handled when unset.
+        std::function<bool()> active = nullptr;
     };
 
     GlobalShortcuts(const Clock &clock, Hooks hooks, QObject *parent = nullptr);

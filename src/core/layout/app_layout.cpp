@@ -132,6 +132,7 @@ AppLayout::AppLayout(Router &router, AppContext &app, QWidget *parent)
                         [this] { requestBack(); },
                         [this] { openPalette(); },
                         [this](bool till) { openHelp(till); },
+                        [this] { return isVisible(); },
                     });
 
     if (app.posLayoutPrefs)
