@@ -231,8 +231,9 @@ void Sidebar::resizeEvent(QResizeEvent *event)
 void Sidebar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // Qt is still telling every other widget, some of which the rebuild would delete.
     if (event->type() == QEvent::LayoutDirectionChange)
-        rebuild();
+        QMetaObject::invokeMethod(this, &Sidebar::rebuild, Qt::QueuedConnection);
 }
 
 ModalSheet *

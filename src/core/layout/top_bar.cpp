@@ -145,8 +145,9 @@ void Topbar::resizeEvent(QResizeEvent *event)
 void Topbar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // Qt is still telling every other widget, some of which the rebuild would delete.
     if (event->type() == QEvent::LayoutDirectionChange)
-        rebuild();
+        QMetaObject::invokeMethod(this, &Topbar::rebuild, Qt::QueuedConnection);
 }
 
 void Topbar::rebuild()
@@ -219,7 +220,6 @@ QWidget *Topbar::trail()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const QStringList segments = _location.split(u'/', Qt::SkipEmptyParts);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     auto addCrumb = [&](const QString &label, bool isLast, const QString &target) {
         auto *crumb = new TapArea([this, target] { _nav.go(target); });
         crumb->setObjectName(QStringLiteral("crumb"));
@@ -240,12 +240,8 @@ QWidget *Topbar::trail()
              segments.isEmpty() || segments.first() == u"pos", QStringLiteral("/pos"));
     if (!segments.isEmpty() && segments.first() != u"pos") {
         for (int i = 0; i < segments.size(); ++i) {
-            QImage chevron = IconView::toIcon(kChevronGlyph, 16, QColor::fromRgb(0xFF94A3B8))
-                                 .pixmap(16)
-                                 .toImage();
-            auto *separator = new QLabel;
-            separator->setPixmap(QPixmap::fromImage(rtl ? chevron.mirrored(true, false) : chevron));
-            row->addWidget(separator);
+            // The icon font mirrors the chevron itself in right-to-left text.
+            row->addWidget(new IconView(kChevronGlyph, 16, QColor::fromRgb(0xFF94A3B8)));
             addCrumb(labelForSegment(_nav.translator, segments, i), i == segments.size() - 1,
                      targetPathFor(segments, i));
         }
