@@ -1,27 +1,64 @@
 #!/usr/bin/env bash
-# Builds Corvanta in Release, starts the development backend with demo data on 127.0.0.1 when it
-# is built, and opens the program against it. Without a display the program runs under Xvfb.
+# Builds Corvanta in Release, starts the development backend with demo data on 127.0.0.1 and opens
+# the program against it; the backend stops when the program ends. On a machine without a display
+# the program runs under Xvfb instead: once its first page is up, a screenshot of it is saved
+# (build/release/screenshots/first-page.png, or the path in CORVANTA_SCREENSHOT) and the program
+# is closed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
 bash "$root/scripts/build.sh" "$build"
 
-args=()
-server_pid=""
-cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
+pids=()
+tmp="$(mktemp -d)"
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$tmp"
+}
 trap cleanup EXIT
 
-if [ -x "$build/bin/corvanta-devserver" ]; then
-    port_file="$(mktemp)"
-    "$build/bin/corvanta-devserver" --port-file "$port_file" &
-    server_pid=$!
-    for _ in $(seq 50); do [ -s "$port_file" ] && break; sleep 0.1; done
-    args+=(--api-base "http://127.0.0.1:$(cat "$port_file")/api")
+# Waits until the file has content, for at most five seconds.
+wait_for_file() {
+    for _ in $(seq 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "$2" >&2
+    exit 1
+}
+
+"$build/bin/corvanta-devserver" --port-file "$tmp/port" &
+pids+=($!)
+wait_for_file "$tmp/port" "The development backend did not start."
+args=(--api-base "http://127.0.0.1:$(cat "$tmp/port")/api")
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    "$build/bin/corvanta" "${args[@]}" "$@"
+    exit $?
 fi
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display: running Corvanta under Xvfb."
-    xvfb-run -a -s "-screen 0 1600x900x24" "$build/bin/corvanta" "${args[@]}" "$@"
-else
-    "$build/bin/corvanta" "${args[@]}" "$@"
+echo "No display: running Corvanta under Xvfb and saving a screenshot of its first page."
+screenshot="${CORVANTA_SCREENSHOT:-$build/screenshots/first-page.png}"
+mkdir -p "$(dirname "$screenshot")"
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+pids+=($!)
+wait_for_file "$tmp/display" "Xvfb did not start."
+export DISPLAY=":$(cat "$tmp/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+"$build/bin/corvanta" "${args[@]}" "$@" &
+app=$!
+pids+=("$app")
+# The splash gives way to the first page once the saved session is read.
+sleep "${CORVANTA_SCREENSHOT_DELAY:-4}"
+if ! kill -0 "$app" 2>/dev/null; then
+    wait "$app" || true
+    echo "Corvanta ended before its first page was up." >&2
+    exit 1
 fi
+"$build/bin/corvanta-screenshot" "$screenshot"
+echo "Screenshot of the first page: $screenshot"

@@ -1,7 +1,7 @@
 #include "app/tap_focus_release.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace corvanta {
@@ -36,6 +36,9 @@ bool TapFocusRelease::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *pressed = static_cast<QWidget *>(watched);
     if (pressed != _scope && !_scope->isAncestorOf(pressed))
+        return false;
+    // A press that a widget ignores travels on to its parents: it is judged once, where it landed.
+    if (pressed->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
         return false;
     QWidget *focused = QApplication::focusWidget();
     if (focused && _scope->isAncestorOf(focused) && !claimsFocus(pressed))

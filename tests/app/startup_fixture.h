@@ -16,6 +16,7 @@
 #include "support/memory_secret_store.h"
 #include "support/qt_printers.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,10 +77,12 @@ protected:
     AppContext &context() { return app().context(); }
     QString location() { return app().router().currentLocation().toString(); }
 
-    // A signed-in session as the previous run left it: the token in the credential store, the
-    // rest in the preferences.
-    void saveSession(const UserInfo &who, const QList<StoreInfo> &stores)
+    // An owner's session in store "s1" as the previous run left it: the token in the credential
+    // store, the rest in the preferences.
+    void saveOwnerSession()
     {
+        const UserInfo who = user(QStringLiteral("u-1"));
+        const QList<StoreInfo> stores = {store(QStringLiteral("s1"))};
         savedToken = validToken();
         Preferences preferences(preferencesPath());
         preferences.setString(QStringLiteral("auth_user"),
@@ -89,6 +92,16 @@ protected:
             texts.append(QString::fromUtf8(toJsonBytes(each.toJson())));
         preferences.setStringList(QStringLiteral("auth_stores"), texts);
         preferences.setString(QStringLiteral("active_store_id"), stores.constFirst().id);
+    }
+
+    // Ends the running program and leaves the next start an owner's saved session, or none.
+    void beginAgain(bool withSavedSession)
+    {
+        root.reset();
+        QFile::remove(preferencesPath());
+        savedToken.reset();
+        if (withSavedSession)
+            saveOwnerSession();
     }
 
     QString preferencesPath() const { return dir.filePath(QStringLiteral("preferences.json")); }

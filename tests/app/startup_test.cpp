@@ -13,7 +13,9 @@
 #include "support/await.h"
 #include "support/outbox_backend.h"
 #include "support/sync_harness.h"
+#include "support/test_output.h"
 
+#include <QCoroTimer>
 #include <QFile>
 #include <QStackedWidget>
 
@@ -24,6 +26,46 @@ QCoro::Task<std::optional<QString>> answerPin(QString pin)
 {
     co_return pin;
 }
+
+void queueSale(AppDatabase &database, const ManualClock &clock, const QString &syncId)
+{
+    JsonObject payload = SyncHarness::salePayload("p1", 1);
+    payload.insert(QStringLiteral("offlineSyncId"), syncId);
+    await(database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"), syncId,
+                           payload, 10, QStringLiteral("s1")));
+}
+
+// A credential store that takes its time to answer, as the system's does.
+class SlowSecretStore final : public SecretStore
+{
+public:
+    explicit SlowSecretStore(std::optional<QString> value)
+        : _value(std::move(value))
+    {}
+
+    QCoro::Task<std::optional<QString>> read() override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        _cached = _value;
+        std::optional<QString> value = _value;
+        co_return value;
+    }
+    QCoro::Task<> write(QString value) override
+    {
+        _value = _cached = std::move(value);
+        co_return;
+    }
+    QCoro::Task<> remove() override
+    {
+        _value = _cached = std::nullopt;
+        co_return;
+    }
+    std::optional<QString> cached() const override { return _cached; }
+
+private:
+    std::optional<QString> _value;
+    std::optional<QString> _cached;
+};
 
 TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSession)
 {
@@ -39,13 +81,10 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
         // The token outlives the preferences in the credential store; it must not sign anybody in.
         {"preferences that do not parse", true, "{\"auth_user\": ", QStringLiteral("/onboarding")},
     };
+    int index = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        root.reset();
-        QFile::remove(preferencesPath());
-        savedToken.reset();
-        if (c.savedSession)
-            saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+        beginAgain(c.savedSession);
         if (!c.preferencesFile.isEmpty()) {
             QFile file(preferencesPath());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -53,9 +92,13 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
         }
 
         ASSERT_NE(qobject_cast<CorvantaApp *>(bootstrapRoot()), nullptr);
+        root->resize(1280, 720);
         EXPECT_EQ(location(), QStringLiteral("/splash"));
+        root->grab().save(outputPath(QStringLiteral("startup-%1-splash.png").arg(index)));
         EXPECT_TRUE(QTest::qWaitFor([this] { return context().auth->isInitialized(); }, 5000));
         EXPECT_EQ(location(), c.firstPage);
+        root->grab().save(outputPath(QStringLiteral("startup-%1-first-page.png").arg(index)));
+        ++index;
         EXPECT_EQ(app().findChild<RouterView *>()->currentPage() != nullptr, true);
     }
 }
@@ -63,7 +106,7 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
 TEST_F(StartupTest, TheSessionFindsItsHooksBoundWhenItFirstLoads)
 {
     // The loader signs out of an expired session, which is an identity change.
-    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    saveOwnerSession();
     savedToken = tokenWith({{QStringLiteral("exp"), qint64(1'735'689'600 - 60)}});
     CorvantaApp &started = start();
     EXPECT_EQ(started.context().appState->identityGeneration(), 1);
@@ -81,10 +124,7 @@ TEST_F(StartupTest, ASecondUserSigningInEmptiesTheDatabaseBeforeSendingResumes)
         await(database.saveProductCache(QStringLiteral("s1"),
                                         {JsonObject{{QStringLiteral("id"), QStringLiteral("p1")}}},
                                         {}, {}));
-        JsonObject payload = SyncHarness::salePayload("p1", 1);
-        payload.insert(QStringLiteral("offlineSyncId"), QStringLiteral("sync-a"));
-        await(database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
-                               QStringLiteral("sync-a"), payload, 10, QStringLiteral("s1")));
+        queueSale(database, clock, QStringLiteral("sync-a"));
     }
     // Without a session the backend refuses the sale, which stops sending until a sign-in.
     outbox.setScript([](int n, const fake::RecordedRequest &) -> std::optional<fake::FakeResponse> {
@@ -123,6 +163,25 @@ TEST_F(StartupTest, ASecondUserSigningInEmptiesTheDatabaseBeforeSendingResumes)
     EXPECT_EQ(outbox.applied(), QStringList{QStringLiteral("sync-a")});
 }
 
+TEST_F(StartupTest, SalesLeftFromTheLastRunGoOutWithTheSavedSessionOnceItIsRead)
+{
+    OutboxBackend outbox(backend);
+    saveOwnerSession();
+    {
+        AppDatabase database(databasePath(), clock);
+        queueSale(database, clock, QStringLiteral("sync-1"));
+    }
+    StartupEnvironment slow = environment();
+    slow.secrets = std::make_unique<SlowSecretStore>(savedToken);
+    root.reset(bootstrap(std::move(slow)));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.received().size() == 1; }, 5000));
+    const auto sent = backend.requestsTo("POST", QStringLiteral("/sync"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].header("authorization"), "Bearer " + savedToken->toUtf8());
+    EXPECT_TRUE(context().auth->isAuthenticated());
+}
+
 TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
 {
     const struct
@@ -144,11 +203,7 @@ TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        root.reset();
-        QFile::remove(preferencesPath());
-        savedToken.reset();
-        if (c.signedIn)
-            saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+        beginAgain(c.signedIn);
         backend.on("GET", QStringLiteral("/reports"), c.answer);
         AppContext &app = start().context();
         const int identityChanges = app.appState->identityGeneration();
@@ -164,7 +219,7 @@ TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
 
 TEST_F(StartupTest, AskingForTheSecurityPinGoesThroughThePromptOfTheFeatureOverTheRoot)
 {
-    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    saveOwnerSession();
     backend.on(
         "POST", QStringLiteral("/settings/danger"), [](const fake::RecordedRequest &request) {
             if (request.header("x-security-pin") == QByteArray("2468"))
@@ -230,7 +285,7 @@ TEST(AppContext, AnswersNoPinAtOnceWithoutARootWindowOrAPrompt)
 TEST_F(StartupTest, AnUpdateRequiredReplacesEveryPage)
 {
     updateStatus = UpdateStatus::updateRequired;
-    saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    saveOwnerSession();
     CorvantaApp &started = start();
     auto *gate = started.findChild<QStackedWidget *>(QStringLiteral("updateGate"));
     ASSERT_NE(gate, nullptr);
