@@ -12,6 +12,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
+#include "core/widgets/tap_card.h"
 #include "domain/role.h"
 
 #include <QEvent>
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -54,20 +54,21 @@ constexpr PaletteAction kActions[] = {
 };
 
 // A row of the list: highlighted when active; the pointer makes it active, a click runs it.
-class PaletteRow : public QWidget
+class PaletteRow : public TapCard
 {
 public:
     PaletteRow(const CommandPalette::Row &row, bool active, std::function<void()> onHover,
                std::function<void()> onClick)
-        : _onHover(std::move(onHover))
-        , _onClick(std::move(onClick))
+        : TapCard(std::move(onClick))
+        , _onHover(std::move(onHover))
     {
         setObjectName(QStringLiteral("paletteRow"));
         setProperty("active", active);
         setProperty("target", row.target);
         setAttribute(Qt::WA_StyledBackground);
         setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
+        // The query field keeps the keyboard focus.
+        setFocusPolicy(Qt::NoFocus);
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(12, 8, 12, 8);
         line->setSpacing(10);
@@ -89,15 +90,9 @@ protected:
         QWidget::enterEvent(event);
         _onHover();
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _onClick();
-    }
 
 private:
     std::function<void()> _onHover;
-    std::function<void()> _onClick;
 };
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,7 +18,9 @@ namespace {
 
 constexpr char16_t kLogoutGlyph = 0xE9BA;
 
-QFrame *line()
+} // namespace
+
+QFrame *navRule()
 {
     auto *rule = new QFrame;
     rule->setObjectName(QStringLiteral("navRule"));
@@ -27,21 +28,17 @@ QFrame *line()
     return rule;
 }
 
-} // namespace
-
 NavTile::NavTile(const NavItem &item, const Translator &translator, Look look,
                  std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : TapCard(std::move(onTap), parent)
     , _item(item)
     , _look(look)
-    , _onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("navTile"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_Hover);
     setProperty("active", look.active);
     setProperty("path", item.path);
-    setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(look.compact ? 32 : look.height);
     const QString label = translator.tr(item.labelKey);
@@ -63,21 +60,6 @@ NavTile::NavTile(const NavItem &item, const Translator &translator, Look look,
     row->addWidget(text, 1);
 }
 
-void NavTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        _onTap();
-}
-
-void NavTile::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space) {
-        _onTap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 QWidget *navSection(const QString &title, bool isFirst, bool showTitle, QList<NavTile *> tiles)
 {
     auto *section = new QWidget;
@@ -92,7 +74,7 @@ QWidget *navSection(const QString &title, bool isFirst, bool showTitle, QList<Na
         heading->setContentsMargins(12, 4, 12, 4);
         column->addWidget(heading);
     } else if (!isFirst) {
-        column->addWidget(line());
+        column->addWidget(navRule());
         column->addSpacing(6);
     }
     for (NavTile *tile : tiles)

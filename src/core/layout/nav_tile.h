@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/layout/nav_items.h"
+#include "core/widgets/tap_card.h"
 
+#include <QFrame>
 #include <QWidget>
 
 #include <functional>
@@ -12,7 +14,7 @@ class Translator;
 
 // One destination of the dark side navigation: icon and label, or the icon alone with the label
 // as tooltip when collapsed.
-class NavTile : public QWidget
+class NavTile : public TapCard
 {
     Q_OBJECT
 
@@ -31,15 +33,13 @@ public:
     const NavItem &item() const { return _item; }
     bool isActive() const { return _look.active; }
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     NavItem _item;
     Look _look;
-    std::function<void()> _onTap;
 };
+
+// The thin line between parts of the dark navigation.
+QFrame *navRule();
 
 // A group of tiles under its heading, or under a thin line when the heading does not show.
 QWidget *navSection(const QString &title, bool isFirst, bool showTitle, QList<NavTile *> tiles);

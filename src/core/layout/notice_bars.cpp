@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -72,22 +71,15 @@ void OfflineBar::apply(const ConnectivityReading &reading)
 
 MaintenanceBar::MaintenanceBar(const MaintenanceProvider &maintenance, const Translator &translator,
                                QWidget *parent)
-    : QWidget(parent)
+    : TapCard([this] { showNotice(_maintenance.message(_translator)); }, parent)
     , _maintenance(maintenance)
     , _translator(translator)
 {
     setObjectName(QStringLiteral("maintenanceBar"));
-    setCursor(Qt::PointingHandCursor);
     buildStrip(this, kMaintenanceGlyph, translator.tr(QStringLiteral("maintenance.bar")));
     setVisible(maintenance.isActive());
     connect(&maintenance, &MaintenanceProvider::changed, this,
             [this] { setVisible(_maintenance.isActive()); });
-}
-
-void MaintenanceBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        showNotice(_maintenance.message(_translator));
 }
 
 void MaintenanceBar::showNotice(const QString &message)

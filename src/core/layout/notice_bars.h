@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/connectivity_monitor.h"
+#include "core/widgets/tap_card.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,16 +35,13 @@ private:
 };
 
 // The amber strip while the backend reports maintenance; a tap shows the backend's message.
-class MaintenanceBar : public QWidget
+class MaintenanceBar : public TapCard
 {
     Q_OBJECT
 
 public:
     MaintenanceBar(const MaintenanceProvider &maintenance, const Translator &translator,
                    QWidget *parent = nullptr);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void showNotice(const QString &message);

@@ -29,14 +29,6 @@ constexpr int kDrawerWidth = 288;
 constexpr char16_t kChevronLeft = 0xE5CB;
 constexpr char16_t kChevronRight = 0xE5CC;
 
-QFrame *rule()
-{
-    auto *line = new QFrame;
-    line->setObjectName(QStringLiteral("navRule"));
-    line->setFixedHeight(1);
-    return line;
-}
-
 QWidget *logo(int size)
 {
     auto *image = new QLabel;
@@ -98,7 +90,7 @@ void addNavColumn(QVBoxLayout *column, const ShellNav &nav, const QString &locat
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
-    column->addWidget(rule());
+    column->addWidget(navRule());
     auto *account = new QVBoxLayout;
     account->setContentsMargins(10, 8, 10, 8);
     account->setSpacing(4);
@@ -266,7 +258,7 @@ NavDrawer::open(QWidget *context, const ShellNav &nav, const QString &location,
         row->addWidget(title, 1);
     }
     column->addWidget(header);
-    column->addWidget(rule());
+    column->addWidget(navRule());
     // The drawer's body may outlive nothing it reads: the shell's navigation is copied in.
     auto *kept = new ShellNav(nav);
     QObject::connect(body, &QObject::destroyed, [kept] { delete kept; });

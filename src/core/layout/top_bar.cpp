@@ -6,11 +6,11 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
+#include "core/widgets/tap_card.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,27 +68,13 @@ const QList<NavItem> &moreTable()
     return table;
 }
 
-// A pressable area made of the given content.
-class TapArea : public QWidget
+// A pressable area with a style of its own.
+TapCard *tapArea(std::function<void()> onTap)
 {
-public:
-    explicit TapArea(std::function<void()> onTap)
-        : _onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_StyledBackground);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
+    auto *area = new TapCard(std::move(onTap));
+    area->setAttribute(Qt::WA_StyledBackground);
+    return area;
+}
 
 std::optional<QString> trOrNull(const Translator &translator, const QString &key)
 {
@@ -190,7 +176,7 @@ void Topbar::rebuild()
     const bool supportActive =
         _parts.currentPath && _parts.currentPath().startsWith(QStringLiteral("/support"));
     const bool showLabel = phone ? _phoneLayout.supportLabel : true;
-    auto *support = new TapArea([this] { _nav.go(QStringLiteral("/support")); });
+    auto *support = tapArea([this] { _nav.go(QStringLiteral("/support")); });
     support->setObjectName(QStringLiteral("supportButton"));
     support->setProperty("active", supportActive);
     support->setToolTip(_nav.translator.tr(QStringLiteral("support.title")));
@@ -221,7 +207,7 @@ QWidget *Topbar::trail()
     row->setSpacing(6);
     const QStringList segments = _location.split(u'/', Qt::SkipEmptyParts);
     auto addCrumb = [&](const QString &label, bool isLast, const QString &target) {
-        auto *crumb = new TapArea([this, target] { _nav.go(target); });
+        auto *crumb = tapArea([this, target] { _nav.go(target); });
         crumb->setObjectName(QStringLiteral("crumb"));
         crumb->setProperty("last", isLast);
         crumb->setProperty("target", target);
@@ -309,7 +295,7 @@ void BottomNav::rebuild()
     row->setSpacing(0);
     auto addCell = [&](const QString &label, char16_t icon, bool active,
                        std::function<void()> onTap, const QString &path) {
-        auto *cell = new TapArea(std::move(onTap));
+        auto *cell = tapArea(std::move(onTap));
         cell->setObjectName(QStringLiteral("bottomNavCell"));
         cell->setProperty("active", active);
         cell->setProperty("path", path);
@@ -370,7 +356,7 @@ void showMoreMenu(QWidget *context, const ShellNav &nav)
     // The sheet is gone by the time its action runs: the navigation is copied in.
     auto addCell = [&](const QString &label, char16_t icon, QColor colour,
                        std::function<void()> action) {
-        auto *cell = new TapArea([sheet, action] {
+        auto *cell = tapArea([sheet, action] {
             sheet->closeWith({});
             action();
         });

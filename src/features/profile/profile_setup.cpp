@@ -2,14 +2,18 @@
 
 #include "core/router/router.h"
 #include "features/profile/screens/profile_screen.h"
+#include "features/settings/widgets/edit_profile_dialog.h"
 
 namespace corvanta {
 
-void setupProfile(Router &router, AppContext &app)
+void setupProfile(Router &router, AppContext &)
 {
-    Q_UNUSED(app);
     router.setPage(QStringLiteral("/profile"), [](const RouteMatch &, RouteContext &context) {
-        return new ProfileScreen(*context.app, {});
+        AppContext *services = context.app;
+        // The change of e-mail comes with the settings pages.
+        return new ProfileScreen(
+            *services,
+            {[services](QWidget *screen) { showEditProfileDialog(screen, *services); }, nullptr});
     });
 }
 

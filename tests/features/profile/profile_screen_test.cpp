@@ -2,11 +2,14 @@
 
 #include "app/startup_fixture.h"
 #include "features/profile/providers/profile_provider.h"
+#include "features/settings/widgets/edit_profile_dialog.h"
 
 #include "support/test_output.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -109,4 +112,26 @@ TEST_F(ProfileScreenTest, WithoutAUserTheRowsShowPlaceholders)
               QStringLiteral("User"));
     EXPECT_TRUE(screen->findChild<QLabel *>(QStringLiteral("profileEmail"))->text().isEmpty());
     EXPECT_TRUE(hasEmailEdit());
+}
+
+TEST_F(ProfileScreenTest, EditingTheProfileSavesTheNameIntoTheSession)
+{
+    open({Role::cashier});
+    backend.on("PATCH", QStringLiteral("/users/me"),
+               fake::FakeResponse::json(R"({"name":"Nadia Karim"})"));
+    EditProfileForm form(context());
+    auto *name = form.findChild<QLineEdit *>(QStringLiteral("profileNameField"));
+    name->setText(QStringLiteral("  Nadia  "));
+    QSignalSpy saved(&form, &EditProfileForm::saved);
+    await(form.save());
+    EXPECT_EQ(saved.count(), 1);
+    const QList<fake::RecordedRequest> sent = backend.requestsTo("PATCH", "/users/me");
+    ASSERT_EQ(sent.size(), 1);
+    const JsonObject body = parseJson(sent.first().body).toMap();
+    EXPECT_EQ(body.value(QStringLiteral("name")).toString(), QStringLiteral("Nadia"));
+    EXPECT_FALSE(body.contains(QStringLiteral("password"))) << "no new password was typed";
+    EXPECT_EQ(context().auth->user()->name, QStringLiteral("Nadia Karim"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("profileName"))->text(),
+              QStringLiteral("Nadia Karim"));
 }
