@@ -7,9 +7,11 @@
 #include "app/update_gate.h"
 #include "core/i18n/locale_scopes.h"
 #include "core/i18n/translator.h"
+#include "core/layout/app_layout.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/app_router.h"
+#include "core/router/app_routes.h"
 #include "core/router/router_view.h"
 #include "core/screens/route_error_screen.h"
 #include "core/screens/shop_splash.h"
@@ -61,6 +63,9 @@ CorvantaApp::CorvantaApp(std::unique_ptr<AppRuntime> runtime, QWidget *parent)
     setupFeatures(*_router, app);
 
     auto *pages = new RouterView(*_router, &app);
+    pages->setShellFactory(kAppShell, [](RouteContext &context) {
+        return new AppLayout(context.router, *context.app);
+    });
     auto *gate = new UpdateGate(*app.update, pages);
     auto *splash = new ShopSplash(
         *app.translator,

@@ -3,12 +3,14 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
+#include "features/profile/profile_setup.h"
 
 namespace corvanta {
 
 void setupFeatures(Router &router, AppContext &app)
 {
     registerSignInPages(router, app);
+    setupProfile(router, app);
 }
 
 } // namespace corvanta

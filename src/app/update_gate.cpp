@@ -1,7 +1,9 @@
 #include "app/update_gate.h"
 
 #include "core/providers/update_provider.h"
-#include "core/router/placeholder_page.h"
+#include "core/screens/update_required_screen.h"
+
+#include <QCoroTask>
 
 namespace corvanta {
 
@@ -23,9 +25,9 @@ void UpdateGate::follow()
         return;
     }
     if (!_updateRequired) {
-        // The full update-required screen comes with the application shell.
-        _updateRequired = new PlaceholderPage(QStringLiteral("Update Required"));
-        _updateRequired->setObjectName(QStringLiteral("updateRequiredScreen"));
+        // Nothing offers a required update yet, so the update action has nothing to do.
+        _updateRequired = new UpdateRequiredScreen([]() -> QCoro::Task<> { co_return; },
+                                                   [this] { window()->close(); });
         addWidget(_updateRequired);
     }
     setCurrentWidget(_updateRequired);

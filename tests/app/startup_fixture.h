@@ -77,12 +77,16 @@ protected:
     AppContext &context() { return app().context(); }
     QString location() { return app().router().currentLocation().toString(); }
 
-    // An owner's session in store "s1" as the previous run left it: the token in the credential
-    // store, the rest in the preferences.
+    // An owner's session in store "s1" as the previous run left it.
     void saveOwnerSession()
     {
-        const UserInfo who = user(QStringLiteral("u-1"));
-        const QList<StoreInfo> stores = {store(QStringLiteral("s1"))};
+        saveSession(user(QStringLiteral("u-1")), {store(QStringLiteral("s1"))});
+    }
+
+    // A session as the previous run left it: the token in the credential store, the rest in the
+    // preferences; the first store is the active one.
+    void saveSession(const UserInfo &who, const QList<StoreInfo> &stores)
+    {
         savedToken = validToken();
         Preferences preferences(preferencesPath());
         preferences.setString(QStringLiteral("auth_user"),

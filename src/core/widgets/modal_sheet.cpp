@@ -108,11 +108,19 @@ void ModalSheet::place()
     setGeometry(_window->rect());
     const QSize room = _window->size();
     _dialog = room.width() >= _options.dialogFrom;
-    _handleArea->setVisible(!_dialog);
+    _handleArea->setVisible(!_dialog && _options.edge == Options::Edge::none);
     _panel->setProperty("sheet", !_dialog);
     // The corners follow the property in the style sheet.
     _panel->style()->unpolish(_panel);
     _panel->style()->polish(_panel);
+    if (_options.edge != Options::Edge::none) {
+        const int width = _dialog ? std::min(_options.dialogMaxWidth, room.width()) : room.width();
+        const bool atLeft =
+            (_options.edge == Options::Edge::start) != (layoutDirection() == Qt::RightToLeft);
+        const int left = atLeft ? 0 : room.width() - width;
+        _panel->setGeometry(left, 0, width, room.height());
+        return;
+    }
     const int width = _dialog ? std::min(_options.dialogMaxWidth, room.width() - 2 * kDialogMargin)
                               : room.width();
     const int wanted = _column->hasHeightForWidth() ? _column->totalHeightForWidth(width)

@@ -34,6 +34,10 @@ public:
         int dialogMaxWidth = 420;
         // The share of the window height that a sheet may take at most.
         double sheetMaxHeight = 0.9;
+        // A full-height panel at that edge of the window, `dialogMaxWidth` wide on windows at
+        // least `dialogFrom` wide and as wide as the window otherwise.
+        enum class Edge { none, start, end };
+        Edge edge = Edge::none;
     };
 
     // Opens over the window that holds `context`; the sheet deletes itself once closed.

@@ -38,13 +38,16 @@ QList<KeyUse> keysUsedInSources(const QSet<QString> &areas)
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine());
             const QString place = file.fileName() + u':' + QString::number(++lineNumber);
-            for (const QRegularExpressionMatch &match : call.globalMatch(line))
-                uses.append({match.captured(1), place});
+            // A text ending in "." is the prefix of keys built at run time, not a key.
+            for (const QRegularExpressionMatch &match : call.globalMatch(line)) {
+                if (!match.captured(1).endsWith(u'.'))
+                    uses.append({match.captured(1), place});
+            }
             for (const QRegularExpressionMatch &match : literal.globalMatch(line)) {
                 const QString key = match.captured(1) + u'.' + match.captured(2);
                 const bool seen =
                     !uses.isEmpty() && uses.last().key == key && uses.last().place == place;
-                if (areas.contains(match.captured(1)) && !seen)
+                if (areas.contains(match.captured(1)) && !seen && !key.endsWith(u'.'))
                     uses.append({key, place});
             }
         }

@@ -1,0 +1,64 @@
+#include "core/layout/logout_flow.h"
+
+#include "core/app_context.h"
+#include "core/db/app_database.h"
+#include "core/i18n/translator.h"
+#include "core/observability/error_reporter.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/router.h"
+#include "core/sync/sync_engine.h"
+#include "core/widgets/confirmation_dialog.h"
+
+#include <QCoroFuture>
+
+namespace corvanta {
+
+namespace {
+
+QCoro::Task<void> sendOutbox(SyncEngine *engine)
+{
+    try {
+        co_await engine->drain();
+    } catch (...) {
+        // What stays unsent is kept for the next session of this user.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("logout drain"));
+    }
+}
+
+QCoro::Task<bool> confirmUnsent(QPointer<QWidget> origin, AppContext *app)
+{
+    int unsent = 0;
+    if (app->database)
+        unsent = co_await app->database->unsentCount();
+    if (unsent == 0 || !origin)
+        co_return true;
+    const Translator &translator = *app->translator;
+    ConfirmationOptions options;
+    options.title = translator.tr(QStringLiteral("auth.logoutPendingTitle"));
+    options.message = translator.trParams(QStringLiteral("auth.logoutPendingDesc"),
+                                          {{QStringLiteral("count"), QString::number(unsent)}});
+    options.confirmText = translator.tr(QStringLiteral("auth.logoutAnyway"));
+    options.variant = ConfirmationVariant::destructive;
+    if (SyncEngine *engine = app->syncEngine)
+        options.onConfirm = [engine] { return sendOutbox(engine); };
+    const bool confirmed = co_await showConfirmationDialog(origin, std::move(options));
+    co_return confirmed;
+}
+
+} // namespace
+
+QCoro::Task<> runLogoutFlow(QPointer<QWidget> origin, AppContext *app, Router *router)
+{
+    try {
+        const bool go = co_await confirmUnsent(origin, app);
+        if (!go)
+            co_return;
+        co_await app->auth->logout();
+        if (origin)
+            router->go(QStringLiteral("/login"));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("logout"));
+    }
+}
+
+} // namespace corvanta

@@ -1,0 +1,146 @@
+#include "core/layout/nav_tile.h"
+
+#include "core/i18n/translator.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextBoundaryFinder>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr char16_t kLogoutGlyph = 0xE9BA;
+
+} // namespace
+
+QFrame *navRule()
+{
+    auto *rule = new QFrame;
+    rule->setObjectName(QStringLiteral("navRule"));
+    rule->setFixedHeight(1);
+    return rule;
+}
+
+NavTile::NavTile(const NavItem &item, const Translator &translator, Look look,
+                 std::function<void()> onTap, QWidget *parent)
+    : TapCard(std::move(onTap), parent)
+    , _item(item)
+    , _look(look)
+{
+    setObjectName(QStringLiteral("navTile"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_Hover);
+    setProperty("active", look.active);
+    setProperty("path", item.path);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedHeight(look.compact ? 32 : look.height);
+    const QString label = translator.tr(item.labelKey);
+    setAccessibleName(label);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(look.collapsed ? 0 : 12, 0, 8, 0);
+    row->setSpacing(12);
+    auto *icon = new IconView(item.icon, 20);
+    icon->setObjectName(QStringLiteral("navTileIcon"));
+    if (look.collapsed) {
+        setToolTip(label);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(icon, 0, Qt::AlignCenter);
+        return;
+    }
+    row->addWidget(icon);
+    auto *text = new ElidedLabel(label);
+    text->setObjectName(QStringLiteral("navTileLabel"));
+    row->addWidget(text, 1);
+}
+
+QWidget *navSection(const QString &title, bool isFirst, bool showTitle, QList<NavTile *> tiles)
+{
+    auto *section = new QWidget;
+    section->setObjectName(QStringLiteral("navSection"));
+    section->setAccessibleName(title);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, isFirst ? 0 : 8, 0, 0);
+    column->setSpacing(2);
+    if (showTitle) {
+        auto *heading = new QLabel(title.toUpper());
+        heading->setObjectName(QStringLiteral("navSectionTitle"));
+        heading->setContentsMargins(12, 4, 12, 4);
+        column->addWidget(heading);
+    } else if (!isFirst) {
+        column->addWidget(navRule());
+        column->addSpacing(6);
+    }
+    for (NavTile *tile : tiles)
+        column->addWidget(tile);
+    return section;
+}
+
+QString NavAccountRow::avatarLetter(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = graphemes.toNextBoundary();
+    return trimmed.left(end < 0 ? trimmed.size() : end).toUpper();
+}
+
+NavAccountRow::NavAccountRow(const QString &name, const QString &roleLabel,
+                             const Translator &translator, Look look,
+                             std::function<void()> onLogout, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("navAccountRow"));
+    const int avatarSize = look.compact ? 28 : 32;
+    auto *avatar = new QLabel(avatarLetter(name));
+    avatar->setObjectName(QStringLiteral("navAvatar"));
+    avatar->setTextFormat(Qt::PlainText);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setFixedSize(avatarSize, avatarSize);
+    auto *logout = new QToolButton;
+    logout->setObjectName(QStringLiteral("navLogout"));
+    logout->setToolTip(translator.tr(QStringLiteral("auth.logout")));
+    logout->setAccessibleName(logout->toolTip());
+    const int buttonSize = look.compact ? 32 : 36;
+    logout->setFixedSize(buttonSize, buttonSize);
+    QImage glyph =
+        IconView::toIcon(kLogoutGlyph, 18, QColor(255, 255, 255, 190)).pixmap(18, 18).toImage();
+    if (layoutDirection() == Qt::RightToLeft)
+        glyph = glyph.mirrored(true, false);
+    logout->setIcon(QIcon(QPixmap::fromImage(glyph)));
+    connect(logout, &QToolButton::clicked, this, [onLogout] { onLogout(); });
+
+    if (look.collapsed) {
+        avatar->setToolTip(name);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 8, 0, 8);
+        column->setSpacing(6);
+        column->addWidget(avatar, 0, Qt::AlignHCenter);
+        column->addWidget(logout, 0, Qt::AlignHCenter);
+        return;
+    }
+    setFixedHeight(look.compact ? 40 : 48);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 4, 0);
+    row->setSpacing(10);
+    row->addWidget(avatar);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *nameLabel = new ElidedLabel(name);
+    nameLabel->setObjectName(QStringLiteral("navUserName"));
+    auto *roles = new ElidedLabel(roleLabel.toUpper());
+    roles->setObjectName(QStringLiteral("navUserRoles"));
+    texts->addWidget(nameLabel);
+    texts->addWidget(roles);
+    row->addLayout(texts, 1);
+    row->addWidget(logout);
+}
+
+} // namespace corvanta

@@ -1,0 +1,118 @@
+#include "core/layout/notice_bars.h"
+
+#include "core/i18n/translator.h"
+#include "core/providers/maintenance_provider.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/modal_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr char16_t kWarningGlyph = 0xE002;
+constexpr char16_t kMaintenanceGlyph = 0xE869;
+const QColor kAmberText = QColor::fromRgb(0xFF92400E);
+
+// One centred line: the glyph and the text, cut with an ellipsis.
+void buildStrip(QWidget *strip, char16_t glyph, const QString &text)
+{
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setProperty("noticeBar", true);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    row->addStretch(1);
+    row->addWidget(new IconView(glyph, 16, kAmberText));
+    auto *label = new ElidedLabel(text);
+    label->setObjectName(QStringLiteral("noticeText"));
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row->addWidget(label, 0);
+    row->addStretch(1);
+}
+
+bool isOfflineReading(const ConnectivityReading &reading)
+{
+    return !reading.isEmpty() &&
+           std::all_of(reading.begin(), reading.end(),
+                       [](ConnectivityKind kind) { return kind == ConnectivityKind::none; });
+}
+
+} // namespace
+
+OfflineBar::OfflineBar(ConnectivityMonitor *monitor, const Translator &translator, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("offlineBar"));
+    buildStrip(this, kWarningGlyph, translator.tr(QStringLiteral("sync.offlineBar")));
+    hide();
+    if (!monitor)
+        return;
+    connect(monitor, &ConnectivityMonitor::connectivityChanged, this, &OfflineBar::apply);
+    apply(monitor->checkConnectivity());
+}
+
+void OfflineBar::apply(const ConnectivityReading &reading)
+{
+    if (_last == reading)
+        return;
+    _last = reading;
+    const bool offline = isOfflineReading(reading);
+    if (offline == _offline)
+        return;
+    _offline = offline;
+    setVisible(offline);
+}
+
+MaintenanceBar::MaintenanceBar(const MaintenanceProvider &maintenance, const Translator &translator,
+                               QWidget *parent)
+    : TapCard([this] { showNotice(_maintenance.message(_translator)); }, parent)
+    , _maintenance(maintenance)
+    , _translator(translator)
+{
+    setObjectName(QStringLiteral("maintenanceBar"));
+    buildStrip(this, kMaintenanceGlyph, translator.tr(QStringLiteral("maintenance.bar")));
+    setVisible(maintenance.isActive());
+    connect(&maintenance, &MaintenanceProvider::changed, this,
+            [this] { setVisible(_maintenance.isActive()); });
+}
+
+void MaintenanceBar::showNotice(const QString &message)
+{
+    auto *sheet = new ModalSheet(this, {});
+    sheet->setObjectName(QStringLiteral("maintenanceNotice"));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    column->addWidget(new IconView(kMaintenanceGlyph, 40, kAmberText), 0, Qt::AlignHCenter);
+    auto *title = new QLabel(_translator.tr(QStringLiteral("maintenance.title")));
+    title->setProperty("textStyle", QStringLiteral("titleLarge"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    // The backend's own words, kept as they were at the tap.
+    auto *text = new QLabel(message);
+    text->setObjectName(QStringLiteral("maintenanceMessage"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto *selling = new QLabel(_translator.tr(QStringLiteral("maintenance.sellingContinues")));
+    selling->setObjectName(QStringLiteral("maintenanceSelling"));
+    selling->setWordWrap(true);
+    selling->setAlignment(Qt::AlignCenter);
+    column->addWidget(selling);
+    auto *close = new QPushButton(_translator.tr(QStringLiteral("common.close")));
+    close->setObjectName(QStringLiteral("maintenanceClose"));
+    connect(close, &QPushButton::clicked, sheet, [sheet] { sheet->closeWith({}); });
+    column->addWidget(close);
+    sheet->setBody(body);
+    sheet->open();
+}
+
+} // namespace corvanta

@@ -1,0 +1,204 @@
+#include "core/layout/store_switcher.h"
+
+#include "core/i18n/translator.h"
+#include "core/network/api_cache_manager.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kWideFrom = 640;
+constexpr char16_t kStoreGlyph = 0xEA12;
+constexpr char16_t kChevronGlyph = 0xE5CF;
+constexpr char16_t kCheckGlyph = 0xE5CA;
+
+QWidget *storeIconBox(int size, bool onDark)
+{
+    auto *icon = new IconView(kStoreGlyph, size * 6 / 10,
+                              onDark ? QColor(Qt::white) : QColor::fromRgb(0xFF2563EB));
+    icon->setBadge({onDark ? QColor(255, 255, 255, 38) : QColor::fromRgb(0xFFDBEAFE), size, 6});
+    return icon;
+}
+
+} // namespace
+
+StoreSwitcher::StoreSwitcher(Services services, bool onDark, std::function<void()> onSwitched,
+                             QWidget *parent)
+    : QWidget(parent)
+    , _services(services)
+    , _onDark(onDark)
+    , _onSwitched(std::move(onSwitched))
+{
+    setObjectName(QStringLiteral("storeSwitcher"));
+    setProperty("onDark", onDark);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&_services.auth, &AuthProvider::changed, this, &StoreSwitcher::rebuild);
+    rebuild();
+}
+
+bool StoreSwitcher::isWide() const
+{
+    const QWidget *screen = window();
+    return screen && screen != this ? screen->width() >= kWideFrom : true;
+}
+
+void StoreSwitcher::showEvent(QShowEvent *event)
+{
+    QWidget *current = window();
+    if (current != _watchedWindow) {
+        if (_watchedWindow)
+            _watchedWindow->removeEventFilter(this);
+        _watchedWindow = current;
+        current->installEventFilter(this);
+    }
+    if (isWide() != _builtWide)
+        rebuild();
+    QWidget::showEvent(event);
+}
+
+bool StoreSwitcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _watchedWindow && event->type() == QEvent::Resize && isWide() != _builtWide)
+        rebuild();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StoreSwitcher::rebuild()
+{
+    // A choice from the menu lands here while the menu is still emitting.
+    if (_content) {
+        _content->hide();
+        layout()->removeWidget(_content);
+        _content->deleteLater();
+    }
+    if (_menu)
+        _menu->deleteLater();
+    _builtWide = isWide();
+    const QList<StoreInfo> &stores = _services.auth.stores();
+    const std::optional<QString> &active = _services.auth.activeStoreId();
+    if (stores.size() < 2) {
+        _content =
+            staticChip(stores.isEmpty() ? _services.translator.tr(QStringLiteral("store.switch"))
+                                        : stores.first().name);
+    } else {
+        QString label = _services.translator.tr(QStringLiteral("store.switch"));
+        for (const StoreInfo &store : stores) {
+            if (store.id == active) {
+                label = store.name;
+                break;
+            }
+        }
+        _content = trigger(label);
+    }
+    layout()->addWidget(_content);
+}
+
+QWidget *StoreSwitcher::staticChip(const QString &name)
+{
+    auto *chip = new QWidget;
+    chip->setObjectName(QStringLiteral("storeChip"));
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(storeIconBox(28, _onDark));
+    auto *label = new ElidedLabel(name);
+    label->setObjectName(QStringLiteral("storeName"));
+    if (!_onDark)
+        label->setMaximumWidth(_builtWide ? 150 : 80);
+    row->addWidget(label, _onDark ? 1 : 0);
+    return chip;
+}
+
+QWidget *StoreSwitcher::trigger(const QString &label)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("storeTrigger"));
+    button->setFixedHeight(36);
+    button->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(6, 0, 8, 0);
+    row->setSpacing(8);
+    row->addWidget(storeIconBox(24, _onDark));
+    auto *text = new ElidedLabel(label);
+    text->setObjectName(QStringLiteral("storeName"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(text, 1);
+    const bool expanded = _builtWide || _onDark;
+    if (expanded) {
+        auto *chevron = new IconView(kChevronGlyph, 18);
+        chevron->setObjectName(QStringLiteral("storeChevron"));
+        row->addWidget(chevron);
+    }
+    const int textWidth = text->fontMetrics().horizontalAdvance(label) + 4;
+    const int chrome = 6 + 24 + 8 + (expanded ? 8 + 18 : 0) + 8;
+    if (_onDark) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        const int maxWidth = _builtWide ? 200 : 120;
+        button->setFixedWidth(std::min(maxWidth, textWidth + chrome));
+    }
+
+    _menu = new QMenu(this);
+    _menu->setObjectName(QStringLiteral("storeMenu"));
+    const QList<StoreInfo> &stores = _services.auth.stores();
+    const std::optional<QString> &active = _services.auth.activeStoreId();
+    for (const StoreInfo &store : stores) {
+        const bool selected = store.id == active;
+        QAction *action = _menu->addAction(store.name);
+        action->setObjectName(QStringLiteral("storeMenuItem"));
+        action->setData(store.id);
+        action->setCheckable(false);
+        if (selected) {
+            action->setIcon(IconView::toIcon(kCheckGlyph, 18, QColor::fromRgb(0xFF2563EB)));
+            QFont font = action->font();
+            font.setBold(true);
+            action->setFont(font);
+        }
+        action->setProperty("selected", selected);
+        const QString id = store.id;
+        connect(action, &QAction::triggered, this, [this, id] { select(id); });
+    }
+    connect(button, &QToolButton::clicked, this, [this, button] {
+        if (_menu->isVisible()) {
+            _menu->close();
+            return;
+        }
+        _menu->setMinimumWidth(200);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QPoint corner = rtl ? button->rect().bottomRight() : button->rect().bottomLeft();
+        QPoint at = button->mapToGlobal(corner + QPoint(0, 4));
+        if (rtl)
+            at.rx() -= _menu->sizeHint().width();
+        _menu->popup(at);
+    });
+    return button;
+}
+
+void StoreSwitcher::select(const QString &storeId)
+{
+    if (_menu)
+        _menu->close();
+    if (storeId != _services.auth.activeStoreId()) {
+        QPointer<StoreSwitcher> self(this);
+        _services.auth.setActiveStore(storeId);
+        _services.cache.clear();
+        // The session's change may have taken the switcher away with its screen.
+        if (!self || !isVisible())
+            return;
+        _services.appState.bumpStoreGeneration();
+    }
+    if (_onSwitched)
+        _onSwitched();
+}
+
+} // namespace corvanta

@@ -1,0 +1,20 @@
+#include "features/profile/profile_setup.h"
+
+#include "core/router/router.h"
+#include "features/profile/screens/profile_screen.h"
+#include "features/settings/widgets/edit_profile_dialog.h"
+
+namespace corvanta {
+
+void setupProfile(Router &router, AppContext &)
+{
+    router.setPage(QStringLiteral("/profile"), [](const RouteMatch &, RouteContext &context) {
+        AppContext *services = context.app;
+        // The change of e-mail comes with the settings pages.
+        return new ProfileScreen(
+            *services,
+            {[services](QWidget *screen) { showEditProfileDialog(screen, *services); }, nullptr});
+    });
+}
+
+} // namespace corvanta

@@ -1,0 +1,179 @@
+#include "features/profile/screens/profile_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/platform/clock.h"
+#include "core/providers/auth_provider.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+#include "domain/role.h"
+#include "features/profile/providers/profile_provider.h"
+#include "features/settings/widgets/settings_cards.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr char16_t kPersonGlyph = 0xE7FD;
+constexpr char16_t kEditGlyph = 0xE3C9;
+
+QToolButton *editButton(const QString &objectName, int size, int iconSize, const QString &label)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setFixedSize(size, size);
+    button->setIcon(IconView::toIcon(kEditGlyph, iconSize, QColor::fromRgb(0xFF2563EB)));
+    button->setIconSize({iconSize, iconSize});
+    button->setAccessibleName(label);
+    button->setToolTip(label);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel *plainValue(const QString &text, const QString &objectName)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+ProfileScreen::ProfileScreen(AppContext &app, Dialogs dialogs, QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _dialogs(std::move(dialogs))
+    , _provider(new ProfileProvider(app.preferences, this))
+{
+    setObjectName(QStringLiteral("profileScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    connect(app.auth, &AuthProvider::changed, this, &ProfileScreen::rebuild);
+    // A choice on the page changes the provider while its button is still signalling.
+    connect(_provider, &ProfileProvider::changed, this, &ProfileScreen::rebuild,
+            Qt::QueuedConnection);
+    rebuild();
+    // The stored choice arrives after the first frame; until then sounds show as on.
+    QMetaObject::invokeMethod(_provider, &ProfileProvider::load, Qt::QueuedConnection);
+}
+
+void ProfileScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if ((width() >= kWideFrom) != _builtWide)
+        rebuild();
+}
+
+void ProfileScreen::rebuild()
+{
+    delete _content;
+    const Translator &translator = *_app.translator;
+    const std::optional<UserInfo> &user = _app.auth->user();
+    const bool wide = width() >= kWideFrom;
+    _builtWide = wide;
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    _content = scroll;
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(wide ? 32 : 16, wide ? 28 : 16, wide ? 32 : 16, 24);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    if (wide)
+        header->addWidget(settingsIconBox(kPersonGlyph, QColor::fromRgb(0xFF2563EB), 44));
+    auto *titles = new QVBoxLayout;
+    auto *title = new ElidedLabel(translator.tr(QStringLiteral("nav.profile")));
+    title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    titles->addWidget(title);
+    if (wide) {
+        auto *description = new QLabel(translator.tr(QStringLiteral("settings.profileDesc")));
+        description->setProperty("muted", true);
+        titles->addWidget(description);
+    }
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+    column->addSpacing(wide ? 32 : 24);
+
+    auto *profile = new SettingsSurface(wide);
+    profile->setObjectName(QStringLiteral("profileCard"));
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    titleRow->addWidget(settingsIconBox(kPersonGlyph, QColor::fromRgb(0xFF2563EB), 40));
+    titleRow->addWidget(settingsCardTitle(translator.tr(QStringLiteral("settings.profile"))), 1);
+    if (_dialogs.editProfile) {
+        auto *edit = editButton(QStringLiteral("profileEdit"), 40, 16,
+                                translator.tr(QStringLiteral("common.edit")));
+        connect(edit, &QToolButton::clicked, this, [this] { _dialogs.editProfile(this); });
+        titleRow->addWidget(edit);
+    }
+    profile->column()->addLayout(titleRow);
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    rows->addWidget(settingsInfoRow(
+        translator.tr(QStringLiteral("auth.name")),
+        plainValue(user ? user->name : QStringLiteral("User"), QStringLiteral("profileName")),
+        true));
+    auto *email = new QWidget;
+    auto *emailRow = new QHBoxLayout(email);
+    emailRow->setContentsMargins(0, 0, 0, 0);
+    emailRow->setSpacing(8);
+    emailRow->addWidget(plainValue(user ? user->email : QString(), QStringLiteral("profileEmail")));
+    const bool owner = user && user->roles().contains(Role::owner);
+    if (!owner && _dialogs.changeEmail) {
+        auto *edit = editButton(QStringLiteral("emailEdit"), 24, 12,
+                                translator.tr(QStringLiteral("common.edit")));
+        connect(edit, &QToolButton::clicked, this, [this] { _dialogs.changeEmail(this); });
+        emailRow->addWidget(edit);
+    }
+    rows->addWidget(settingsInfoRow(translator.tr(QStringLiteral("auth.email")), email, true));
+    rows->addWidget(settingsInfoRow(
+        translator.tr(QStringLiteral("settings.accessLevel")),
+        roleBadge(translator, user ? std::optional(user->roles()) : std::nullopt), false));
+    profile->column()->addLayout(rows);
+
+    QWidget *language = languageCard(*_app.translator, wide);
+    QWidget *sound = soundCard(translator, wide, _provider->soundEnabled(),
+                               [this](bool enabled) { _provider->setSoundEnabled(enabled); });
+    if (wide) {
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(24);
+        auto *left = new QVBoxLayout;
+        left->addWidget(profile);
+        left->addStretch(1);
+        pair->addLayout(left, 1);
+        auto *side = new QVBoxLayout;
+        side->setSpacing(24);
+        side->addWidget(language);
+        side->addWidget(sound);
+        pair->addLayout(side, 1);
+        column->addLayout(pair);
+    } else {
+        column->addWidget(profile);
+        column->addSpacing(24);
+        column->addWidget(language);
+        column->addSpacing(24);
+        column->addWidget(sound);
+    }
+    const int year = int(utcFields(_app.clock->now()).year);
+    column->addWidget(settingsCopyright(translator, year));
+    column->addStretch(1);
+    scroll->setWidget(page);
+    layout()->addWidget(scroll);
+}
+
+} // namespace corvanta

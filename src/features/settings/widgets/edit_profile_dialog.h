@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QLineEdit;
+class QPushButton;
+
+namespace corvanta {
+
+struct AppContext;
+
+// The user's name and, when typed, a new password; saved to the backend and into the session.
+class EditProfileForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    EditProfileForm(AppContext &app, QWidget *parent = nullptr);
+
+    QCoro::Task<> save();
+
+Q_SIGNALS:
+    void saved();
+
+private:
+    AppContext &_app;
+    QLineEdit *_name;
+    QLineEdit *_password;
+    QPushButton *_save;
+    bool _saving = false;
+};
+
+// Opens the form over the window of `context`; completes when it closes.
+QCoro::Task<> showEditProfileDialog(QWidget *context, AppContext &app);
+
+} // namespace corvanta

@@ -1,0 +1,194 @@
+#include "features/settings/widgets/settings_cards.h"
+
+#include "core/i18n/translator.h"
+#include "core/widgets/icon_view.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr char16_t kLanguageGlyph = 0xE894;
+constexpr char16_t kSoundGlyph = 0xE050;
+
+// The languages in their own scripts, in the order the choices show.
+const QList<std::pair<QString, QString>> &languageNames()
+{
+    static const QList<std::pair<QString, QString>> names{
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("bn"), QStringLiteral("বাংলা")},
+        {QStringLiteral("hi"), QStringLiteral("हिन्दी")},
+        {QStringLiteral("ne"), QStringLiteral("नेपाली")},
+        {QStringLiteral("ar"), QStringLiteral("العربية")},
+        {QStringLiteral("ur"), QStringLiteral("اردو")},
+        {QStringLiteral("es"), QStringLiteral("Español")},
+        {QStringLiteral("it"), QStringLiteral("Italiano")},
+        {QStringLiteral("pt"), QStringLiteral("Português")},
+    };
+    return names;
+}
+
+QPushButton *choice(const QString &text, bool selected, const QString &objectName)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setCheckable(true);
+    button->setChecked(selected);
+    button->setProperty("variant", QStringLiteral("outlined"));
+    button->setProperty("selected", selected);
+    return button;
+}
+
+QWidget *cardHeader(char16_t icon, const QString &title, const QString &description)
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(settingsIconBox(icon, QColor::fromRgb(0xFF2563EB), 40), 0, Qt::AlignTop);
+    row->addWidget(settingsCardTitle(title, description), 1);
+    return header;
+}
+
+} // namespace
+
+SettingsSurface::SettingsSurface(bool wide, QWidget *parent)
+    : QFrame(parent)
+    , _column(new QVBoxLayout(this))
+{
+    setProperty("card", true);
+    const int padding = wide ? 24 : 16;
+    _column->setContentsMargins(padding, padding, padding, padding);
+    _column->setSpacing(16);
+}
+
+QWidget *settingsCardTitle(const QString &title, const QString &description)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *heading = new QLabel(title);
+    heading->setProperty("textStyle", QStringLiteral("titleMedium"));
+    column->addWidget(heading);
+    if (!description.isEmpty()) {
+        auto *text = new QLabel(description);
+        text->setProperty("muted", true);
+        text->setWordWrap(true);
+        column->addWidget(text);
+    }
+    return box;
+}
+
+QWidget *settingsIconBox(char16_t icon, QColor colour, int size)
+{
+    auto *box = new IconView(icon, size / 2, colour);
+    QColor tint = colour;
+    tint.setAlpha(30);
+    box->setBadge({tint, size, size / 4});
+    return box;
+}
+
+QWidget *settingsInfoRow(const QString &label, QWidget *value, bool divider)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("settingsInfoRow"));
+    row->setProperty("divider", divider);
+    row->setAttribute(Qt::WA_StyledBackground);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 12, 0, 12);
+    auto *caption = new QLabel(label.toUpper());
+    caption->setObjectName(QStringLiteral("settingsInfoLabel"));
+    line->addWidget(caption);
+    line->addStretch(1);
+    line->addWidget(value);
+    return row;
+}
+
+QString roleLabel(const Translator &translator, std::optional<Role> role)
+{
+    if (!role)
+        return {};
+    const QString wire = roleWire(*role);
+    const QString key = QStringLiteral("staff.") + wire.toLower();
+    return translator.trExists(key) ? translator.tr(key) : QString(wire).replace(u'_', u' ');
+}
+
+QString rolesLabel(const Translator &translator, const std::optional<QList<Role>> &roles)
+{
+    QStringList labels;
+    for (Role role : roles.value_or(QList<Role>{}))
+        labels.append(roleLabel(translator, role));
+    return labels.join(QStringLiteral(" · "));
+}
+
+QWidget *roleBadge(const Translator &translator, const std::optional<QList<Role>> &roles)
+{
+    auto *badge = new QLabel(rolesLabel(translator, roles).toUpper());
+    badge->setObjectName(QStringLiteral("roleBadge"));
+    return badge;
+}
+
+QWidget *languageCard(Translator &translator, bool wide)
+{
+    auto *card = new SettingsSurface(wide);
+    card->setObjectName(QStringLiteral("languageCard"));
+    card->column()->addWidget(
+        cardHeader(kLanguageGlyph, translator.tr(QStringLiteral("settings.languagePref")),
+                   translator.tr(QStringLiteral("settings.languagePrefDesc"))));
+    auto *grid = new QGridLayout;
+    grid->setSpacing(8);
+    int index = 0;
+    for (const auto &[code, name] : languageNames()) {
+        auto *button =
+            choice(name, translator.language() == code, QStringLiteral("language_") + code);
+        const QString language = code;
+        QObject::connect(button, &QPushButton::clicked, card,
+                         [&translator, language] { translator.setLanguage(language); });
+        grid->addWidget(button, index / 3, index % 3);
+        ++index;
+    }
+    card->column()->addLayout(grid);
+    return card;
+}
+
+QWidget *soundCard(const Translator &translator, bool wide, bool enabled,
+                   std::function<void(bool)> onChanged)
+{
+    auto *card = new SettingsSurface(wide);
+    card->setObjectName(QStringLiteral("soundCard"));
+    card->column()->addWidget(cardHeader(kSoundGlyph,
+                                         translator.tr(QStringLiteral("settings.soundPref")),
+                                         translator.tr(QStringLiteral("settings.soundPrefDesc"))));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *on =
+        choice(translator.tr(QStringLiteral("settings.on")), enabled, QStringLiteral("soundOn"));
+    auto *off =
+        choice(translator.tr(QStringLiteral("settings.off")), !enabled, QStringLiteral("soundOff"));
+    QObject::connect(on, &QPushButton::clicked, card, [onChanged] { onChanged(true); });
+    QObject::connect(off, &QPushButton::clicked, card, [onChanged] { onChanged(false); });
+    row->addWidget(on);
+    row->addWidget(off);
+    card->column()->addLayout(row);
+    return card;
+}
+
+QWidget *settingsCopyright(const Translator &translator, int year)
+{
+    auto *line = new QLabel(translator
+                                .trParams(QStringLiteral("settings.copyright"),
+                                          {{QStringLiteral("year"), QString::number(year)}})
+                                .toUpper());
+    line->setObjectName(QStringLiteral("settingsCopyright"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setContentsMargins(0, 32, 0, 0);
+    return line;
+}
+
+} // namespace corvanta

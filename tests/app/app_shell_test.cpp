@@ -1,0 +1,229 @@
+#include "app/startup_fixture.h"
+#include "core/i18n/translator.h"
+#include "core/layout/app_layout.h"
+#include "core/layout/back_interceptor.h"
+#include "core/layout/nav_tile.h"
+#include "core/screens/shop_splash.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/dirty_form_guard.h"
+
+#include "support/await.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+class AppShellTest : public StartupTest
+{
+protected:
+    // Starts the program signed in with the roles, shown at the size, and waits for the shell.
+    AppLayout &startSignedIn(const QList<Role> &roles, QSize size = {1280, 900},
+                             QList<StoreInfo> stores = {store(QStringLiteral("s1"))})
+    {
+        UserInfo who = user(QStringLiteral("u-1"));
+        who.name = QStringLiteral("Amina Rahman");
+        who.setRoles(roles);
+        saveSession(who, stores);
+        start();
+        root->resize(size);
+        root->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+        AppLayout *shell = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (shell = root->findChild<AppLayout *>()); }));
+        QCoreApplication::processEvents();
+        return *shell;
+    }
+
+    QStringList sidebarPaths()
+    {
+        QStringList paths;
+        for (const NavTile *tile :
+             root->findChild<QWidget *>(QStringLiteral("sidebar"))->findChildren<NavTile *>())
+            paths.append(tile->item().path);
+        return paths;
+    }
+
+    QWidget *currentPage(AppLayout &shell) { return shell.pageArea()->currentWidget(); }
+
+    void go(const QString &location)
+    {
+        app().router().go(location);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(AppShellTest, SidebarShowsThePagesOfTheRoles)
+{
+    const struct
+    {
+        const char *name;
+        QList<Role> roles;
+        QStringList paths;
+    } cases[] = {
+        {"cashier",
+         {Role::cashier},
+         {"/home", "/pos", "/sales?date=today", "/customers", "/purchases", "/profile"}},
+        {"stock manager",
+         {Role::stockManager},
+         {"/home", "/promotions", "/products", "/inventory", "/market-prices", "/custom-barcodes",
+          "/purchases", "/suppliers", "/profile"}},
+        {"owner",
+         {Role::owner},
+         {"/home", "/pos", "/sales?date=today", "/customers", "/promotions", "/products",
+          "/inventory", "/market-prices", "/custom-barcodes", "/purchases", "/suppliers",
+          "/expenses", "/reports", "/activity", "/settings"}},
+        {"super admin only", {Role::superAdmin}, {"/profile"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        root.reset();
+        startSignedIn(c.roles);
+        EXPECT_EQ(sidebarPaths(), c.paths);
+    }
+}
+
+TEST_F(AppShellTest, UsersWithoutRolesSeeACashiersPages)
+{
+    QStringList paths;
+    for (const NavItem &item : visibleNavItems({}))
+        paths.append(item.path);
+    EXPECT_EQ(paths, (QStringList{"/home", "/pos", "/sales?date=today", "/customers", "/purchases",
+                                  "/profile"}));
+}
+
+TEST_F(AppShellTest, ActiveTileFollowsTheLocation)
+{
+    startSignedIn({Role::owner});
+    go(QStringLiteral("/sales/8f14e45f-ceea-467a-9f0e-0b3a7f4e2c11"));
+    QStringList active;
+    for (const NavTile *tile : root->findChildren<NavTile *>()) {
+        if (tile->isActive())
+            active.append(tile->item().path);
+    }
+    EXPECT_EQ(active, QStringList{QStringLiteral("/sales?date=today")});
+    go(QStringLiteral("/customers"));
+    active.clear();
+    for (const NavTile *tile : root->findChildren<NavTile *>()) {
+        if (tile->isActive())
+            active.append(tile->item().path);
+    }
+    EXPECT_EQ(active, QStringList{QStringLiteral("/customers")});
+}
+
+TEST_F(AppShellTest, BackWalksInterceptorsDirtyFormsTargetsAndTheLandingPage)
+{
+    AppLayout &shell = startSignedIn({Role::owner});
+    go(QStringLiteral("/products/new"));
+    await(shell.handleBack());
+    EXPECT_EQ(location(), QStringLiteral("/products"));
+
+    go(QStringLiteral("/sales"));
+    QStringList asked;
+    bool newerTakes = true;
+    new BackInterceptor(currentPage(shell), [&] {
+        asked << QStringLiteral("older");
+        return false;
+    });
+    new BackInterceptor(currentPage(shell), [&] {
+        asked << QStringLiteral("newer");
+        return newerTakes;
+    });
+    await(shell.handleBack());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("newer")});
+    EXPECT_EQ(location(), QStringLiteral("/sales"));
+    newerTakes = false;
+    asked.clear();
+
+    bool dirty = true;
+    new DirtyFormGuard(currentPage(shell), [&] { return dirty; });
+    ConfirmationDialog::setNextAnswer(false);
+    await(shell.handleBack());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("newer"), QStringLiteral("older")}));
+    EXPECT_EQ(location(), QStringLiteral("/sales")) << "the user keeps editing";
+    ConfirmationDialog::setNextAnswer(true);
+    await(shell.handleBack());
+    EXPECT_EQ(location(), QStringLiteral("/home")) << "no back target: the landing page";
+
+    ConfirmationDialog::setNextAnswer(false);
+    await(shell.handleBack());
+    EXPECT_EQ(location(), QStringLiteral("/home"));
+    EXPECT_TRUE(root->isVisible()) << "the exit question was declined";
+}
+
+TEST_F(AppShellTest, BackWithAnOpenSheetClosesOnlyTheSheet)
+{
+    AppLayout &shell = startSignedIn({Role::owner});
+    go(QStringLiteral("/customers"));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : root.get(), Qt::Key_Question, Qt::ShiftModifier);
+    auto *help = root->findChild<QWidget *>(QStringLiteral("shortcutHelp"));
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    await(shell.handleBack());
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(location(), QStringLiteral("/customers"));
+}
+
+TEST_F(AppShellTest, NavigationByWidthAndTillLayout)
+{
+    const struct
+    {
+        int width;
+        const char *till;
+        const char *mobile;
+        bool sidebar, collapsed, bottom, drawer;
+        TopbarVariant topbar;
+    } cases[] = {
+        {1280, "grid", "bar", true, false, false, false, TopbarVariant::full},
+        {1024, "grid", "bar", true, false, false, false, TopbarVariant::full},
+        {1024, "cart", "bar", true, true, false, false, TopbarVariant::full},
+        {1280, "counter", "bar", false, false, false, true, TopbarVariant::slim},
+        {1280, "big", "bar", false, false, true, false, TopbarVariant::compact},
+        {1023, "grid", "bar", false, false, true, false, TopbarVariant::full},
+        {768, "counter", "drawer", false, false, true, false, TopbarVariant::slim},
+        {767, "grid", "bar", false, false, true, false, TopbarVariant::full},
+        {767, "grid", "drawer", false, false, false, true, TopbarVariant::full},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.till + " " + c.mobile);
+        const AppLayout::Chrome chrome = AppLayout::chromeFor(c.width, QString::fromLatin1(c.till),
+                                                              QString::fromLatin1(c.mobile));
+        EXPECT_EQ(chrome.sidebar, c.sidebar);
+        if (c.sidebar) {
+            EXPECT_EQ(chrome.sidebarCollapsed, c.collapsed);
+        }
+        EXPECT_EQ(chrome.bottomNav, c.bottom);
+        EXPECT_EQ(chrome.drawer, c.drawer);
+        EXPECT_EQ(chrome.topbar, c.topbar);
+    }
+}
+
+TEST_F(AppShellTest, Screenshots)
+{
+    const QSize sizes[] = {{1280, 720}, {900, 700}, {400, 800}};
+    for (const char *language : {"en", "ar"}) {
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(size.width()));
+            root.reset();
+            startSignedIn({Role::owner}, size,
+                          {store(QStringLiteral("s1")), store(QStringLiteral("s2"))});
+            context().translator->setLanguage(QString::fromLatin1(language));
+            go(QStringLiteral("/customers"));
+            // The announcement of the store in use is not what the pictures are about.
+            auto *announcement = root->findChild<ShopSplash *>();
+            announcement->dismiss();
+            EXPECT_TRUE(QTest::qWaitFor([announcement] { return !announcement->shop(); }, 2000));
+            root->grab().save(outputPath(QStringLiteral("shell-%1-%2x%3.png")
+                                             .arg(QString::fromLatin1(language))
+                                             .arg(size.width())
+                                             .arg(size.height())));
+        }
+    }
+}

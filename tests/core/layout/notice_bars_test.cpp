@@ -1,0 +1,118 @@
+#include "core/layout/notice_bars.h"
+
+#include "core/i18n/translator.h"
+#include "core/network/api_client.h"
+#include "core/platform/preferences.h"
+#include "core/providers/maintenance_provider.h"
+#include "fake_backend/fake_backend.h"
+
+#include "support/fake_connectivity_monitor.h"
+#include "support/manual_clock.h"
+#include "support/memory_secret_store.h"
+#include "support/qt_printers.h"
+#include "support/test_output.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using namespace std::chrono_literals;
+
+using Kind = ConnectivityKind;
+
+TEST(OfflineBar, ShowsOnlyWhileEveryInterfaceHasNoNetwork)
+{
+    const Translator translator;
+    FakeConnectivityMonitor monitor({Kind::none});
+    QWidget window;
+    auto *bar = new OfflineBar(&monitor, translator, &window);
+    window.show();
+    EXPECT_TRUE(bar->isVisible()) << "offline at the first reading";
+    bar->grab().save(outputPath(QStringLiteral("offline-bar.png")));
+
+    const struct
+    {
+        const char *name;
+        ConnectivityReading reading;
+        bool offline;
+    } readings[] = {
+        {"none and wifi", {Kind::none, Kind::wifi}, false},
+        {"none", {Kind::none}, true},
+        {"empty", {}, false},
+        {"mobile", {Kind::mobile}, false},
+    };
+    for (const auto &r : readings) {
+        SCOPED_TRACE(r.name);
+        monitor.setReading(r.reading);
+        EXPECT_EQ(bar->isVisible(), r.offline);
+    }
+
+    QWidget other;
+    auto *without = new OfflineBar(nullptr, translator, &other);
+    other.show();
+    EXPECT_FALSE(without->isVisible()) << "no monitor: online";
+}
+
+namespace {
+
+class MaintenanceBarTest : public ::testing::Test
+{
+protected:
+    MaintenanceBarTest()
+        : preferences(dir.filePath("preferences.json"))
+        , api(ApiClientSettings{backend.baseUrl(), {3s, 3s}}, secrets, preferences, clock)
+    {
+        window.resize(800, 600);
+        bar = new MaintenanceBar(maintenance, translator, &window);
+        window.show();
+    }
+
+    QString tapAndRead()
+    {
+        QTest::mouseClick(bar, Qt::LeftButton);
+        auto *notice = window.findChild<QWidget *>(QStringLiteral("maintenanceNotice"));
+        if (!notice)
+            return {};
+        return notice->findChild<QLabel *>(QStringLiteral("maintenanceMessage"))->text();
+    }
+
+    fake::FakeBackend backend;
+    QTemporaryDir dir;
+    Preferences preferences;
+    MemorySecretStore secrets;
+    ManualClock clock;
+    ApiClient api;
+    MaintenanceProvider maintenance{api, 1h};
+    const Translator translator;
+    QWidget window;
+    MaintenanceBar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(MaintenanceBarTest, FollowsTheProviderAndShowsTheMessageOfTheTap)
+{
+    EXPECT_FALSE(bar->isVisible());
+    maintenance.report(QString(), false);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(tapAndRead(), translator.tr(QStringLiteral("maintenance.message")));
+    window.grab().save(outputPath(QStringLiteral("maintenance-notice.png")));
+}
+
+TEST_F(MaintenanceBarTest, TheNoticeKeepsTheTextOfTheTapUntilClosed)
+{
+    maintenance.report(QStringLiteral("Back at 5"), true);
+    EXPECT_EQ(tapAndRead(), QStringLiteral("Back at 5"));
+    auto *notice = window.findChild<QWidget *>(QStringLiteral("maintenanceNotice"));
+    maintenance.report(QStringLiteral("Back at 6"), true);
+    EXPECT_EQ(notice->findChild<QLabel *>(QStringLiteral("maintenanceMessage"))->text(),
+              QStringLiteral("Back at 5"));
+    QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("maintenanceClose")),
+                      Qt::LeftButton);
+    EXPECT_FALSE(notice->isVisible());
+}

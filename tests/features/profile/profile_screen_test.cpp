@@ -1,0 +1,137 @@
+#include "features/profile/screens/profile_screen.h"
+
+#include "app/startup_fixture.h"
+#include "features/profile/providers/profile_provider.h"
+#include "features/settings/widgets/edit_profile_dialog.h"
+
+#include "support/test_output.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+class ProfileScreenTest : public StartupTest
+{
+protected:
+    ProfileScreen &open(const QList<Role> &roles, int width = 1000)
+    {
+        if (!root) {
+            UserInfo who = user(QStringLiteral("u-1"));
+            who.setRoles(roles);
+            saveSession(who, {store(QStringLiteral("s1"))});
+            start();
+        }
+        screen = std::make_unique<ProfileScreen>(
+            context(), ProfileScreen::Dialogs{[this](QWidget *) { ++edits; },
+                                              [this](QWidget *) { ++emailChanges; }});
+        screen->resize(width, 900);
+        screen->show();
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    bool hasEmailEdit() const
+    {
+        return screen->findChild<QWidget *>(QStringLiteral("emailEdit")) != nullptr;
+    }
+
+    std::unique_ptr<ProfileScreen> screen;
+    int edits = 0;
+    int emailChanges = 0;
+};
+
+} // namespace
+
+TEST_F(ProfileScreenTest, OnlyUsersWhoAreNotOwnersChangeTheirEmailHere)
+{
+    const struct
+    {
+        const char *name;
+        QList<Role> roles;
+        bool emailEdit;
+    } cases[] = {
+        {"owner", {Role::owner}, false},
+        {"admin", {Role::admin}, true},
+        {"cashier", {Role::cashier}, true},
+        {"stock manager", {Role::stockManager}, true},
+        {"owner and cashier", {Role::owner, Role::cashier}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        root.reset();
+        open(c.roles);
+        EXPECT_EQ(hasEmailEdit(), c.emailEdit);
+    }
+    QTest::mouseClick(screen->findChild<QWidget *>(QStringLiteral("profileEdit")), Qt::LeftButton);
+    EXPECT_EQ(edits, 1);
+}
+
+TEST_F(ProfileScreenTest, CardsStandSideBySideFromTheWideWidth)
+{
+    open({Role::cashier}, 768);
+    auto top = [this](const char *name) {
+        const QWidget *card = screen->findChild<QWidget *>(QString::fromLatin1(name));
+        return card->mapTo(screen.get(), QPoint(0, 0)).y();
+    };
+    EXPECT_EQ(top("profileCard"), top("languageCard"));
+    screen->grab().save(outputPath(QStringLiteral("profile-768.png")));
+    screen->resize(767, 900);
+    QCoreApplication::processEvents();
+    EXPECT_LT(top("profileCard"), top("languageCard"));
+}
+
+TEST_F(ProfileScreenTest, SoundsTurnedOffStayOffOnTheNextVisit)
+{
+    open({Role::cashier});
+    EXPECT_TRUE(screen->provider().soundEnabled());
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("soundOff")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->provider().soundEnabled());
+    open({Role::cashier});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            const auto *off = screen->findChild<QPushButton *>(QStringLiteral("soundOff"));
+            return off && off->isChecked();
+        },
+        1000));
+}
+
+TEST_F(ProfileScreenTest, WithoutAUserTheRowsShowPlaceholders)
+{
+    open({Role::owner});
+    await(context().auth->logout());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("profileName"))->text(),
+              QStringLiteral("User"));
+    EXPECT_TRUE(screen->findChild<QLabel *>(QStringLiteral("profileEmail"))->text().isEmpty());
+    EXPECT_TRUE(hasEmailEdit());
+}
+
+TEST_F(ProfileScreenTest, EditingTheProfileSavesTheNameIntoTheSession)
+{
+    open({Role::cashier});
+    backend.on("PATCH", QStringLiteral("/users/me"),
+               fake::FakeResponse::json(R"({"name":"Nadia Karim"})"));
+    EditProfileForm form(context());
+    auto *name = form.findChild<QLineEdit *>(QStringLiteral("profileNameField"));
+    name->setText(QStringLiteral("  Nadia  "));
+    QSignalSpy saved(&form, &EditProfileForm::saved);
+    await(form.save());
+    EXPECT_EQ(saved.count(), 1);
+    const QList<fake::RecordedRequest> sent = backend.requestsTo("PATCH", "/users/me");
+    ASSERT_EQ(sent.size(), 1);
+    const JsonObject body = parseJson(sent.first().body).toMap();
+    EXPECT_EQ(body.value(QStringLiteral("name")).toString(), QStringLiteral("Nadia"));
+    EXPECT_FALSE(body.contains(QStringLiteral("password"))) << "no new password was typed";
+    EXPECT_EQ(context().auth->user()->name, QStringLiteral("Nadia Karim"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("profileName"))->text(),
+              QStringLiteral("Nadia Karim"));
+}
