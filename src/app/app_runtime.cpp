@@ -24,10 +24,13 @@
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/services/pos_layout_prefs.h"
+#include "core/services/update_launcher.h"
+#include "core/services/windows_update_service.h"
 #include "core/sync/outbox_owner.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <stdexcept>
@@ -111,6 +114,17 @@ void startWhenSessionLoaded(SyncEngine &engine, AuthProvider &auth)
         });
 }
 
+// Where the maker publishes the Windows installers and their manifest: a setting, from the
+// environment variable CORVANTA_DOWNLOAD_URL, else the preference "update_download_url", else the
+// maker's site.
+QUrl updateDownloadLocation(const Preferences &preferences)
+{
+    if (const QString address = qEnvironmentVariable("CORVANTA_DOWNLOAD_URL"); !address.isEmpty())
+        return QUrl(address);
+    return QUrl(preferences.getString(QStringLiteral("update_download_url"))
+                    .value_or(QStringLiteral("https://corvanta.app")));
+}
+
 } // namespace
 
 AppRuntime::AppRuntime(StartupEnvironment environment)
@@ -158,6 +172,7 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _appState = std::make_unique<AppStateProvider>(_api->cache());
     _update = std::make_unique<UpdateProvider>(_environment.updateCheck);
     _maintenance = std::make_unique<MaintenanceProvider>(*_api);
+    startWindowsUpdate();
     bindSessionHooks();
     bindClientHooks();
 
@@ -196,11 +211,26 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.appState = appState;
     _context.update = _update.get();
     _context.maintenance = _maintenance.get();
+    _context.windowsUpdate = _windowsUpdate.get();
     _context.daySummaryPrefs = _daySummaryPrefs.get();
     _context.posLayoutPrefs = _posLayoutPrefs.get();
 }
 
 AppRuntime::~AppRuntime() = default;
+
+void AppRuntime::startWindowsUpdate()
+{
+    _updateLauncher = std::make_unique<SystemUpdateLauncher>();
+    try {
+        _windowsUpdate = std::make_unique<WindowsUpdateService>(
+            WindowsUpdateSettings{updateDownloadLocation(*_preferences),
+                                  QCoreApplication::applicationVersion(), QString()},
+            *_updateLauncher);
+    } catch (const std::invalid_argument &) {
+        // A refused download location only costs the update offer, never the start.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("Windows update setting"));
+    }
+}
 
 void AppRuntime::bindSessionHooks()
 {

@@ -21,7 +21,9 @@ class Preferences;
 class SaleSubmitter;
 class SyncEngine;
 class Translator;
+class UpdateLauncher;
 class UpdateProvider;
+class WindowsUpdateService;
 
 // The application-wide objects of one run. Creating it is the start-up up to the screens: it
 // opens the preferences (setting aside a file that does not parse), loads the translations,
@@ -42,6 +44,7 @@ public:
 private:
     void bindSessionHooks();
     void bindClientHooks();
+    void startWindowsUpdate();
 
     StartupEnvironment _environment;
     std::unique_ptr<Preferences> _preferences;
@@ -57,6 +60,8 @@ private:
     std::unique_ptr<AppStateProvider> _appState;
     std::unique_ptr<UpdateProvider> _update;
     std::unique_ptr<MaintenanceProvider> _maintenance;
+    std::unique_ptr<UpdateLauncher> _updateLauncher;
+    std::unique_ptr<WindowsUpdateService> _windowsUpdate;
     std::unique_ptr<CachedProducts> _cachedProducts;
     std::unique_ptr<CatalogLive> _catalogLive;
     AppContext _context;

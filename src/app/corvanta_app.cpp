@@ -8,6 +8,7 @@
 #include "core/i18n/locale_scopes.h"
 #include "core/i18n/translator.h"
 #include "core/layout/app_layout.h"
+#include "core/layout/windows_update_banner.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/app_router.h"
@@ -16,7 +17,9 @@
 #include "core/screens/route_error_screen.h"
 #include "core/screens/shop_splash.h"
 #include "core/screens/splash_screen.h"
+#include "core/services/windows_update_service.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -79,6 +82,7 @@ CorvantaApp::CorvantaApp(std::unique_ptr<AppRuntime> runtime, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_content);
 
+    addUpdateBanner(app);
     new TapFocusRelease(this);
     followMarket(*new LocaleScopes(*app.translator, this, this), *auth);
     app.rootWindow = this;
@@ -86,8 +90,52 @@ CorvantaApp::CorvantaApp(std::unique_ptr<AppRuntime> runtime, QWidget *parent)
 
 CorvantaApp::~CorvantaApp()
 {
-    // The screens read the run's objects until they are gone.
+    // The screens and the update offer read the run's objects until they are gone.
+    delete _updateBanner;
     delete _content;
+}
+
+void CorvantaApp::addUpdateBanner(AppContext &app)
+{
+    WindowsUpdateService *service = app.windowsUpdate;
+    if (!service)
+        return;
+    auto *banner = new WindowsUpdateBanner(
+        WindowsUpdateBanner::Service{
+            [service] { return service->check(); },
+            [service](WindowsUpdate update, std::function<void(double)> progress) {
+                return service->downloadAndInstall(std::move(update), std::move(progress));
+            }},
+        *app.translator, this);
+    // Above every page, the update-required page included.
+    banner->installEventFilter(this);
+    _updateBanner = banner;
+    placeUpdateBanner();
+}
+
+void CorvantaApp::placeUpdateBanner()
+{
+    if (!_updateBanner)
+        return;
+    constexpr int kEdge = 16;
+    const QSize size = _updateBanner->sizeHint().boundedTo(this->size());
+    _updateBanner->setGeometry(width() - kEdge - size.width(), height() - kEdge - size.height(),
+                               size.width(), size.height());
+    _updateBanner->raise();
+}
+
+bool CorvantaApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _updateBanner &&
+        (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
+        placeUpdateBanner();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CorvantaApp::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeUpdateBanner();
 }
 
 AppContext &CorvantaApp::context()

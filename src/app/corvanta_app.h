@@ -27,11 +27,19 @@ public:
     AppContext &context();
     Router &router() { return *_router; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void addUpdateBanner(AppContext &app);
+    void placeUpdateBanner();
+
     std::unique_ptr<AppRuntime> _runtime;
     std::unique_ptr<AuthRouterSession> _session;
     std::unique_ptr<Router> _router;
     QWidget *_content;
+    QWidget *_updateBanner = nullptr;
 };
 
 } // namespace corvanta

@@ -35,6 +35,7 @@ class SystemPrinting;
 class Translator;
 class UpdateProvider;
 class UrlLauncher;
+class WindowsUpdateService;
 struct FormatContext;
 
 // Opens the security PIN prompt over `parent`; nothing when the user dismissed it.
@@ -74,6 +75,8 @@ struct AppContext
     AppStateProvider *appState = nullptr;
     UpdateProvider *update = nullptr;
     MaintenanceProvider *maintenance = nullptr;
+    // Absent when the download location setting is refused.
+    WindowsUpdateService *windowsUpdate = nullptr;
 
     // The device's choices.
     DaySummaryPrefs *daySummaryPrefs = nullptr;

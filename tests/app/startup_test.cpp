@@ -1,6 +1,7 @@
 #include "startup_fixture.h"
 
 #include "core/db/app_database.h"
+#include "core/layout/windows_update_banner.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/providers/app_state_provider.h"
@@ -296,6 +297,19 @@ TEST_F(StartupTest, AnUpdateRequiredReplacesEveryPage)
     // Navigation goes on beneath it.
     started.router().go(u"/products");
     EXPECT_EQ(gate->currentWidget()->objectName(), QStringLiteral("updateRequiredScreen"));
+
+    // The update offer stays above every page, 16 px from the bottom-right corner.
+    auto *banner = started.findChild<WindowsUpdateBanner *>();
+    ASSERT_NE(banner, nullptr);
+    QWidget *topmost = nullptr;
+    for (QObject *child : started.children())
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            topmost = widget;
+    EXPECT_EQ(topmost, banner);
+    started.show();
+    started.resize(900, 700);
+    EXPECT_EQ(banner->geometry().right() + 1 + 16, 900);
+    EXPECT_EQ(banner->geometry().bottom() + 1 + 16, 700);
 }
 
 TEST_F(StartupTest, AFailedStartShowsTheErrorViewAlone)
