@@ -3,9 +3,12 @@
 #include "core/layout/app_layout.h"
 #include "core/layout/back_interceptor.h"
 #include "core/layout/nav_tile.h"
+#include "core/layout/top_bar.h"
 #include "core/screens/shop_splash.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/language_picker.h"
+#include "core/widgets/language_picker.h"
 
 #include "support/await.h"
 #include "support/test_output.h"
@@ -220,6 +223,8 @@ TEST_F(AppShellTest, Screenshots)
             auto *announcement = root->findChild<ShopSplash *>();
             announcement->dismiss();
             EXPECT_TRUE(QTest::qWaitFor([announcement] { return !announcement->shop(); }, 2000));
+            // The bar ends with the language picker at every width.
+            EXPECT_NE(root->findChild<Topbar *>()->findChild<LanguagePicker *>(), nullptr);
             root->grab().save(outputPath(QStringLiteral("shell-%1-%2x%3.png")
                                              .arg(QString::fromLatin1(language))
                                              .arg(size.width())

@@ -20,6 +20,7 @@
 #include "core/services/pos_layout_prefs.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/language_picker.h"
 #include "core/widgets/modal_sheet.h"
 
 #include <QApplication>
@@ -189,7 +190,8 @@ void AppLayout::buildChrome()
     }
     delete _topbar;
     Topbar::Parts parts{[this] { return storeSwitcher(nullptr); }, [this] { openDrawer(); },
-                        [this] { return _location; }};
+                        [this] { return _location; },
+                        [translator = _app.translator] { return new LanguagePicker(*translator); }};
     _topbar = new Topbar(_nav, parts, chrome.topbar, mobileLayoutSpec(chrome.mobileLayout));
     _topbar->setLocation(_location);
     static_cast<QVBoxLayout *>(_header->layout())->insertWidget(0, _topbar);

@@ -195,6 +195,8 @@ void Topbar::rebuild()
         supportRow->addWidget(label);
     }
     row->addWidget(support);
+    if (_parts.languagePicker)
+        row->addWidget(_parts.languagePicker());
     layout()->addWidget(_content);
 }
 

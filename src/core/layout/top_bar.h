@@ -15,7 +15,8 @@ class StoreSwitcher;
 enum class TopbarVariant { full, slim, compact };
 
 // The bar above every signed-in page: the drawer's menu button where the layout uses a drawer,
-// the store switcher, the breadcrumb trail on wide full bars, and the support button. It lays
+// the store switcher, the breadcrumb trail on wide full bars, the support button and the
+// language picker. It lays
 // itself out by its own width.
 class Topbar : public QWidget
 {
@@ -28,6 +29,8 @@ public:
         std::function<void()> openDrawer;
         // The current location's path, for the support button.
         std::function<QString()> currentPath;
+        // Makes the language picker that ends the bar; no picker when empty.
+        std::function<QWidget *()> languagePicker;
     };
 
     Topbar(ShellNav nav, Parts parts, TopbarVariant variant, MobileLayoutSpec phoneLayout,
