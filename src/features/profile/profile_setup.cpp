@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "features/profile/screens/profile_screen.h"
+#include "features/settings/widgets/change_email_dialog.h"
 #include "features/settings/widgets/edit_profile_dialog.h"
 
 namespace corvanta {
@@ -10,10 +11,9 @@ void setupProfile(Router &router, AppContext &)
 {
     router.setPage(QStringLiteral("/profile"), [](const RouteMatch &, RouteContext &context) {
         AppContext *services = context.app;
-        // The change of e-mail comes with the settings pages.
         return new ProfileScreen(
-            *services,
-            {[services](QWidget *screen) { showEditProfileDialog(screen, *services); }, nullptr});
+            *services, {[services](QWidget *screen) { showEditProfileDialog(screen, *services); },
+                        [services](QWidget *screen) { showChangeEmailDialog(screen, *services); }});
     });
 }
 

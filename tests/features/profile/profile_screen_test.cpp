@@ -2,6 +2,7 @@
 
 #include "app/startup_fixture.h"
 #include "features/profile/providers/profile_provider.h"
+#include "features/settings/widgets/change_email_dialog.h"
 #include "features/settings/widgets/edit_profile_dialog.h"
 
 #include "support/test_output.h"
@@ -134,4 +135,49 @@ TEST_F(ProfileScreenTest, EditingTheProfileSavesTheNameIntoTheSession)
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("profileName"))->text(),
               QStringLiteral("Nadia Karim"));
+}
+
+TEST_F(ProfileScreenTest, ChangingTheEmailTakesTheCodeSentToTheNewAddress)
+{
+    open({Role::cashier});
+    ChangeEmailForm form(context());
+    const auto edit = [&form](const char *name) {
+        return form.findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    QSignalSpy changed(&form, &ChangeEmailForm::changed);
+
+    backend.on("POST", QStringLiteral("/users/me/request-email-change"),
+               fake::FakeResponse::error(400, "WRONG_PASSWORD", "Wrong password"));
+    edit("changeEmailAddress")->setText(QStringLiteral(" nadia@shop.example "));
+    edit("changeEmailPassword")->setText(QStringLiteral("secret-1"));
+    await(form.requestCode());
+    EXPECT_FALSE(form.isOnCodeStep()) << "a refused request stays on the first step";
+
+    backend.on("POST", QStringLiteral("/users/me/request-email-change"),
+               fake::FakeResponse::json("{}"));
+    await(form.requestCode());
+    ASSERT_TRUE(form.isOnCodeStep());
+    EXPECT_TRUE(edit("changeEmailPassword")->text().isEmpty()) << "the password is not kept";
+    const JsonObject request =
+        parseJson(backend.requestsTo("POST", "/users/me/request-email-change").last().body).toMap();
+    EXPECT_EQ(request.value(QStringLiteral("newEmail")).toString(), "nadia@shop.example");
+    EXPECT_EQ(request.value(QStringLiteral("currentPassword")).toString(), "secret-1");
+
+    backend.on("POST", QStringLiteral("/users/me/verify-email-change"),
+               fake::FakeResponse::error(400, "INVALID_CODE", "Invalid code"));
+    edit("changeEmailCode")->setText(QStringLiteral("111111"));
+    await(form.verifyCode());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_NE(context().auth->user()->email, QStringLiteral("nadia@shop.example"));
+
+    backend.on("POST", QStringLiteral("/users/me/verify-email-change"),
+               fake::FakeResponse::json("{}"));
+    edit("changeEmailCode")->setText(QStringLiteral(" 123456 "));
+    await(form.verifyCode());
+    EXPECT_EQ(changed.count(), 1);
+    const JsonObject verify =
+        parseJson(backend.requestsTo("POST", "/users/me/verify-email-change").last().body).toMap();
+    EXPECT_EQ(verify.value(QStringLiteral("newEmail")).toString(), "nadia@shop.example");
+    EXPECT_EQ(verify.value(QStringLiteral("code")).toString(), "123456");
+    EXPECT_EQ(context().auth->user()->email, QStringLiteral("nadia@shop.example"));
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace corvanta {
+
+struct AppContext;
+
+// The two steps of moving the account to another e-mail address: the new address and the
+// current password ask for a code, which the new address receives; the code confirms the change.
+class ChangeEmailForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ChangeEmailForm(AppContext &app, QWidget *parent = nullptr);
+    // The secrets go with the form.
+    ~ChangeEmailForm() override;
+
+    bool isOnCodeStep() const;
+    QCoro::Task<> requestCode();
+    QCoro::Task<> verifyCode();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void setBusy(bool busy);
+
+    AppContext &_app;
+    QLabel *_description;
+    QLineEdit *_email;
+    QLineEdit *_password;
+    QLineEdit *_code;
+    QPushButton *_action;
+    QString _requestedEmail;
+    bool _busy = false;
+};
+
+// Opens the form over the window of `context`; completes when it closes.
+QCoro::Task<> showChangeEmailDialog(QWidget *context, AppContext &app);
+
+} // namespace corvanta
