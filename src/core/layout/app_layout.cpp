@@ -20,6 +20,7 @@
 #include "core/services/pos_layout_prefs.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/exit_confirm_dialog.h"
 #include "core/widgets/language_picker.h"
 #include "core/widgets/modal_sheet.h"
 
@@ -35,7 +36,6 @@ namespace {
 
 constexpr int kWideFrom = 1024;
 constexpr int kPhoneBelow = 768;
-constexpr char16_t kExitGlyph = 0xE879;
 
 // Closes the newest open dialog, sheet or menu; false when none is open.
 bool closeTopModal(QWidget *window)
@@ -56,18 +56,6 @@ bool closeTopModal(QWidget *window)
         }
     }
     return false;
-}
-
-QCoro::Task<bool> showExitConfirmDialog(QWidget *context, const Translator &translator)
-{
-    ConfirmationOptions options;
-    options.title = translator.tr(QStringLiteral("app.exitTitle"));
-    options.message = translator.tr(QStringLiteral("app.exitDesc"));
-    options.confirmText = translator.tr(QStringLiteral("app.exitConfirm"));
-    options.icon = kExitGlyph;
-    options.variant = ConfirmationVariant::destructive;
-    const bool confirmed = co_await showConfirmationDialog(context, std::move(options));
-    co_return confirmed;
 }
 
 } // namespace

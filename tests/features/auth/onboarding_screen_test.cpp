@@ -1,7 +1,13 @@
 #include "sign_in_fixture.h"
 
+#include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/language_picker.h"
 #include "features/auth/screens/onboarding_screen.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -34,4 +40,21 @@ TEST_F(SignInTest, OnboardingFollowsALanguageChangeAtOnce)
                   ->findChild<QLabel *>(QStringLiteral("languagePickerLabel"))
                   ->text(),
               QStringLiteral("ES"));
+}
+
+TEST_F(SignInTest, BackOnTheFirstPageAsksBeforeTheProgramCloses)
+{
+    open<OnboardingScreen>();
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
+    QWidget *focus = QApplication::focusWidget();
+    QApplication::sendEvent(focus ? focus : &_window, &back);
+    auto *question = _window.findChild<ConfirmationDialog *>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->findChild<QLabel *>(QStringLiteral("confirmationTitle"))->text(),
+              _context.translator.tr(QStringLiteral("app.exitTitle")));
+    // Staying keeps the page; nothing else reacts to the key while the question is open.
+    question->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(_window.findChild<ConfirmationDialog *>(), nullptr);
+    EXPECT_EQ(location(), QStringLiteral("/onboarding"));
 }

@@ -1,17 +1,25 @@
 #include "features/auth/screens/onboarding_screen.h"
 
 #include "core/i18n/translator.h"
+#include "core/keyboard/key_claim_barrier.h"
+#include "core/keyboard/key_matcher.h"
+#include "core/keyboard/modal_tracker.h"
+#include "core/keyboard/shortcut_table.h"
 #include "core/router/router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/exit_confirm_dialog.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/language_picker.h"
 #include "features/auth/screens/sign_in_context.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -59,6 +67,28 @@ OnboardingScreen::OnboardingScreen(SignInContext &context, QWidget *parent)
     _picker = new LanguagePicker(context.translator, this);
     _picker->raise();
     retranslate();
+
+    // No page lies behind this one: back asks whether to close the program.
+    _backHandler = KeyClaimBarrier::instance().addHandler([this](const QKeyEvent &event) {
+        if (event.type() != QEvent::KeyPress || !isVisible() || isModalOpen() ||
+            !matchesKeys(event, shortcutKeys(QStringLiteral("back"))))
+            return false;
+        askToLeave();
+        return true;
+    });
+}
+
+OnboardingScreen::~OnboardingScreen()
+{
+    KeyClaimBarrier::instance().removeHandler(_backHandler);
+}
+
+QCoro::Task<> OnboardingScreen::askToLeave()
+{
+    QPointer<OnboardingScreen> self(this);
+    const bool leave = co_await showExitConfirmDialog(this, _context.translator);
+    if (self && leave)
+        QCoreApplication::quit();
 }
 
 QWidget *OnboardingScreen::makeColumn()

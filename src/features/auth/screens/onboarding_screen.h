@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <QCoroTask>
+
 class QLabel;
 class QPushButton;
 
@@ -20,6 +22,10 @@ public:
     static constexpr int kColumnWidth = 500;
 
     explicit OnboardingScreen(SignInContext &context, QWidget *parent = nullptr);
+    ~OnboardingScreen() override;
+
+    // Back on the first page asks whether to close the program.
+    QCoro::Task<> askToLeave();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -36,6 +42,7 @@ private:
     QList<QLabel *> _features;
     QPushButton *_getStarted = nullptr;
     QPushButton *_createAccount = nullptr;
+    quint64 _backHandler = 0;
 };
 
 } // namespace corvanta
