@@ -7,7 +7,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/modal_sheet.h"
+#include "features/settings/widgets/form_sheet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -163,13 +163,8 @@ void ChangeEmailForm::setBusy(bool busy)
 
 QCoro::Task<> showChangeEmailDialog(QWidget *context, AppContext &app)
 {
-    auto *sheet = new ModalSheet(context, {});
-    sheet->setObjectName(QStringLiteral("changeEmailDialog"));
-    auto *form = new ChangeEmailForm(app);
-    QObject::connect(form, &ChangeEmailForm::changed, sheet, [sheet] { sheet->closeWith({}); });
-    sheet->setBody(form);
-    sheet->open();
-    co_await sheet->result();
+    return showFormSheet(context, QStringLiteral("changeEmailDialog"), new ChangeEmailForm(app),
+                         &ChangeEmailForm::changed);
 }
 
 } // namespace corvanta

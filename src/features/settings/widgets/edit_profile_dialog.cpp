@@ -7,8 +7,8 @@
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/modal_sheet.h"
 #include "domain/json_reader.h"
+#include "features/settings/widgets/form_sheet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -89,13 +89,8 @@ QCoro::Task<> EditProfileForm::save()
 
 QCoro::Task<> showEditProfileDialog(QWidget *context, AppContext &app)
 {
-    auto *sheet = new ModalSheet(context, {});
-    sheet->setObjectName(QStringLiteral("editProfileDialog"));
-    auto *form = new EditProfileForm(app);
-    QObject::connect(form, &EditProfileForm::saved, sheet, [sheet] { sheet->closeWith({}); });
-    sheet->setBody(form);
-    sheet->open();
-    co_await sheet->result();
+    return showFormSheet(context, QStringLiteral("editProfileDialog"), new EditProfileForm(app),
+                         &EditProfileForm::saved);
 }
 
 } // namespace corvanta
