@@ -26,10 +26,12 @@ Product product(const QString &id, const QString &name)
     return made;
 }
 
-// Answers a product search after the delay set for its text.
-QCoro::Task<QList<Product>> slowSearch(QHash<QString, int> delays, QString text)
+// Answers a product search after the delay set for its text; counts the searches still running.
+QCoro::Task<QList<Product>> slowSearch(QHash<QString, int> delays, QString text, int *running)
 {
+    ++*running;
     co_await QCoro::sleepFor(std::chrono::milliseconds(delays.value(text)));
+    --*running;
     co_return QList<Product>{product(QStringLiteral("p-") + text, QStringLiteral("Hit ") + text)};
 }
 
@@ -44,7 +46,7 @@ protected:
     CommandPalette &open(const QStringList &roles)
     {
         CommandPaletteProvider::Sources sources{
-            [this](QString text) { return slowSearch(productDelays, text); },
+            [this](QString text) { return slowSearch(productDelays, text, &searchesRunning); },
             [this](QString text) {
                 customerRequests.append(text);
                 return noCustomers();
@@ -87,6 +89,7 @@ protected:
     Translator translator;
     FormatContext format;
     QHash<QString, int> productDelays;
+    int searchesRunning = 0;
     QStringList customerRequests;
     QStringList went;
     std::unique_ptr<CommandPalette> palette;
@@ -99,7 +102,10 @@ TEST_F(CommandPaletteTest, AnswersOfAnOlderQueryAreDropped)
     open({QStringLiteral("OWNER")});
     productDelays = {{QStringLiteral("ri"), 150}, {QStringLiteral("ric"), 10}};
     QTest::keyClicks(palette->field(), QStringLiteral("ric"));
-    QTest::qWait(250);
+    // Wait for every answer rather than a fixed time: a loaded machine fires timers late.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return searchesRunning == 0 && !palette->provider().products().isEmpty(); }, 3000));
+    QTest::qWait(20);
     ASSERT_EQ(palette->provider().products().size(), 1);
     EXPECT_EQ(palette->provider().products().first().id, QStringLiteral("p-ric"))
         << "the slower answer for \"ri\" came last and was dropped";

@@ -149,7 +149,10 @@ TEST_F(ProductProviderTest, TheServerIsSearchedOnlyWhenNothingLocalMatches)
             QTest::qWait(800); // not before a second after the last change
             EXPECT_EQ(hits("GET", "/products"), 0);
         }
-        QTest::qWait(c.serverSearches ? 700 : 1200);
+        if (c.serverSearches)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !provider->isLoading(); }, 5000));
+        else
+            QTest::qWait(1200);
         EXPECT_EQ(hits("GET", "/products"), c.serverSearches);
         EXPECT_EQ(shown(), c.shown);
         EXPECT_FALSE(provider->isLoading());
