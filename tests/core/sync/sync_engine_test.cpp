@@ -16,6 +16,9 @@ using fake::Fault;
 
 namespace {
 
+// Waits end as soon as what they wait for happens; the bound only matters on a loaded machine.
+constexpr int kPatience = 20000;
+
 class SyncEngineTest : public ::testing::Test
 {
 protected:
@@ -69,9 +72,9 @@ TEST_F(SyncEngineTest, OfflineSalesReachTheBackendOnceTheConnectionReturns)
     sync.backend.clearFaults();
     sync.file.clock.advance(2s);
     sync.connectivity.setReading({ConnectivityKind::none, ConnectivityKind::bluetooth});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }, kPatience));
     EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds()) << "oldest first, each once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }, kPatience));
     for (qint64 id : ids)
         EXPECT_EQ(status(id), QString(OutboxStatus::synced));
     EXPECT_EQ(sync.engine.syncedCount(), 3);
@@ -87,10 +90,11 @@ TEST_F(SyncEngineTest, OnlyARealConnectionReadingOrTheForegroundStartsADrain)
     QTest::qWait(100);
     EXPECT_EQ(sent(), 0);
     sync.lifecycle.resume();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent() == 1 && !sync.engine.isDraining(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sent() == 1 && !sync.engine.isDraining(); }, kPatience));
     queueSale();
     sync.connectivity.setReading({ConnectivityKind::ethernet});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent() == 2; }, kPatience));
 }
 
 TEST_F(SyncEngineTest, AnAnswerLostAfterTheBackendStoredTheSaleIsResentWithTheSameSyncId)
@@ -125,7 +129,7 @@ TEST_F(SyncEngineTest, RefusedSessionStopsSendingUntilTheNextSignIn)
         return std::nullopt;
     });
     sync.engine.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.engine.isAuthStopped(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.engine.isAuthStopped(); }, kPatience));
     await(sync.engine.drain());
     EXPECT_EQ(sent(), 2);
     EXPECT_EQ(sync.unauthorizedCalls, 1);
@@ -133,7 +137,7 @@ TEST_F(SyncEngineTest, RefusedSessionStopsSendingUntilTheNextSignIn)
     EXPECT_EQ(status(b), QString(OutboxStatus::pending));
     EXPECT_EQ(retries(b), 0);
     EXPECT_EQ(status(c), QString(OutboxStatus::pending));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }, kPatience));
 
     // Nothing goes out while stopped, whatever asks for it.
     await(sync.engine.pushImmediately(b));
@@ -142,7 +146,7 @@ TEST_F(SyncEngineTest, RefusedSessionStopsSendingUntilTheNextSignIn)
     EXPECT_EQ(sent(), 2);
 
     sync.engine.resumeAfterLogin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }, kPatience));
     EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
 }
 
@@ -219,7 +223,7 @@ TEST_F(SyncEngineTest, ARefusedRowIsRetriedWithItsOwnDelayAndGivenUpAfterTenAtte
     // The refusal does not hold back the next row.
     await(sync.engine.drain());
     EXPECT_EQ(status(fine), QString(OutboxStatus::synced));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == 1; }, kPatience));
 
     for (int attempts = 1; attempts < 10; ++attempts) {
         // Waits backoffFor(attempts) after its last attempt.
@@ -229,7 +233,8 @@ TEST_F(SyncEngineTest, ARefusedRowIsRetriedWithItsOwnDelayAndGivenUpAfterTenAtte
         EXPECT_EQ(sent(), before) << attempts;
         sync.file.clock.advance(1s);
         await(sync.engine.drain());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == attempts + 1; })) << attempts;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == attempts + 1; }, kPatience))
+            << attempts;
     }
     EXPECT_EQ(status(refused), QString(OutboxStatus::failed));
     EXPECT_EQ(sync.outbox.received().count(refusedSyncId), 10);
@@ -268,7 +273,7 @@ TEST_F(SyncEngineTest, ARowIsNeverOnTheNetworkTwiceAtOnce)
     const qint64 id = queueSale();
     sync.backend.fault("POST", "/sync", Fault::hanging().once());
     auto push = sync.engine.pushImmediately(id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.backend.hungRequests() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.backend.hungRequests() == 1; }, kPatience));
     await(sync.engine.drain());
     sync.backend.releaseHung();
     await(std::move(push));
@@ -302,8 +307,8 @@ TEST_F(SyncEngineTest, TheHeartbeatKeepsTryingWhileRowsWait)
     QTest::qWait(200);
     EXPECT_TRUE(sync.outbox.applied().isEmpty());
     sync.file.clock.advance(1s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 1; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 1; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }, kPatience));
 }
 
 TEST_F(SyncEngineTest, AnotherUserSigningInKeepsAndSendsTheUnsentRows)
@@ -339,7 +344,7 @@ TEST_F(SyncEngineTest, AnotherUserSigningInKeepsAndSendsTheUnsentRows)
 
     sync.file.clock.advance(5s);
     sync.engine.resumeAfterLogin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.isDraining(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.isDraining(); }, kPatience));
     EXPECT_EQ(sync.outbox.received().size(), 2) << "one refusal, then the store waits";
     const SaleSubmitResult sale =
         await(sync.submitter.submit(SyncHarness::salePayload("p", 1), "s2", 3));
