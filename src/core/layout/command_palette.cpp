@@ -8,6 +8,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/router/route_access.h"
 #include "core/router/router.h"
+#include "core/theme/style_state.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
@@ -232,9 +233,7 @@ void CommandPalette::highlight()
 {
     const QList<QWidget *> rows = _list->findChildren<QWidget *>(QStringLiteral("paletteRow"));
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        rows[i]->setProperty("active", i == _provider->activeIndex());
-        rows[i]->style()->unpolish(rows[i]);
-        rows[i]->style()->polish(rows[i]);
+        setStyleState(rows[i], "active", i == _provider->activeIndex());
     }
     if (const auto index = _provider->activeIndex(); index >= 0 && index < rows.size())
         _scroll->ensureWidgetVisible(rows[index]);

@@ -1,5 +1,6 @@
 #include "core/widgets/otp_code_input.h"
 
+#include "core/theme/style_state.h"
 #include "core/widgets/digit_field.h"
 
 #include <QKeyEvent>
@@ -125,9 +126,7 @@ void OtpCodeInput::restyle()
                                                       : QStringLiteral("filled");
         if (box->property("otpState").toString() == state)
             continue;
-        box->setProperty("otpState", state);
-        box->style()->unpolish(box);
-        box->style()->polish(box);
+        setStyleState(box, "otpState", state);
     }
 }
 

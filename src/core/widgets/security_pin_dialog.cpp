@@ -8,6 +8,7 @@
 #include "core/services/security_pin_setup.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/digit_field.h"
 #include "core/widgets/icon_view.h"
@@ -241,12 +242,10 @@ void SecurityPinDialog::setBusy(bool busy)
     _busy = busy;
     setDismissible(!busy);
     _cancel->setEnabled(!busy);
-    _submit->setProperty("busy", busy);
     _submit->setIcon(busy ? ProgressRing::toIcon(kSpinnerSize, 2, QColor(AppColors::onPrimary))
                           : QIcon());
     _submit->setIconSize(QSize(kSpinnerSize, kSpinnerSize));
-    _submit->style()->unpolish(_submit);
-    _submit->style()->polish(_submit);
+    setStyleState(_submit, "busy", busy);
     retranslate();
     refreshButtons();
 }

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/widgets/icon_view.h"
 
 #include <QLabel>
@@ -14,12 +15,6 @@ namespace corvanta {
 namespace {
 
 constexpr int kIconSize = 18;
-
-void restyle(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 } // namespace
 
@@ -52,8 +47,7 @@ void setAuthFieldError(QLineEdit *field, bool hasError)
 {
     if (field->property("error").toBool() == hasError)
         return;
-    field->setProperty("error", hasError);
-    restyle(field);
+    setStyleState(field, "error", hasError);
 }
 
 AuthPasswordEye::AuthPasswordEye(const Translator &translator, QList<QLineEdit *> fields,

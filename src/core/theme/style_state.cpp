@@ -1,0 +1,15 @@
+#include "core/theme/style_state.h"
+
+#include <QStyle>
+#include <QWidget>
+
+namespace corvanta {
+
+void setStyleState(QWidget *widget, const char *name, const QVariant &value)
+{
+    widget->setProperty(name, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+} // namespace corvanta

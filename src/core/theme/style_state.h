@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QVariant>
+
+class QWidget;
+
+namespace corvanta {
+
+// Sets a property that the style sheet selects on and makes the widget take its new look; the
+// style sheet only reads properties when a widget is polished.
+void setStyleState(QWidget *widget, const char *name, const QVariant &value);
+
+} // namespace corvanta
