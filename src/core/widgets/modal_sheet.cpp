@@ -1,5 +1,7 @@
 #include "core/widgets/modal_sheet.h"
 
+#include "core/theme/style_state.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -47,6 +49,7 @@ ModalSheet::ModalSheet(QWidget *context, Options options)
     _column->setSpacing(0);
     _column->addWidget(_handleArea);
     _window->installEventFilter(this);
+    _panel->installEventFilter(this);
     hide();
 }
 
@@ -109,10 +112,10 @@ void ModalSheet::place()
     const QSize room = _window->size();
     _dialog = room.width() >= _options.dialogFrom;
     _handleArea->setVisible(!_dialog && _options.edge == Options::Edge::none);
-    _panel->setProperty("sheet", !_dialog);
-    // The corners follow the property in the style sheet.
-    _panel->style()->unpolish(_panel);
-    _panel->style()->polish(_panel);
+    // The corners follow the property in the style sheet. Polishing again only on a change keeps
+    // a re-placing from asking for another one.
+    if (_panel->property("sheet") != QVariant(!_dialog))
+        setStyleState(_panel, "sheet", !_dialog);
     if (_options.edge != Options::Edge::none) {
         const int width = _dialog ? std::min(_options.dialogMaxWidth, room.width()) : room.width();
         const bool atLeft =
@@ -134,7 +137,11 @@ void ModalSheet::place()
 
 bool ModalSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _window && event->type() == QEvent::Resize && isVisible())
+    // The panel follows its window, and its content when that changes size after opening (a
+    // sheet that loads what it shows).
+    const bool windowResized = watched == _window && event->type() == QEvent::Resize;
+    const bool contentChanged = watched == _panel && event->type() == QEvent::LayoutRequest;
+    if ((windowResized || contentChanged) && isVisible())
         place();
     return QWidget::eventFilter(watched, event);
 }
