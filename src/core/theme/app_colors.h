@@ -22,6 +22,11 @@ inline constexpr QRgb text = 0xFF0F172A;
 inline constexpr QRgb muted = 0xFF64748B;
 inline constexpr QRgb outline = 0xFFE2E8F0;
 inline constexpr QRgb background = 0xFFF8FAFC;
+// Verdicts on amounts: money in or a match, money out or short, over.
+inline constexpr QRgb success = 0xFF16A34A;
+inline constexpr QRgb rose = 0xFFE11D48;
+inline constexpr QRgb amber = 0xFFD97706;
+inline constexpr QRgb teal = 0xFF0D9488;
 
 } // namespace AppColors
 

@@ -36,6 +36,10 @@ const QHash<QString, QRgb> &themeColours()
         {QStringLiteral("muted"), AppColors::muted},
         {QStringLiteral("outline"), AppColors::outline},
         {QStringLiteral("background"), AppColors::background},
+        {QStringLiteral("success"), AppColors::success},
+        {QStringLiteral("rose"), AppColors::rose},
+        {QStringLiteral("amber"), AppColors::amber},
+        {QStringLiteral("teal"), AppColors::teal},
     };
     return colours;
 }

@@ -70,10 +70,11 @@ CashBreakdown CashBreakdown::fromJson(const JsonObject &json)
 DayCloseState DayCloseState::fromJson(const JsonObject &json)
 {
     DayCloseState state;
-    // A close that cannot be read must not pass for an open day.
+    // A close or breakdown that cannot be read must not pass for an open day without movements.
     if (const std::optional<JsonObject> close = JsonReader::objOrNull(json, "close"))
         state.close = DayCloseRecord::fromJson(*close);
-    state.breakdown = CashBreakdown::fromJson(json.value(QLatin1String("breakdown")).toMap());
+    state.breakdown =
+        CashBreakdown::fromJson(JsonReader::objOrNull(json, "breakdown").value_or(JsonObject()));
     state.suggestedOpeningFloat = number(json, "suggestedOpeningFloat");
     return state;
 }

@@ -89,8 +89,10 @@ TEST(DayClose, StateOfAnOpenDay)
 }
 
 // Taking a garbled close for an open day would invite closing the same day twice.
-TEST(DayClose, CloseThatIsNotAnObjectIsMalformed)
+TEST(DayClose, CloseOrBreakdownThatIsNotAnObjectIsMalformed)
 {
-    EXPECT_THROW(DayCloseState::fromJson(object(R"({"close": "yes"})")),
-                 MalformedResponseException);
+    for (const char *json : {R"({"close": "yes"})", R"({"breakdown": 12})"}) {
+        SCOPED_TRACE(json);
+        EXPECT_THROW(DayCloseState::fromJson(object(json)), MalformedResponseException);
+    }
 }

@@ -117,7 +117,7 @@ QWidget *LoginScreen::makeTrustLine()
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(new IconView(AppIcons::verifiedUser, 16, QColor(0xFF16A34A), line));
+    layout->addWidget(new IconView(AppIcons::verifiedUser, 16, QColor(AppColors::success), line));
     _trust = new QLabel(line);
     _trust->setObjectName(QStringLiteral("loginTrustLine"));
     layout->addWidget(_trust);

@@ -1,0 +1,56 @@
+#include "features/pos/data/day_close_api_service.h"
+
+#include "core/network/api_client.h"
+#include "domain/json_reader.h"
+
+namespace corvanta {
+
+namespace {
+
+const QString kPath = QStringLiteral("/day-close");
+
+// An empty or missing body counts as an empty object.
+JsonObject objectBody(const JsonValue &body, const char *what)
+{
+    if (body.isUndefined() || body.isNull())
+        return {};
+    if (!body.isMap())
+        JsonReader::wrongType(what, body, "Map");
+    return body.toMap();
+}
+
+} // namespace
+
+QCoro::Task<DayCloseState> DayCloseApiService::getDayClose(QString businessDate,
+                                                           std::optional<QString> from,
+                                                           std::optional<QString> to) const
+{
+    ApiRequestOptions options{.query = {{QStringLiteral("businessDate"), businessDate}}};
+    if (from)
+        options.query.append({QStringLiteral("from"), *from});
+    if (to)
+        options.query.append({QStringLiteral("to"), *to});
+    const ApiResponse answer = co_await _client->get(kPath, std::move(options));
+    co_return DayCloseState::fromJson(objectBody(answer.data, "day close"));
+}
+
+QCoro::Task<DayCloseRecord> DayCloseApiService::createDayClose(QString businessDate,
+                                                               std::optional<QString> from,
+                                                               std::optional<QString> to,
+                                                               double countedCash,
+                                                               double openingFloat) const
+{
+    JsonObject body;
+    body.insert(QStringLiteral("businessDate"), businessDate);
+    if (from)
+        body.insert(QStringLiteral("from"), *from);
+    if (to)
+        body.insert(QStringLiteral("to"), *to);
+    body.insert(QStringLiteral("openingFloat"), openingFloat);
+    body.insert(QStringLiteral("countedCash"), countedCash);
+    const ApiResponse answer =
+        co_await _client->post(kPath, ApiRequestOptions{.body = JsonValue(body)});
+    co_return DayCloseRecord::fromJson(objectBody(answer.data, "day close"));
+}
+
+} // namespace corvanta
