@@ -47,6 +47,8 @@ ModalSheet::ModalSheet(QWidget *context, Options options)
     _column->setSpacing(0);
     _column->addWidget(_handleArea);
     _window->installEventFilter(this);
+    if (_options.followContent)
+        _panel->installEventFilter(this);
     hide();
 }
 
@@ -113,6 +115,12 @@ void ModalSheet::place()
     // The corners follow the property in the style sheet.
     _panel->style()->unpolish(_panel);
     _panel->style()->polish(_panel);
+    fitPanel();
+}
+
+void ModalSheet::fitPanel()
+{
+    const QSize room = _window->size();
     if (_options.edge != Options::Edge::none) {
         const int width = _dialog ? std::min(_options.dialogMaxWidth, room.width()) : room.width();
         const bool atLeft =
@@ -136,6 +144,8 @@ bool ModalSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _window && event->type() == QEvent::Resize && isVisible())
         place();
+    if (watched == _panel && event->type() == QEvent::LayoutRequest && isVisible() && _window)
+        fitPanel();
     return QWidget::eventFilter(watched, event);
 }
 

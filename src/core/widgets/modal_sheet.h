@@ -38,6 +38,9 @@ public:
         // least `dialogFrom` wide and as wide as the window otherwise.
         enum class Edge { none, start, end };
         Edge edge = Edge::none;
+        // The panel grows and shrinks with its content while it is open (a notice that appears),
+        // instead of keeping the height it opened with.
+        bool followContent = false;
     };
 
     // Opens over the window that holds `context`; the sheet deletes itself once closed.
@@ -70,6 +73,8 @@ protected:
 
 private:
     void place();
+    // The panel's size and position in the window, for its content as it is now.
+    void fitPanel();
 
     Options _options;
     QPointer<QWidget> _window;
