@@ -1,5 +1,6 @@
 #include "core/keyboard/wedge_scanner_mixin.h"
 
+#include "support/key_recorder.h"
 #include "support/manual_clock.h"
 #include "support/manual_ticker.h"
 #include "support/qt_printers.h"
@@ -15,17 +16,6 @@ using namespace corvanta;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A focusable widget that notes the keys that reach it.
-class KeyRecorder : public QWidget
-{
-public:
-    KeyRecorder() { setFocusPolicy(Qt::StrongFocus); }
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override { keys.append(event->key()); }
-};
 
 // A screen that mixes the scanner in and notes what it hears; its hooks are set by each test.
 class ScannerHost : public WedgeScannerMixin
@@ -120,7 +110,7 @@ protected:
     test::ManualTicker *timer() const { return tickers.made.value(0); }
 
     QWidget window;
-    KeyRecorder *recorder = new KeyRecorder;
+    test::KeyRecorder *recorder = new test::KeyRecorder;
     QLineEdit *field = new QLineEdit;
     test::ManualClock clock{Instant{} + 1000h};
     test::ManualTickers tickers;

@@ -84,6 +84,14 @@ public:
         return result;
     }
 
+    // Escape on the sheet's content, and what the sheet then answered.
+    template <typename T>
+    static T escapeAndWait(QWidget *content, QCoro::Task<T> task)
+    {
+        QTest::keyClick(content, Qt::Key_Escape);
+        return resultOf(std::move(task));
+    }
+
     std::unique_ptr<Translator> translator = std::make_unique<Translator>();
     FormatContext format;
     QWidget window;

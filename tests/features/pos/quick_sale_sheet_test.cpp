@@ -24,12 +24,6 @@ public:
     QLineEdit *note() const { return part<QLineEdit>("quickSaleNote"); }
     QPushButton *confirm() const { return part<QPushButton>("numpadConfirm"); }
     QString typed() const { return textOf("numpadFigure"); }
-
-    std::optional<QuickSaleResult> closeAndWait(QCoro::Task<std::optional<QuickSaleResult>> result)
-    {
-        QTest::keyClick(pad(), Qt::Key_Escape);
-        return resultOf(std::move(result));
-    }
 };
 
 } // namespace
@@ -70,7 +64,7 @@ TEST_F(QuickSaleTest, AmountIsTypedByThePlainRule)
             EXPECT_FALSE(result.isReady());
         }
     }
-    EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+    EXPECT_EQ(escapeAndWait(pad(), std::move(result)), std::nullopt);
 }
 
 TEST_F(QuickSaleTest, ConfirmAnswersTheAmountUnroundedWithTheTrimmedNote)
@@ -162,7 +156,7 @@ TEST_F(QuickSaleTest, PicturesInEnglishAndArabic)
             typeKeys(pad(), QStringLiteral("1250.5"));
             saveShot(QStringLiteral("quick_sale_%1_%2")
                          .arg(QLatin1String(name), QLatin1String(language)));
-            EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+            EXPECT_EQ(escapeAndWait(pad(), std::move(result)), std::nullopt);
         }
     }
 }

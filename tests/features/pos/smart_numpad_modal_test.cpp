@@ -40,12 +40,6 @@ public:
             labels.append(chip->text());
         }
     }
-
-    std::optional<double> closeAndWait(QCoro::Task<std::optional<double>> result)
-    {
-        QTest::keyClick(modal(), Qt::Key_Escape);
-        return resultOf(std::move(result));
-    }
 };
 
 } // namespace
@@ -83,7 +77,7 @@ TEST_F(SmartNumpadTest, EntryFollowsItsRulesAndTheLineCap)
         type(QString::fromLatin1(c.keys));
         EXPECT_EQ(typed(), c.typed);
         EXPECT_EQ(shown("numpadLineCap"), c.capWarning);
-        EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+        EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
     }
 }
 
@@ -99,7 +93,7 @@ TEST_F(SmartNumpadTest, ChoosingAModeStartsAfresh)
         EXPECT_FALSE(shown("numpadLineCap"));
         EXPECT_FALSE(shown("numpadClear"));
     }
-    EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+    EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
 }
 
 TEST_F(SmartNumpadTest, QuantityAndAmountPreviewEachOther)
@@ -218,7 +212,7 @@ TEST_F(SmartNumpadTest, NothingToConfirmWhileTheQuantityIsZero)
         QTest::keyClick(modal(), Qt::Key_Enter);
         EXPECT_FALSE(result.isReady());
         EXPECT_TRUE(sheet()->isVisible());
-        EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+        EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
     }
 
     // In amount mode a price of 0 gives no quantity at all.
@@ -229,7 +223,7 @@ TEST_F(SmartNumpadTest, NothingToConfirmWhileTheQuantityIsZero)
     type(QStringLiteral("99999999"));
     EXPECT_FALSE(shown("numpadLineCap"));
     EXPECT_FALSE(confirm()->isEnabled());
-    EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+    EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
 }
 
 TEST_F(SmartNumpadTest, PhysicalKeysMapToThePad)
@@ -250,7 +244,7 @@ TEST_F(SmartNumpadTest, PhysicalKeysMapToThePad)
     click("numpadKeyBack");
     click("numpadKey2");
     EXPECT_EQ(typed(), "7.2");
-    EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+    EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
 }
 
 TEST_F(SmartNumpadTest, EveryWayOfClosingAnswersNothing)
@@ -283,7 +277,7 @@ TEST_F(SmartNumpadTest, DialogFromSixHundredFortyPixelsSheetBelow)
         QCoro::Task<std::optional<double>> result = open();
         EXPECT_EQ(sheet()->isDialog(), dialog);
         EXPECT_EQ(sheet()->panel()->width(), dialog ? 380 : width);
-        EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+        EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
     }
 }
 
@@ -301,7 +295,7 @@ TEST_F(SmartNumpadTest, PicturesInEnglishAndArabic)
             EXPECT_TRUE(shown("numpadLineCap"));
             saveShot(QStringLiteral("smart_numpad_%1_%2")
                          .arg(QLatin1String(name), QLatin1String(language)));
-            EXPECT_EQ(closeAndWait(std::move(result)), std::nullopt);
+            EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
         }
     }
 }

@@ -4,13 +4,12 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
-#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/utils/numpad_entry.h"
 #include "features/pos/widgets/numpad_amount_display.h"
 #include "features/pos/widgets/numpad_confirm_button.h"
 #include "features/pos/widgets/numpad_grid.h"
-#include "features/pos/widgets/numpad_sheet_close_button.h"
+#include "features/pos/widgets/numpad_sheet_header.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,26 +70,13 @@ QuickSaleSheet::show(QWidget *context, const Translator &translator, const Forma
 
 QWidget *QuickSaleSheet::buildHeader()
 {
-    auto *header = new QWidget(this);
-    auto *tile = new IconView(AppIcons::flashOn, kTileIconSize, QColor(AppColors::primary), header);
+    auto *tile = new IconView(AppIcons::flashOn, kTileIconSize, QColor(AppColors::primary));
     QColor tint(AppColors::primary);
     tint.setAlphaF(0.12f);
     tile->setBadge({tint, kTileSize, 10});
-    auto *title = new ElidedLabel(_translator.tr(QStringLiteral("pos.quickSale")), 1, header);
-    title->setObjectName(QStringLiteral("numpadTitle"));
-    auto *hint = new ElidedLabel(_translator.tr(QStringLiteral("pos.quickSaleHint")), 2, header);
-    hint->setObjectName(QStringLiteral("numpadSubtitle"));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(title);
-    titles->addWidget(hint);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(tile, 0, Qt::AlignTop);
-    row->addLayout(titles, 1);
-    row->addWidget(new NumpadSheetCloseButton(_translator, header), 0, Qt::AlignTop);
-    return header;
+    return new NumpadSheetHeader(_translator, _translator.tr(QStringLiteral("pos.quickSale")),
+                                 _translator.tr(QStringLiteral("pos.quickSaleHint")), 2, tile,
+                                 this);
 }
 
 QWidget *QuickSaleSheet::buildTradeoffNote()

@@ -4,14 +4,13 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
-#include "core/widgets/elided_label.h"
 #include "core/widgets/glyph_icon.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/utils/numpad_entry.h"
 #include "features/pos/widgets/numpad_amount_display.h"
 #include "features/pos/widgets/numpad_confirm_button.h"
 #include "features/pos/widgets/numpad_grid.h"
-#include "features/pos/widgets/numpad_sheet_close_button.h"
+#include "features/pos/widgets/numpad_sheet_header.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,25 +109,12 @@ QCoro::Task<std::optional<double>> SmartNumpadModal::show(QWidget *context,
 
 QWidget *SmartNumpadModal::buildHeader()
 {
-    auto *header = new QWidget(this);
-    auto *title = new ElidedLabel(_product.productName, 1, header);
-    title->setObjectName(QStringLiteral("numpadTitle"));
-    QLabel *subtitle = plainLabel(QStringLiteral("numpadSubtitle"), header);
     const QString left =
         _format.language == u"bn" ? QStringLiteral("বাকি") : QStringLiteral("left");
-    subtitle->setText(formatMoney(_product.unitPrice, _format) + QStringLiteral(" / ") +
-                      _unitLabel + QStringLiteral(" · ") + formatQty(_product.availableQuantity) +
-                      u' ' + _unitLabel + u' ' + left);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addLayout(titles, 1);
-    row->addWidget(new NumpadSheetCloseButton(_translator, header), 0, Qt::AlignTop);
-    return header;
+    const QString caption = formatMoney(_product.unitPrice, _format) + QStringLiteral(" / ") +
+                            _unitLabel + QStringLiteral(" · ") +
+                            formatQty(_product.availableQuantity) + u' ' + _unitLabel + u' ' + left;
+    return new NumpadSheetHeader(_translator, _product.productName, caption, 1, nullptr, this);
 }
 
 QWidget *SmartNumpadModal::buildModeToggle()
