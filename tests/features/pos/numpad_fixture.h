@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace corvanta::test {
@@ -69,10 +70,25 @@ public:
         }
     }
 
-    void saveShot(const QString &name)
+    // Opens a sheet in English and Arabic on a desktop and a phone window, saves a picture of
+    // each, named after the sheet, the window and the language, and closes it again.
+    void picture(const QString &sheetName, const std::function<void()> &open,
+                 const std::function<void()> &close)
     {
-        QCoreApplication::processEvents();
-        window.grab().save(outputPath(name + QStringLiteral(".png")));
+        for (const char *language : {"en", "ar"}) {
+            speak(QString::fromLatin1(language));
+            for (const auto &[name, size] :
+                 {std::pair{"desktop", kDesktop}, std::pair{"phone", kPhone}}) {
+                SCOPED_TRACE(std::string(language) + " " + name);
+                window.resize(size);
+                open();
+                QCoreApplication::processEvents();
+                window.grab().save(
+                    outputPath(QStringLiteral("%1_%2_%3.png")
+                                   .arg(sheetName, QLatin1String(name), QLatin1String(language))));
+                close();
+            }
+        }
     }
 
     // The result of a sheet, once it has gone.

@@ -146,17 +146,11 @@ TEST_F(QuickSaleTest, ClosingAnswersNothingAndTheNextOpeningStartsEmpty)
 
 TEST_F(QuickSaleTest, PicturesInEnglishAndArabic)
 {
-    for (const char *language : {"en", "ar"}) {
-        speak(QString::fromLatin1(language));
-        for (const auto &[name, size] :
-             {std::pair{"desktop", kDesktop}, std::pair{"phone", kPhone}}) {
-            SCOPED_TRACE(std::string(language) + " " + name);
-            window.resize(size);
-            QCoro::Task<std::optional<QuickSaleResult>> result = open();
-            typeKeys(pad(), QStringLiteral("1250.5"));
-            saveShot(QStringLiteral("quick_sale_%1_%2")
-                         .arg(QLatin1String(name), QLatin1String(language)));
-            EXPECT_EQ(escapeAndWait(pad(), std::move(result)), std::nullopt);
-        }
-    }
+    std::optional<QCoro::Task<std::optional<QuickSaleResult>>> result;
+    const auto openWithAmount = [&] {
+        result = open();
+        typeKeys(pad(), QStringLiteral("1250.5"));
+    };
+    picture(QStringLiteral("quick_sale"), openWithAmount,
+            [&] { EXPECT_EQ(escapeAndWait(pad(), std::move(*result)), std::nullopt); });
 }

@@ -283,19 +283,13 @@ TEST_F(SmartNumpadTest, DialogFromSixHundredFortyPixelsSheetBelow)
 
 TEST_F(SmartNumpadTest, PicturesInEnglishAndArabic)
 {
-    for (const char *language : {"en", "ar"}) {
-        speak(QString::fromLatin1(language));
-        for (const auto &[name, size] :
-             {std::pair{"desktop", kDesktop}, std::pair{"phone", kPhone}}) {
-            SCOPED_TRACE(std::string(language) + " " + name);
-            window.resize(size);
-            QCoro::Task<std::optional<double>> result = open();
-            type(QStringLiteral("150000"));
-            EXPECT_TRUE(shown("numpadOverstock"));
-            EXPECT_TRUE(shown("numpadLineCap"));
-            saveShot(QStringLiteral("smart_numpad_%1_%2")
-                         .arg(QLatin1String(name), QLatin1String(language)));
-            EXPECT_EQ(escapeAndWait(modal(), std::move(result)), std::nullopt);
-        }
-    }
+    std::optional<QCoro::Task<std::optional<double>>> result;
+    const auto openWithNotices = [&] {
+        result = open();
+        type(QStringLiteral("150000"));
+        EXPECT_TRUE(shown("numpadOverstock"));
+        EXPECT_TRUE(shown("numpadLineCap"));
+    };
+    picture(QStringLiteral("smart_numpad"), openWithNotices,
+            [&] { EXPECT_EQ(escapeAndWait(modal(), std::move(*result)), std::nullopt); });
 }
