@@ -8,6 +8,7 @@ namespace AppIcons {
 inline constexpr char16_t add = 0xE145;
 inline constexpr char16_t arrowBack = 0xE5C4;
 inline constexpr char16_t arrowForward = 0xE5C8;
+inline constexpr char16_t backspace = 0xE14A;
 inline constexpr char16_t business = 0xE0AF;
 inline constexpr char16_t check = 0xE5CA;
 inline constexpr char16_t checkCircle = 0xE86C;
@@ -18,6 +19,7 @@ inline constexpr char16_t cloudOff = 0xE2C1;
 inline constexpr char16_t editOff = 0xE950;
 inline constexpr char16_t errorOutline = 0xE001;
 inline constexpr char16_t expandMore = 0xE5CF;
+inline constexpr char16_t flashOn = 0xE3E7;
 inline constexpr char16_t globe = 0xE80B;
 inline constexpr char16_t info = 0xE88E;
 inline constexpr char16_t insights = 0xF092;

@@ -3,6 +3,7 @@
 #include "core/keyboard/page_action_binding.h"
 #include "core/widgets/modal_sheet.h"
 
+#include "support/key_recorder.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 
@@ -17,17 +18,6 @@ using namespace corvanta;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A focusable widget that notes the keys that reach it.
-class KeyRecorder : public QWidget
-{
-public:
-    KeyRecorder() { setFocusPolicy(Qt::StrongFocus); }
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override { keys.append(event->key()); }
-};
 
 class GlobalShortcutsTest : public ::testing::Test
 {
@@ -72,7 +62,7 @@ protected:
     }
 
     QWidget window;
-    KeyRecorder *recorder = new KeyRecorder;
+    test::KeyRecorder *recorder = new test::KeyRecorder;
     QLineEdit *field = new QLineEdit;
     test::ManualClock clock{Instant{} + 1000h};
     QString location = QStringLiteral("/home");

@@ -16,6 +16,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/window_size.h"
 #include "domain/as_double.h"
 
 #include <QFrame>
@@ -513,7 +514,7 @@ void DayCloseSheet::keyPressEvent(QKeyEvent *event)
 
 QCoro::Task<> showDayCloseSheet(QWidget *context, AppContext &app)
 {
-    auto *sheet = new ModalSheet(context, {.dialogFrom = 640, .dialogMaxWidth = 400});
+    auto *sheet = new ModalSheet(context, {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = 400});
     sheet->setObjectName(QStringLiteral("dayCloseModal"));
     auto *form = new DayCloseSheet(app);
     QObject::connect(form, &DayCloseSheet::closeRequested, sheet,

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace corvanta {
+
+// The wide button with a check mark at the foot of a numpad sheet; grey and inert while disabled.
+class NumpadConfirmButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit NumpadConfirmButton(QWidget *parent = nullptr);
+};
+
+} // namespace corvanta
