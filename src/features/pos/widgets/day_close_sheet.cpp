@@ -514,7 +514,8 @@ void DayCloseSheet::keyPressEvent(QKeyEvent *event)
 
 QCoro::Task<> showDayCloseSheet(QWidget *context, AppContext &app)
 {
-    auto *sheet = new ModalSheet(context, {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = 400});
+    auto *sheet =
+        new ModalSheet(context, {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = 400});
     sheet->setObjectName(QStringLiteral("dayCloseModal"));
     auto *form = new DayCloseSheet(app);
     QObject::connect(form, &DayCloseSheet::closeRequested, sheet,
