@@ -64,7 +64,11 @@ QCoro::Task<void> NetworkPrinterTransport::send(QByteArray bytes)
     const auto timeout = _timeout;
     constexpr std::chrono::milliseconds noLimit{-1};
 
+    // Set by any error from here on, also one that comes between two waits.
+    bool broken = false;
     QTcpSocket socket;
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &socket,
+                     [&broken] { broken = true; });
     socket.connectToHost(host, port);
     SocketWait connected = SocketWait::failed;
     if (socket.state() != QAbstractSocket::UnconnectedState)
@@ -81,12 +85,10 @@ QCoro::Task<void> NetworkPrinterTransport::send(QByteArray bytes)
     };
     if (socket.write(bytes) != bytes.size())
         throw writeFailed();
-    while (socket.bytesToWrite() > 0) {
-        const SocketWait written =
-            co_await awaitSocket(&socket, &QTcpSocket::bytesWritten, noLimit);
-        if (written == SocketWait::failed)
-            throw writeFailed();
-    }
+    while (!broken && socket.bytesToWrite() > 0)
+        co_await awaitSocket(&socket, &QTcpSocket::bytesWritten, noLimit);
+    if (broken)
+        throw writeFailed();
     co_await QCoro::sleepFor(kSettleBeforeClose);
     // A printer that hung up after taking the job has nothing left to close.
     if (socket.state() == QAbstractSocket::UnconnectedState)

@@ -116,7 +116,7 @@ void PrinterPrefs::writeProfiles(const QList<PrinterProfile> &profiles)
 void PrinterPrefs::bumpRevision()
 {
     ++_revision;
-    Q_EMIT revisionChanged(_revision);
+    Q_EMIT changed();
 }
 
 } // namespace corvanta

@@ -42,7 +42,7 @@ public:
     void deleteProfile(const QString &id);
 
 Q_SIGNALS:
-    void revisionChanged(int revision);
+    void changed();
 
 private:
     void writeProfiles(const QList<PrinterProfile> &profiles);

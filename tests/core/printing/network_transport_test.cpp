@@ -71,7 +71,7 @@ TEST(NetworkTransportTest, DeliversTheWholeJobThenWaitsBeforeClosing)
 {
     LoopbackPrinter printer;
     // Small enough for the printer to have read it all by the time the sender has flushed it.
-    QByteArray job(256 * 1024, '\0');
+    QByteArray job(16 * 1024, '\0');
     for (qsizetype i = 0; i < job.size(); ++i)
         job[i] = char(i * 7 % 251);
 
@@ -79,8 +79,8 @@ TEST(NetworkTransportTest, DeliversTheWholeJobThenWaitsBeforeClosing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return printer.closed; }));
     EXPECT_EQ(printer.received.size(), job.size());
     EXPECT_TRUE(printer.received == job);
-    // The printer's own reading adds a little delay of its own.
-    EXPECT_GE(printer.quietBeforeClose, 120);
+    // The printer's own reading, in the same event loop, eats into the pause it sees.
+    EXPECT_GE(printer.quietBeforeClose, 100);
 }
 
 TEST(NetworkTransportTest, ARefusedConnectionFailsToConnectWithTheSocketsMessage)

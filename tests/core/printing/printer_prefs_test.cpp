@@ -58,7 +58,7 @@ TEST_F(PrinterPrefsTest, SkipsUnreadableEntriesAndDropsThemAtTheNextWrite)
 
 TEST_F(PrinterPrefsTest, SavingAddsReplacesInPlaceAndMakesTheFirstOfARoleTheDefault)
 {
-    QSignalSpy revisions(&_prefs, &PrinterPrefs::revisionChanged);
+    QSignalSpy revisions(&_prefs, &PrinterPrefs::changed);
     _prefs.saveProfile(printer("r1"));
     EXPECT_EQ(_prefs.defaultPrinterId(PrinterRole::receipt), QString("r1"));
     EXPECT_EQ(_prefs.defaultPrinterId(PrinterRole::label), std::nullopt);
@@ -77,7 +77,6 @@ TEST_F(PrinterPrefsTest, SavingAddsReplacesInPlaceAndMakesTheFirstOfARoleTheDefa
     // Each save counts, and so does the default it sets.
     EXPECT_EQ(_prefs.revision(), 6);
     EXPECT_EQ(revisions.size(), 6);
-    EXPECT_EQ(revisions.last().first().toInt(), 6);
 }
 
 TEST_F(PrinterPrefsTest, AStoredDefaultIsKeptEvenWhenItNamesNoPrinter)
