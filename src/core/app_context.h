@@ -28,6 +28,7 @@ class FileSelector;
 class MaintenanceProvider;
 class PosLayoutPrefs;
 class Preferences;
+class PrinterPrefs;
 class SaleSubmitter;
 class SecretStore;
 class SyncEngine;
@@ -35,6 +36,7 @@ class SystemPrinting;
 class Translator;
 class UpdateProvider;
 class UrlLauncher;
+class UsbPrinterChannel;
 class WindowsUpdateService;
 struct FormatContext;
 
@@ -61,6 +63,8 @@ struct AppContext
     FileSelector *fileSelector = nullptr;
     SystemPrinting *systemPrinting = nullptr;
     UrlLauncher *urlLauncher = nullptr;
+    // Absent where the host has no USB printing: USB printers then report themselves unavailable.
+    UsbPrinterChannel *usbPrinter = nullptr;
 
     // Backend, local data and sync.
     ApiClient *api = nullptr;
@@ -81,6 +85,7 @@ struct AppContext
     // The device's choices.
     DaySummaryPrefs *daySummaryPrefs = nullptr;
     PosLayoutPrefs *posLayoutPrefs = nullptr;
+    PrinterPrefs *printerPrefs = nullptr;
 
     // The widget that application-wide dialogs open over; null until the root is shown and again
     // once it is gone.
