@@ -82,6 +82,12 @@ void ModalSheet::open()
     _panel->setFocus(Qt::PopupFocusReason);
 }
 
+void ModalSheet::refit()
+{
+    if (isVisible())
+        place();
+}
+
 void ModalSheet::closeWith(const QVariant &value)
 {
     if (_closed)
