@@ -151,7 +151,7 @@ void PaymentModal::refreshFrame()
         showStepContent();
     // The panel takes the height of what is shown now, not what the layouts remember.
     _scroll->updateGeometry();
-    layout()->invalidate();
+    updateGeometry();
     refit();
 }
 
