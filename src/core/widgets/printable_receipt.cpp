@@ -1,0 +1,25 @@
+#include "core/widgets/printable_receipt.h"
+
+#include "core/app_context.h"
+#include "core/platform/system_printing.h"
+#include "core/printing/print_failure.h"
+#include "core/printing/receipt_pdf.h"
+#include "core/utils/money_format.h"
+
+namespace corvanta {
+
+ReceiptWording receiptWording(const AppContext &context)
+{
+    return {*context.translator, context.format->currency};
+}
+
+QCoro::Task<> printReceipt(const AppContext &context, ReceiptData data, QString languageCode)
+{
+    SystemPrinting *printing = context.systemPrinting;
+    if (!printing)
+        throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no system printing"));
+    PdfLayout layout = buildReceiptPdfLayout(data, languageCode, receiptWording(context));
+    co_await printing->printWithDialog(receiptJobName(data), std::move(layout));
+}
+
+} // namespace corvanta
