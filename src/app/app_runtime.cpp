@@ -18,6 +18,7 @@
 #include "core/platform/qt_app_lifecycle.h"
 #include "core/platform/system_printing.h"
 #include "core/platform/url_launcher.h"
+#include "core/printing/printer_prefs.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/maintenance_provider.h"
@@ -160,6 +161,7 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
                      [this](const QString &language) { _format.language = language; });
     _daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*_preferences);
     _posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*_preferences);
+    _printerPrefs = std::make_unique<PrinterPrefs>(*_preferences);
 
     _database = std::make_unique<AppDatabase>(
         pathOr(_environment.databasePath, AppDatabase::defaultPath), clock);
@@ -214,6 +216,7 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.windowsUpdate = _windowsUpdate.get();
     _context.daySummaryPrefs = _daySummaryPrefs.get();
     _context.posLayoutPrefs = _posLayoutPrefs.get();
+    _context.printerPrefs = _printerPrefs.get();
 }
 
 AppRuntime::~AppRuntime() = default;

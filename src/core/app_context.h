@@ -28,6 +28,7 @@ class FileSelector;
 class MaintenanceProvider;
 class PosLayoutPrefs;
 class Preferences;
+class PrinterPrefs;
 class SaleSubmitter;
 class SecretStore;
 class SyncEngine;
@@ -81,6 +82,7 @@ struct AppContext
     // The device's choices.
     DaySummaryPrefs *daySummaryPrefs = nullptr;
     PosLayoutPrefs *posLayoutPrefs = nullptr;
+    PrinterPrefs *printerPrefs = nullptr;
 
     // The widget that application-wide dialogs open over; null until the root is shown and again
     // once it is gone.
