@@ -19,7 +19,8 @@ QCoro::Task<> printReceipt(const AppContext &context, ReceiptData data, QString 
     if (!printing)
         throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no system printing"));
     PdfLayout layout = buildReceiptPdfLayout(data, languageCode, receiptWording(context));
-    co_await printing->printWithDialog(receiptJobName(data), std::move(layout));
+    QString jobName = receiptJobName(data);
+    co_await printing->printWithDialog(std::move(jobName), std::move(layout));
 }
 
 } // namespace corvanta
