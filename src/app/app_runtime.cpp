@@ -18,6 +18,7 @@
 #include "core/platform/qt_app_lifecycle.h"
 #include "core/platform/system_printing.h"
 #include "core/platform/url_launcher.h"
+#include "core/platform/usb_printer_channel.h"
 #include "core/printing/printer_prefs.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
@@ -203,6 +204,7 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.fileSelector = pluginOf<FileSelector>(_environment);
     _context.systemPrinting = pluginOf<SystemPrinting>(_environment);
     _context.urlLauncher = pluginOf<UrlLauncher>(_environment);
+    _context.usbPrinter = pluginOf<UsbPrinterChannel>(_environment);
     _context.api = _api.get();
     _context.database = _database.get();
     _context.syncEngine = _syncEngine.get();

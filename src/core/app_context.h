@@ -36,6 +36,7 @@ class SystemPrinting;
 class Translator;
 class UpdateProvider;
 class UrlLauncher;
+class UsbPrinterChannel;
 class WindowsUpdateService;
 struct FormatContext;
 
@@ -62,6 +63,8 @@ struct AppContext
     FileSelector *fileSelector = nullptr;
     SystemPrinting *systemPrinting = nullptr;
     UrlLauncher *urlLauncher = nullptr;
+    // Absent where the host has no USB printing: USB printers then report themselves unavailable.
+    UsbPrinterChannel *usbPrinter = nullptr;
 
     // Backend, local data and sync.
     ApiClient *api = nullptr;
