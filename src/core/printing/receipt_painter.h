@@ -41,7 +41,6 @@ public:
 
     qreal width() const { return _width; }
     qreal height() const { return _y; }
-    Qt::LayoutDirection direction() const { return _direction; }
 
     // Wrapped over as many lines as the text needs.
     void centered(const QString &text, ReceiptTextStyle style);
