@@ -18,6 +18,9 @@
 #include "core/platform/qt_app_lifecycle.h"
 #include "core/platform/system_printing.h"
 #include "core/platform/url_launcher.h"
+#include "core/platform/usb_printer_channel.h"
+#include "core/printing/print_service.h"
+#include "core/printing/printer_prefs.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/maintenance_provider.h"
@@ -160,6 +163,7 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
                      [this](const QString &language) { _format.language = language; });
     _daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*_preferences);
     _posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*_preferences);
+    _printerPrefs = std::make_unique<PrinterPrefs>(*_preferences);
 
     _database = std::make_unique<AppDatabase>(
         pathOr(_environment.databasePath, AppDatabase::defaultPath), clock);
@@ -201,6 +205,7 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.fileSelector = pluginOf<FileSelector>(_environment);
     _context.systemPrinting = pluginOf<SystemPrinting>(_environment);
     _context.urlLauncher = pluginOf<UrlLauncher>(_environment);
+    _context.usbPrinter = pluginOf<UsbPrinterChannel>(_environment);
     _context.api = _api.get();
     _context.database = _database.get();
     _context.syncEngine = _syncEngine.get();
@@ -214,6 +219,9 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.windowsUpdate = _windowsUpdate.get();
     _context.daySummaryPrefs = _daySummaryPrefs.get();
     _context.posLayoutPrefs = _posLayoutPrefs.get();
+    _context.printerPrefs = _printerPrefs.get();
+    _printService = std::make_unique<PrintService>(_context);
+    _context.printService = _printService.get();
 }
 
 AppRuntime::~AppRuntime() = default;

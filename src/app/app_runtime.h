@@ -18,6 +18,8 @@ class DaySummaryPrefs;
 class MaintenanceProvider;
 class PosLayoutPrefs;
 class Preferences;
+class PrinterPrefs;
+class PrintService;
 class SaleSubmitter;
 class SyncEngine;
 class Translator;
@@ -53,6 +55,8 @@ private:
     FormatContext _format;
     std::unique_ptr<DaySummaryPrefs> _daySummaryPrefs;
     std::unique_ptr<PosLayoutPrefs> _posLayoutPrefs;
+    std::unique_ptr<PrinterPrefs> _printerPrefs;
+    std::unique_ptr<PrintService> _printService;
     std::unique_ptr<AppDatabase> _database;
     std::unique_ptr<SyncEngine> _syncEngine;
     std::unique_ptr<SaleSubmitter> _saleSubmitter;

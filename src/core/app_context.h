@@ -28,6 +28,8 @@ class FileSelector;
 class MaintenanceProvider;
 class PosLayoutPrefs;
 class Preferences;
+class PrinterPrefs;
+class PrintService;
 class SaleSubmitter;
 class SecretStore;
 class SyncEngine;
@@ -35,6 +37,7 @@ class SystemPrinting;
 class Translator;
 class UpdateProvider;
 class UrlLauncher;
+class UsbPrinterChannel;
 class WindowsUpdateService;
 struct FormatContext;
 
@@ -61,6 +64,8 @@ struct AppContext
     FileSelector *fileSelector = nullptr;
     SystemPrinting *systemPrinting = nullptr;
     UrlLauncher *urlLauncher = nullptr;
+    // Absent where the host has no USB printing: USB printers then report themselves unavailable.
+    UsbPrinterChannel *usbPrinter = nullptr;
 
     // Backend, local data and sync.
     ApiClient *api = nullptr;
@@ -77,10 +82,12 @@ struct AppContext
     MaintenanceProvider *maintenance = nullptr;
     // Absent when the download location setting is refused.
     WindowsUpdateService *windowsUpdate = nullptr;
+    PrintService *printService = nullptr;
 
     // The device's choices.
     DaySummaryPrefs *daySummaryPrefs = nullptr;
     PosLayoutPrefs *posLayoutPrefs = nullptr;
+    PrinterPrefs *printerPrefs = nullptr;
 
     // The widget that application-wide dialogs open over; null until the root is shown and again
     // once it is gone.

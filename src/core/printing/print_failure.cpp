@@ -1,7 +1,5 @@
 #include "core/printing/print_failure.h"
 
-#include <utility>
-
 namespace corvanta {
 
 QString printFailureCodeName(PrintFailureCode code)
@@ -39,7 +37,8 @@ QString PrintFailure::i18nKey() const
 QString PrintFailure::toString() const
 {
     const QString detail = _message.isEmpty() ? QString() : QStringLiteral(": ") + _message;
-    return QStringLiteral("PrintFailure(") + printFailureCodeName(_code) + detail + u')';
+    return QStringLiteral("PrintFailure(") + printFailureCodeName(_code) + detail +
+           QLatin1Char(')');
 }
 
 } // namespace corvanta

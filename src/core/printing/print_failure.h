@@ -7,7 +7,7 @@
 
 namespace corvanta {
 
-// Why printing failed; screens show the translation key "printers.err." + the code's name.
+// Every way a print job can fail; screens only use the names.
 enum class PrintFailureCode {
     unavailable,
     permissionDenied,
@@ -18,10 +18,11 @@ enum class PrintFailureCode {
     unknown,
 };
 
+// The code's name as it appears in translation keys ("connectFailed").
 QString printFailureCodeName(PrintFailureCode code);
 
-// Every printing error. The message is a technical detail for the error report, never shown to
-// the user on its own.
+// A printing error. The message is a technical detail for the error report, never shown alone:
+// screens show the translation of `i18nKey()`.
 class PrintFailure : public std::exception
 {
 public:
@@ -30,9 +31,11 @@ public:
     PrintFailureCode code() const { return _code; }
     const QString &message() const { return _message; }
 
+    // "printers.err." followed by the code's name.
     QString i18nKey() const;
-    // "PrintFailure(connectFailed: timeout)", or "PrintFailure(writeFailed)" without a message.
+    // "PrintFailure(writeFailed)" or "PrintFailure(connectFailed: timeout)".
     QString toString() const;
+
     const char *what() const noexcept override { return _what.constData(); }
 
 private:
