@@ -2,6 +2,7 @@
 
 #include "app/startup_fixture.h"
 #include "core/db/app_database.h"
+#include "core/printing/fake_system_printing.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_modal.h"
 #include "support/outbox_backend.h"
@@ -32,6 +33,9 @@ protected:
                  "totalDue":250.5,"createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"},
                 {"id":"c2","storeId":"s1","name":"Karim Mia","phone":null,"totalDue":0,
                  "createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"}])"));
+        auto printing = std::make_unique<FakeSystemPrinting>();
+        systemPrinting = printing.get();
+        plugins.add(QString(SystemPrinting::kPluginName), std::move(printing));
         saveOwnerSession();
         start();
         root->show();
@@ -153,6 +157,7 @@ protected:
         root->grab().save(outputPath(QStringLiteral("payment-") + name + QStringLiteral(".png")));
     }
 
+    FakeSystemPrinting *systemPrinting = nullptr;
     std::unique_ptr<CartProvider> cart;
     OutboxBackend outbox{backend};
     QPointer<PaymentModal> modal;

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/platform/preferences.h"
 #include "core/platform/url_launcher.h"
+#include "core/printing/printer_prefs.h"
 #include "core/sync/sync_engine.h"
 
 #include <QSignalSpy>
@@ -171,7 +172,8 @@ TEST_F(PaymentModalTest, CustomerSearchFiltersAtOnceAndAsksTheBackendForTheLastT
         EXPECT_EQ(find<QWidget>(QStringLiteral("paymentCustomersEmpty")) != nullptr,
                   f.shown.isEmpty());
     }
-    QTest::qWait(int(PaymentModalState::kCustomerSearchDelay.count()) + 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 2; }, 3000));
+    QTest::qWait(int(PaymentModalState::kCustomerSearchDelay.count()));
     ASSERT_EQ(searches().size(), 2) << "only the last text of a burst is searched";
     EXPECT_EQ(searches().last().rawQuery, "search=zz&limit=40");
 }
@@ -252,7 +254,7 @@ TEST_F(PaymentModalTest, ASaleIsQueuedOnceHoweverOftenItIsCompleted)
     QTest::mouseClick(complete, Qt::LeftButton);
     press(Qt::Key_F1);
     press(Qt::Key_Escape);
-    find<QAbstractButton>(QStringLiteral("paymentClose"))->click();
+    modal->findChild<QAbstractButton *>(QStringLiteral("paymentClose"))->click();
     EXPECT_FALSE(closed());
     ASSERT_TRUE(waitForStep(PaymentStep::success));
     press(Qt::Key_F1);
@@ -365,4 +367,63 @@ TEST_F(PaymentModalTest, EveryStepFitsDesktopAndPhoneInEnglishAndArabic)
         }
     }
     context().translator->setLanguage(QStringLiteral("en"));
+}
+
+TEST_F(PaymentModalTest, WithoutAReceiptPrinterTheSuccessStepOffersItsSetUp)
+{
+    addLine("p1", 30);
+    open({.quickPayMethod = QStringLiteral("CASH")});
+    typeInto(QStringLiteral("paymentAmount"), QStringLiteral("50"));
+    click(QStringLiteral("paymentComplete"));
+    ASSERT_TRUE(waitForStep(PaymentStep::success));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("paymentPrintReceipt")), nullptr);
+    ASSERT_TRUE(find<QPushButton>(QStringLiteral("paymentSetupPrinter")));
+
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemPrinting->jobs.size() == 1; }, 5000))
+        << "the key still prints, through the print dialog";
+    EXPECT_EQ(systemPrinting->jobs.first().name, state().receiptNumber());
+    const ReceiptData printed = state().receiptData();
+    EXPECT_EQ(printed.shopName, QStringLiteral("Store s1"));
+    EXPECT_EQ(printed.cashReceived, 50);
+    EXPECT_EQ(printed.change, 20);
+
+    click(QStringLiteral("paymentSetupPrinter"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 2000));
+    EXPECT_TRUE(location().startsWith(QStringLiteral("/settings/printers?returnTo=")))
+        << location().toStdString();
+}
+
+TEST_F(PaymentModalTest, AFailedReceiptPrinterOffersThePrintDialog)
+{
+    PrinterProfile counter;
+    counter.id = QStringLiteral("counter");
+    counter.name = QStringLiteral("Counter");
+    counter.address = QStringLiteral("127.0.0.1:1"); // nothing listens there
+    context().printerPrefs->saveProfile(counter);
+    addLine("p1", 30);
+    open();
+    click(QStringLiteral("paymentMethod_CREDIT"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return find<QWidget>(QStringLiteral("paymentCustomerRow")); }, 5000));
+    click(QStringLiteral("paymentCustomerRow"));
+    typeInto(QStringLiteral("paymentAmount"), QStringLiteral("10"));
+    click(QStringLiteral("paymentComplete"));
+    ASSERT_TRUE(waitForStep(PaymentStep::success));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("paymentSetupPrinter")), nullptr);
+    const ReceiptData printed = state().receiptData();
+    EXPECT_EQ(printed.cashReceived, std::nullopt) << "a part paid on credit is no cash sale";
+    EXPECT_EQ(printed.change, std::nullopt);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("paymentCashSummary")));
+
+    click(QStringLiteral("paymentPrintReceipt"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QWidget>(QStringLiteral("paymentPrintFailure")); }, 10000));
+    EXPECT_EQ(text(QStringLiteral("paymentPrintFailureText")),
+              context().translator->tr(QStringLiteral("printers.err.connectFailed")));
+    saveShot(QStringLiteral("print-failed-desktop"));
+    EXPECT_TRUE(systemPrinting->jobs.isEmpty());
+    click(QStringLiteral("paymentPrintSystemDialog"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemPrinting->jobs.size() == 1; }, 5000));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("paymentPrintFailure")), nullptr);
 }

@@ -10,6 +10,8 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/platform/clock.h"
+#include "core/printing/printer_prefs.h"
+#include "core/printing/receipt_print_flow.h"
 #include "core/providers/auth_provider.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/app_audio.h"
@@ -18,6 +20,7 @@
 #include "core/utils/tenders.h"
 #include "core/utils/time_zones.h"
 #include "core/utils/whatsapp.h"
+#include "core/widgets/printable_receipt.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/utils/product_scores.h"
 #include "features/pos/utils/receipt_date.h"
@@ -77,6 +80,12 @@ PaymentModalState::PaymentModalState(AppContext &app, CartProvider &cart,
         _step = options.quickPayMethod ? PaymentStep::details : PaymentStep::method;
     if (options.quickPayMethod == kCashTender)
         setCashReceived(_cart.total());
+    try {
+        _hasPrinter = _app.printerPrefs &&
+                      _app.printerPrefs->defaultPrinter(PrinterRole::receipt).has_value();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PaymentModal.printer"));
+    }
     fetchCustomers(QString());
 }
 
@@ -228,7 +237,7 @@ void PaymentModalState::captureReceipt(const QList<CartItem> &lines, const SaleT
     const std::optional<UserInfo> &user = _app.auth->user();
     const QString zone = user ? shopTimeZone(user->organizationTimezone, user->country)
                               : shopTimeZone(std::nullopt, std::nullopt);
-    receipt.date = formatReceiptDate(translatorOf(_app).language(), localNow(*_app.clock, zone));
+    receipt.date = formatReceiptDate(language(), localNow(*_app.clock, zone));
     _receipt = std::move(receipt);
 }
 
@@ -370,24 +379,101 @@ QCoro::Task<> PaymentModalState::createCustomer()
     }
 }
 
-QString PaymentModalState::activeStoreName() const
+std::optional<StoreInfo> PaymentModalState::activeStore() const
 {
     const std::optional<QString> &storeId = _app.auth->activeStoreId();
     for (const StoreInfo &store : _app.auth->stores()) {
         if (storeId && store.id == *storeId)
-            return store.name;
+            return store;
     }
-    return QString();
+    return std::nullopt;
+}
+
+QString PaymentModalState::language() const
+{
+    return translatorOf(_app).language();
 }
 
 void PaymentModalState::sendReceipt() const
 {
     const std::optional<UserInfo> &user = _app.auth->user();
-    const QString text =
-        receiptMessage(*_app.format, _receiptNumber, activeStoreName(), _receipt.total);
+    const QString text = receiptMessage(*_app.format, _receiptNumber,
+                                        activeStore().value_or(StoreInfo{}).name, _receipt.total);
     const std::optional<QString> phone =
         _selectedCustomer ? _selectedCustomer->phone : std::nullopt;
     openWhatsApp(_app.urlLauncher, user ? user->country : std::nullopt, text, phone);
+}
+
+ReceiptData PaymentModalState::receiptData() const
+{
+    const std::optional<StoreInfo> store = activeStore();
+    ReceiptData data;
+    data.receiptNumber = _receiptNumber;
+    data.shopName = store && !store->name.isEmpty() ? store->name : QStringLiteral("CORVANTA");
+    if (store) {
+        data.shopAddress = store->address;
+        data.shopPhone = store->phone;
+    }
+    data.items = _receipt.items;
+    data.subtotal = _receipt.subtotal;
+    data.discount = _receipt.discount;
+    data.total = _receipt.total;
+    data.paymentMethod = _method;
+    // A credit sale's part paid is no cash sale: its receipt shows neither.
+    if (_method == kCashTender) {
+        data.cashReceived = _receipt.cash;
+        data.change = _receipt.change;
+    }
+    data.dateText = _receipt.date;
+    data.taxMode = _receipt.taxMode;
+    const std::optional<UserInfo> &user = _app.auth->user();
+    if (user && user->organizationTax) {
+        data.taxLabel = user->organizationTax->label;
+        data.taxIdLabel = user->organizationTax->idLabel;
+        data.taxId = user->organizationTax->taxId;
+    }
+    data.taxLines = _receipt.taxLines;
+    return data;
+}
+
+QCoro::Task<> PaymentModalState::printReceipt()
+{
+    QPointer<PaymentModalState> self(this);
+    AppContext &app = _app;
+    ReceiptData data = receiptData();
+    QString languageCode = language();
+    const bool openDrawer = _method == kCashTender;
+    _printFailure.reset();
+    notify();
+    try {
+        const ReceiptPrintResult result =
+            co_await printReceiptSmart(app, std::move(data), std::move(languageCode), openDrawer);
+        if (!self || result.route != ReceiptPrintRoute::directFailed)
+            co_return;
+        _printFailure = result.failure.value_or(PrintFailure(PrintFailureCode::unknown));
+        notify();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PaymentModal.print"));
+    }
+}
+
+QCoro::Task<> PaymentModalState::printWithSystemDialog()
+{
+    AppContext &app = _app;
+    ReceiptData data = receiptData();
+    QString languageCode = language();
+    dismissPrintFailure();
+    try {
+        co_await corvanta::printReceipt(app, std::move(data), std::move(languageCode));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PaymentModal.print"));
+    }
+}
+
+void PaymentModalState::dismissPrintFailure()
+{
+    _printFailure.reset();
+    notify();
 }
 
 bool PaymentModalState::handleKey(const QKeyEvent &event)
@@ -397,6 +483,10 @@ bool PaymentModalState::handleKey(const QKeyEvent &event)
     if (_submitting)
         return matches(event, "exactCash") || matches(event, "stepBack");
     if (_step == PaymentStep::success) {
+        if (matches(event, "receiptPrint")) {
+            printReceipt();
+            return true;
+        }
         if (matches(event, "newSale") && !isTextInputFocused()) {
             Q_EMIT closeRequested();
             return true;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/printing/print_failure.h"
 #include "core/printing/receipt_data.h"
 #include "core/utils/debouncer.h"
 #include "core/utils/sale_tax.h"
 #include "domain/customer.h"
+#include "domain/store_info.h"
 #include "features/pos/data/pos_api_service.h"
 #include "features/pos/utils/sale_payload.h"
 
@@ -127,6 +129,16 @@ public:
     // --- success step
     // Opens WhatsApp with the receipt, addressed to the customer's phone when there is one.
     void sendReceipt() const;
+    // Whether a default receipt printer was set when the dialog opened.
+    bool hasPrinter() const { return _hasPrinter; }
+    // The receipt as it is printed: the shop's details and the sale's receipt number now.
+    ReceiptData receiptData() const;
+    // On the default receipt printer (opening the drawer for cash), or through the system print
+    // dialog without one. A failed printer is kept in `printFailure` until the next print.
+    QCoro::Task<> printReceipt();
+    QCoro::Task<> printWithSystemDialog();
+    const std::optional<PrintFailure> &printFailure() const { return _printFailure; }
+    void dismissPrintFailure();
 
     // The dialog's keys; true when the key was handled.
     bool handleKey(const QKeyEvent &event);
@@ -137,6 +149,8 @@ public:
 Q_SIGNALS:
     void changed();
     void closeRequested();
+    // Close and open the printer settings.
+    void setupPrinterRequested();
 
 private:
     void notify() { Q_EMIT changed(); }
@@ -145,7 +159,8 @@ private:
     QCoro::Task<> markOfflineUnlessDelivered(QFuture<bool> delivered, qint64 outboxId);
     void captureReceipt(const QList<CartItem> &lines, const SaleTaxResult &totals, TaxMode taxMode,
                         std::optional<CashSettlement> cash);
-    QString activeStoreName() const;
+    std::optional<StoreInfo> activeStore() const;
+    QString language() const;
 
     AppContext &_app;
     CartProvider &_cart;
@@ -177,6 +192,8 @@ private:
     QString _newCustName;
     QString _newCustPhone;
     PosApiService _api;
+    bool _hasPrinter = true;
+    std::optional<PrintFailure> _printFailure;
 };
 
 } // namespace corvanta

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
@@ -40,8 +41,16 @@ public:
 
     QSize sizeHint() const override
     {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        QSize hint = content->sizeHint();
+        // Wrapped texts need the height they take at the width they get without a scroll bar.
         const int frame = 2 * frameWidth();
-        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+        const int width = this->width() > frame ? this->width() - frame : hint.width();
+        if (content->hasHeightForWidth())
+            hint.setHeight(content->heightForWidth(width));
+        return hint + QSize(frame, frame);
     }
 };
 
@@ -112,6 +121,7 @@ PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart
 
     connect(_state, &PaymentModalState::changed, this, &PaymentModal::refreshFrame);
     connect(_state, &PaymentModalState::closeRequested, this, [this] { closeWith(QVariant()); });
+    connect(_state, &PaymentModalState::setupPrinterRequested, this, &PaymentModal::setUpPrinter);
     _keyHandler = KeyClaimBarrier::instance().addHandler(
         [state = QPointer<PaymentModalState>(_state)](const QKeyEvent &event) {
             return state && state->handleKey(event);
@@ -149,10 +159,15 @@ void PaymentModal::refreshFrame()
     _error->setVisible(!_state->error().isEmpty());
     if (_shownStep != step)
         showStepContent();
-    // The panel takes the height of what is shown now, not what the layouts remember.
-    _scroll->updateGeometry();
-    updateGeometry();
-    refit();
+    // Once the step has followed the state too, the panel takes the height of what it shows.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _scroll->updateGeometry();
+            updateGeometry();
+            refit();
+        },
+        Qt::QueuedConnection);
 }
 
 void PaymentModal::showStepContent()
@@ -200,6 +215,14 @@ void PaymentModal::focusStep(QWidget *field)
 {
     QWidget *target = field ? field : static_cast<QWidget *>(this);
     QTimer::singleShot(0, target, [target] { target->setFocus(Qt::OtherFocusReason); });
+}
+
+void PaymentModal::setUpPrinter()
+{
+    QPointer<Router> router = _router;
+    closeWith(QVariant());
+    if (router)
+        ReturnToNavigation::goWithReturn(*router, u"/settings/printers");
 }
 
 QCoro::Task<> showPaymentModal(QWidget *context, AppContext &app, CartProvider &cart,

@@ -44,6 +44,7 @@ private:
     void refreshFrame();
     void showStepContent();
     void focusStep(QWidget *field);
+    void setUpPrinter();
 
     AppContext &_app;
     QPointer<Router> _router;

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -52,6 +53,11 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     , _format(format)
     , _receiptChip(centred(QStringLiteral("paymentReceiptNumber"), QString(), this))
     , _offline(new QWidget(this))
+    , _print(outlineButton(QStringLiteral("paymentPrintReceipt"), PaymentIcons::print, true, this))
+    , _setupPrinter(
+          outlineButton(QStringLiteral("paymentSetupPrinter"), PaymentIcons::settings, true, this))
+    , _printFailure(new QFrame(this))
+    , _printFailureText(new QLabel(_printFailure))
 {
     setObjectName(QStringLiteral("paymentSuccessStep"));
     auto *badge = new IconView(AppIcons::check, 40, QColor(AppColors::onPrimary), this);
@@ -73,6 +79,12 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
         outlineButton(QStringLiteral("paymentSendWhatsApp"), PaymentIcons::send, true, this);
     send->setText(translator.tr(QStringLiteral("payment.sendWhatsApp")));
     connect(send, &QPushButton::clicked, &state, [&state] { state.sendReceipt(); });
+    _print->setText(translator.tr(QStringLiteral("payment.printReceipt")));
+    connect(_print, &QPushButton::clicked, &state, [&state] { state.printReceipt(); });
+    _setupPrinter->setText(translator.tr(QStringLiteral("printers.setupPrinter")));
+    connect(_setupPrinter, &QPushButton::clicked, &state,
+            [&state] { Q_EMIT state.setupPrinterRequested(); });
+    buildPrintFailure();
     auto *newSale = new GradientButton(QStringLiteral("paymentNewSale"), GradientButton::Tone::blue,
                                        std::nullopt, this);
     newSale->setText(translator.tr(QStringLiteral("payment.newSale")));
@@ -81,6 +93,8 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);
     actions->addWidget(send, 1);
+    actions->addWidget(_print, 1);
+    actions->addWidget(_setupPrinter, 1);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
@@ -97,6 +111,7 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     column->addSpacing(6);
     column->addLayout(actions);
     column->addWidget(newSale);
+    column->addWidget(_printFailure);
 
     connect(&state, &PaymentModalState::changed, this, &PaymentSuccessStep::refresh);
     refresh();
@@ -119,11 +134,46 @@ QWidget *PaymentSuccessStep::buildCashSummary()
     return summary;
 }
 
+// A failed direct print stays until it is dismissed or the receipt is printed again.
+void PaymentSuccessStep::buildPrintFailure()
+{
+    _printFailure->setObjectName(QStringLiteral("paymentPrintFailure"));
+    _printFailureText->setObjectName(QStringLiteral("paymentPrintFailureText"));
+    _printFailureText->setWordWrap(true);
+    auto *systemDialog =
+        new QPushButton(_translator.tr(QStringLiteral("printers.useSystemDialog")), _printFailure);
+    systemDialog->setObjectName(QStringLiteral("paymentPrintSystemDialog"));
+    systemDialog->setProperty("paymentLink", true);
+    systemDialog->setAutoDefault(false);
+    connect(systemDialog, &QPushButton::clicked, &_state,
+            [this] { _state.printWithSystemDialog(); });
+    auto *dismiss = new QToolButton(_printFailure);
+    dismiss->setObjectName(QStringLiteral("paymentPrintFailureDismiss"));
+    dismiss->setAccessibleName(_translator.tr(QStringLiteral("common.close")));
+    dismiss->setIcon(IconView::toIcon(AppIcons::close, 16, QColor(AppColors::onPrimary)));
+    connect(dismiss, &QToolButton::clicked, &_state, [this] { _state.dismissPrintFailure(); });
+    auto *message = new QHBoxLayout;
+    message->setSpacing(8);
+    message->addWidget(_printFailureText, 1);
+    message->addWidget(dismiss, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout(_printFailure);
+    column->setContentsMargins(14, 10, 8, 6);
+    column->setSpacing(2);
+    column->addLayout(message);
+    column->addWidget(systemDialog, 0, Qt::AlignTrailing);
+}
+
 void PaymentSuccessStep::refresh()
 {
     _receiptChip->setText(_state.receiptNumber());
     _receiptChip->setVisible(!_state.receiptNumber().isEmpty());
     _offline->setVisible(_state.savedOffline());
+    _print->setVisible(_state.hasPrinter());
+    _setupPrinter->setVisible(!_state.hasPrinter());
+    const std::optional<PrintFailure> &failure = _state.printFailure();
+    _printFailure->setVisible(failure.has_value());
+    if (failure)
+        _printFailureText->setText(_translator.tr(failure->i18nKey()));
 }
 
 } // namespace corvanta

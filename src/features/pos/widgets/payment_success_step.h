@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -22,6 +23,7 @@ public:
 
 private:
     QWidget *buildCashSummary();
+    void buildPrintFailure();
     void refresh();
 
     PaymentModalState &_state;
@@ -29,6 +31,10 @@ private:
     const FormatContext &_format;
     QLabel *_receiptChip;
     QWidget *_offline;
+    QPushButton *_print;
+    QPushButton *_setupPrinter;
+    QFrame *_printFailure;
+    QLabel *_printFailureText;
 };
 
 } // namespace corvanta
