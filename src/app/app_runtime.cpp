@@ -19,6 +19,7 @@
 #include "core/platform/system_printing.h"
 #include "core/platform/url_launcher.h"
 #include "core/platform/usb_printer_channel.h"
+#include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
@@ -219,6 +220,8 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.daySummaryPrefs = _daySummaryPrefs.get();
     _context.posLayoutPrefs = _posLayoutPrefs.get();
     _context.printerPrefs = _printerPrefs.get();
+    _printService = std::make_unique<PrintService>(_context);
+    _context.printService = _printService.get();
 }
 
 AppRuntime::~AppRuntime() = default;

@@ -19,6 +19,7 @@ class MaintenanceProvider;
 class PosLayoutPrefs;
 class Preferences;
 class PrinterPrefs;
+class PrintService;
 class SaleSubmitter;
 class SyncEngine;
 class Translator;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<DaySummaryPrefs> _daySummaryPrefs;
     std::unique_ptr<PosLayoutPrefs> _posLayoutPrefs;
     std::unique_ptr<PrinterPrefs> _printerPrefs;
+    std::unique_ptr<PrintService> _printService;
     std::unique_ptr<AppDatabase> _database;
     std::unique_ptr<SyncEngine> _syncEngine;
     std::unique_ptr<SaleSubmitter> _saleSubmitter;

@@ -29,6 +29,7 @@ class MaintenanceProvider;
 class PosLayoutPrefs;
 class Preferences;
 class PrinterPrefs;
+class PrintService;
 class SaleSubmitter;
 class SecretStore;
 class SyncEngine;
@@ -81,6 +82,7 @@ struct AppContext
     MaintenanceProvider *maintenance = nullptr;
     // Absent when the download location setting is refused.
     WindowsUpdateService *windowsUpdate = nullptr;
+    PrintService *printService = nullptr;
 
     // The device's choices.
     DaySummaryPrefs *daySummaryPrefs = nullptr;

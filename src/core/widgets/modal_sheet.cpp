@@ -85,6 +85,12 @@ void ModalSheet::open()
     _panel->setFocus(Qt::PopupFocusReason);
 }
 
+void ModalSheet::refit()
+{
+    if (isVisible())
+        place();
+}
+
 void ModalSheet::closeWith(const QVariant &value)
 {
     if (_closed)

@@ -33,4 +33,9 @@ void SheetDialog::setDismissible(bool dismissible)
     _sheet->setDismissible(dismissible);
 }
 
+void SheetDialog::refit()
+{
+    _sheet->refit();
+}
+
 } // namespace corvanta

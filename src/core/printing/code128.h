@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace corvanta {
+
+// The modules of the Code 128 symbol for `text`, left to right (true is a bar), without quiet
+// zones. Nothing when the text is empty or holds characters that Code 128 cannot carry.
+std::optional<QList<bool>> code128Modules(const QString &text);
+
+} // namespace corvanta

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class GradientButton;
+class PaymentModalState;
+class Translator;
+struct Customer;
+struct FormatContext;
+
+// The checkout's customer step: the total of the credit sale, then either the customer picker
+// (search, list, add new) or the new-customer form.
+class PaymentCustomerStep : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kListHeight = 240;
+
+    PaymentCustomerStep(PaymentModalState &state, const Translator &translator,
+                        const FormatContext &format, QWidget *parent = nullptr);
+
+    QWidget *firstField() const;
+
+private:
+    QWidget *buildPicker();
+    QWidget *buildForm();
+    QWidget *customerRow(const Customer &customer);
+    void refresh();
+    void refreshRows();
+    void formEdited();
+
+    PaymentModalState &_state;
+    const Translator &_translator;
+    const FormatContext &_format;
+    QLabel *_total;
+    QWidget *_picker;
+    QLineEdit *_search = nullptr;
+    QVBoxLayout *_rows = nullptr;
+    QWidget *_empty = nullptr;
+    QStringList _shownRows;
+    QWidget *_form;
+    QLineEdit *_name = nullptr;
+    QLineEdit *_phone = nullptr;
+    GradientButton *_save = nullptr;
+};
+
+} // namespace corvanta

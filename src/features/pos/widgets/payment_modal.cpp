@@ -1,0 +1,235 @@
+#include "features/pos/widgets/payment_modal.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/router/return_to_navigation.h"
+#include "core/router/router.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/widgets/icon_view.h"
+#include "features/pos/widgets/payment_controls.h"
+#include "features/pos/widgets/payment_customer_step.h"
+#include "features/pos/widgets/payment_details_step.h"
+#include "features/pos/widgets/payment_method_step.h"
+#include "features/pos/widgets/payment_success_step.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+const Translator &translatorOf(const AppContext &app)
+{
+    static const Translator english;
+    return app.translator ? *app.translator : english;
+}
+
+// Scrolls the step only when the window is too low for it: it asks for the step's full height.
+class StepScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        QSize hint = content->sizeHint();
+        // Wrapped texts need the height they take at the width they get without a scroll bar.
+        const int frame = 2 * frameWidth();
+        const int width = this->width() > frame ? this->width() - frame : hint.width();
+        if (content->hasHeightForWidth())
+            hint.setHeight(content->heightForWidth(width));
+        return hint + QSize(frame, frame);
+    }
+};
+
+} // namespace
+
+PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart,
+                           PaymentModalOptions options, Router *router)
+    : SheetDialog(context, kWidth)
+    , _app(app)
+    , _router(router)
+    , _state(new PaymentModalState(app, cart, std::move(options), this))
+    , _close(new QToolButton(this))
+    , _header(new QWidget(this))
+    , _error(new QLabel(this))
+    , _scroll(new StepScroll(this))
+{
+    setObjectName(QStringLiteral("paymentModal"));
+    panel()->setObjectName(QStringLiteral("paymentPanel"));
+    setDismissible(false);
+    const Translator &translator = translatorOf(app);
+
+    auto *indicator = new QWidget(this);
+    indicator->setObjectName(QStringLiteral("paymentStepIndicator"));
+    auto *marks = new QHBoxLayout(indicator);
+    marks->setContentsMargins(0, 0, 0, 0);
+    marks->setSpacing(6);
+    for (QFrame *&mark : _marks) {
+        mark = new QFrame(indicator);
+        mark->setObjectName(QStringLiteral("paymentStepMark"));
+        mark->setFixedHeight(6);
+        marks->addWidget(mark);
+    }
+
+    auto *title = new QLabel(translator.tr(QStringLiteral("payment.title")), _header);
+    title->setObjectName(QStringLiteral("paymentTitle"));
+    _close->setObjectName(QStringLiteral("paymentClose"));
+    _close->setAccessibleName(translator.tr(QStringLiteral("common.close")));
+    _close->setToolTip(_close->accessibleName());
+    _close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor(AppColors::muted)));
+    _close->setIconSize(QSize(20, 20));
+    _close->setCursor(Qt::PointingHandCursor);
+    connect(_close, &QToolButton::clicked, this, [this] {
+        if (!_state->submitting())
+            closeWith(QVariant());
+    });
+    auto *headerRow = new QHBoxLayout(_header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(title, 1);
+    headerRow->addWidget(_close);
+
+    _error->setObjectName(QStringLiteral("paymentError"));
+    _error->setTextFormat(Qt::PlainText);
+    _error->setWordWrap(true);
+    _error->setAlignment(Qt::AlignCenter);
+
+    _scroll->setObjectName(QStringLiteral("paymentStepScroll"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(14);
+    column->addWidget(indicator, 0, Qt::AlignHCenter);
+    column->addWidget(_header);
+    column->addWidget(_error);
+    column->addWidget(_scroll, 1);
+
+    connect(_state, &PaymentModalState::changed, this, &PaymentModal::refreshFrame);
+    connect(_state, &PaymentModalState::closeRequested, this, [this] { closeWith(QVariant()); });
+    connect(_state, &PaymentModalState::setupPrinterRequested, this, &PaymentModal::setUpPrinter);
+    _keyHandler = KeyClaimBarrier::instance().addHandler(
+        [state = QPointer<PaymentModalState>(_state)](const QKeyEvent &event) {
+            return state && state->handleKey(event);
+        });
+    refreshFrame();
+}
+
+PaymentModal::~PaymentModal()
+{
+    KeyClaimBarrier::instance().removeHandler(_keyHandler);
+}
+
+QCoro::Task<> PaymentModal::run()
+{
+    co_await ask();
+}
+
+void PaymentModal::refreshFrame()
+{
+    const PaymentStep step = _state->step();
+    const bool success = step == PaymentStep::success;
+    const bool lit[2] = {step == PaymentStep::method || step == PaymentStep::details,
+                         step == PaymentStep::details};
+    for (int index = 0; index < 2; ++index) {
+        _marks[index]->setVisible(!success);
+        _marks[index]->setFixedWidth(lit[index] ? 28 : 10);
+        if (_marks[index]->property("lit").toBool() != lit[index]) {
+            _marks[index]->setProperty("lit", lit[index]);
+            repolish(_marks[index]);
+        }
+    }
+    _header->setVisible(!success);
+    _close->setEnabled(!_state->submitting());
+    _error->setText(_state->error());
+    _error->setVisible(!_state->error().isEmpty());
+    if (_shownStep != step)
+        showStepContent();
+    // Once the step has followed the state too, the panel takes the height of what it shows.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _scroll->updateGeometry();
+            updateGeometry();
+            refit();
+        },
+        Qt::QueuedConnection);
+}
+
+void PaymentModal::showStepContent()
+{
+    const PaymentStep step = _state->step();
+    _shownStep = step;
+    const Translator &translator = translatorOf(_app);
+    const FormatContext &format = *_app.format;
+    // The old step may be the sender of the click that changed the step.
+    if (_content) {
+        // The keyboard focus must not leave the window with the old step.
+        if (_content->isAncestorOf(QApplication::focusWidget()))
+            setFocus(Qt::OtherFocusReason);
+        _content->hide();
+        _scroll->takeWidget();
+        _content->setParent(this);
+        _content->deleteLater();
+    }
+    QWidget *field = nullptr;
+    switch (step) {
+    case PaymentStep::method:
+        _content = new PaymentMethodStep(*_state, translator, format);
+        break;
+    case PaymentStep::details: {
+        auto *details = new PaymentDetailsStep(*_state, translator, format);
+        field = details->firstField();
+        _content = details;
+        break;
+    }
+    case PaymentStep::customer: {
+        auto *customer = new PaymentCustomerStep(*_state, translator, format);
+        field = customer->firstField();
+        _content = customer;
+        break;
+    }
+    case PaymentStep::success:
+        _content = new PaymentSuccessStep(*_state, translator, format);
+        break;
+    }
+    _scroll->setWidget(_content);
+    focusStep(field);
+}
+
+void PaymentModal::focusStep(QWidget *field)
+{
+    QWidget *target = field ? field : static_cast<QWidget *>(this);
+    QTimer::singleShot(0, target, [target] { target->setFocus(Qt::OtherFocusReason); });
+}
+
+void PaymentModal::setUpPrinter()
+{
+    QPointer<Router> router = _router;
+    closeWith(QVariant());
+    if (router)
+        ReturnToNavigation::goWithReturn(*router, u"/settings/printers");
+}
+
+QCoro::Task<> showPaymentModal(QWidget *context, AppContext &app, CartProvider &cart,
+                               PaymentModalOptions options, Router *router)
+{
+    auto *modal = new PaymentModal(context, app, cart, std::move(options), router);
+    co_await modal->run();
+}
+
+} // namespace corvanta

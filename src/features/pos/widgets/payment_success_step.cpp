@@ -1,0 +1,179 @@
+#include "features/pos/widgets/payment_success_step.h"
+
+#include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/money_format.h"
+#include "core/widgets/icon_view.h"
+#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/widgets/payment_controls.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr QRgb kSuccessGreen = 0xFF16A34A;
+constexpr QRgb kOfflineAmber = 0xFFB45309;
+
+QLabel *centred(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QWidget *summaryCell(const QString &objectName, const QString &caption, const QString &amount,
+                     QWidget *parent)
+{
+    auto *cell = new QFrame(parent);
+    cell->setObjectName(objectName);
+    cell->setProperty("paymentSummaryCell", true);
+    auto *column = new QVBoxLayout(cell);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(2);
+    column->addWidget(centred(objectName + QStringLiteral("Caption"), caption.toUpper(), cell));
+    column->addWidget(centred(objectName + QStringLiteral("Amount"), amount, cell));
+    return cell;
+}
+
+} // namespace
+
+PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translator &translator,
+                                       const FormatContext &format, QWidget *parent)
+    : QWidget(parent)
+    , _state(state)
+    , _translator(translator)
+    , _format(format)
+    , _receiptChip(centred(QStringLiteral("paymentReceiptNumber"), QString(), this))
+    , _offline(new QWidget(this))
+    , _print(outlineButton(QStringLiteral("paymentPrintReceipt"), PaymentIcons::print, true, this))
+    , _setupPrinter(
+          outlineButton(QStringLiteral("paymentSetupPrinter"), PaymentIcons::settings, true, this))
+    , _printFailure(new QFrame(this))
+    , _printFailureText(new QLabel(_printFailure))
+{
+    setObjectName(QStringLiteral("paymentSuccessStep"));
+    auto *badge = new IconView(AppIcons::check, 40, QColor(AppColors::onPrimary), this);
+    badge->setObjectName(QStringLiteral("paymentSuccessBadge"));
+    badge->setBadge({QColor(kSuccessGreen), 72, 36});
+
+    _receiptChip->setTextFormat(Qt::PlainText);
+    auto *offlineText = new QLabel(translator.tr(QStringLiteral("payment.savedOffline")), _offline);
+    offlineText->setObjectName(QStringLiteral("paymentSavedOfflineText"));
+    auto *offlineRow = new QHBoxLayout(_offline);
+    offlineRow->setContentsMargins(10, 4, 10, 4);
+    offlineRow->setSpacing(6);
+    offlineRow->addWidget(new IconView(AppIcons::cloudOff, 16, QColor(kOfflineAmber), _offline));
+    offlineRow->addWidget(offlineText);
+    _offline->setObjectName(QStringLiteral("paymentSavedOffline"));
+    _offline->setAttribute(Qt::WA_StyledBackground);
+
+    QPushButton *send =
+        outlineButton(QStringLiteral("paymentSendWhatsApp"), PaymentIcons::send, true, this);
+    send->setText(translator.tr(QStringLiteral("payment.sendWhatsApp")));
+    connect(send, &QPushButton::clicked, &state, [&state] { state.sendReceipt(); });
+    _print->setText(translator.tr(QStringLiteral("payment.printReceipt")));
+    connect(_print, &QPushButton::clicked, &state, [&state] { state.printReceipt(); });
+    _setupPrinter->setText(translator.tr(QStringLiteral("printers.setupPrinter")));
+    connect(_setupPrinter, &QPushButton::clicked, &state,
+            [&state] { Q_EMIT state.setupPrinterRequested(); });
+    buildPrintFailure();
+    auto *newSale = new GradientButton(QStringLiteral("paymentNewSale"), GradientButton::Tone::blue,
+                                       std::nullopt, this);
+    newSale->setText(translator.tr(QStringLiteral("payment.newSale")));
+    connect(newSale, &QPushButton::clicked, &state, [&state] { Q_EMIT state.closeRequested(); });
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    actions->addWidget(send, 1);
+    actions->addWidget(_print, 1);
+    actions->addWidget(_setupPrinter, 1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+    column->addWidget(centred(QStringLiteral("paymentSuccessTitle"),
+                              translator.tr(QStringLiteral("payment.success")), this));
+    column->addWidget(centred(QStringLiteral("paymentSuccessTotal"),
+                              formatTotal(state.receipt().total, format), this));
+    column->addWidget(_receiptChip, 0, Qt::AlignHCenter);
+    column->addWidget(_offline, 0, Qt::AlignHCenter);
+    if (state.receipt().cash.value_or(0) > 0)
+        column->addWidget(buildCashSummary());
+    column->addSpacing(6);
+    column->addLayout(actions);
+    column->addWidget(newSale);
+    column->addWidget(_printFailure);
+
+    connect(&state, &PaymentModalState::changed, this, &PaymentSuccessStep::refresh);
+    refresh();
+}
+
+QWidget *PaymentSuccessStep::buildCashSummary()
+{
+    const PaymentReceipt &receipt = _state.receipt();
+    auto *summary = new QWidget(this);
+    summary->setObjectName(QStringLiteral("paymentCashSummary"));
+    auto *row = new QHBoxLayout(summary);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(summaryCell(QStringLiteral("paymentSummaryReceived"),
+                               _translator.tr(QStringLiteral("payment.amountReceived")),
+                               formatMoney(receipt.cash.value_or(0), _format), summary));
+    row->addWidget(summaryCell(QStringLiteral("paymentSummaryChange"),
+                               _translator.tr(QStringLiteral("payment.change")),
+                               formatMoney(receipt.change, _format), summary));
+    return summary;
+}
+
+// A failed direct print stays until it is dismissed or the receipt is printed again.
+void PaymentSuccessStep::buildPrintFailure()
+{
+    _printFailure->setObjectName(QStringLiteral("paymentPrintFailure"));
+    _printFailureText->setObjectName(QStringLiteral("paymentPrintFailureText"));
+    _printFailureText->setWordWrap(true);
+    auto *systemDialog =
+        new QPushButton(_translator.tr(QStringLiteral("printers.useSystemDialog")), _printFailure);
+    systemDialog->setObjectName(QStringLiteral("paymentPrintSystemDialog"));
+    systemDialog->setProperty("paymentLink", true);
+    systemDialog->setAutoDefault(false);
+    connect(systemDialog, &QPushButton::clicked, &_state,
+            [this] { _state.printWithSystemDialog(); });
+    auto *dismiss = new QToolButton(_printFailure);
+    dismiss->setObjectName(QStringLiteral("paymentPrintFailureDismiss"));
+    dismiss->setAccessibleName(_translator.tr(QStringLiteral("common.close")));
+    dismiss->setIcon(IconView::toIcon(AppIcons::close, 16, QColor(AppColors::onPrimary)));
+    connect(dismiss, &QToolButton::clicked, &_state, [this] { _state.dismissPrintFailure(); });
+    auto *message = new QHBoxLayout;
+    message->setSpacing(8);
+    message->addWidget(_printFailureText, 1);
+    message->addWidget(dismiss, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout(_printFailure);
+    column->setContentsMargins(14, 10, 8, 6);
+    column->setSpacing(2);
+    column->addLayout(message);
+    column->addWidget(systemDialog, 0, Qt::AlignTrailing);
+}
+
+void PaymentSuccessStep::refresh()
+{
+    _receiptChip->setText(_state.receiptNumber());
+    _receiptChip->setVisible(!_state.receiptNumber().isEmpty());
+    _offline->setVisible(_state.savedOffline());
+    _print->setVisible(_state.hasPrinter());
+    _setupPrinter->setVisible(!_state.hasPrinter());
+    const std::optional<PrintFailure> &failure = _state.printFailure();
+    _printFailure->setVisible(failure.has_value());
+    if (failure)
+        _printFailureText->setText(_translator.tr(failure->i18nKey()));
+}
+
+} // namespace corvanta
