@@ -99,7 +99,7 @@ QFont receiptArabicFont(ReceiptTextStyle style)
 
 bool isArabicLetter(QChar c)
 {
-    return pdfScriptsForText({QString(c)}).scripts.contains(PdfScript::arabic);
+    return pdfScriptOf(c.unicode()) == PdfScript::arabic;
 }
 
 qreal receiptDigitWidth()

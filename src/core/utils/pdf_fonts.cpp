@@ -5,9 +5,7 @@
 
 namespace corvanta {
 
-namespace {
-
-std::optional<PdfScript> scriptOf(char32_t c)
+std::optional<PdfScript> pdfScriptOf(char32_t c)
 {
     const auto in = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
     // The base font lacks the newer currency signs; the Bengali fallback font carries them.
@@ -21,15 +19,13 @@ std::optional<PdfScript> scriptOf(char32_t c)
     return std::nullopt;
 }
 
-} // namespace
-
 PdfTextScripts pdfScriptsForText(const QStringList &texts)
 {
     PdfTextScripts found;
     for (const QString &text : texts) {
         // Every script range lies in the basic plane, so code units classify like code points.
         for (const QChar c : text) {
-            if (const std::optional<PdfScript> script = scriptOf(c.unicode()))
+            if (const std::optional<PdfScript> script = pdfScriptOf(c.unicode()))
                 found.scripts.insert(*script);
         }
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace corvanta {
 
 // Scripts for which PDF documents need a fallback font, in the order the fonts are tried.
@@ -13,6 +15,9 @@ struct PdfTextScripts
 {
     QSet<PdfScript> scripts;
 };
+
+// The script of one character, when it needs a fallback font.
+std::optional<PdfScript> pdfScriptOf(char32_t c);
 
 // The scripts met in the texts; null texts are skipped.
 PdfTextScripts pdfScriptsForText(const QStringList &texts);
