@@ -15,8 +15,12 @@ QSize FittingScrollArea::sizeHint() const
 {
     if (!widget())
         return QScrollArea::sizeHint();
-    const QMargins frame = contentsMargins();
-    return widget()->sizeHint().grownBy(frame);
+    QSize hint = widget()->sizeHint();
+    // Wrapped texts need the height they take at the width they get.
+    const int frame = 2 * frameWidth();
+    if (widget()->hasHeightForWidth() && width() > frame)
+        hint.setHeight(widget()->heightForWidth(width() - frame));
+    return hint + QSize(frame, frame);
 }
 
 bool FittingScrollArea::eventFilter(QObject *watched, QEvent *event)

@@ -85,12 +85,6 @@ void ModalSheet::open()
     _panel->setFocus(Qt::PopupFocusReason);
 }
 
-void ModalSheet::refit()
-{
-    if (isVisible())
-        place();
-}
-
 void ModalSheet::closeWith(const QVariant &value)
 {
     if (_closed)

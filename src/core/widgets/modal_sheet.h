@@ -52,8 +52,6 @@ public:
     QFrame *panel() const { return _panel; }
 
     void open();
-    // Sizes the panel again after its content changed its height.
-    void refit();
     // A value that is not valid means "closed without a value".
     void closeWith(const QVariant &value);
 

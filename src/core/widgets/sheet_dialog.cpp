@@ -33,9 +33,4 @@ void SheetDialog::setDismissible(bool dismissible)
     _sheet->setDismissible(dismissible);
 }
 
-void SheetDialog::refit()
-{
-    _sheet->refit();
-}
-
 } // namespace corvanta

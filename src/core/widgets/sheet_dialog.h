@@ -29,8 +29,6 @@ protected:
     void closeWith(const QVariant &value);
     // Work in progress turns this off so that the veil and Escape cannot walk away from it.
     void setDismissible(bool dismissible);
-    // Sizes the sheet again after the content changed its height.
-    void refit();
 
 private:
     ModalSheet *_sheet;

@@ -6,6 +6,7 @@
 #include "core/router/router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/fitting_scroll_area.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/widgets/payment_controls.h"
 #include "features/pos/widgets/payment_customer_step.h"
@@ -33,27 +34,6 @@ const Translator &translatorOf(const AppContext &app)
     return app.translator ? *app.translator : english;
 }
 
-// Scrolls the step only when the window is too low for it: it asks for the step's full height.
-class StepScroll : public QScrollArea
-{
-public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override
-    {
-        const QWidget *content = widget();
-        if (!content)
-            return QScrollArea::sizeHint();
-        QSize hint = content->sizeHint();
-        // Wrapped texts need the height they take at the width they get without a scroll bar.
-        const int frame = 2 * frameWidth();
-        const int width = this->width() > frame ? this->width() - frame : hint.width();
-        if (content->hasHeightForWidth())
-            hint.setHeight(content->heightForWidth(width));
-        return hint + QSize(frame, frame);
-    }
-};
-
 } // namespace
 
 PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart,
@@ -65,7 +45,7 @@ PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart
     , _close(new QToolButton(this))
     , _header(new QWidget(this))
     , _error(new QLabel(this))
-    , _scroll(new StepScroll(this))
+    , _scroll(new FittingScrollArea(this))
 {
     setObjectName(QStringLiteral("paymentModal"));
     panel()->setObjectName(QStringLiteral("paymentPanel"));
@@ -107,8 +87,6 @@ PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart
     _error->setAlignment(Qt::AlignCenter);
 
     _scroll->setObjectName(QStringLiteral("paymentStepScroll"));
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *column = new QVBoxLayout(this);
@@ -159,15 +137,6 @@ void PaymentModal::refreshFrame()
     _error->setVisible(!_state->error().isEmpty());
     if (_shownStep != step)
         showStepContent();
-    // Once the step has followed the state too, the panel takes the height of what it shows.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            _scroll->updateGeometry();
-            updateGeometry();
-            refit();
-        },
-        Qt::QueuedConnection);
 }
 
 void PaymentModal::showStepContent()
