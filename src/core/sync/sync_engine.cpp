@@ -130,26 +130,22 @@ bool SyncEngine::isStorePaused(const QString &storeId, Instant now) const
 
 QCoro::Task<> SyncEngine::drain()
 {
-    if (_draining || _authStopped || isPaused(_clock.now()))
+    if (_draining) {
+        // A row written during this drain is not in its list: one more pass takes it.
+        _drainAgain = true;
+        co_return;
+    }
+    if (_authStopped || isPaused(_clock.now()))
         co_return;
     QPointer<SyncEngine> self(this);
     _draining = true;
     try {
-        const QList<OutboxData> rows = co_await _database.pendingSales();
-        if (!self)
-            co_return;
-        const Instant now = _clock.now();
-        for (const OutboxData &row : rows) {
-            const bool waiting = row.retryCount > 0 && row.lastAttemptAt &&
-                                 now < *row.lastAttemptAt + backoffFor(row.retryCount);
-            if (waiting || isStorePaused(row.storeId, now))
-                continue;
-            const Outcome outcome = co_await sendOnce(row);
+        do {
+            _drainAgain = false;
+            co_await drainPass();
             if (!self)
                 co_return;
-            if (outcome == Outcome::stop)
-                break;
-        }
+        } while (_drainAgain && !_authStopped && !isPaused(_clock.now()));
         co_await _database.pruneSyncedBefore(_clock.now() - kKeepSynced);
         if (!self)
             co_return;
@@ -162,9 +158,33 @@ QCoro::Task<> SyncEngine::drain()
     co_await rearmHeartbeat();
 }
 
+QCoro::Task<> SyncEngine::drainPass()
+{
+    QPointer<SyncEngine> self(this);
+    const QList<OutboxData> rows = co_await _database.pendingSales();
+    if (!self)
+        co_return;
+    const Instant now = _clock.now();
+    for (const OutboxData &row : rows) {
+        const bool waiting = row.retryCount > 0 && row.lastAttemptAt &&
+                             now < *row.lastAttemptAt + backoffFor(row.retryCount);
+        if (waiting || isStorePaused(row.storeId, now))
+            continue;
+        const Outcome outcome = co_await sendOnce(row);
+        if (!self)
+            co_return;
+        if (outcome == Outcome::stop)
+            break;
+    }
+}
+
 QCoro::Task<> SyncEngine::pushImmediately(qint64 rowId)
 {
-    if (_draining || _authStopped || isPaused(_clock.now()))
+    if (_draining) {
+        _drainAgain = true; // the running drain sends it once its pass ends
+        co_return;
+    }
+    if (_authStopped || isPaused(_clock.now()))
         co_return;
     if (!hasConnection(_connectivity.checkConnectivity()))
         co_return;

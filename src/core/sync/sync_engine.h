@@ -43,7 +43,8 @@ public:
     void start();
     // Completes when the drain has ended, or at once when it is skipped.
     QCoro::Task<> drain();
-    // Sends one row now, unless sending is paused, stopped, offline or a drain runs.
+    // Sends one row now, unless sending is paused, stopped or offline; while a drain runs, that
+    // drain takes it.
     QCoro::Task<> pushImmediately(qint64 rowId);
     // Starts a drain without waiting for it; its failures are reported.
     void requestDrain();
@@ -87,6 +88,8 @@ private:
     void pauseFor(Pause &pause);
     void recordFailedAttempt(const OutboxData &row);
     QCoro::Task<> rearmHeartbeat();
+    // One pass over the rows waiting now, oldest first.
+    QCoro::Task<> drainPass();
 
     AppDatabase &_database;
     ApiClient &_client;
@@ -96,6 +99,8 @@ private:
 
     bool _started = false;
     bool _draining = false;
+    // Something asked to send while a drain ran.
+    bool _drainAgain = false;
     bool _authStopped = false;
     Pause _connectionPause;
     QHash<QString, Pause> _storePauses;

@@ -83,7 +83,7 @@ TEST_F(SyncEngineTest, OfflineSalesReachTheBackendOnceTheConnectionReturns)
 TEST_F(SyncEngineTest, OnlyARealConnectionReadingOrTheForegroundStartsADrain)
 {
     sync.engine.start();
-    await(sync.engine.drain());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.isDraining(); }, kPatience));
     queueSale();
     sync.connectivity.setReading({ConnectivityKind::none});
     sync.connectivity.setReading({});
@@ -279,6 +279,23 @@ TEST_F(SyncEngineTest, ARowIsNeverOnTheNetworkTwiceAtOnce)
     await(std::move(push));
     EXPECT_EQ(sync.backend.requestsTo("POST", "/sync").size(), 1);
     EXPECT_EQ(status(id), QString(OutboxStatus::synced));
+}
+
+// Without another pass the later sale would wait for the next heartbeat, a minute away.
+TEST_F(SyncEngineTest, ASaleQueuedDuringADrainGoesWhenThatDrainEnds)
+{
+    const qint64 first = queueSale();
+    sync.backend.fault("POST", "/sync", Fault::hanging().once());
+    auto draining = sync.engine.drain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.backend.hungRequests() == 1; }, kPatience));
+    const qint64 second = queueSale();
+    await(sync.engine.pushImmediately(second));
+    EXPECT_EQ(sync.backend.requestsTo("POST", "/sync").size(), 1) << "the drain takes it";
+    sync.backend.releaseHung();
+    await(std::move(draining));
+    EXPECT_EQ(status(first), QString(OutboxStatus::synced));
+    EXPECT_EQ(status(second), QString(OutboxStatus::synced));
+    EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
 }
 
 TEST_F(SyncEngineTest, EachRowGoesToItsOwnStoreAndEndpoint)
