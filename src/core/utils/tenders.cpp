@@ -38,21 +38,22 @@ QStringList extrasOf(TenderContext context)
     return {};
 }
 
+// Glyphs of the bundled Material icon font.
 char32_t iconOf(TenderTone tone)
 {
     switch (tone) {
     case TenderTone::cash:
-        return 57426;
+        return 0xEF63; // payments
     case TenderTone::wallet:
-        return 57699;
+        return 0xE850; // account_balance_wallet
     case TenderTone::card:
-        return 57514;
+        return 0xE870; // credit_card
     case TenderTone::credit:
-        return 58774;
+        return 0xEF6E; // receipt_long
     case TenderTone::split:
-        return 58432;
+        return 0xE0B6; // call_split
     }
-    return 57426;
+    return 0xEF63;
 }
 
 TenderColors colorsOf(TenderAccent accent)

@@ -98,15 +98,15 @@ TEST(Tenders, VisualsByToneAndAccent)
         QRgb foreground;
         QRgb background;
     } cases[] = {
-        {"CASH", std::nullopt, 57426, 0xFF10B981, 0xFFD1FAE5},
-        {"BKASH", QString("assets/images/bkash_logo.png"), 57699, 0xFFDB2777, 0xFFFCE7F3},
-        {"NAGAD", QString("assets/images/nagad_logo.webp"), 57699, 0xFFEA580C, 0xFFFFEDD5},
-        {"UPI", std::nullopt, 57699, 0xFF7C3AED, 0xFFEDE9FE},
-        {"JAZZCASH", std::nullopt, 57699, 0xFFDC2626, 0xFFFEE2E2},
-        {"MADA", std::nullopt, 57514, 0xFF16A34A, 0xFFDCFCE7},
-        {"CARD", std::nullopt, 57514, 0xFF0284C7, 0xFFE0F2FE},
-        {"SPLIT", std::nullopt, 58432, 0xFF475569, 0xFFF1F5F9},
-        {"CREDIT", std::nullopt, 58774, 0xFF4F46E5, 0xFFE0E7FF},
+        {"CASH", std::nullopt, 0xEF63, 0xFF10B981, 0xFFD1FAE5},
+        {"BKASH", QString("assets/images/bkash_logo.png"), 0xE850, 0xFFDB2777, 0xFFFCE7F3},
+        {"NAGAD", QString("assets/images/nagad_logo.webp"), 0xE850, 0xFFEA580C, 0xFFFFEDD5},
+        {"UPI", std::nullopt, 0xE850, 0xFF7C3AED, 0xFFEDE9FE},
+        {"JAZZCASH", std::nullopt, 0xE850, 0xFFDC2626, 0xFFFEE2E2},
+        {"MADA", std::nullopt, 0xE870, 0xFF16A34A, 0xFFDCFCE7},
+        {"CARD", std::nullopt, 0xE870, 0xFF0284C7, 0xFFE0F2FE},
+        {"SPLIT", std::nullopt, 0xE0B6, 0xFF475569, 0xFFF1F5F9},
+        {"CREDIT", std::nullopt, 0xEF6E, 0xFF4F46E5, 0xFFE0E7FF},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
