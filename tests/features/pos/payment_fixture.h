@@ -153,7 +153,7 @@ protected:
 
     void saveShot(const QString &name)
     {
-        QCoreApplication::processEvents();
+        QTest::qWait(50); // a size change climbs one level per turn of the event loop
         root->grab().save(outputPath(QStringLiteral("payment-") + name + QStringLiteral(".png")));
     }
 
