@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/layout/store_switcher.h"
 #include "core/providers/auth_provider.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kNarrowBelow = 1024;
 constexpr int kPhoneBelow = 768;
-constexpr char16_t kMenuGlyph = 0xE5D2;
 constexpr char16_t kChevronGlyph = 0xE5CC;
 constexpr char16_t kSupportGlyph = 0xE0C6;
 constexpr char16_t kMoreGlyph = 0xE5D3;
@@ -155,7 +155,7 @@ void Topbar::rebuild()
     if (menu) {
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("topbarMenu"));
-        button->setIcon(IconView::toIcon(kMenuGlyph, 22, QColor::fromRgb(0xFF0F172A)));
+        button->setIcon(IconView::toIcon(AppIcons::menu, 22, QColor::fromRgb(0xFF0F172A)));
         button->setIconSize({22, 22});
         button->setToolTip(_nav.translator.tr(QStringLiteral("nav.more")));
         connect(button, &QToolButton::clicked, this, [this] { _parts.openDrawer(); });

@@ -1,5 +1,6 @@
 #include "core/utils/tenders.h"
 
+#include "core/theme/app_icons.h"
 #include "core/utils/markets.h"
 
 #include <QHash>
@@ -38,22 +39,21 @@ QStringList extrasOf(TenderContext context)
     return {};
 }
 
-// Glyphs of the bundled Material icon font.
 char32_t iconOf(TenderTone tone)
 {
     switch (tone) {
     case TenderTone::cash:
-        return 0xEF63; // payments
+        return AppIcons::payments;
     case TenderTone::wallet:
-        return 0xE850; // account_balance_wallet
+        return AppIcons::accountBalanceWallet;
     case TenderTone::card:
-        return 0xE870; // credit_card
+        return AppIcons::creditCard;
     case TenderTone::credit:
-        return 0xEF6E; // receipt_long
+        return AppIcons::receiptLong;
     case TenderTone::split:
-        return 0xE0B6; // call_split
+        return AppIcons::callSplit;
     }
-    return 0xEF63;
+    return AppIcons::payments;
 }
 
 TenderColors colorsOf(TenderAccent accent)

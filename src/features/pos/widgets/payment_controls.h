@@ -12,15 +12,6 @@ class QLabel;
 
 namespace corvanta {
 
-// Icon font glyphs that only the checkout uses.
-namespace PaymentIcons {
-inline constexpr char16_t phone = 0xE0CD;
-inline constexpr char16_t personAdd = 0xE7FE;
-inline constexpr char16_t print = 0xE8AD;
-inline constexpr char16_t send = 0xE163;
-inline constexpr char16_t settings = 0xE8B8;
-} // namespace PaymentIcons
-
 // The controls that every step of the checkout shares. Their looks live in the style sheet under
 // the properties set here.
 

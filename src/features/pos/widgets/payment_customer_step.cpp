@@ -130,7 +130,7 @@ QWidget *PaymentCustomerStep::buildForm()
                        _translator.tr(QStringLiteral("customers.name")), std::nullopt, form);
     _name->setText(_state.newCustomerName());
     _phone = smallField(QStringLiteral("paymentNewCustomerPhone"), QStringLiteral("01XXXXXXXXX"),
-                        PaymentIcons::phone, form);
+                        AppIcons::phone, form);
     _phone->setText(_state.newCustomerPhone());
     _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     connect(_name, &QLineEdit::textEdited, this, &PaymentCustomerStep::formEdited);

@@ -53,9 +53,9 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     , _format(format)
     , _receiptChip(centred(QStringLiteral("paymentReceiptNumber"), QString(), this))
     , _offline(new QWidget(this))
-    , _print(outlineButton(QStringLiteral("paymentPrintReceipt"), PaymentIcons::print, true, this))
+    , _print(outlineButton(QStringLiteral("paymentPrintReceipt"), AppIcons::print, true, this))
     , _setupPrinter(
-          outlineButton(QStringLiteral("paymentSetupPrinter"), PaymentIcons::settings, true, this))
+          outlineButton(QStringLiteral("paymentSetupPrinter"), AppIcons::settings, true, this))
     , _printFailure(new QFrame(this))
     , _printFailureText(new QLabel(_printFailure))
 {
@@ -76,7 +76,7 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     _offline->setAttribute(Qt::WA_StyledBackground);
 
     QPushButton *send =
-        outlineButton(QStringLiteral("paymentSendWhatsApp"), PaymentIcons::send, true, this);
+        outlineButton(QStringLiteral("paymentSendWhatsApp"), AppIcons::send, true, this);
     send->setText(translator.tr(QStringLiteral("payment.sendWhatsApp")));
     connect(send, &QPushButton::clicked, &state, [&state] { state.sendReceipt(); });
     _print->setText(translator.tr(QStringLiteral("payment.printReceipt")));

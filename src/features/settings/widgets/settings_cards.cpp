@@ -1,6 +1,7 @@
 #include "features/settings/widgets/settings_cards.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 
 #include <QGridLayout>
@@ -12,9 +13,6 @@
 namespace corvanta {
 
 namespace {
-
-constexpr char16_t kLanguageGlyph = 0xE894;
-constexpr char16_t kSoundGlyph = 0xE050;
 
 // The languages in their own scripts, in the order the choices show.
 const QList<std::pair<QString, QString>> &languageNames()
@@ -139,7 +137,7 @@ QWidget *languageCard(Translator &translator, bool wide)
     auto *card = new SettingsSurface(wide);
     card->setObjectName(QStringLiteral("languageCard"));
     card->column()->addWidget(
-        cardHeader(kLanguageGlyph, translator.tr(QStringLiteral("settings.languagePref")),
+        cardHeader(AppIcons::language, translator.tr(QStringLiteral("settings.languagePref")),
                    translator.tr(QStringLiteral("settings.languagePrefDesc"))));
     auto *grid = new QGridLayout;
     grid->setSpacing(8);
@@ -162,7 +160,7 @@ QWidget *soundCard(const Translator &translator, bool wide, bool enabled,
 {
     auto *card = new SettingsSurface(wide);
     card->setObjectName(QStringLiteral("soundCard"));
-    card->column()->addWidget(cardHeader(kSoundGlyph,
+    card->column()->addWidget(cardHeader(AppIcons::volumeUp,
                                          translator.tr(QStringLiteral("settings.soundPref")),
                                          translator.tr(QStringLiteral("settings.soundPrefDesc"))));
     auto *row = new QHBoxLayout;
