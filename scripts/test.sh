@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Builds Corvanta with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds Corvanta optimised (-O2, as close to the shipped Release build as a sanitizer allows) with
+# AddressSanitizer and UndefinedBehaviorSanitizer, checks the house rules and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVANTA_TEST_BUILD:-$root/build/test}"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANTA_SANITIZE=ON \
-    -DCORVANTA_BUILD_BENCH=ON
+bash "$root/scripts/check-rules.sh"
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# Line tables only: sanitizer reports keep their file and line, objects and links stay small.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCORVANTA_SANITIZE=ON \
+    -DCORVANTA_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
