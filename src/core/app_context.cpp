@@ -9,7 +9,7 @@ QCoro::Task<std::optional<QString>> AppContext::promptSecurityPin(SecurityPinRea
     const SecurityPinModal modal = showSecurityPinModal;
     if (!parent || !modal)
         co_return std::nullopt;
-    std::optional<QString> pin = co_await modal(parent.data(), reason);
+    std::optional<QString> pin = co_await modal(parent, reason);
     co_return pin;
 }
 

@@ -46,7 +46,8 @@ public:
 
     QCoro::Task<std::optional<QString>> read() override
     {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        const std::chrono::milliseconds readTime(300);
+        co_await QCoro::sleepFor(readTime);
         _cached = _value;
         std::optional<QString> value = _value;
         co_return value;

@@ -87,8 +87,8 @@ QCoro::Task<QList<Customer>> fetchPaletteCustomers(ApiClient *api, QString text)
     ApiRequestOptions options;
     options.query = {{QStringLiteral("search"), text},
                      {QStringLiteral("limit"), QStringLiteral("6")}};
-    const ApiResponse response =
-        co_await api->get(QStringLiteral("/customers"), std::move(options));
+    const QString path = QStringLiteral("/customers");
+    const ApiResponse response = co_await api->get(path, std::move(options));
     QList<Customer> customers;
     const JsonArray array = response.data.toArray();
     for (const JsonValue &entry : array)

@@ -239,8 +239,9 @@ QCoro::Task<ApiResponse> ApiClient::execute(Request request)
     std::optional<ApiResponse> response;
     std::optional<ApiException> failure;
     try {
-        response = co_await transfer(&_manager, networkRequest, verbOf(request.method),
-                                     request.body, _settings.timeouts, request.options.cancelToken);
+        const QByteArray verb = verbOf(request.method);
+        response = co_await transfer(&_manager, networkRequest, verb, request.body,
+                                     _settings.timeouts, request.options.cancelToken);
     } catch (const ApiException &error) {
         failure = error;
     }

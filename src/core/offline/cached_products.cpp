@@ -128,8 +128,8 @@ QCoro::Task<CatalogPage> CachedProducts::find(CatalogQuery query)
 QCoro::Task<CatalogPage> CachedProducts::findOnServer(CatalogQuery query)
 {
     ApiRequestOptions options{.query = pageQuery(query)};
-    const ApiResponse answer =
-        co_await _client.get(QStringLiteral("/products"), std::move(options));
+    const QString path = QStringLiteral("/products");
+    const ApiResponse answer = co_await _client.get(path, std::move(options));
     co_return parsePage(answer.data);
 }
 
@@ -157,7 +157,8 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString id)
     std::optional<Product> local = co_await byId(id);
     if (local || !self)
         co_return local;
-    std::optional<Product> fetched = co_await fetchOne(QStringLiteral("/products/"), id);
+    const QString prefix = QStringLiteral("/products/");
+    std::optional<Product> fetched = co_await fetchOne(prefix, id);
     co_return fetched;
 }
 
@@ -167,8 +168,8 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
     std::optional<Product> local = co_await byBarcode(code);
     if (local || !self)
         co_return local;
-    std::optional<Product> fetched =
-        co_await fetchOne(QStringLiteral("/products/by-barcode/"), code);
+    const QString prefix = QStringLiteral("/products/by-barcode/");
+    std::optional<Product> fetched = co_await fetchOne(prefix, code);
     co_return fetched;
 }
 
@@ -198,7 +199,8 @@ QCoro::Task<> CachedProducts::upsert(Product product)
     if (!storeId)
         co_return;
     const QFuture<void> write = _database->patchProductCache(*storeId, product.toJson());
-    co_await reportingFailure(write, "CachedProducts.upsert");
+    const char *context = "CachedProducts.upsert";
+    co_await reportingFailure(write, context);
 }
 
 QCoro::Task<> CachedProducts::remove(QString id)
@@ -207,7 +209,8 @@ QCoro::Task<> CachedProducts::remove(QString id)
     if (!storeId)
         co_return;
     const QFuture<void> write = _database->removeFromProductCache(*storeId, id);
-    co_await reportingFailure(write, "CachedProducts.remove");
+    const char *context = "CachedProducts.remove";
+    co_await reportingFailure(write, context);
 }
 
 QCoro::Task<> CachedProducts::patchFields(QHash<QString, JsonObject> fieldsById)
@@ -216,7 +219,8 @@ QCoro::Task<> CachedProducts::patchFields(QHash<QString, JsonObject> fieldsById)
     if (!storeId)
         co_return;
     const QFuture<void> write = _database->patchProductFields(*storeId, fieldsById);
-    co_await reportingFailure(write, "CachedProducts.patchFields");
+    const char *context = "CachedProducts.patchFields";
+    co_await reportingFailure(write, context);
 }
 
 std::optional<QString> CachedProducts::writableStore() const
@@ -231,7 +235,8 @@ QCoro::Task<bool> CachedProducts::refresh()
 {
     if (!_refresh)
         co_return false;
-    const bool applied = co_await SharedOutcome<bool>::wait(_refresh->start());
+    auto running = _refresh->start();
+    const bool applied = co_await SharedOutcome<bool>::wait(running);
     co_return applied;
 }
 

@@ -118,8 +118,8 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             ApiRequestOptions options{.query = cursorQuery(cursor),
                                       .headers = {{"x-store-id", storeId->toUtf8()}},
                                       .noCache = true};
-            const ApiResponse answer =
-                co_await _client.get(QStringLiteral("/products/sync"), std::move(options));
+            const QString path = QStringLiteral("/products/sync");
+            const ApiResponse answer = co_await _client.get(path, std::move(options));
             if (!self)
                 co_return Pass::unchanged;
             const DeltaPage page = readDeltaPage(answer.data);

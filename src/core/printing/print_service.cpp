@@ -161,8 +161,9 @@ QCoro::Task<> PrintService::printPdfToSystem(PrinterProfile profile, PdfLayout l
     if (!printing)
         throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no system printing"));
     SystemPrinter printer{profile.address, profile.name};
-    const bool taken = co_await printing->printDirect(std::move(printer), std::move(jobName),
-                                                      systemReceiptRoll(), std::move(layout));
+    const PdfPageFormat roll = systemReceiptRoll();
+    const bool taken = co_await printing->printDirect(std::move(printer), std::move(jobName), roll,
+                                                      std::move(layout));
     if (!taken)
         throw PrintFailure(PrintFailureCode::writeFailed, QStringLiteral("spooler refused"));
 }

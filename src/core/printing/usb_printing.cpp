@@ -81,7 +81,9 @@ UsbPrinting::UsbPrinting(UsbPrinterChannel *channel)
 
 QCoro::Task<QList<UsbPrinterDevice>> UsbPrinting::listDevices() const
 {
-    const QVariant reply = co_await call(_channel, QStringLiteral("listDevices"), QVariant());
+    const QString method = QStringLiteral("listDevices");
+    const QVariant noArgument;
+    const QVariant reply = co_await call(_channel, method, noArgument);
     QList<UsbPrinterDevice> devices;
     for (const QVariant &entry : reply.toList()) {
         if (auto device = deviceFrom(entry))
@@ -96,7 +98,8 @@ QCoro::Task<void> UsbPrinting::write(QString deviceName, QByteArray bytes) const
 {
     const QVariantMap job{{QStringLiteral("deviceName"), deviceName},
                           {QStringLiteral("bytes"), bytes}};
-    co_await call(_channel, QStringLiteral("print"), job);
+    const QString method = QStringLiteral("print");
+    co_await call(_channel, method, job);
 }
 
 UsbPrinterTransport::UsbPrinterTransport(QString deviceName, UsbPrinting usb)

@@ -267,8 +267,9 @@ QCoro::Task<> AuthProvider::reloadUser()
     QPointer<AuthProvider> self(this);
     const quint64 generation = _sessionGeneration;
     try {
-        const ApiResponse response =
-            co_await _api.get(QStringLiteral("/users/me"), {.refresh = true});
+        const QString path = QStringLiteral("/users/me");
+        ApiRequestOptions options{.refresh = true};
+        const ApiResponse response = co_await _api.get(path, std::move(options));
         // An answer for a session that has ended since must not bring it back.
         if (!self || generation != _sessionGeneration)
             co_return;
@@ -308,7 +309,8 @@ QCoro::Task<> AuthProvider::refreshStores()
     QPointer<AuthProvider> self(this);
     const quint64 generation = _sessionGeneration;
     try {
-        const ApiResponse response = co_await _api.get(QStringLiteral("/stores"));
+        const QString path = QStringLiteral("/stores");
+        const ApiResponse response = co_await _api.get(path);
         if (!self || generation != _sessionGeneration)
             co_return;
         // An empty body is an empty list.

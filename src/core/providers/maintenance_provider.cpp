@@ -43,8 +43,9 @@ QCoro::Task<> MaintenanceProvider::check()
     _checking = true;
     notify();
     try {
-        const ApiResponse response =
-            co_await _api.get(QStringLiteral("/maintenance"), {.noCache = true});
+        const QString path = QStringLiteral("/maintenance");
+        ApiRequestOptions options{.noCache = true};
+        const ApiResponse response = co_await _api.get(path, std::move(options));
         if (!self)
             co_return;
         // A kept copy of an earlier answer, given because the network failed, says nothing

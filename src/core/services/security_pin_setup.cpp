@@ -8,7 +8,9 @@ QCoro::Task<> setUpSecurityPin(ApiClient &api, QString pin, QString currentPassw
 {
     const JsonObject body{{QStringLiteral("securityPin"), pin},
                           {QStringLiteral("currentPassword"), currentPassword}};
-    co_await api.post(QStringLiteral("/users/me/security-pin"), {.body = body});
+    const QString path = QStringLiteral("/users/me/security-pin");
+    ApiRequestOptions options{.body = body};
+    co_await api.post(path, std::move(options));
 }
 
 } // namespace corvanta

@@ -71,7 +71,9 @@ QCoro::Task<std::optional<WindowsUpdate>> WindowsUpdateService::check()
     manifest.open(QIODevice::WriteOnly);
     QUrl address = _settings.downloadLocation;
     address.setPath(address.path() + kManifestPath);
-    co_await download(&_network, downloadRequest(address), &manifest, _settings.timeouts, {});
+    const QNetworkRequest request = downloadRequest(address);
+    const DownloadProgress noProgress;
+    co_await download(&_network, request, &manifest, _settings.timeouts, noProgress);
     if (!self)
         throw cancelled();
     if (manifest.data().trimmed().isEmpty())
@@ -108,11 +110,13 @@ QCoro::Task<> WindowsUpdateService::downloadAndInstall(WindowsUpdate update,
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the installer: " + file.errorString().toStdString());
 
-    co_await download(&_network, downloadRequest(update.url), &file, _settings.timeouts,
-                      [&progress, size = update.size](qint64 received, qint64 total) {
-                          if (progress)
-                              progress(downloadFraction(received, total, size));
-                      });
+    const QNetworkRequest request = downloadRequest(update.url);
+    const DownloadProgress onProgress = [&progress, size = update.size](qint64 received,
+                                                                        qint64 total) {
+        if (progress)
+            progress(downloadFraction(received, total, size));
+    };
+    co_await download(&_network, request, &file, _settings.timeouts, onProgress);
     if (!self)
         throw cancelled();
     if (!file.flush())

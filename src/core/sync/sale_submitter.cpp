@@ -83,8 +83,9 @@ QCoro::Task<qint64> SaleSubmitter::queue(QString endpoint, QString kind, JsonObj
     JsonObject sent = payload;
     sent.insert(QStringLiteral("offlineSyncId"), syncId);
     QPointer<SyncEngine> engine(&_engine);
+    const auto queuedAt = _clock.now();
     const qint64 rowId =
-        co_await _database.enqueue(_clock.now(), endpoint, kind, syncId, sent, total, storeId);
+        co_await _database.enqueue(queuedAt, endpoint, kind, syncId, sent, total, storeId);
     if (engine)
         engine->publishRecorded(stockDeltaForPayload(kind, payload, storeId));
     co_return rowId;

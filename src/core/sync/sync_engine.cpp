@@ -146,7 +146,8 @@ QCoro::Task<> SyncEngine::drain()
             if (!self)
                 co_return;
         } while (_drainAgain && !_authStopped && !isPaused(_clock.now()));
-        co_await _database.pruneSyncedBefore(_clock.now() - kKeepSynced);
+        const auto keepFrom = _clock.now() - kKeepSynced;
+        co_await _database.pruneSyncedBefore(keepFrom);
         if (!self)
             co_return;
     } catch (...) {

@@ -49,7 +49,8 @@ QCoro::Task<std::optional<DateRange>> showAppDateRangePicker(const Translator &t
     const QDate today = localToday(clock);
     auto *calendar = new RangeCalendar(
         translator, RangeCalendar::Options{initialRange, kFirstPickableDate, today, false, today});
-    co_return co_await rangeOf(openCalendar(context, calendar));
+    auto picked = openCalendar(context, calendar);
+    co_return co_await rangeOf(std::move(picked));
 }
 
 QCoro::Task<std::optional<QDate>> showAppDatePicker(const Translator &translator,
@@ -62,7 +63,8 @@ QCoro::Task<std::optional<QDate>> showAppDatePicker(const Translator &translator
         initial = DateRange{*initialDate, *initialDate};
     auto *calendar = new RangeCalendar(
         translator, RangeCalendar::Options{initial, firstDate, lastDate, true, localToday(clock)});
-    const std::optional<DateRange> range = co_await rangeOf(openCalendar(context, calendar));
+    auto picked = openCalendar(context, calendar);
+    const std::optional<DateRange> range = co_await rangeOf(std::move(picked));
     if (!range)
         co_return std::nullopt;
     co_return range->start;

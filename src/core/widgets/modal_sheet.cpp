@@ -100,7 +100,8 @@ QCoro::Task<QVariant> ModalSheet::result()
     auto answer = std::make_unique<SheetAnswer>();
     connect(this, &ModalSheet::closed, answer.get(), &SheetAnswer::given);
     // The sheet may be gone once this resumes: nothing of it is touched after the wait.
-    const QVariant value = co_await qCoro(answer.get(), &SheetAnswer::given);
+    SheetAnswer *waiting = answer.get();
+    const QVariant value = co_await qCoro(waiting, &SheetAnswer::given);
     co_return value;
 }
 

@@ -184,7 +184,8 @@ QCoro::Task<> SecurityPinDialog::submitSetup()
     const QString pin = _pin->text();
     const Translator &translator = translatorOf(this);
     try {
-        co_await setUpSecurityPin(_services.api, pin, _password->text());
+        const QString password = _password->text();
+        co_await setUpSecurityPin(_services.api, pin, password);
         if (!self || !isVisible())
             co_return;
         if (const std::optional<UserInfo> &user = _services.auth.user())

@@ -97,7 +97,8 @@ QCoro::Task<QByteArray> ThumbnailLoader::download(QUrl url)
                                  raw->abort();
                              }
                          });
-    co_await qCoro(raw).waitForFinished();
+    auto reply = qCoro(raw);
+    co_await reply.waitForFinished();
     QObject::disconnect(watch);
     if (tooLarge || raw->error() != QNetworkReply::NoError)
         co_return QByteArray();

@@ -30,7 +30,8 @@ Product product(const QString &id, const QString &name)
 QCoro::Task<QList<Product>> slowSearch(QHash<QString, int> delays, QString text, int *running)
 {
     ++*running;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(delays.value(text)));
+    const std::chrono::milliseconds delay(delays.value(text));
+    co_await QCoro::sleepFor(delay);
     --*running;
     co_return QList<Product>{product(QStringLiteral("p-") + text, QStringLiteral("Hit ") + text)};
 }

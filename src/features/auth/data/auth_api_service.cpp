@@ -16,6 +16,13 @@ JsonObject emailBody(const QString &email)
     return body;
 }
 
+// Path and body are taken by value: nothing the caller made lives across the wait.
+QCoro::Task<ApiResponse> postJson(ApiClient *api, QString path, JsonObject body)
+{
+    ApiRequestOptions options{.body = std::move(body)};
+    co_return co_await api->post(path, std::move(options));
+}
+
 JsonObject bodyOf(const JsonValue &data)
 {
     if (!data.isMap())
@@ -43,7 +50,8 @@ QCoro::Task<SignInResult> AuthApiService::login(QString email, QString password)
 {
     ApiClient *api = _api;
     const JsonObject body{{kEmail, email}, {QStringLiteral("password"), password}};
-    const ApiResponse response = co_await api->post(QStringLiteral("/auth/login"), {.body = body});
+    const QString path = QStringLiteral("/auth/login");
+    const ApiResponse response = co_await postJson(api, path, body);
     co_return SignInResult::fromJson(response.data);
 }
 
@@ -56,8 +64,8 @@ QCoro::Task<bool> AuthApiService::registerAccount(Registration registration)
                           {QStringLiteral("organizationName"), registration.organizationName},
                           {QStringLiteral("storeName"), registration.storeName},
                           {QStringLiteral("country"), registration.country}};
-    const ApiResponse response =
-        co_await api->post(QStringLiteral("/auth/register"), {.body = body});
+    const QString path = QStringLiteral("/auth/register");
+    const ApiResponse response = co_await postJson(api, path, body);
     // Only a real true asks for the code; anything else leads to the sign-in page.
     const JsonValue flag = response.data.toMap().value(QStringLiteral("verificationRequired"));
     co_return flag.isTrue();
@@ -67,21 +75,25 @@ QCoro::Task<SignInResult> AuthApiService::verifyOtp(QString email, QString code)
 {
     ApiClient *api = _api;
     const JsonObject body{{kEmail, email}, {QStringLiteral("code"), code}};
-    const ApiResponse response =
-        co_await api->post(QStringLiteral("/auth/verify-otp"), {.body = body});
+    const QString path = QStringLiteral("/auth/verify-otp");
+    const ApiResponse response = co_await postJson(api, path, body);
     co_return SignInResult::fromJson(response.data);
 }
 
 QCoro::Task<> AuthApiService::resendOtp(QString email)
 {
     ApiClient *api = _api;
-    co_await api->post(QStringLiteral("/auth/resend-otp"), {.body = emailBody(email)});
+    const QString path = QStringLiteral("/auth/resend-otp");
+    const JsonObject body = emailBody(email);
+    co_await postJson(api, path, body);
 }
 
 QCoro::Task<> AuthApiService::forgotPassword(QString email)
 {
     ApiClient *api = _api;
-    co_await api->post(QStringLiteral("/auth/forgot-password"), {.body = emailBody(email)});
+    const QString path = QStringLiteral("/auth/forgot-password");
+    const JsonObject body = emailBody(email);
+    co_await postJson(api, path, body);
 }
 
 QCoro::Task<> AuthApiService::resetPassword(QString email, QString code, QString password)
@@ -89,7 +101,8 @@ QCoro::Task<> AuthApiService::resetPassword(QString email, QString code, QString
     ApiClient *api = _api;
     const JsonObject body{
         {kEmail, email}, {QStringLiteral("code"), code}, {QStringLiteral("password"), password}};
-    co_await api->post(QStringLiteral("/auth/reset-password"), {.body = body});
+    const QString path = QStringLiteral("/auth/reset-password");
+    co_await postJson(api, path, body);
 }
 
 } // namespace corvanta

@@ -256,8 +256,9 @@ QWidget *RegisterScreen::makeCodeStep()
 QCoro::Task<> RegisterScreen::pickCountry()
 {
     QPointer<RegisterScreen> self(this);
+    const QString current = _provider->country();
     const std::optional<QString> picked =
-        co_await CountryPickerSheet::pick(this, _context.translator, _provider->country());
+        co_await CountryPickerSheet::pick(this, _context.translator, current);
     if (self && picked)
         _provider->setCountry(*picked);
 }

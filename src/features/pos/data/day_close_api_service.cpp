@@ -48,8 +48,8 @@ QCoro::Task<DayCloseRecord> DayCloseApiService::createDayClose(QString businessD
         body.insert(QStringLiteral("to"), *to);
     body.insert(QStringLiteral("openingFloat"), openingFloat);
     body.insert(QStringLiteral("countedCash"), countedCash);
-    const ApiResponse answer =
-        co_await _client->post(kPath, ApiRequestOptions{.body = JsonValue(body)});
+    ApiRequestOptions options{.body = JsonValue(body)};
+    const ApiResponse answer = co_await _client->post(kPath, std::move(options));
     co_return DayCloseRecord::fromJson(objectBody(answer.data, "day close"));
 }
 

@@ -45,8 +45,8 @@ QCoro::Task<QList<Product>> PosApiService::getProducts(QString search, bool loos
         options.query.append({QStringLiteral("search"), search});
     if (looseOnly)
         options.query.append({QStringLiteral("isLooseGood"), QStringLiteral("true")});
-    const ApiResponse answer =
-        co_await _client->get(QStringLiteral("/products"), std::move(options));
+    const QString path = QStringLiteral("/products");
+    const ApiResponse answer = co_await _client->get(path, std::move(options));
     const JsonObject page = objectBody(answer.data, "products");
     if (!page.value(QLatin1String("data")).isArray())
         JsonReader::wrongType("data", page.value(QLatin1String("data")), "List");
@@ -59,8 +59,8 @@ QCoro::Task<QList<Product>> PosApiService::getProducts(QString search, bool loos
 QCoro::Task<QList<SmartSuggestion>> PosApiService::getSmartSuggestions(QString code) const
 {
     ApiRequestOptions options{.query = {{QStringLiteral("barcode"), code}}};
-    const ApiResponse answer =
-        co_await _client->get(QStringLiteral("/products/smart-suggestions"), std::move(options));
+    const QString path = QStringLiteral("/products/smart-suggestions");
+    const ApiResponse answer = co_await _client->get(path, std::move(options));
     co_return readEach<SmartSuggestion>(objectList(answer.data, "suggestions"));
 }
 
@@ -72,7 +72,8 @@ QCoro::Task<> PosApiService::linkBarcode(QString code, QString productId) const
     body.insert(QStringLiteral("label"), lotLabel(_clock->now()));
     const QString path =
         QStringLiteral("/products/") + encodePathSegment(productId) + QStringLiteral("/barcodes");
-    co_await _client->post(path, ApiRequestOptions{.body = JsonValue(body)});
+    ApiRequestOptions options{.body = JsonValue(body)};
+    co_await _client->post(path, std::move(options));
 }
 
 QCoro::Task<QList<Customer>> PosApiService::searchCustomers(QString search) const
@@ -81,15 +82,16 @@ QCoro::Task<QList<Customer>> PosApiService::searchCustomers(QString search) cons
     if (!search.isEmpty())
         options.query.append({QStringLiteral("search"), search});
     options.query.append({QStringLiteral("limit"), QString::number(kCustomerLimit)});
-    const ApiResponse answer =
-        co_await _client->get(QStringLiteral("/customers"), std::move(options));
+    const QString path = QStringLiteral("/customers");
+    const ApiResponse answer = co_await _client->get(path, std::move(options));
     co_return readEach<Customer>(objectList(answer.data, "customers"));
 }
 
 QCoro::Task<Customer> PosApiService::createCustomer(JsonObject customer) const
 {
-    const ApiResponse answer = co_await _client->post(
-        QStringLiteral("/customers"), ApiRequestOptions{.body = JsonValue(customer)});
+    const QString path = QStringLiteral("/customers");
+    ApiRequestOptions options{.body = JsonValue(customer)};
+    const ApiResponse answer = co_await _client->post(path, std::move(options));
     co_return Customer::fromJson(objectBody(answer.data, "customer"));
 }
 

@@ -468,8 +468,10 @@ QCoro::Task<> DayCloseSheet::save()
     _saveButton->setText({});
     _saveButton->setIcon(ProgressRing::toIcon(18, 2, QColor(AppColors::onPrimary)));
     try {
-        co_await _api.createDayClose(_businessDate, _range.from, _range.to, counted(),
-                                     openingFloat());
+        const double countedCash = counted();
+        const double openingCash = openingFloat();
+        co_await _api.createDayClose(_businessDate, _range.from, _range.to, countedCash,
+                                     openingCash);
         if (!self)
             co_return;
         AppToast::success(this, translator.tr(QStringLiteral("dayClose.saved")));

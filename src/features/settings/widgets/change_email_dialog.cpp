@@ -93,8 +93,8 @@ QCoro::Task<> ChangeEmailForm::requestCode()
     try {
         ApiRequestOptions options;
         options.body = JsonValue(body);
-        co_await app.api->post(QStringLiteral("/users/me/request-email-change"),
-                               std::move(options));
+        const QString path = QStringLiteral("/users/me/request-email-change");
+        co_await app.api->post(path, std::move(options));
         if (!self)
             co_return;
         AppToast::success(this, app.translator->tr(QStringLiteral("settings.otpSent")));
@@ -134,7 +134,8 @@ QCoro::Task<> ChangeEmailForm::verifyCode()
     try {
         ApiRequestOptions options;
         options.body = JsonValue(body);
-        co_await app.api->post(QStringLiteral("/users/me/verify-email-change"), std::move(options));
+        const QString path = QStringLiteral("/users/me/verify-email-change");
+        co_await app.api->post(path, std::move(options));
         if (std::optional<UserInfo> user = app.auth->user()) {
             user->email = email;
             app.auth->updateUser(*user);

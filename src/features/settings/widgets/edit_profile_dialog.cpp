@@ -63,8 +63,8 @@ QCoro::Task<> EditProfileForm::save()
     try {
         ApiRequestOptions options;
         options.body = JsonValue(body);
-        const ApiResponse response =
-            co_await app.api->patch(QStringLiteral("/users/me"), std::move(options));
+        const QString path = QStringLiteral("/users/me");
+        const ApiResponse response = co_await app.api->patch(path, std::move(options));
         if (std::optional<UserInfo> user = app.auth->user()) {
             const JsonObject answer = response.data.toMap();
             user->name = JsonReader::strOrNull(answer, "name").value_or(name);
