@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/layout/nav_items.h"
+#include "core/router/nav_items.h"
 #include "core/network/api_client.h"
 #include "core/offline/cached_products.h"
 #include "core/providers/auth_provider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/layout/nav_items.h"
+#include "core/router/nav_items.h"
 #include "core/widgets/tap_card.h"
 
 #include <QFrame>

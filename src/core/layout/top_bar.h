@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/layout/nav_items.h"
+#include "core/router/nav_items.h"
 #include "core/layout/shell_nav.h"
 #include "core/utils/pos_layout.h"
 

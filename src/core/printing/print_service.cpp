@@ -11,7 +11,7 @@
 #include "core/printing/receipt_pdf.h"
 #include "core/printing/tspl_encoder.h"
 #include "core/printing/usb_printing.h"
-#include "core/widgets/printable_receipt.h"
+#include "core/printing/printable_receipt.h"
 
 #include <QDateTime>
 

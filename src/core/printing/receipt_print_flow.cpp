@@ -4,7 +4,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
-#include "core/widgets/printable_receipt.h"
+#include "core/printing/printable_receipt.h"
 
 namespace corvanta {
 

@@ -20,7 +20,7 @@
 #include "core/utils/tenders.h"
 #include "core/utils/time_zones.h"
 #include "core/utils/whatsapp.h"
-#include "core/widgets/printable_receipt.h"
+#include "core/printing/printable_receipt.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/utils/product_scores.h"
 #include "features/pos/utils/receipt_date.h"
