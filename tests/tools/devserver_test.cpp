@@ -20,15 +20,33 @@ using namespace corvanta;
 
 namespace {
 
-QByteArray get(QNetworkAccessManager &network, const QString &url, const QByteArray &storeId = {})
+QByteArray finish(QNetworkReply *started)
+{
+    std::unique_ptr<QNetworkReply> reply(started);
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+        return "timed out";
+    return reply->readAll();
+}
+
+QByteArray get(QNetworkAccessManager &network, const QString &url, const QByteArray &storeId = {},
+               const QString &token = {})
 {
     QNetworkRequest request{QUrl(url)};
     if (!storeId.isEmpty())
         request.setRawHeader("x-store-id", storeId);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
-        return "timed out";
-    return reply->readAll();
+    if (!token.isEmpty())
+        request.setRawHeader("authorization", "Bearer " + token.toLatin1());
+    return finish(network.get(request));
+}
+
+// Signs in with the demo password and answers the session's token.
+QString signIn(QNetworkAccessManager &network, const QString &base, const QString &email)
+{
+    QNetworkRequest request{QUrl(base + "/auth/login")};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const QByteArray body = R"({"email":")" + email.toUtf8() + R"(","password":"demo1234"})";
+    const JsonObject session = parseJson(finish(network.post(request, body))).toMap();
+    return session.value(QLatin1String("token")).toString();
 }
 
 TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
@@ -49,7 +67,9 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     const QString base = "http://127.0.0.1:" + port + "/api";
 
     QNetworkAccessManager network;
-    const JsonObject me = parseJson(get(network, base + "/users/me")).toMap();
+    EXPECT_TRUE(get(network, base + "/users/me").contains("UNAUTHORIZED"));
+    const QString ownerToken = signIn(network, base, "owner@demo.corvanta.test");
+    const JsonObject me = parseJson(get(network, base + "/users/me", {}, ownerToken)).toMap();
     // The shapes the session reads.
     const UserInfo owner = UserInfo::fromJson(me.value(QLatin1String("user")).toMap());
     EXPECT_EQ(owner.role, Role::owner);
@@ -58,6 +78,12 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     const QList<JsonObject> stores = JsonReader::objects(me, "stores");
     ASSERT_EQ(stores.size(), 2);
     EXPECT_EQ(StoreInfo::fromJson(stores.at(0)).id, QString("store-main"));
+    // Staff of one store see that store alone.
+    const QString cashierToken = signIn(network, base, "cashier@demo.corvanta.test");
+    const JsonObject cashier =
+        parseJson(get(network, base + "/users/me", {}, cashierToken)).toMap();
+    EXPECT_EQ(UserInfo::fromJson(cashier.value(QLatin1String("user")).toMap()).role, Role::cashier);
+    EXPECT_EQ(JsonReader::objects(cashier, "stores").size(), 1);
     const JsonArray storeList = parseJson(get(network, base + "/stores")).toArray();
     ASSERT_EQ(storeList.size(), 2);
     EXPECT_EQ(StoreInfo::fromJson(storeList.at(1).toMap()).id, QString("store-market"));
@@ -90,7 +116,9 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     EXPECT_EQ(server.exitCode(), 0);
     const QString output = server.readAllStandardOutput();
     EXPECT_TRUE(output.contains(base)) << output.toStdString();
-    EXPECT_TRUE(output.contains("owner@demo.corvanta.test")) << output.toStdString();
+    for (const char *email : {"owner@demo.corvanta.test", "admin@demo.corvanta.test",
+                              "cashier@demo.corvanta.test", "stock@demo.corvanta.test"})
+        EXPECT_TRUE(output.contains(email)) << output.toStdString();
 }
 
 TEST(DevServer, RefusesAPortThatIsNotOne)

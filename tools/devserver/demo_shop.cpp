@@ -97,8 +97,6 @@ DemoShop::DemoShop()
 
 void DemoShop::install(FakeBackend &backend) const
 {
-    backend.on("GET", "/users/me",
-               FakeResponse::json(jsonBytes(QJsonObject{{"user", _owner}, {"stores", _stores}})));
     backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
