@@ -61,6 +61,8 @@ function(corvanta_add_app_library target)
     file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.qrc)
     add_library(${target} SHARED ${resources})
     corvanta_setup_product_target(${target})
+    # Its own sources are the generated resource files alone.
+    set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     # Objects of a layer are linked where the layer is named directly: here, once.
     target_link_libraries(${target} PUBLIC ${app_LAYERS})
     # The host loads it from the data folder (a DLL is a runtime output on Windows).
