@@ -151,14 +151,8 @@ QCoro::Task<> DayCloseProvider::save()
 
 QString DayCloseProvider::failureText(const std::exception_ptr &failure) const
 {
-    const QString fallback = _translator.tr(QStringLiteral("dayClose.saveFailed"));
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return writeErrorMessage(_translator, error, fallback);
-    } catch (...) {
-        return fallback;
-    }
+    return writeErrorMessage(_translator, failure,
+                             _translator.tr(QStringLiteral("dayClose.saveFailed")));
 }
 
 } // namespace corvanta

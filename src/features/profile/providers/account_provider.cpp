@@ -106,14 +106,7 @@ void AccountProvider::setBusy(bool busy)
 void AccountProvider::fail(const std::exception_ptr &failure, const QString &fallback)
 {
     setBusy(false);
-    QString message = fallback;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        message = writeErrorMessage(_translator, error, fallback);
-    } catch (...) {
-    }
-    Q_EMIT failed(message);
+    Q_EMIT failed(writeErrorMessage(_translator, failure, fallback));
 }
 
 } // namespace corvanta
