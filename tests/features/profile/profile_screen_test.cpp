@@ -1,6 +1,7 @@
 #include "features/profile/screens/profile_screen.h"
 
 #include "app/startup_fixture.h"
+#include "core/i18n/translator.h"
 #include "features/profile/providers/profile_provider.h"
 #include "features/profile/widgets/change_email_dialog.h"
 #include "features/profile/widgets/edit_profile_dialog.h"
@@ -156,6 +157,24 @@ TEST_F(ProfileScreenTest, AChangeUpdatesThePageInPlaceKeepingFocusAndScroll)
     EXPECT_FALSE(name);
     EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("profileName"))->text(),
               QStringLiteral("Nadia Karim"));
+}
+
+TEST_F(ProfileScreenTest, AnotherLanguageRedrawsThePageWithOnlyThatChoiceMarked)
+{
+    open({Role::cashier});
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("language_es")),
+                      Qt::LeftButton);
+    EXPECT_EQ(context().translator->language(), QStringLiteral("es"));
+    // What the program tells every widget once the language has changed.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen.get(), &change);
+    QCoreApplication::processEvents();
+    QStringList marked;
+    for (const QPushButton *choice : screen->findChildren<QPushButton *>())
+        if (choice->objectName().startsWith(u"language_") && choice->isChecked() &&
+            choice->property("selected").toBool())
+            marked.append(choice->objectName());
+    EXPECT_EQ(marked, QStringList{QStringLiteral("language_es")});
 }
 
 TEST_F(ProfileScreenTest, WithoutAUserTheRowsShowPlaceholders)
