@@ -75,6 +75,7 @@ private:
 
     ShellNav _nav;
     std::function<void()> _openMore;
+    QStringList _builtRoles;
     QString _location;
     QWidget *_content = nullptr;
 };
