@@ -32,6 +32,7 @@
 #include "features/pos/widgets/pos_search_bar.h"
 #include "features/pos/widgets/product_grid_section.h"
 #include "features/pos/widgets/quick_sale_sheet.h"
+#include "features/pos/widgets/smart_link_sheet.h"
 #include "features/pos/widgets/smart_numpad_modal.h"
 #include "features/pos/widgets/till_cart_column.h"
 
@@ -121,6 +122,11 @@ PosScreen::~PosScreen()
     if (_releaseCatalogue)
         _releaseCatalogue();
     _products->stopLive();
+    if (_linkSheet)
+        _linkSheet->dismiss();
+    // The views go before the till's state that they watch.
+    delete _productPane;
+    delete _cartColumn;
 }
 
 QLineEdit *PosScreen::searchField() const
@@ -264,7 +270,6 @@ void PosScreen::followStore()
     if (generation == _storeGeneration)
         return;
     _storeGeneration = generation;
-    QPointer self(this);
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -74,7 +74,8 @@ SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks
                                QWidget *parent)
     : QWidget(parent)
     , _app(app)
-    , _barcode(barcode)
+    , _barcode(&barcode)
+    , _current(barcode.value())
     , _callbacks(std::move(callbacks))
     , _api(*app.api, *app.clock)
 {
@@ -100,7 +101,7 @@ SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks
     create->setProperty("variant", QStringLiteral("outlined"));
     create->setFixedHeight(48);
     connect(create, &QPushButton::clicked, this, [this] {
-        const QString code = _barcode.value();
+        const QString code = _current;
         const auto onCreateNew = _callbacks.onCreateNew;
         closeSheet();
         if (onCreateNew)
@@ -108,7 +109,7 @@ SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks
     });
     column->addWidget(create);
 
-    connect(&_barcode, &ObservedText::changed, this, &SmartLinkSheet::onBarcodeChanged);
+    connect(&barcode, &ObservedText::changed, this, &SmartLinkSheet::onBarcodeChanged);
     rebuildList();
     fetchSuggestions();
 }
@@ -131,7 +132,7 @@ QWidget *SmartLinkSheet::buildHeader()
     QLabel *heading = plain(translator.tr(QStringLiteral("pos.newBarcodeDetected")));
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     texts->addWidget(heading);
-    _code = plain(_barcode.value(), QStringLiteral("smartLinkCode"));
+    _code = plain(_current, QStringLiteral("smartLinkCode"));
     _code->setStyleSheet(QStringLiteral("font-family: 'DejaVu Sans Mono'; color: #475569;"));
     texts->addWidget(_code);
     title->addLayout(texts, 1);
@@ -197,7 +198,9 @@ void SmartLinkSheet::closeSheet()
 
 void SmartLinkSheet::onBarcodeChanged()
 {
-    _code->setText(_barcode.value());
+    if (_barcode)
+        _current = _barcode->value();
+    _code->setText(_current);
     _loading = true;
     rebuildList();
     fetchSuggestions();
@@ -207,7 +210,7 @@ QCoro::Task<> SmartLinkSheet::fetchSuggestions()
 {
     QPointer self(this);
     const int fetch = ++_fetch;
-    QString code = _barcode.value();
+    QString code = _current;
     CatalogPoolPtr pool;
     QList<SmartSuggestion> found;
     try {
@@ -357,7 +360,7 @@ QCoro::Task<> SmartLinkSheet::link(SmartSuggestion suggestion)
     QPointer self(this);
     _linking = true;
     rebuildList();
-    QString code = _barcode.value();
+    QString code = _current;
     QString productId = suggestion.id;
     std::optional<QString> failure;
     try {
@@ -380,8 +383,6 @@ QCoro::Task<> SmartLinkSheet::link(SmartSuggestion suggestion)
         AppToast::error(this, *failure);
         co_return;
     }
-    if (!self)
-        co_return;
     AppToast::success(this, _app.translator->trParams(QStringLiteral("pos.linkSuccess"),
                                                       {{QStringLiteral("name"), suggestion.name}}));
     const auto onLinked = _callbacks.onLinked;

@@ -65,7 +65,9 @@ private:
     void closeSheet();
 
     AppContext &_app;
-    ObservedText &_barcode;
+    // The caller's holder may go first: the sheet keeps the code it last showed.
+    QPointer<ObservedText> _barcode;
+    QString _current;
     Callbacks _callbacks;
     PosApiService _api;
     bool _loading = true;
