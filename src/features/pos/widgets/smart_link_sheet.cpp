@@ -178,6 +178,9 @@ QCoro::Task<> SmartLinkSheet::show(QWidget *context, AppContext &app, ObservedTe
         *shown = body;
     QCoro::Task<QVariant> closed = sheet->result();
     sheet->open();
+    // Not the search field: scans over the open sheet go to the till.
+    if (auto *close = body->findChild<QToolButton *>(QStringLiteral("smartLinkClose")))
+        close->setFocus(Qt::PopupFocusReason);
     co_await std::move(closed);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup_fixture.h"
+#include "core/i18n/translator.h"
 #include "core/printing/fake_system_printing.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"

@@ -94,9 +94,11 @@ TEST_F(TillGridTest, TheGridTakesItsShapeFromTheLayoutOrTheOverride)
     for (const auto &each : cases) {
         SCOPED_TRACE(each.layout);
         section.setFixedWidth(each.width);
-        section.setInputs({.layout = QString::fromLatin1(each.layout),
-                           .narrowScreen = each.narrow,
-                           .viewOverride = each.override});
+        ProductGridSection::Inputs inputs;
+        inputs.layout = QString::fromLatin1(each.layout);
+        inputs.narrowScreen = each.narrow;
+        inputs.viewOverride = each.override;
+        section.setInputs(inputs);
         const ProductGridView::Shape &shape = section.view()->shape();
         EXPECT_EQ(shape.view, each.view);
         EXPECT_EQ(shape.columns, each.columns);

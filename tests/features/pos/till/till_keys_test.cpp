@@ -3,6 +3,7 @@
 
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/modal_sheet.h"
 #include "core/widgets/toast_card.h"
 #include "core/widgets/toast_stack.h"
 #include "features/pos/widgets/payment_modal.h"
@@ -154,6 +155,7 @@ TEST_F(TillKeysTest, ShortcutsActOnlyWhenTheirConditionHolds)
     bool discountFocused = false;
     keyboard().onFocusDiscount = [&] { discountFocused = true; };
     add("p1");
+    screen.focusSearch();
     press(Qt::Key_Tab);
     ASSERT_TRUE(keyboard().inCart());
     press(Qt::Key_I, Qt::AltModifier);
@@ -256,7 +258,9 @@ TEST_F(TillKeysTest, CartModeEditsTheSelectedLine)
                                              {{QStringLiteral("max"), QStringLiteral("10,000")}}));
 
     press(Qt::Key_Escape);
-    EXPECT_TRUE(keyboard().inCart());
+    EXPECT_FALSE(keyboard().inCart()) << "Escape without a draft goes back to search";
+    EXPECT_TRUE(screen.searchField()->hasFocus());
+    press(Qt::Key_Tab);
     press(Qt::Key_Home);
     press(Qt::Key_Minus);
     EXPECT_EQ(quantityOf("p1"), 0) << "minus at 1 removes the line";
@@ -289,9 +293,9 @@ TEST_F(TillKeysTest, KeysTypedElsewhereOrUnderADialogAreLeftAlone)
     foreign.show();
     foreign.setFocus();
     QTest::qWait(20);
-    press(Qt::Key_Tab);
+    press(Qt::Key_F1);
+    EXPECT_FALSE(screen.isPaymentOpen());
     type(QStringLiteral("3*"));
-    EXPECT_FALSE(keyboard().inCart());
     EXPECT_FALSE(keyboard().pendingQty());
     EXPECT_EQ(foreign.text(), QStringLiteral("3*"));
     scan(QStringLiteral("TEA-0001"));

@@ -147,7 +147,7 @@ TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
     const JsonObject sale = row->payload();
     EXPECT_EQ(toJsonBytes(sale.value(QStringLiteral("paymentDetails"))),
               QByteArray(R"({"cashReceived":200.0,"change":45.0})"));
-    const JsonArray items = sale.value(QStringLiteral("items")).toList();
+    const JsonArray items = sale.value(QStringLiteral("items")).toArray();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(0).toMap().value(QStringLiteral("quantity")).toDouble(), 2);
     EXPECT_EQ(items.at(1).toMap().value(QStringLiteral("quantity")).toDouble(), 6);

@@ -195,13 +195,15 @@ TEST_F(TillScanTest, OnlyAStoreSwitchWhileTheTillIsOpenEmptiesItsCarts)
     context().appState->bumpStoreGeneration(); // a switch before the till opens again
     cart().addItem({.productId = QStringLiteral("p1"),
                     .productName = QStringLiteral("Rice"),
-                    .unitPrice = 40});
+                    .unitPrice = 40,
+                    .unit = QStringLiteral("pcs")});
     QTest::qWait(500); // the switch reached the open till after the frame
     EXPECT_TRUE(cart().isEmpty()) << "a switch while open resets";
 
     cart().addItem({.productId = QStringLiteral("p1"),
                     .productName = QStringLiteral("Rice"),
-                    .unitPrice = 40});
+                    .unitPrice = 40,
+                    .unit = QStringLiteral("pcs")});
     app().router().go(QStringLiteral("/profile"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return till() == nullptr; }, 3000));
     context().appState->bumpStoreGeneration();

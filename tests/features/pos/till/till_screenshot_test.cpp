@@ -17,7 +17,7 @@ class TillScreenshotTest : public TillTest
 
 TEST_F(TillScreenshotTest, ShowsTheTillAtEverySizeInEnglishAndArabic)
 {
-    catalog.at(0).promoPrice = 35;
+    catalog[0].promoPrice = 35;
     catalog.append(tillProduct("p5", "Eggs (dozen)", "8901234567824", 150, 0));
     catalog.append(tillProduct("p6", "Green Chillies 250 g", "8901234567831", 30, 8));
     catalog.append(tillProduct("p7", "Sunflower Oil 5 l", "8901234567848", 940, 14));
