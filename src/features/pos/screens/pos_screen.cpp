@@ -177,6 +177,7 @@ void PosScreen::refreshViews()
         return;
     const bool desktop = isDesktop();
     const bool narrow = !desktop;
+    _cartColumn->setCompact(narrow);
     if (desktop) {
         const PaneWidths widths = paneWidths(_posLayout, width());
         const double wanted = _cartWidth > 0 ? _cartWidth : widths.cart;
@@ -187,7 +188,7 @@ void PosScreen::refreshViews()
     } else {
         _cartColumn->setMinimumWidth(0);
         _cartColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-        _cartColumn->setMaximumHeight(std::max(220, height() * 2 / 5));
+        _cartColumn->setMaximumHeight(std::max(200, height() * 2 / 5));
     }
     std::optional<QString> viewOverride;
     if (narrow)

@@ -307,6 +307,17 @@ void PosSearchBar::refreshHint()
                                                               : QStringLiteral("pos.quickSearch")));
 }
 
+void PosSearchBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    _clear->setToolTip(_translator.tr(QStringLiteral("common.clearSearch")));
+    _scanner->setAccessibleName(_translator.tr(QStringLiteral("common.scanBarcode")));
+    refreshHint();
+    refresh();
+}
+
 bool PosSearchBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _field &&

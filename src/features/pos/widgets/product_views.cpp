@@ -100,6 +100,8 @@ void drawLine(QPainter &painter, const QRect &rect, const QString &text, const Q
 {
     painter.setFont(font);
     painter.setPen(color);
+    // Names and figures read in their own direction, whatever the interface's.
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
@@ -112,6 +114,7 @@ int drawLines(QPainter &painter, const QRect &rect, const QString &text, const Q
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     layout.setTextOption(option);
     QStringList lines;
     layout.beginLayout();
@@ -130,6 +133,7 @@ int drawLines(QPainter &painter, const QRect &rect, const QString &text, const Q
     layout.endLayout();
     painter.setFont(font);
     painter.setPen(color);
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     int y = rect.top();
     for (const QString &line : lines) {
         painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()),
@@ -196,11 +200,12 @@ int drawTag(QPainter &painter, const Context &c, const QRect &area, const QStrin
             double fillAlpha, int padX, Qt::Alignment align, QRgb textColor = 0)
 {
     const QFont font = AppFonts::textFont(11, QFont::DemiBold);
-    const int width = std::min(area.width(), QFontMetrics(font).horizontalAdvance(text) + 2 * padX);
+    const int width =
+        std::min(area.width(), QFontMetrics(font).horizontalAdvance(text) + 2 * padX + 2);
     const int left = align & Qt::AlignRight ? area.right() - width + 1 : area.left();
     const QRect tag = c.mirror(QRect(left, area.top(), width, area.height()));
     fillRounded(painter, tag, 6, withAlpha(color, fillAlpha));
-    drawLine(painter, tag.adjusted(padX, 0, -padX, 0), text, font,
+    drawLine(painter, tag.adjusted(padX - 1, 0, -padX + 1, 0), text, font,
              QColor::fromRgb(textColor ? textColor : color), Qt::AlignHCenter);
     return width;
 }
@@ -338,20 +343,38 @@ void paintCard(QPainter &painter, const QRect &rect, const Context &c)
 
     const QRect priceLine(inner.left(), bottom - 26, inner.width(), 26);
     if (c.cell.promoActive) {
-        const int tagWidth = promoPercentOff(c.product(), true) > 0 ? 52 : 0;
-        const int free = priceLine.width() - tagWidth - 6;
-        const QRect promo(priceLine.left(), priceLine.top(), free * 3 / 4, priceLine.height());
+        // The promotion price takes what the struck price and the tag leave.
+        const QFont struckFont = AppFonts::textFont(11);
+        const QString struckText = c.money(c.product().sellingPrice);
+        const int percent = promoPercentOff(c.product(), true);
+        const QString tagText = QStringLiteral("\u2212") + c.number(percent) + u'%';
+        const int tagWidth =
+            percent > 0
+                ? QFontMetrics(AppFonts::textFont(11, QFont::DemiBold)).horizontalAdvance(tagText) +
+                      16
+                : 0;
+        int struckWidth = QFontMetrics(struckFont).horizontalAdvance(struckText) + 2;
+        if (priceLine.width() - tagWidth - struckWidth - 12 < 48)
+            struckWidth = 0;
+        const int promoWidth =
+            priceLine.width() - tagWidth - struckWidth - (struckWidth ? 6 : 0) - (tagWidth ? 6 : 0);
+        const QRect promo(priceLine.left(), priceLine.top(), promoWidth, priceLine.height());
         const QString promoText = c.money(*c.product().promoPrice);
-        drawLine(painter, c.mirror(promo), promoText,
-                 fitting(AppFonts::textFont(20, QFont::Bold), promoText, promo.width()),
-                 QColor::fromRgb(kRose), c.mirror.align(Qt::AlignLeft));
-        const QRect struck(promo.right() + 6, priceLine.top(), free / 4, priceLine.height());
-        drawStruck(painter, c.mirror(struck), c.money(c.product().sellingPrice),
-                   AppFonts::textFont(11), c.mirror.align(Qt::AlignLeft));
+        const QFont promoFont =
+            fitting(AppFonts::textFont(20, QFont::Bold), promoText, promo.width());
+        const int promoUsed =
+            std::min(promo.width(), QFontMetrics(promoFont).horizontalAdvance(promoText) + 2);
+        drawLine(painter, c.mirror(promo), promoText, promoFont, QColor::fromRgb(kRose),
+                 c.mirror.align(Qt::AlignLeft));
+        int x = promo.left() + promoUsed + 6;
+        if (struckWidth) {
+            drawStruck(painter,
+                       c.mirror(QRect(x, priceLine.top(), struckWidth, priceLine.height())),
+                       struckText, struckFont, c.mirror.align(Qt::AlignLeft));
+            x += struckWidth + 6;
+        }
         if (tagWidth > 0)
-            drawPromoTag(painter, c,
-                         QRect(priceLine.right() - tagWidth + 1, priceLine.top() + 3, tagWidth, 20),
-                         true);
+            drawPromoTag(painter, c, QRect(x, priceLine.top() + 3, tagWidth, 20), true);
     } else {
         const QString price = c.money(c.product().sellingPrice);
         drawLine(painter, c.mirror(priceLine), price,

@@ -66,6 +66,7 @@ TillCartColumn::TillCartColumn(CartProvider &cart, PosKeyboard &keyboard,
     column->addWidget(_title);
 
     _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("posCartScroll"));
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setFocusPolicy(Qt::NoFocus);
@@ -84,6 +85,8 @@ TillCartColumn::TillCartColumn(CartProvider &cart, PosKeyboard &keyboard,
     _empty->setProperty("muted", true);
     column->addWidget(_empty, 1);
 
+    _foot = new QBoxLayout(QBoxLayout::TopToBottom);
+    _foot->setSpacing(12);
     auto *totals = new QHBoxLayout;
     _totalLabel = new QLabel;
     _totalLabel->setProperty("textStyle", QStringLiteral("titleMedium"));
@@ -93,7 +96,7 @@ TillCartColumn::TillCartColumn(CartProvider &cart, PosKeyboard &keyboard,
     totals->addWidget(_totalLabel);
     totals->addStretch(1);
     totals->addWidget(_total);
-    column->addLayout(totals);
+    _foot->addLayout(totals, 1);
     _pay = new QPushButton;
     _pay->setObjectName(QStringLiteral("posPay"));
     _pay->setFixedHeight(52);
@@ -102,11 +105,23 @@ TillCartColumn::TillCartColumn(CartProvider &cart, PosKeyboard &keyboard,
         if (_onPay)
             _onPay();
     });
-    column->addWidget(_pay);
+    _foot->addWidget(_pay);
+    column->addLayout(_foot);
 
     connect(&_cart, &CartProvider::changed, this, &TillCartColumn::refresh);
     connect(&_keyboard, &PosKeyboard::changed, this, &TillCartColumn::refresh);
     retranslate();
+}
+
+void TillCartColumn::setCompact(bool compact)
+{
+    if (compact == _compact)
+        return;
+    _compact = compact;
+    _title->setVisible(!compact);
+    _foot->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    _pay->setMinimumWidth(compact ? 160 : 0);
+    layout()->setContentsMargins(16, compact ? 8 : 16, 16, compact ? 10 : 16);
 }
 
 TillCartColumn::~TillCartColumn()

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -30,6 +31,9 @@ public:
                    QWidget *parent = nullptr);
     ~TillCartColumn() override;
 
+    // Narrow windows: no title, and the total shares its row with the pay button.
+    void setCompact(bool compact);
+
 protected:
     void changeEvent(QEvent *event) override;
 
@@ -52,6 +56,8 @@ private:
     QLabel *_totalLabel;
     QLabel *_total;
     QPushButton *_pay;
+    QBoxLayout *_foot;
+    bool _compact = false;
     QHash<QString, Row *> _rows;
     QStringList _order;
 };

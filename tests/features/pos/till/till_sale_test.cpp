@@ -86,8 +86,8 @@ protected:
 
 TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
 {
-    useLoopbackPrinter();
     PosScreen &screen = openTill();
+    useLoopbackPrinter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.searchField()->hasFocus(); }, 2000));
     saveShot(QStringLiteral("empty-desktop-en"));
 
@@ -162,8 +162,8 @@ TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
 
 TEST_F(TillSaleTest, SellsByMouse)
 {
-    useLoopbackPrinter();
     PosScreen &screen = openTill();
+    useLoopbackPrinter();
     clickProduct("p2");
     ASSERT_EQ(quantityOf("p2"), 1);
     clickProduct("p1");

@@ -117,11 +117,11 @@ TEST_F(TillScanTest, AnUnknownCodeIsOfferedForLinkingOnlyWhenItLooksLikeABarcode
     ASSERT_TRUE(row);
     QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("p4") == 1; }, 5000));
-    EXPECT_FALSE(screen.isLinkSheetOpen());
-    const fake::RecordedRequest *linked = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.isLinkSheetOpen(); }, 3000));
+    std::optional<fake::RecordedRequest> linked;
     for (const fake::RecordedRequest &request : backend.requests()) {
         if (request.method == "POST")
-            linked = &request;
+            linked = request;
     }
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->path, QStringLiteral("/products/p4/barcodes"));
@@ -204,8 +204,14 @@ TEST_F(TillScanTest, OnlyAStoreSwitchWhileTheTillIsOpenEmptiesItsCarts)
                     .productName = QStringLiteral("Rice"),
                     .unitPrice = 40,
                     .unit = QStringLiteral("pcs")});
+    const QPointer<PosScreen> closing = till();
     app().router().go(QStringLiteral("/profile"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return till() == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return closing.isNull();
+        },
+        3000));
     context().appState->bumpStoreGeneration();
     app().router().go(QStringLiteral("/pos"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return till() != nullptr; }, 3000));
