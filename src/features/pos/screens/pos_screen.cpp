@@ -188,7 +188,7 @@ void PosScreen::refreshViews()
     } else {
         _cartColumn->setMinimumWidth(0);
         _cartColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-        _cartColumn->setMaximumHeight(std::max(200, height() * 2 / 5));
+        _cartColumn->setFixedHeight(std::max(200, height() * 2 / 5));
     }
     std::optional<QString> viewOverride;
     if (narrow)

@@ -190,33 +190,27 @@ TEST_F(TillScanTest, TheRoutesCodeIsAddedOnceTheTillShows)
 
 TEST_F(TillScanTest, OnlyAStoreSwitchWhileTheTillIsOpenEmptiesItsCarts)
 {
-    PosScreen &first = openTill();
-    (void)first;
-    context().appState->bumpStoreGeneration(); // a switch before the till opens again
-    cart().addItem({.productId = QStringLiteral("p1"),
-                    .productName = QStringLiteral("Rice"),
-                    .unitPrice = 40,
-                    .unit = QStringLiteral("pcs")});
-    QTest::qWait(500); // the switch reached the open till after the frame
-    EXPECT_TRUE(cart().isEmpty()) << "a switch while open resets";
-
-    cart().addItem({.productId = QStringLiteral("p1"),
-                    .productName = QStringLiteral("Rice"),
-                    .unitPrice = 40,
-                    .unit = QStringLiteral("pcs")});
-    const QPointer<PosScreen> closing = till();
-    app().router().go(QStringLiteral("/profile"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return closing.isNull();
-        },
-        3000));
-    context().appState->bumpStoreGeneration();
+    serveCatalog();
+    start();
+    root->show();
+    {
+        // The draft an earlier till left behind.
+        CartProvider earlier(*context().preferences, *context().clock);
+        earlier.addItem({.productId = QStringLiteral("p1"),
+                         .productName = QStringLiteral("Rice"),
+                         .unitPrice = 40,
+                         .unit = QStringLiteral("pcs")});
+    }
+    context().appState->bumpStoreGeneration(); // a switch while no till was open
     app().router().go(QStringLiteral("/pos"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return till() != nullptr; }, 3000));
-    QTest::qWait(100);
-    EXPECT_EQ(quantityOf("p1"), 1) << "reopening after an earlier switch keeps the restored draft";
+    QTest::qWait(300);
+    EXPECT_EQ(quantityOf("p1"), 1) << "opening after an earlier switch keeps the restored draft";
+
+    context().appState->bumpStoreGeneration();
+    EXPECT_EQ(quantityOf("p1"), 1) << "the reset waits for the frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().isEmpty(); }, 3000))
+        << "a switch while the till is open empties its carts";
 }
 
 TEST_F(TillScanTest, ASlowAnswerForAnOlderCodeNeverReplacesTheNewerOne)
