@@ -28,6 +28,15 @@ QByteArray finish(QNetworkReply *started)
     return reply->readAll();
 }
 
+QByteArray post(QNetworkAccessManager &network, const QString &url, const QByteArray &body,
+                const QByteArray &storeId)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("x-store-id", storeId);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    return finish(network.post(request, body));
+}
+
 QByteArray get(QNetworkAccessManager &network, const QString &url, const QByteArray &storeId = {},
                const QString &token = {})
 {
@@ -109,6 +118,36 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                     .contains(R"("id":"prod-tea")"));
     EXPECT_TRUE(get(network, base + "/products/by-barcode/8901234567817", "store-market")
                     .contains("PRODUCT_NOT_FOUND"));
+
+    // What the till asks: suggestions and a link for an unknown code, the sales outbox (a resend
+    // gets the same receipt), customers and the day close.
+    const JsonArray suggestions =
+        parseJson(get(network, base + "/products/smart-suggestions?barcode=8901999", "store-main"))
+            .toArray();
+    ASSERT_EQ(suggestions.size(), 4);
+    EXPECT_EQ(suggestions.at(0).toMap().value(QLatin1String("id")), JsonValue("prod-tea"));
+    EXPECT_EQ(suggestions.at(3).toMap().value(QLatin1String("id")), JsonValue("prod-lentils"))
+        << "products whose barcode shares the code's first four characters come first";
+    EXPECT_TRUE(post(network, base + "/products/prod-oil/barcodes",
+                     R"({"barcode":"LINK-42","isPrimary":true,"label":"Lot Jan 2025"})",
+                     "store-main")
+                    .contains("LINK-42"));
+    EXPECT_TRUE(get(network, base + "/products/by-barcode/link-42", "store-main")
+                    .contains(R"("id":"prod-oil")"));
+    const QByteArray sale = R"({"offlineSyncId":"sync-1","paymentMethod":"CASH","total":395,)"
+                            R"("items":[{"productId":"prod-rice","quantity":1}]})";
+    const QByteArray first = post(network, base + "/sync", sale, "store-main");
+    EXPECT_TRUE(first.contains(R"("receiptNumber":"R-000001")")) << first.constData();
+    EXPECT_EQ(post(network, base + "/sync", sale, "store-main"), first);
+    EXPECT_TRUE(get(network, base + "/customers?search=rahim", "store-main").contains("Rahim"));
+    const JsonObject day =
+        parseJson(get(network, base + "/day-close?businessDate=2025-01-01", "store-main")).toMap();
+    EXPECT_EQ(day.value(QLatin1String("breakdown")).toMap().value(QLatin1String("cashSales")),
+              JsonValue(395));
+    EXPECT_TRUE(post(network, base + "/day-close",
+                     R"({"businessDate":"2025-01-01","openingFloat":100,"countedCash":495})",
+                     "store-main")
+                    .contains(R"("difference":0)"));
 
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(10000));

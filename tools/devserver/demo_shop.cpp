@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "demo_catalog.h"
+#include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -101,6 +102,7 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
     installDemoCatalog(backend, _products);
+    installDemoTill(backend, _products);
 }
 
 } // namespace corvanta::fake
