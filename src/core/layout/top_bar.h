@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/router/nav_items.h"
 #include "core/layout/shell_nav.h"
+#include "core/router/nav_items.h"
 #include "core/utils/pos_layout.h"
 
 #include <QWidget>

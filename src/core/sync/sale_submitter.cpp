@@ -88,8 +88,8 @@ QCoro::Task<qint64> SaleSubmitter::queue(QString endpoint, QString kind, JsonObj
     sent.insert(QStringLiteral("offlineSyncId"), syncId);
     QPointer<SyncEngine> engine(&_engine);
     const auto queuedAt = _clock.now();
-    const qint64 rowId = co_await _database.enqueue(queuedAt, endpoint, kind, syncId, sent, total,
-                                                    storeId, owner);
+    const qint64 rowId =
+        co_await _database.enqueue(queuedAt, endpoint, kind, syncId, sent, total, storeId, owner);
     if (engine)
         engine->publishRecorded(stockDeltaForPayload(kind, payload, storeId));
     co_return rowId;
