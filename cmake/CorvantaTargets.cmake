@@ -12,8 +12,11 @@ function(corvanta_setup_target target)
         target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
     endif()
     if(CORVANTA_SANITIZE)
+        # GCC 12 reports uninitialised values that are not there once the sanitizers' checks are
+        # inlined into optimised code (default arguments of aggregates, mostly).
         target_compile_options(${target} PRIVATE
-            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+            -Wno-maybe-uninitialized)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)

@@ -1,9 +1,5 @@
 #include "startup_fixture.h"
 
-// GCC 12 at -O2 with the sanitizers takes the moved default request options of ApiClient::post
-// inlined here for uninitialised: a false positive.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "core/db/app_database.h"
 #include "core/layout/windows_update_banner.h"
 #include "core/network/api_client.h"
