@@ -147,16 +147,17 @@ QCoro::Task<> SyncEngine::drain()
     QPointer<SyncEngine> self(this);
     _draining = true;
     try {
+        // The clean-up is part of the pass: a sale asked for while it runs takes one more pass.
         do {
             _drainAgain = false;
             co_await drainPass();
             if (!self)
                 co_return;
+            const auto keepFrom = _clock.now() - kKeepSynced;
+            co_await _database.pruneSyncedBefore(keepFrom);
+            if (!self)
+                co_return;
         } while (_drainAgain && !_authStopped && !isPaused(_clock.now()));
-        const auto keepFrom = _clock.now() - kKeepSynced;
-        co_await _database.pruneSyncedBefore(keepFrom);
-        if (!self)
-            co_return;
     } catch (...) {
         if (self)
             _draining = false;

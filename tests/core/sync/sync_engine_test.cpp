@@ -5,6 +5,7 @@
 #include "support/sync_harness.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,23 @@ TEST_F(SyncEngineTest, ASaleQueuedDuringADrainGoesWhenThatDrainEnds)
     EXPECT_EQ(status(first), QString(OutboxStatus::synced));
     EXPECT_EQ(status(second), QString(OutboxStatus::synced));
     EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
+}
+
+// A sale may be queued at any step of a drain, the clean-up after its last pass included; each
+// must go before that drain ends, not a heartbeat later.
+TEST_F(SyncEngineTest, ASaleQueuedAtAnyStepOfADrainGoesBeforeItEnds)
+{
+    for (int steps = 0; steps < 40; ++steps) {
+        auto draining = sync.engine.drain();
+        for (int n = 0; n < steps; ++n) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::usleep(200);
+        }
+        const qint64 late = queueSale();
+        await(sync.engine.pushImmediately(late));
+        await(std::move(draining));
+        ASSERT_EQ(status(late), QString(OutboxStatus::synced)) << "queued after " << steps;
+    }
 }
 
 TEST_F(SyncEngineTest, EachRowGoesToItsOwnStoreAndEndpoint)
