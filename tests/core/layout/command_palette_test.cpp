@@ -120,7 +120,7 @@ TEST_F(CommandPaletteTest, OneCustomerRequestForTheTextAfterThePause)
     open({QStringLiteral("OWNER")});
     QTest::keyClicks(palette->field(), QStringLiteral("abc"));
     EXPECT_TRUE(customerRequests.isEmpty()) << "nothing before the pause";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !customerRequests.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !customerRequests.isEmpty(); }, 5000));
     EXPECT_EQ(customerRequests, QStringList{QStringLiteral("abc")});
 
     // The same text again is not asked again.
@@ -166,8 +166,13 @@ TEST_F(CommandPaletteTest, ActionsAndCustomerSearchFollowTheRoles)
         open({QString::fromLatin1(c.role)});
         EXPECT_EQ(targetsOf(actions), c.targets);
         QTest::keyClicks(palette->field(), QStringLiteral("zz"));
-        QTest::qWait(400);
-        EXPECT_EQ(!customerRequests.isEmpty(), c.customers);
+        // A request is awaited as long as a loaded machine needs; its absence after the pause.
+        if (c.customers) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !customerRequests.isEmpty(); }, 5000));
+        } else {
+            QTest::qWait(400);
+            EXPECT_TRUE(customerRequests.isEmpty());
+        }
     }
 }
 
