@@ -97,8 +97,8 @@ QCoro::Task<QByteArray> ThumbnailLoader::download(QUrl url)
                                  raw->abort();
                              }
                          });
-    auto reply = qCoro(raw);
-    co_await reply.waitForFinished();
+    auto finishing = qCoro(raw);
+    co_await finishing.waitForFinished();
     QObject::disconnect(watch);
     if (tooLarge || raw->error() != QNetworkReply::NoError)
         co_return QByteArray();
