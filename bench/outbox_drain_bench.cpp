@@ -38,7 +38,7 @@ void queueSales(AppDatabase &database, const Clock &clock)
         payload.insert(QStringLiteral("paymentMethod"), QStringLiteral("CASH"));
         payload.insert(QStringLiteral("offlineSyncId"), syncId);
         last = database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
-                                syncId, payload, 25.5, QStringLiteral("S1"));
+                                syncId, payload, 25.5, QStringLiteral("S1"), QStringLiteral("u1"));
     }
     QCoro::waitFor(qCoro(last).waitForFinished());
 }
@@ -65,6 +65,7 @@ void BM_DrainThousandRows(benchmark::State &state)
         AppDatabase database(dir.filePath(QStringLiteral("outbox-%1.sqlite").arg(++round)), clock);
         queueSales(database, clock);
         SyncEngine engine(database, client, connectivity, lifecycle, clock);
+        engine.setSessionUser(QStringLiteral("u1"));
         state.ResumeTiming();
 
         probe.start();

@@ -12,8 +12,11 @@ function(corvanta_setup_target target)
         target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
     endif()
     if(CORVANTA_SANITIZE)
+        # GCC 12 reports uninitialised values that are not there once the sanitizers' checks are
+        # inlined into optimised code (default arguments of aggregates, mostly).
         target_compile_options(${target} PRIVATE
-            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+            -Wno-maybe-uninitialized)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
@@ -26,15 +29,45 @@ function(corvanta_setup_product_target target)
         QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
 endfunction()
 
-# The application library: everything below src/ except the host program.
-function(corvanta_add_app_library target)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
-    list(FILTER sources EXCLUDE REGEX "/src/host/")
-    file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.qrc)
-    add_library(${target} SHARED ${sources} ${resources})
+# A layer of the program: the sources below the given paths of src/ (folders, or a file's name
+# without its ending) as an object library, and an include view that holds only those paths. A
+# layer sees the headers of its own view and of the layers it depends on, so an include against
+# the direction of the layering fails to compile.
+function(corvanta_add_layer target)
+    cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "PATHS;DEPENDS")
+    set(view ${CMAKE_BINARY_DIR}/include-views/${target})
+    file(REMOVE_RECURSE ${view})
+    set(sources "")
+    foreach(path IN LISTS layer_PATHS)
+        set(source ${PROJECT_SOURCE_DIR}/src/${path})
+        get_filename_component(parent ${view}/${path} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        if(IS_DIRECTORY ${source})
+            file(GLOB_RECURSE found CONFIGURE_DEPENDS ${source}/*.cpp ${source}/*.h)
+            file(CREATE_LINK ${source} ${view}/${path} SYMBOLIC)
+        else()
+            file(GLOB found CONFIGURE_DEPENDS ${source}.cpp ${source}.h)
+            file(CREATE_LINK ${source}.h ${view}/${path}.h SYMBOLIC)
+        endif()
+        list(APPEND sources ${found})
+    endforeach()
+    add_library(${target} OBJECT ${sources})
     corvanta_setup_product_target(${target})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${target} PUBLIC ${view})
+    target_link_libraries(${target} PUBLIC ${layer_DEPENDS})
+endfunction()
+
+# The application library: the layers' objects in one shared library, loaded by the host.
+function(corvanta_add_app_library target)
+    cmake_parse_arguments(PARSE_ARGV 1 app "" "" "LAYERS")
+    file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.qrc)
+    add_library(${target} SHARED ${resources})
+    corvanta_setup_product_target(${target})
+    # Its own sources are the generated resource files alone.
+    set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    # Objects of a layer are linked where the layer is named directly: here, once.
+    target_link_libraries(${target} PUBLIC ${app_LAYERS})
     # The host loads it from the data folder (a DLL is a runtime output on Windows).
     set_target_properties(${target} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${CORVANTA_DATA_DIR}

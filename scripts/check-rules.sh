@@ -3,3 +3,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 python3 "$root/tools/rules/check_co_await.py" "$root/src" "$root/tests" "$root/tools" "$root/bench"
+cd "$root"
+# Kept by hand: the JSON reader and writer and the instant parser break long expressions before
+# their operators, which reads better for their arithmetic and tables than the formatter's choice.
+kept_by_hand=(
+    src/domain/instant.cpp src/domain/json.cpp src/domain/json_reader.cpp src/domain/json_reader.h
+    src/domain/paginated.h tests/domain/json_test.cpp tests/domain/json_reader_test.cpp
+)
+git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' \
+    'bench/*.cpp' 'bench/*.h' | grep -vxF -f <(printf '%s\n' "${kept_by_hand[@]}") |
+    xargs clang-format --dry-run -Werror

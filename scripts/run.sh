@@ -3,7 +3,7 @@
 # the program against it; the backend stops when the program ends. On a machine without a display
 # the program runs under Xvfb instead: once its first page is up, a screenshot of it is saved
 # (build/release/screenshots/first-page.png, or the path in CORVANTA_SCREENSHOT) and the program
-# is closed.
+# is closed, unless CORVANTA_KEEP_RUNNING is set.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
@@ -62,3 +62,9 @@ if ! kill -0 "$app" 2>/dev/null; then
 fi
 "$build/bin/corvanta-screenshot" "$screenshot"
 echo "Screenshot of the first page: $screenshot"
+if [ -n "${CORVANTA_KEEP_RUNNING:-}" ]; then
+    echo "Corvanta keeps running on DISPLAY=$DISPLAY until you close it or press Ctrl+C."
+    echo "  See and use it: x11vnc -display $DISPLAY -localhost -nopw, then a VNC viewer on localhost:5900"
+    echo "  Picture of what it shows now: DISPLAY=$DISPLAY $build/bin/corvanta-screenshot page.png"
+    wait "$app" || true
+fi

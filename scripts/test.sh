@@ -6,10 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVANTA_TEST_BUILD:-$root/build/test}"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/check-rules.sh"
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source "$root/scripts/common.sh"
 # Line tables only: sanitizer reports keep their file and line, objects and links stay small.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCORVANTA_SANITIZE=ON \

@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/i18n/device_locale.h"
 #include "core/i18n/translator.h"
+#include "core/layout/outbox_handover_flow.h"
 #include "core/network/api_base_address.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
@@ -34,6 +35,7 @@
 #include "core/sync/sync_engine.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QPointer>
 
 #include <stdexcept>
@@ -68,15 +70,20 @@ Plugin *pluginOf(const StartupEnvironment &environment)
 }
 
 // The new owner's data replaces the previous user's before anything is sent for the new session.
+// What other users left waiting is offered to an owner or admin afterwards, without holding up
+// the sign-in.
 QCoro::Task<> beginSignedInSession(QString userId, AppDatabase &database, Preferences &preferences,
                                    QPointer<SyncEngine> engine,
-                                   QPointer<DaySummaryPrefs> daySummary)
+                                   QPointer<DaySummaryPrefs> daySummary, AppContext *context)
 {
     co_await claimOutboxFor(userId, database, preferences);
-    if (engine)
+    if (engine) {
+        engine->setSessionUser(userId);
         engine->resumeAfterLogin();
+    }
     if (daySummary)
         daySummary->clearSeen();
+    askOutboxHandover(context->rootWindow, context);
 }
 
 QCoro::Task<> logoutReportingFailures(QPointer<AuthProvider> auth, QString messageKey)
@@ -99,21 +106,46 @@ QCoro::Task<> removeSavedToken(SecretStore &secrets)
     }
 }
 
+QCoro::Task<> adoptReportingFailures(QFuture<int> adoption)
+{
+    try {
+        co_await adoption;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("adoptUnownedRows"));
+    }
+}
+
+// The saved session's user sends that user's rows, those queued before rows recorded their user
+// included; the adoption is issued before the first drain reads the outbox.
+void startSending(SyncEngine &engine, AuthProvider &auth, AppDatabase &database,
+                  const Preferences &preferences)
+{
+    if (const std::optional<UserInfo> &user = auth.user()) {
+        adoptReportingFailures(adoptUnownedRows(user->id, database, preferences));
+        engine.setSessionUser(user->id);
+    }
+    engine.start();
+}
+
 // Before the saved session is loaded the client sends no token, and the backend's refusal would
 // stop the engine until the next sign-in: the first drain waits for the session.
-void startWhenSessionLoaded(SyncEngine &engine, AuthProvider &auth)
+void startWhenSessionLoaded(SyncEngine &engine, AuthProvider &auth, AppDatabase &database,
+                            const Preferences &preferences)
 {
+    const auto begin = [&engine, &auth, &database, &preferences] {
+        startSending(engine, auth, database, preferences);
+    };
     if (auth.isInitialized()) {
-        engine.start();
+        begin();
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection =
-        QObject::connect(&auth, &AuthProvider::changed, &engine, [connection, &engine, &auth] {
+        QObject::connect(&auth, &AuthProvider::changed, &engine, [connection, &auth, begin] {
             if (!auth.isInitialized())
                 return;
             QObject::disconnect(*connection);
-            engine.start();
+            begin();
         });
 }
 
@@ -180,7 +212,7 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     bindSessionHooks();
     bindClientHooks();
 
-    startWhenSessionLoaded(*_syncEngine, *_auth);
+    startWhenSessionLoaded(*_syncEngine, *_auth, *_database, *_preferences);
 
     AuthProvider *auth = _auth.get();
     AppStateProvider *appState = _appState.get();
@@ -246,11 +278,17 @@ void AppRuntime::bindSessionHooks()
     Preferences *preferences = _preferences.get();
     SyncEngine *engine = _syncEngine.get();
     DaySummaryPrefs *daySummary = _daySummaryPrefs.get();
-    _auth->setOnSignedIn([database, preferences, engine, daySummary](QString userId) {
-        return beginSignedInSession(std::move(userId), *database, *preferences, engine, daySummary);
+    AppContext *context = &_context;
+    _auth->setOnSignedIn([database, preferences, engine, daySummary, context](QString userId) {
+        return beginSignedInSession(std::move(userId), *database, *preferences, engine, daySummary,
+                                    context);
     });
     AppStateProvider *appState = _appState.get();
-    _auth->setOnIdentityChange([appState] { appState->resetForIdentityChange(); });
+    // Nothing is queued or sent while the identity changes.
+    _auth->setOnIdentityChange([appState, engine] {
+        appState->resetForIdentityChange();
+        engine->setSessionUser(std::nullopt);
+    });
 }
 
 void AppRuntime::bindClientHooks()

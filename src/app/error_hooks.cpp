@@ -1,5 +1,6 @@
 #include "app/error_hooks.h"
 
+#include "core/observability/error_description.h"
 #include "core/observability/error_reporter.h"
 
 #include <QCoreApplication>
@@ -7,32 +8,18 @@
 #include <QLoggingCategory>
 #include <QThread>
 
-#include <typeinfo>
-
 namespace corvanta {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcErrors, "corvanta.errors")
 
-// Names the error's type only: error texts may carry tokens or other secrets.
-QString errorTypeName(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return QString::fromLatin1(typeid(exception).name());
-    } catch (...) {
-        return QStringLiteral("a value that is no exception");
-    }
-}
-
 void reportEscaped(const std::exception_ptr &error, const char *receiverClass, int eventType)
 {
     const QString context =
         QStringLiteral("event %1 of %2").arg(eventType).arg(QString::fromLatin1(receiverClass));
     qCWarning(lcErrors, "An error escaped the handler of %s: %s", qUtf8Printable(context),
-              qUtf8Printable(errorTypeName(error)));
+              qUtf8Printable(describeError(error).type));
     ErrorReporter::report(error, context);
 }
 

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
+#include "features/pos/pos_setup.h"
 #include "features/profile/profile_setup.h"
 
 namespace corvanta {
@@ -11,6 +12,7 @@ void setupFeatures(Router &router, AppContext &app)
 {
     registerSignInPages(router, app);
     setupProfile(router, app);
+    setupPos(router, app);
 }
 
 } // namespace corvanta

@@ -1,11 +1,15 @@
 #include "domain/json.h"
 
+#include <QStringDecoder>
+
 #include <simdjson.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace corvanta {
 
@@ -23,9 +27,13 @@ QLatin1String latin1(std::string_view text)
     return QLatin1String(text.data(), qsizetype(text.size()));
 }
 
+// QString::fromUtf8 drops a leading byte-order mark, but inside a JSON text U+FEFF is a character
+// like any other: "\uFEFFid" is not the key "id".
 QString utf16(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 JsonValue fromElement(simdjson::dom::element element)
@@ -151,6 +159,66 @@ void appendValue(QByteArray &out, const JsonValue &value)
     }
 }
 
+bool isIntegerToken(std::string_view token)
+{
+    const std::string_view digits = token.substr(token.starts_with('-') ? 1 : 0);
+    return !digits.empty() &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the integer fits where the parser keeps integers: int64 below zero, uint64 above.
+bool fitsIn64Bits(std::string_view token)
+{
+    const char *end = token.data() + token.size();
+    std::from_chars_result result;
+    if (token.starts_with('-')) {
+        std::int64_t value = 0;
+        result = std::from_chars(token.data(), end, value);
+    } else {
+        std::uint64_t value = 0;
+        result = std::from_chars(token.data(), end, value);
+    }
+    return result.ec != std::errc::result_out_of_range;
+}
+
+// The parser refuses integers beyond 64 bits as a whole document. A fraction turns them into the
+// doubles they are read as; the text of strings is left alone. Nothing when there is none.
+std::optional<QByteArray> widenBigIntegers(const QByteArray &bytes)
+{
+    const auto isNumberChar = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    QByteArray out;
+    out.reserve(bytes.size() + 16);
+    bool widened = false;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        if (inString) {
+            const qsizetype length = c == '\\' && i + 1 < bytes.size() ? 2 : 1;
+            out.append(bytes.constData() + i, length);
+            inString = c != '"';
+            i += length;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i;
+            while (end < bytes.size() && isNumberChar(bytes[end]))
+                ++end;
+            const std::string_view token(bytes.constData() + i, size_t(end - i));
+            out.append(token.data(), qsizetype(token.size()));
+            if (isIntegerToken(token) && !fitsIn64Bits(token)) {
+                out.append(".0");
+                widened = true;
+            }
+            i = end;
+        } else {
+            out.append(c);
+            inString = c == '"';
+            ++i;
+        }
+    }
+    return widened ? std::optional(out) : std::nullopt;
+}
+
 } // namespace
 
 JsonValue parseJson(const QByteArray &bytes)
@@ -158,7 +226,11 @@ JsonValue parseJson(const QByteArray &bytes)
     // One parser per thread: it keeps its buffers between documents.
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
-    const auto error = parser.parse(bytes.constData(), size_t(bytes.size())).get(root);
+    auto error = parser.parse(bytes.constData(), size_t(bytes.size())).get(root);
+    if (error == simdjson::NUMBER_ERROR) {
+        if (const std::optional<QByteArray> widened = widenBigIntegers(bytes))
+            error = parser.parse(widened->constData(), size_t(widened->size())).get(root);
+    }
     if (error)
         throw JsonSyntaxError(std::string("invalid JSON: ") + simdjson::error_message(error));
     return fromElement(root);

@@ -24,7 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decodes JSON text. Integers that fit in 64 bits stay integers; every other number is a double.
+// Decodes JSON text. Integers that fit in 64 signed bits stay integers; every other number is a
+// double, integers of any length included. A number beyond the range of doubles is refused.
 JsonValue parseJson(const QByteArray &bytes);
 
 // Encodes compact JSON, keys in insertion order. Doubles are written in their shortest

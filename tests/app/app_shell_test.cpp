@@ -8,12 +8,13 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/language_picker.h"
-#include "core/widgets/language_picker.h"
 
 #include "support/await.h"
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 
 using namespace corvanta;
@@ -99,6 +100,29 @@ TEST_F(AppShellTest, UsersWithoutRolesSeeACashiersPages)
         paths.append(item.path);
     EXPECT_EQ(paths, (QStringList{"/home", "/pos", "/sales?date=today", "/customers", "/purchases",
                                   "/profile"}));
+}
+
+TEST_F(AppShellTest, ASessionChangeRenamesTheAccountRowAndKeepsTheTilesWhileTheRolesStay)
+{
+    startSignedIn({Role::cashier});
+    const QPointer<NavTile> tile = root->findChild<NavTile *>();
+    ASSERT_TRUE(tile);
+    UserInfo renamed = *context().auth->user();
+    renamed.name = QStringLiteral("Nadia Karim");
+    context().auth->updateUser(renamed);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tile);
+    const auto *sidebar = root->findChild<QWidget *>(QStringLiteral("sidebar"));
+    EXPECT_EQ(sidebar->findChild<QLabel *>(QStringLiteral("navUserName"))->text(),
+              QStringLiteral("Nadia Karim"));
+    EXPECT_EQ(sidebar->findChild<QLabel *>(QStringLiteral("navAvatar"))->text(),
+              QStringLiteral("N"));
+
+    renamed.setRoles({Role::stockManager});
+    context().auth->updateUser(renamed);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tile);
+    EXPECT_TRUE(sidebarPaths().contains(QStringLiteral("/products")));
 }
 
 TEST_F(AppShellTest, ActiveTileFollowsTheLocation)

@@ -6,7 +6,6 @@
 #include "core/network/api_exception.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/router_view.h"
-#include "core/services/day_summary_prefs.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/error_fallback.h"
@@ -28,12 +27,13 @@ QCoro::Task<std::optional<QString>> answerPin(QString pin)
     co_return pin;
 }
 
-void queueSale(AppDatabase &database, const ManualClock &clock, const QString &syncId)
+void queueSale(AppDatabase &database, const ManualClock &clock, const QString &syncId,
+               const QString &owner)
 {
     JsonObject payload = SyncHarness::salePayload("p1", 1);
     payload.insert(QStringLiteral("offlineSyncId"), syncId);
     await(database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"), syncId,
-                           payload, 10, QStringLiteral("s1")));
+                           payload, 10, QStringLiteral("s1"), owner));
 }
 
 // A credential store that takes its time to answer, as the system's does.
@@ -115,63 +115,13 @@ TEST_F(StartupTest, TheSessionFindsItsHooksBoundWhenItFirstLoads)
     EXPECT_EQ(location(), QStringLiteral("/onboarding"));
 }
 
-TEST_F(StartupTest, ASecondUserSigningInEmptiesTheDatabaseBeforeSendingResumes)
-{
-    OutboxBackend outbox(backend);
-    {
-        Preferences preferences(preferencesPath());
-        preferences.setString(QStringLiteral("outbox_owner_user_id"), QStringLiteral("u-a"));
-        DaySummaryPrefs(preferences).markSeen(QStringLiteral("2024-12-31"), QStringLiteral("s1"));
-        AppDatabase database(databasePath(), clock);
-        await(database.saveProductCache(QStringLiteral("s1"),
-                                        {JsonObject{{QStringLiteral("id"), QStringLiteral("p1")}}},
-                                        {}, {}));
-        queueSale(database, clock, QStringLiteral("sync-a"));
-    }
-    // Without a session the backend refuses the sale, which stops sending until a sign-in.
-    outbox.setScript([](int n, const fake::RecordedRequest &) -> std::optional<fake::FakeResponse> {
-        if (n == 1)
-            return fake::FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"), {});
-        return std::nullopt;
-    });
-    AppContext &app = start().context();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.syncEngine->isAuthStopped(); }, 5000));
-
-    struct Step
-    {
-        QString key;
-        bool sendingStopped;
-        qsizetype salesReceived;
-    };
-    QList<Step> steps;
-    QObject::connect(app.preferences, &Preferences::changed, [&](const QString &key) {
-        if (key == u"outbox_owner_user_id" || key.startsWith(u"day_summary_seen_date"))
-            steps.append({key, app.syncEngine->isAuthStopped(), outbox.received().size()});
-    });
-    await(app.auth->setAuth(validToken(), user(QStringLiteral("u-b")),
-                            {store(QStringLiteral("s1"))}));
-
-    ASSERT_EQ(steps.size(), 2);
-    EXPECT_EQ(steps[0].key, QStringLiteral("outbox_owner_user_id"));
-    EXPECT_TRUE(steps[0].sendingStopped);
-    EXPECT_EQ(steps[0].salesReceived, 1);
-    EXPECT_TRUE(steps[1].key.startsWith(u"day_summary_seen_date"));
-    EXPECT_FALSE(steps[1].sendingStopped);
-    EXPECT_EQ(app.preferences->getString(QStringLiteral("outbox_owner_user_id")),
-              QStringLiteral("u-b"));
-    EXPECT_EQ(await(app.database->loadProductCache(QStringLiteral("s1"))), std::nullopt);
-    // The first user's unsent sale is kept and sent for the new session.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
-    EXPECT_EQ(outbox.applied(), QStringList{QStringLiteral("sync-a")});
-}
-
 TEST_F(StartupTest, SalesLeftFromTheLastRunGoOutWithTheSavedSessionOnceItIsRead)
 {
     OutboxBackend outbox(backend);
     saveOwnerSession();
     {
         AppDatabase database(databasePath(), clock);
-        queueSale(database, clock, QStringLiteral("sync-1"));
+        queueSale(database, clock, QStringLiteral("sync-1"), QStringLiteral("u-1"));
     }
     StartupEnvironment slow = environment();
     slow.secrets = std::make_unique<SlowSecretStore>(savedToken);

@@ -34,6 +34,76 @@ TEST(Json, ReadsAsciiAndOtherTextsAlikeAndLetTheLastDuplicateWin)
               QByteArray(R"({"name":"dal","নাম":"ডাল","mixed":"café","a":3,"b":2})"));
 }
 
+TEST(Json, KeepsALeadingByteOrderMarkInsideTexts)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QString key;
+        QString value;
+    } cases[] = {
+        {"escaped in a key", R"({"\uFEFFid":"a","id":"b"})", bom + "id", "a"},
+        {"raw in a key", "{\"\xEF\xBB\xBFid\":\"a\",\"id\":\"b\"}", bom + "id", "a"},
+        {"escaped in a value", R"({"id":"\ufeffx"})", "id", bom + "x"},
+        {"raw in a value", "{\"id\":\"\xEF\xBB\xBFx\"}", "id", bom + "x"},
+        {"alone", R"({"id":"\uFEFF"})", "id", bom},
+        {"after a letter", R"({"id":"x\uFEFF"})", "id", "x" + bom},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const JsonObject json = parseJson(c.text).toMap();
+        EXPECT_EQ(json.value(c.key).toString(), c.value);
+        EXPECT_EQ(parseJson(toJsonBytes(json)), JsonValue(json));
+    }
+    // The marked key and the plain one stay two keys.
+    EXPECT_EQ(parseJson(R"({"\uFEFFid":"a","id":"b"})").toMap().size(), 2);
+}
+
+TEST(Json, ReadsIntegersBeyond64BitsAsDoubles)
+{
+    const struct
+    {
+        const char *text;
+        double want;
+    } cases[] = {
+        {"[18446744073709551616]", 18446744073709551616.0},
+        {"[-9223372036854775809]", -9223372036854775809.0},
+        {"[123456789012345678901234567890]", 123456789012345678901234567890.0},
+        {"[-123456789012345678901234567890e0]", -123456789012345678901234567890.0},
+        {"{\"a\" :\t123456789012345678901234567890 }", 123456789012345678901234567890.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const JsonValue value = parseJson(c.text);
+        const JsonValue number = value.isArray() ? value.toArray().at(0) : value.toMap().value("a");
+        EXPECT_TRUE(number.isDouble());
+        EXPECT_EQ(number.toDouble(), c.want);
+    }
+
+    // The other values of the document keep their kinds, texts of digits their letters.
+    const JsonObject json = parseJson(R"({"n":7,"x":1.0,"s":"99999999999999999999999","q":"a\"1)"
+                                      R"(99999999999999999999999","big":99999999999999999999999,)"
+                                      R"("m":-9223372036854775808,"u":18446744073709551615})")
+                                .toMap();
+    EXPECT_EQ(toJsonBytes(json),
+              QByteArray(R"({"n":7,"x":1.0,"s":"99999999999999999999999","q":"a\"1)"
+                         R"(99999999999999999999999","big":1e+23,"m":-9223372036854775808,)"
+                         R"("u":18446744073709552000.0})"));
+
+    // Widening mends nothing else: numbers no double holds and malformed ones are still refused.
+    const QByteArray refused[] = {
+        "[" + QByteArray(400, '9') + "]",    "[123456789012345678901234567890,1e400]",
+        "[0123456789012345678901234567890]", "[123456789012345678901234567890.]",
+        "[123456789012345678901234567890-]", "[-123456789012345678901234567890",
+    };
+    for (const QByteArray &text : refused) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_THROW(parseJson(text), JsonSyntaxError);
+    }
+}
+
 TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
 {
     JsonObject json;

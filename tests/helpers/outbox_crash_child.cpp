@@ -59,6 +59,8 @@ int main(int argc, char **argv)
     test::FakeConnectivityMonitor connectivity;
     test::FakeAppLifecycle lifecycle;
     SyncEngine engine(database, client, connectivity, lifecycle, clock);
+    // The crash test's harness sends as the same user.
+    engine.setSessionUser(QStringLiteral("u1"));
     SaleSubmitter submitter(database, engine, clock);
     engine.start();
     sellUntilKilled(submitter, args[4].toInt());

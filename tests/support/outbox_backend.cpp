@@ -45,6 +45,12 @@ QStringList OutboxBackend::received() const
     return _received;
 }
 
+qsizetype OutboxBackend::postsOf(const QString &syncId) const
+{
+    QMutexLocker lock(&_mutex);
+    return _received.count(syncId);
+}
+
 QByteArray OutboxBackend::storeOf(const QString &syncId) const
 {
     QMutexLocker lock(&_mutex);

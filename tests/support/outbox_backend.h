@@ -35,6 +35,8 @@ public:
     QStringList applied() const;
     // Sync ids of every outbox request, resends included.
     QStringList received() const;
+    // How many outbox requests carried the sync id.
+    qsizetype postsOf(const QString &syncId) const;
     // Store header of the request that applied the write.
     QByteArray storeOf(const QString &syncId) const;
     QString receiptOf(const QString &syncId) const;

@@ -25,6 +25,7 @@ SyncHarness::SyncHarness(std::chrono::milliseconds receiveTimeout)
     , submitter(file.db, engine, file.clock)
 {
     client.initialize([this] { ++unauthorizedCalls; });
+    engine.setSessionUser(QString::fromUtf8(kUser));
 }
 
 QStringList SyncHarness::outboxSyncIds()
@@ -41,13 +42,14 @@ OutboxData SyncHarness::row(qint64 id)
     return await(file.db.rowById(id)).value();
 }
 
-qint64 SyncHarness::queueSale(const char *storeId)
+qint64 SyncHarness::queueSale(const char *storeId, const char *owner)
 {
     const QString syncId = SaleSubmitter::newUuidV4();
     JsonObject payload = salePayload("p1", 1);
     payload.insert(QStringLiteral("offlineSyncId"), syncId);
     return await(file.db.enqueue(file.clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
-                                 syncId, payload, 10, QString::fromUtf8(storeId)));
+                                 syncId, payload, 10, QString::fromUtf8(storeId),
+                                 QString::fromUtf8(owner)));
 }
 
 JsonObject SyncHarness::salePayload(const char *productId, double quantity)

@@ -24,8 +24,11 @@ struct SyncHarness
     QStringList outboxSyncIds();
     OutboxData row(qint64 id);
     static JsonObject salePayload(const char *productId, double quantity);
+    // The signed-in user of the engine, who queues the harness's rows.
+    static constexpr const char *kUser = "u1";
+
     // Queues a sale as the submitter would, without asking the engine to send it.
-    qint64 queueSale(const char *storeId = "s1");
+    qint64 queueSale(const char *storeId = "s1", const char *owner = kUser);
 
     fake::FakeBackend backend;
     OutboxBackend outbox{backend};

@@ -1,4 +1,7 @@
+#include "core/observability/error_reporter.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The errors tests provoke are logged for this run only, not in the user's data folder.
+    const QTemporaryDir errorLogDir;
+    corvanta::ErrorReporter::setLogPath(errorLogDir.filePath(QStringLiteral("errors.log")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

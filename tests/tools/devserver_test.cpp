@@ -20,15 +20,42 @@ using namespace corvanta;
 
 namespace {
 
-QByteArray get(QNetworkAccessManager &network, const QString &url, const QByteArray &storeId = {})
+QByteArray finish(QNetworkReply *started)
+{
+    std::unique_ptr<QNetworkReply> reply(started);
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+        return "timed out";
+    return reply->readAll();
+}
+
+QByteArray post(QNetworkAccessManager &network, const QString &url, const QByteArray &body,
+                const QByteArray &storeId)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("x-store-id", storeId);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    return finish(network.post(request, body));
+}
+
+QByteArray get(QNetworkAccessManager &network, const QString &url, const QByteArray &storeId = {},
+               const QString &token = {})
 {
     QNetworkRequest request{QUrl(url)};
     if (!storeId.isEmpty())
         request.setRawHeader("x-store-id", storeId);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
-        return "timed out";
-    return reply->readAll();
+    if (!token.isEmpty())
+        request.setRawHeader("authorization", "Bearer " + token.toLatin1());
+    return finish(network.get(request));
+}
+
+// Signs in with the demo password and answers the session's token.
+QString signIn(QNetworkAccessManager &network, const QString &base, const QString &email)
+{
+    QNetworkRequest request{QUrl(base + "/auth/login")};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const QByteArray body = R"({"email":")" + email.toUtf8() + R"(","password":"demo1234"})";
+    const JsonObject session = parseJson(finish(network.post(request, body))).toMap();
+    return session.value(QLatin1String("token")).toString();
 }
 
 TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
@@ -49,7 +76,9 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     const QString base = "http://127.0.0.1:" + port + "/api";
 
     QNetworkAccessManager network;
-    const JsonObject me = parseJson(get(network, base + "/users/me")).toMap();
+    EXPECT_TRUE(get(network, base + "/users/me").contains("UNAUTHORIZED"));
+    const QString ownerToken = signIn(network, base, "owner@demo.corvanta.test");
+    const JsonObject me = parseJson(get(network, base + "/users/me", {}, ownerToken)).toMap();
     // The shapes the session reads.
     const UserInfo owner = UserInfo::fromJson(me.value(QLatin1String("user")).toMap());
     EXPECT_EQ(owner.role, Role::owner);
@@ -58,6 +87,12 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     const QList<JsonObject> stores = JsonReader::objects(me, "stores");
     ASSERT_EQ(stores.size(), 2);
     EXPECT_EQ(StoreInfo::fromJson(stores.at(0)).id, QString("store-main"));
+    // Staff of one store see that store alone.
+    const QString cashierToken = signIn(network, base, "cashier@demo.corvanta.test");
+    const JsonObject cashier =
+        parseJson(get(network, base + "/users/me", {}, cashierToken)).toMap();
+    EXPECT_EQ(UserInfo::fromJson(cashier.value(QLatin1String("user")).toMap()).role, Role::cashier);
+    EXPECT_EQ(JsonReader::objects(cashier, "stores").size(), 1);
     const JsonArray storeList = parseJson(get(network, base + "/stores")).toArray();
     ASSERT_EQ(storeList.size(), 2);
     EXPECT_EQ(StoreInfo::fromJson(storeList.at(1).toMap()).id, QString("store-market"));
@@ -84,13 +119,45 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     EXPECT_TRUE(get(network, base + "/products/by-barcode/8901234567817", "store-market")
                     .contains("PRODUCT_NOT_FOUND"));
 
+    // What the till asks: suggestions and a link for an unknown code, the sales outbox (a resend
+    // gets the same receipt), customers and the day close.
+    const JsonArray suggestions =
+        parseJson(get(network, base + "/products/smart-suggestions?barcode=8901999", "store-main"))
+            .toArray();
+    ASSERT_EQ(suggestions.size(), 4);
+    EXPECT_EQ(suggestions.at(0).toMap().value(QLatin1String("id")), JsonValue("prod-tea"));
+    EXPECT_EQ(suggestions.at(3).toMap().value(QLatin1String("id")), JsonValue("prod-lentils"))
+        << "products whose barcode shares the code's first four characters come first";
+    EXPECT_TRUE(post(network, base + "/products/prod-oil/barcodes",
+                     R"({"barcode":"LINK-42","isPrimary":true,"label":"Lot Jan 2025"})",
+                     "store-main")
+                    .contains("LINK-42"));
+    EXPECT_TRUE(get(network, base + "/products/by-barcode/link-42", "store-main")
+                    .contains(R"("id":"prod-oil")"));
+    const QByteArray sale = R"({"offlineSyncId":"sync-1","paymentMethod":"CASH","total":395,)"
+                            R"("items":[{"productId":"prod-rice","quantity":1}]})";
+    const QByteArray first = post(network, base + "/sync", sale, "store-main");
+    EXPECT_TRUE(first.contains(R"("receiptNumber":"R-000001")")) << first.constData();
+    EXPECT_EQ(post(network, base + "/sync", sale, "store-main"), first);
+    EXPECT_TRUE(get(network, base + "/customers?search=rahim", "store-main").contains("Rahim"));
+    const JsonObject day =
+        parseJson(get(network, base + "/day-close?businessDate=2025-01-01", "store-main")).toMap();
+    EXPECT_EQ(day.value(QLatin1String("breakdown")).toMap().value(QLatin1String("cashSales")),
+              JsonValue(395));
+    EXPECT_TRUE(post(network, base + "/day-close",
+                     R"({"businessDate":"2025-01-01","openingFloat":100,"countedCash":495})",
+                     "store-main")
+                    .contains(R"("difference":0)"));
+
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(10000));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
     const QString output = server.readAllStandardOutput();
     EXPECT_TRUE(output.contains(base)) << output.toStdString();
-    EXPECT_TRUE(output.contains("owner@demo.corvanta.test")) << output.toStdString();
+    for (const char *email : {"owner@demo.corvanta.test", "admin@demo.corvanta.test",
+                              "cashier@demo.corvanta.test", "stock@demo.corvanta.test"})
+        EXPECT_TRUE(output.contains(email)) << output.toStdString();
 }
 
 TEST(DevServer, RefusesAPortThatIsNotOne)

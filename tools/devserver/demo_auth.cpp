@@ -95,11 +95,13 @@ struct DemoAuth::State
     }
 };
 
-DemoAuth::DemoAuth(QJsonObject owner, QJsonArray stores, QString password)
+DemoAuth::DemoAuth(const QList<DemoAccount> &accounts, QString password)
     : _state(std::make_shared<State>())
 {
-    const QString email = owner.value("email").toString().toLower();
-    _state->accounts.insert(email, {password, owner, stores, true});
+    for (const DemoAccount &account : accounts) {
+        const QString email = account.user.value("email").toString().toLower();
+        _state->accounts.insert(email, {password, account.user, account.stores, true});
+    }
 }
 
 DemoAuth::~DemoAuth() = default;
@@ -199,6 +201,15 @@ void DemoAuth::install(FakeBackend &backend) const
         for (auto it = state->tokens.begin(); it != state->tokens.end();)
             it = it.value() == email ? state->tokens.erase(it) : std::next(it);
         return FakeResponse::json(compact({{"ok", true}}));
+    });
+
+    backend.on("GET", "/users/me", [state](const RecordedRequest &request) {
+        QMutexLocker lock(&state->mutex);
+        const std::optional<QString> email = state->signedInEmail(request);
+        if (!email)
+            return FakeResponse::error(401, "UNAUTHORIZED", "Please sign in");
+        const Account &account = state->accounts[*email];
+        return FakeResponse::json(compact({{"user", account.user}, {"stores", account.stores}}));
     });
 
     backend.on("POST", "/users/me/security-pin", [state](const RecordedRequest &request) {

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 
 #include <memory>
 
@@ -9,14 +10,21 @@ namespace corvanta::fake {
 
 class FakeBackend;
 
+// A user of the demo shop and the stores that user may open.
+struct DemoAccount
+{
+    QJsonObject user;
+    QJsonArray stores;
+};
+
 // Sign-in, registration with a one-time code, password reset and the security PIN for the dev
 // server's demo shop. The codes it would e-mail are printed to standard output instead, so that a
 // person can finish a registration or a reset by hand.
 class DemoAuth
 {
 public:
-    // The demo owner signs in with `password`.
-    DemoAuth(QJsonObject owner, QJsonArray stores, QString password);
+    // Every demo account signs in with `password`; "/users/me" answers the signed-in one.
+    DemoAuth(const QList<DemoAccount> &accounts, QString password);
     ~DemoAuth();
 
     void install(FakeBackend &backend) const;

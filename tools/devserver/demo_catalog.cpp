@@ -109,17 +109,6 @@ FakeResponse changeFeed(const QJsonArray &products, const RecordedRequest &reque
                                          {"hasMore", false}}));
 }
 
-FakeResponse byBarcode(const QJsonArray &products, const RecordedRequest &request)
-{
-    const QString code = request.pathParams.value(QStringLiteral("code"));
-    for (const QJsonObject &product : productsOfStore(products, request)) {
-        if (product[QLatin1String("barcode")].toString() == code)
-            return FakeResponse::json(jsonBytes(product));
-    }
-    return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"),
-                               QStringLiteral("No product has this barcode."));
-}
-
 } // namespace
 
 void installDemoCatalog(FakeBackend &backend, const QJsonArray &products)
@@ -130,8 +119,6 @@ void installDemoCatalog(FakeBackend &backend, const QJsonArray &products)
     backend.on("GET", "/products/sync", [products](const RecordedRequest &request) {
         return changeFeed(products, request);
     });
-    backend.on("GET", "/products/by-barcode/:code",
-               [products](const RecordedRequest &request) { return byBarcode(products, request); });
     backend.serveEvents("/products/events");
 }
 

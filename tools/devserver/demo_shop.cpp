@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "demo_catalog.h"
+#include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -97,12 +98,11 @@ DemoShop::DemoShop()
 
 void DemoShop::install(FakeBackend &backend) const
 {
-    backend.on("GET", "/users/me",
-               FakeResponse::json(jsonBytes(QJsonObject{{"user", _owner}, {"stores", _stores}})));
     backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
     installDemoCatalog(backend, _products);
+    installDemoTill(backend, _products);
 }
 
 } // namespace corvanta::fake

@@ -1,5 +1,6 @@
 #include "demo_auth.h"
 #include "demo_shop.h"
+#include "demo_staff.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -59,7 +60,8 @@ int main(int argc, char **argv)
         const DemoShop shop;
         shop.install(backend);
         const QString demoPassword = qEnvironmentVariable("CORVANTA_DEMO_PASSWORD", "demo1234");
-        const DemoAuth auth(shop.owner(), shop.stores(), demoPassword);
+        const QList<DemoAccount> accounts = demoAccounts(shop.owner(), shop.stores());
+        const DemoAuth auth(accounts, demoPassword);
         auth.install(backend);
         if (parser.isSet(portFileOption) &&
             !writePortFile(parser.value(portFileOption), backend.port())) {
@@ -69,13 +71,15 @@ int main(int argc, char **argv)
         }
         const QJsonObject owner = shop.owner();
         std::printf("Corvanta dev server at %s\n", qPrintable(backend.baseUrl().toString()));
-        std::printf("Demo account: %s <%s> (password: %s), owner of %s (%lld stores, %lld "
-                    "products)\n",
-                    qPrintable(owner.value("name").toString()),
-                    qPrintable(owner.value("email").toString()), qPrintable(demoPassword),
+        std::printf("Demo shop: %s (%lld stores, %lld products). Accounts, each with the "
+                    "password %s:\n",
                     qPrintable(owner.value("organizationName").toString()),
                     static_cast<long long>(shop.stores().size()),
-                    static_cast<long long>(shop.products().size()));
+                    static_cast<long long>(shop.products().size()), qPrintable(demoPassword));
+        for (const DemoAccount &account : accounts)
+            std::printf("  %-13s %s\n", qPrintable(account.user.value("role").toString()),
+                        qPrintable(account.user.value("email").toString()));
+        std::printf("One-time codes (registration, password reset) are printed here.\n");
         std::fflush(stdout);
 
         int received = 0;

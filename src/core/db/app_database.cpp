@@ -132,7 +132,7 @@ void AppDatabase::notify(DbTables tables)
 
 QFuture<qint64> AppDatabase::enqueue(Instant createdAt, QString endpoint, QString kind,
                                      QString offlineSyncId, JsonObject payload, double totalAmount,
-                                     QString storeId)
+                                     QString storeId, QString ownerUserId)
 {
     return run([=](DbConnection &connection) {
         OutboxCompanion row;
@@ -143,6 +143,7 @@ QFuture<qint64> AppDatabase::enqueue(Instant createdAt, QString endpoint, QStrin
         row.payloadJson = jsonText(payload);
         row.totalAmount = totalAmount;
         row.storeId = storeId;
+        row.ownerUserId = std::optional(ownerUserId);
         return connection.insert(DbTable::outbox, row.assignments());
     });
 }
@@ -206,6 +207,46 @@ QFuture<int> AppDatabase::pendingCount()
         return countOf(connection,
                        QStringLiteral("SELECT COUNT(*) FROM sales_outbox WHERE status = ?"),
                        {QString(OutboxStatus::pending)});
+    });
+}
+
+QFuture<int> AppDatabase::pendingCountOf(QString userId)
+{
+    return run([userId](DbConnection &connection) {
+        return countOf(connection,
+                       QStringLiteral("SELECT COUNT(*) FROM sales_outbox WHERE status = ? "
+                                      "AND owner_user_id = ?"),
+                       {QString(OutboxStatus::pending), userId});
+    });
+}
+
+QFuture<int> AppDatabase::pendingCountOfOthers(QString userId)
+{
+    return run([userId](DbConnection &connection) {
+        return countOf(connection,
+                       QStringLiteral("SELECT COUNT(*) FROM sales_outbox WHERE status = ? "
+                                      "AND owner_user_id IS NOT ?"),
+                       {QString(OutboxStatus::pending), userId});
+    });
+}
+
+QFuture<int> AppDatabase::adoptUnownedRows(QString userId)
+{
+    return run([userId](DbConnection &connection) {
+        return connection.write(
+            DbTable::outbox,
+            QStringLiteral("UPDATE sales_outbox SET owner_user_id = ? WHERE owner_user_id IS NULL"),
+            {userId});
+    });
+}
+
+QFuture<int> AppDatabase::takeOverPendingRows(QString userId)
+{
+    return run([userId](DbConnection &connection) {
+        return connection.write(DbTable::outbox,
+                                QStringLiteral("UPDATE sales_outbox SET owner_user_id = ? "
+                                               "WHERE status = ? AND owner_user_id IS NOT ?"),
+                                {userId, QString(OutboxStatus::pending), userId});
     });
 }
 

@@ -44,9 +44,10 @@ public:
     ~AppDatabase() override;
 
     // --- outbox
+    // `ownerUserId` is the signed-in user who queued the row.
     QFuture<qint64> enqueue(Instant createdAt, QString endpoint, QString kind,
                             QString offlineSyncId, JsonObject payload, double totalAmount,
-                            QString storeId);
+                            QString storeId, QString ownerUserId);
     QFuture<void> markSynced(qint64 id, std::optional<QStringList> conflicts,
                              std::optional<QString> receiptNumber);
     // `currentRetryCount` is the count read with the row; the tenth failure is final.
@@ -55,6 +56,14 @@ public:
     // Rows waiting to be sent, every kind and store, oldest first.
     QFuture<QList<OutboxData>> pendingSales();
     QFuture<int> pendingCount();
+    // Rows waiting to be sent under the user's identity.
+    QFuture<int> pendingCountOf(QString userId);
+    // Rows waiting for users other than this one.
+    QFuture<int> pendingCountOfOthers(QString userId);
+    // Rows queued before rows recorded their user become the user's; gives how many.
+    QFuture<int> adoptUnownedRows(QString userId);
+    // Every row waiting for another user becomes this user's; gives how many.
+    QFuture<int> takeOverPendingRows(QString userId);
     // Rows the backend does not have: waiting ones and those given up after ten attempts.
     QFuture<int> unsentCount();
     QFuture<std::optional<OutboxData>> rowById(qint64 id);

@@ -21,7 +21,8 @@ const QString kCreateOutbox = QStringLiteral("CREATE TABLE IF NOT EXISTS sales_o
                                              "retry_count INTEGER NOT NULL DEFAULT 0, "
                                              "last_attempt_at INTEGER NULL, "
                                              "receipt_number TEXT NULL, "
-                                             "conflicts_json TEXT NULL)");
+                                             "conflicts_json TEXT NULL, "
+                                             "owner_user_id TEXT NULL)");
 
 const QString kCreateProductCache = QStringLiteral("CREATE TABLE IF NOT EXISTS product_cache ("
                                                    "store_id TEXT NOT NULL PRIMARY KEY, "
@@ -57,11 +58,17 @@ void upgrade(DbConnection &connection, int from)
     }
     if (from < 4)
         connection.execute(kCreateListCache);
-    if (from >= 2) {
+    if (from >= 2 && from < 5) {
         connection.execute(
             QStringLiteral("ALTER TABLE product_cache ADD COLUMN cursor_updated_at TEXT NULL"));
         connection.execute(
             QStringLiteral("ALTER TABLE product_cache ADD COLUMN cursor_id TEXT NULL"));
+    }
+    // Rows queued before rows recorded their user keep NULL until a session adopts them. A
+    // client of version 5 still reads and writes such a file: it ignores the column.
+    if (from < 6) {
+        connection.execute(
+            QStringLiteral("ALTER TABLE sales_outbox ADD COLUMN owner_user_id TEXT NULL"));
     }
 }
 

@@ -36,6 +36,9 @@ struct OutboxData : RowRecord<OutboxData>
     std::optional<Instant> lastAttemptAt;
     std::optional<QString> receiptNumber;
     std::optional<QString> conflictsJson;
+    // The user who queued the row, under whose identity alone it is sent; none for a row queued
+    // before rows recorded their user, until a session adopts it.
+    std::optional<QString> ownerUserId;
 
     // The payload as an object; throws when the stored text is not a JSON object.
     JsonObject payload() const;
@@ -61,6 +64,7 @@ struct OutboxData : RowRecord<OutboxData>
         visit("lastAttemptAt", fields.lastAttemptAt);
         visit("receiptNumber", fields.receiptNumber);
         visit("conflictsJson", fields.conflictsJson);
+        visit("ownerUserId", fields.ownerUserId);
     }
 
     friend bool operator==(const OutboxData &, const OutboxData &) = default;
@@ -84,6 +88,7 @@ struct OutboxCompanion
     CompanionValue<std::optional<Instant>> lastAttemptAt;
     CompanionValue<std::optional<QString>> receiptNumber;
     CompanionValue<std::optional<QString>> conflictsJson;
+    CompanionValue<std::optional<QString>> ownerUserId;
 
     SqlAssignments assignments() const { return SqlAssignments::of<OutboxData>(*this); }
 };

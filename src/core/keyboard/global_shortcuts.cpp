@@ -5,8 +5,8 @@
 #include "core/keyboard/modal_tracker.h"
 #include "core/keyboard/page_actions.h"
 #include "core/keyboard/shortcut_table.h"
-#include "core/layout/nav_items.h"
 #include "core/platform/clock.h"
+#include "core/router/nav_items.h"
 
 #include <QKeyEvent>
 #include <QSet>

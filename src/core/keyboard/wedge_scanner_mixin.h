@@ -43,6 +43,8 @@ public:
 
     // Whether a scan is coming in; the host lays the scanning notice over its screen while it is.
     bool wedgeScanning() const { return _wedgeScanning; }
+    // How many characters the burst under way has typed so far.
+    qsizetype wedgeBufferLength() const { return _wedgeBuffer.size(); }
 
     // Feeds one key event into the burst detection; true claims the key, so that it does not
     // reach the focused widget.

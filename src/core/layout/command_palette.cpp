@@ -2,10 +2,10 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/layout/nav_items.h"
 #include "core/network/api_client.h"
 #include "core/offline/cached_products.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/nav_items.h"
 #include "core/router/route_access.h"
 #include "core/router/router.h"
 #include "core/theme/app_colors.h"

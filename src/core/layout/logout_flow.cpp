@@ -27,18 +27,17 @@ QCoro::Task<void> sendOutbox(SyncEngine *engine)
 
 QCoro::Task<bool> confirmUnsent(QPointer<QWidget> origin, AppContext *app)
 {
+    // Only the user's own waiting rows depend on this session; other users' wait for them, and
+    // rows given up on are not sent by anyone.
     int unsent = 0;
-    if (app->database)
-        unsent = co_await app->database->unsentCount();
-    if (unsent == 0 || !origin)
+    if (app->database && app->auth->user()) {
+        const QString userId = app->auth->user()->id;
+        unsent = co_await app->database->pendingCountOf(userId);
+    }
+    std::optional<ConfirmationOptions> question = unsentQuestion(*app->translator, unsent);
+    if (!question || !origin)
         co_return true;
-    const Translator &translator = *app->translator;
-    ConfirmationOptions options;
-    options.title = translator.tr(QStringLiteral("auth.logoutPendingTitle"));
-    options.message = translator.trParams(QStringLiteral("auth.logoutPendingDesc"),
-                                          {{QStringLiteral("count"), QString::number(unsent)}});
-    options.confirmText = translator.tr(QStringLiteral("auth.logoutAnyway"));
-    options.variant = ConfirmationVariant::destructive;
+    ConfirmationOptions options = *std::move(question);
     if (SyncEngine *engine = app->syncEngine)
         options.onConfirm = [engine] { return sendOutbox(engine); };
     const bool confirmed = co_await showConfirmationDialog(origin, std::move(options));
@@ -46,6 +45,19 @@ QCoro::Task<bool> confirmUnsent(QPointer<QWidget> origin, AppContext *app)
 }
 
 } // namespace
+
+std::optional<ConfirmationOptions> unsentQuestion(const Translator &translator, int unsent)
+{
+    if (unsent <= 0)
+        return std::nullopt;
+    ConfirmationOptions options;
+    options.title = translator.tr(QStringLiteral("auth.logoutPendingTitle"));
+    options.message = translator.trParams(QStringLiteral("auth.logoutPendingDesc"),
+                                          {{QStringLiteral("count"), QString::number(unsent)}});
+    options.confirmText = translator.tr(QStringLiteral("auth.logoutAnyway"));
+    options.variant = ConfirmationVariant::destructive;
+    return options;
+}
 
 QCoro::Task<> runLogoutFlow(QPointer<QWidget> origin, AppContext *app, Router *router)
 {

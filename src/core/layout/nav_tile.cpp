@@ -92,14 +92,14 @@ NavAccountRow::NavAccountRow(const QString &name, const QString &roleLabel,
                              const Translator &translator, Look look,
                              std::function<void()> onLogout, QWidget *parent)
     : QWidget(parent)
+    , _avatar(new QLabel)
 {
     setObjectName(QStringLiteral("navAccountRow"));
     const int avatarSize = look.compact ? 28 : 32;
-    auto *avatar = new QLabel(avatarLetter(name));
-    avatar->setObjectName(QStringLiteral("navAvatar"));
-    avatar->setTextFormat(Qt::PlainText);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setFixedSize(avatarSize, avatarSize);
+    _avatar->setObjectName(QStringLiteral("navAvatar"));
+    _avatar->setTextFormat(Qt::PlainText);
+    _avatar->setAlignment(Qt::AlignCenter);
+    _avatar->setFixedSize(avatarSize, avatarSize);
     auto *logout = new QToolButton;
     logout->setObjectName(QStringLiteral("navLogout"));
     logout->setToolTip(translator.tr(QStringLiteral("auth.logout")));
@@ -115,11 +115,11 @@ NavAccountRow::NavAccountRow(const QString &name, const QString &roleLabel,
     connect(logout, &QToolButton::clicked, this, [onLogout] { onLogout(); });
 
     if (look.collapsed) {
-        avatar->setToolTip(name);
+        setUser(name, roleLabel);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 8, 0, 8);
         column->setSpacing(6);
-        column->addWidget(avatar, 0, Qt::AlignHCenter);
+        column->addWidget(_avatar, 0, Qt::AlignHCenter);
         column->addWidget(logout, 0, Qt::AlignHCenter);
         return;
     }
@@ -127,17 +127,29 @@ NavAccountRow::NavAccountRow(const QString &name, const QString &roleLabel,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 4, 0);
     row->setSpacing(10);
-    row->addWidget(avatar);
+    row->addWidget(_avatar);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *nameLabel = new ElidedLabel(name);
-    nameLabel->setObjectName(QStringLiteral("navUserName"));
-    auto *roles = new ElidedLabel(roleLabel.toUpper());
-    roles->setObjectName(QStringLiteral("navUserRoles"));
-    texts->addWidget(nameLabel);
-    texts->addWidget(roles);
+    _name = new ElidedLabel;
+    _name->setObjectName(QStringLiteral("navUserName"));
+    _roles = new ElidedLabel;
+    _roles->setObjectName(QStringLiteral("navUserRoles"));
+    texts->addWidget(_name);
+    texts->addWidget(_roles);
     row->addLayout(texts, 1);
     row->addWidget(logout);
+    setUser(name, roleLabel);
+}
+
+void NavAccountRow::setUser(const QString &name, const QString &roleLabel)
+{
+    _avatar->setText(avatarLetter(name));
+    if (!_name) {
+        _avatar->setToolTip(name);
+        return;
+    }
+    _name->setText(name);
+    _roles->setText(roleLabel.toUpper());
 }
 
 } // namespace corvanta

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/layout/nav_items.h"
+#include "core/router/nav_items.h"
 #include "core/widgets/tap_card.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -59,8 +60,17 @@ public:
     NavAccountRow(const QString &name, const QString &roleLabel, const Translator &translator,
                   Look look, std::function<void()> onLogout, QWidget *parent = nullptr);
 
+    // Shows another name and roles in the same widgets.
+    void setUser(const QString &name, const QString &roleLabel);
+
     // The first user-perceived character of the trimmed name, upper-cased; "?" without one.
     static QString avatarLetter(const QString &name);
+
+private:
+    QLabel *_avatar;
+    // Absent when collapsed: the avatar's tooltip names the user.
+    QLabel *_name = nullptr;
+    QLabel *_roles = nullptr;
 };
 
 } // namespace corvanta

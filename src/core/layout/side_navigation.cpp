@@ -123,7 +123,7 @@ Sidebar::Sidebar(ShellNav nav, bool startCollapsed, QWidget *overlay, QWidget *p
     _toggle->setCursor(Qt::PointingHandCursor);
     connect(_toggle, &QToolButton::clicked, this, [this] { setCollapsed(!_collapsed); });
     _toggle->show();
-    connect(&_nav.auth, &AuthProvider::changed, this, &Sidebar::rebuild);
+    connect(&_nav.auth, &AuthProvider::changed, this, &Sidebar::followSession);
     rebuild();
 }
 
@@ -148,6 +148,18 @@ void Sidebar::setLocation(const QString &location)
     rebuild();
 }
 
+// Other roles open other pages; anything else of the session only renames the account row, which
+// keeps the list's focus and scroll position.
+void Sidebar::followSession()
+{
+    if (_nav.roles() != _builtRoles) {
+        rebuild();
+        return;
+    }
+    if (auto *account = _content->findChild<NavAccountRow *>())
+        account->setUser(_nav.userName(), _nav.roleLabel());
+}
+
 void Sidebar::rebuild()
 {
     setFixedWidth(_collapsed ? kCollapsedWidth : kExpandedWidth);
@@ -155,6 +167,7 @@ void Sidebar::rebuild()
     const QWidget *screen = window();
     _short = screen && screen->height() <= kShortScreen;
     delete _content;
+    _builtRoles = _nav.roles();
     _content = new QWidget;
     auto *column = new QVBoxLayout(_content);
     column->setContentsMargins(0, 0, 0, 0);

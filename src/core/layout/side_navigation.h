@@ -38,10 +38,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void followSession();
     void rebuild();
     void placeToggle();
 
     ShellNav _nav;
+    QStringList _builtRoles;
     QString _location;
     bool _collapsed;
     bool _short = false;

@@ -43,8 +43,20 @@ StoreSwitcher::StoreSwitcher(Services services, bool onDark, std::function<void(
     setProperty("onDark", onDark);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(&_services.auth, &AuthProvider::changed, this, &StoreSwitcher::rebuild);
+    // Anything else of the session leaves the chip, and an open menu, as they are.
+    connect(&_services.auth, &AuthProvider::changed, this, [this] {
+        if (shownStores() != _builtStores)
+            rebuild();
+    });
     rebuild();
+}
+
+QStringList StoreSwitcher::shownStores() const
+{
+    QStringList shown{_services.auth.activeStoreId().value_or(QString())};
+    for (const StoreInfo &store : _services.auth.stores())
+        shown << store.id << store.name;
+    return shown;
 }
 
 bool StoreSwitcher::isWide() const
@@ -85,6 +97,7 @@ void StoreSwitcher::rebuild()
     if (_menu)
         _menu->deleteLater();
     _builtWide = isWide();
+    _builtStores = shownStores();
     const QList<StoreInfo> &stores = _services.auth.stores();
     const std::optional<QString> &active = _services.auth.activeStoreId();
     if (stores.size() < 2) {

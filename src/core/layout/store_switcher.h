@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +46,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What the switcher shows of the session: the stores and the one in use.
+    QStringList shownStores() const;
     void rebuild();
     bool isWide() const;
     QWidget *staticChip(const QString &name);
@@ -57,6 +60,7 @@ private:
     QPointer<QMenu> _menu;
     QPointer<QWidget> _watchedWindow;
     bool _builtWide = false;
+    QStringList _builtStores;
 };
 
 } // namespace corvanta

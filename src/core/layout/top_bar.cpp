@@ -273,7 +273,11 @@ BottomNav::BottomNav(ShellNav nav, std::function<void()> openMore, QWidget *pare
     setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    connect(&_nav.auth, &AuthProvider::changed, this, &BottomNav::rebuild);
+    // The bar shows nothing of the session but the pages its roles open.
+    connect(&_nav.auth, &AuthProvider::changed, this, [this] {
+        if (_nav.roles() != _builtRoles)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -288,6 +292,7 @@ void BottomNav::setLocation(const QString &location)
 void BottomNav::rebuild()
 {
     delete _content;
+    _builtRoles = _nav.roles();
     _content = new QWidget;
     auto *row = new QHBoxLayout(_content);
     row->setContentsMargins(4, 6, 4, 6);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layout/nav_items.h"
 #include "core/layout/shell_nav.h"
+#include "core/router/nav_items.h"
 #include "core/utils/pos_layout.h"
 
 #include <QWidget>
@@ -75,6 +75,7 @@ private:
 
     ShellNav _nav;
     std::function<void()> _openMore;
+    QStringList _builtRoles;
     QString _location;
     QWidget *_content = nullptr;
 };

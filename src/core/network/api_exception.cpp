@@ -12,6 +12,8 @@ std::optional<QString> textField(const JsonObject &body, QLatin1String key)
     return value.toString();
 }
 
+} // namespace
+
 const char *apiErrorKindName(ApiErrorKind kind)
 {
     switch (kind) {
@@ -34,8 +36,6 @@ const char *apiErrorKindName(ApiErrorKind kind)
     }
     return "unknown";
 }
-
-} // namespace
 
 ApiException::ApiException(ApiErrorKind kind, QString detail, std::optional<ApiResponse> response)
     : _kind(kind)

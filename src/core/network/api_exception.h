@@ -22,6 +22,9 @@ enum class ApiErrorKind {
     Unknown,
 };
 
+// The kind in words, as the exception's text begins with it ("bad response").
+const char *apiErrorKindName(ApiErrorKind kind);
+
 // What an error answer of the backend says about itself: its body's "code" and "message" when
 // they are texts, and whether "custom" is the boolean true.
 struct ApiErrorBody

@@ -62,6 +62,18 @@ QString writeErrorMessage(const Translator &translator, const std::exception &er
     return fallback;
 }
 
+QString writeErrorMessage(const Translator &translator, const std::exception_ptr &failure,
+                          const QString &fallback)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return writeErrorMessage(translator, error, fallback);
+    } catch (...) {
+        return fallback;
+    }
+}
+
 bool isNoConnectionError(const std::exception &error)
 {
     const auto *apiError = dynamic_cast<const ApiException *>(&error);

@@ -12,6 +12,9 @@ class Translator;
 // server's own message, `fallback`, or "the server could not be reached". Never throws.
 QString writeErrorMessage(const Translator &translator, const std::exception &error,
                           const QString &fallback);
+// The same for a failure caught whatever it was: one that is no std::exception gets `fallback`.
+QString writeErrorMessage(const Translator &translator, const std::exception_ptr &failure,
+                          const QString &fallback);
 
 // A failure of the HTTP client that got no answer: a time-out, a lost connection or an
 // unclassified failure without a response. Such failures are worded as "no internet".

@@ -169,8 +169,8 @@ ApiResponse answerOf(QNetworkReply &reply)
     ApiResponse response;
     response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.headers = reply.rawHeaderPairs();
-    response.data =
-        decodeBody(reply.readAll(), reply.rawHeader("Content-Type"), isSuccess(response.statusCode));
+    response.data = decodeBody(reply.readAll(), reply.rawHeader("Content-Type"),
+                               isSuccess(response.statusCode));
     return response;
 }
 

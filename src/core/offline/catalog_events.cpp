@@ -3,6 +3,8 @@
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/network/http_transfer.h"
+#include "core/observability/error_reporter.h"
+#include "domain/json_reader.h"
 
 #include <QNetworkReply>
 
@@ -25,6 +27,17 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
+MalformedResponseException streamFault(EventLineReader::Error error)
+{
+    if (error == EventLineReader::Error::lineTooLong) {
+        return MalformedResponseException(
+            QStringLiteral("GET %1 sent a line longer than %2 characters")
+                .arg(kEventsPath, QString::number(EventLineReader::kMaxLineLength)));
+    }
+    return MalformedResponseException(
+        QStringLiteral("GET %1 sent text that is not UTF-8").arg(kEventsPath));
+}
+
 } // namespace
 
 CatalogEvents::CatalogEvents(ApiClient &client, std::function<void()> onRing, Timing timing,
@@ -34,6 +47,7 @@ CatalogEvents::CatalogEvents(ApiClient &client, std::function<void()> onRing, Ti
     , _onRing(std::move(onRing))
     , _timing(timing)
     , _backoff(timing.firstBackoff)
+    , _backoffBeforeAnswer(timing.firstBackoff)
 {
     _retryTimer.setSingleShot(true);
     connect(&_retryTimer, &QTimer::timeout, this, [this] { connectStream(_retryGeneration); });
@@ -98,6 +112,7 @@ void CatalogEvents::onMetaData(QNetworkReply *reply, quint64 generation)
     if (!status || !isSuccess(*status))
         return;
     _answered = true;
+    _backoffBeforeAnswer = _backoff;
     _backoff = _timing.firstBackoff;
     const bool mayHaveMissedChanges = _connectedBefore;
     _connectedBefore = true;
@@ -114,6 +129,10 @@ void CatalogEvents::onReadyRead(QNetworkReply *reply, quint64 generation)
     const QStringList lines = _lines.feed(reply->readAll());
     if (_lines.hasError()) {
         // Not an event stream after all: this connection ends, and a new one is tried later.
+        // The delay goes on growing as if the stream had never been answered.
+        ErrorReporter::report(std::make_exception_ptr(streamFault(_lines.error())),
+                              QStringLiteral("CatalogEvents"));
+        _backoff = _backoffBeforeAnswer;
         reply->abort();
         return;
     }

@@ -19,7 +19,9 @@ class ApiClient;
 // Keeps the backend's catalogue event stream open for the active store and "rings" for every data
 // line: a ring carries nothing but the news that something changed. A dropped stream is opened
 // again after a growing delay, and rings once when it is back, since changes may have been missed;
-// a refused session (401, 403) stops it until the next start. Only one connection is open at a
+// a refused session (401, 403) stops it until the next start. A stream that sends text that is not
+// UTF-8 or a line longer than EventLineReader::kMaxLineLength is reported and ended, and its delays
+// go on growing as if it had never been answered. Only one connection is open at a
 // time: every start and stop begins a new generation, and answers, lines and timers of an older
 // one are ignored.
 class CatalogEvents : public QObject
@@ -68,6 +70,9 @@ private:
     // A connection has been open since the last start.
     bool _connectedBefore = false;
     std::chrono::milliseconds _backoff;
+    // The delay in force before the open connection was answered; a stream that turns out broken
+    // goes on from there instead of starting over.
+    std::chrono::milliseconds _backoffBeforeAnswer;
     QNetworkAccessManager _manager;
     QPointer<QNetworkReply> _reply;
     // The open connection has answered with a success.

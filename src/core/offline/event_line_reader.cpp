@@ -4,10 +4,14 @@ namespace corvanta {
 
 QStringList EventLineReader::feed(QByteArrayView bytes)
 {
+    if (hasError())
+        return {};
     const QString text = _decoder.decode(bytes);
+    if (_decoder.hasError()) {
+        _error = Error::notUtf8;
+        return {};
+    }
     QStringList lines;
-    if (_decoder.hasError())
-        return lines;
     for (const QChar c : text) {
         const bool continuesBreak = _afterCarriageReturn && c == u'\n';
         _afterCarriageReturn = c == u'\r';
@@ -16,8 +20,12 @@ QStringList EventLineReader::feed(QByteArrayView bytes)
         if (c == u'\n' || c == u'\r') {
             lines.append(_partial);
             _partial.clear();
-        } else {
+        } else if (_partial.size() < kMaxLineLength) {
             _partial.append(c);
+        } else {
+            _error = Error::lineTooLong;
+            _partial = QString();
+            return {};
         }
     }
     return lines;

@@ -103,7 +103,9 @@ void KeychainSecretStore::fallBackToMemory(const QString &reason)
     if (_memoryOnly)
         return;
     _memoryOnly = true;
-    qWarning("No credential store answered (%s): the session is kept in memory only for this run",
+    qWarning("Your sign-in will not be remembered after Corvanta closes: no system credential "
+             "store answered (%s). To stay signed in between runs, start and unlock a Secret "
+             "Service keyring (such as GNOME Keyring or KWallet) before starting Corvanta.",
              qUtf8Printable(reason));
 }
 

@@ -12,6 +12,8 @@ namespace corvanta {
 
 namespace {
 
+constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
+
 JsonObject readValues(const QString &path)
 {
     QFile file(path);
@@ -20,10 +22,13 @@ JsonObject readValues(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw PreferencesIoError("cannot read the preferences file: " +
                                  file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PreferencesIoError("cannot read the preferences file: " +
                                  file.errorString().toStdString());
+    // Editors on some systems save UTF-8 with a byte-order mark; it is no part of the JSON text.
+    if (bytes.startsWith(kUtf8ByteOrderMark))
+        bytes.remove(0, kUtf8ByteOrderMark.size());
     JsonValue root;
     try {
         root = parseJson(bytes);

@@ -1,8 +1,8 @@
 #include "core/printing/label_renderer.h"
 
 #include "core/printing/label_barcode.h"
+#include "core/printing/print_fonts.h"
 
-#include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -22,16 +22,6 @@ constexpr int kTitleLimit = 25;
 constexpr int kTitleKept = 22;
 // Fonts are sized in points; at 72 dots per inch a point is one dot, fractions included.
 constexpr int kDotsPerMeterAt72Dpi = 2835;
-
-QFont labelFont(double size, QFont::Weight weight)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Roboto Mono")});
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(size);
-    font.setWeight(weight);
-    return font;
-}
 
 // One line of text, cut with "…" when it is wider than `maxWidth` (never without a limit).
 struct TextLine
@@ -57,6 +47,15 @@ void draw(QPainter &painter, const TextLine &line, QPointF topLeft)
 }
 
 } // namespace
+
+QFont labelFont(double pointSize, QFont::Weight weight)
+{
+    QFont font;
+    font.setFamilies(PrintFonts::families());
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    return font;
+}
 
 LabelTextSizes labelTextSizes(int heightDots)
 {

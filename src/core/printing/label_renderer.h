@@ -2,6 +2,7 @@
 
 #include "core/printing/mono_bitmap.h"
 
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,9 @@ struct LabelTextSizes
 };
 
 LabelTextSizes labelTextSizes(int heightDots);
+
+// The font of a label's texts, in the bundled print faces (PrintFonts).
+QFont labelFont(double pointSize, QFont::Weight weight);
 
 // The product name as a label prints it: upper case, cut to 22 characters and "..." when longer
 // than 25.

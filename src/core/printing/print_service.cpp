@@ -7,11 +7,11 @@
 #include "core/printing/mono_bitmap.h"
 #include "core/printing/network_transport.h"
 #include "core/printing/print_failure.h"
+#include "core/printing/printable_receipt.h"
 #include "core/printing/printer_transport.h"
 #include "core/printing/receipt_pdf.h"
 #include "core/printing/tspl_encoder.h"
 #include "core/printing/usb_printing.h"
-#include "core/widgets/printable_receipt.h"
 
 #include <QDateTime>
 

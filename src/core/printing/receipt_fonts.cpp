@@ -1,6 +1,6 @@
 #include "core/printing/receipt_fonts.h"
 
-#include "core/theme/app_fonts.h"
+#include "core/printing/print_fonts.h"
 #include "core/utils/pdf_fallback_fonts.h"
 
 #include <QFontMetricsF>
@@ -9,59 +9,10 @@ namespace corvanta {
 
 namespace {
 
-const QStringList kMonospaceFiles = {QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
-                                     QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf")};
-
-constexpr PdfScript kScriptOrder[] = {PdfScript::bengali, PdfScript::devanagari, PdfScript::arabic};
-
-void appendFamilies(QStringList &families, const QString &path)
-{
-    for (const QString &family : AppFonts::load(path).value_or(QStringList{})) {
-        if (!families.contains(family))
-            families.append(family);
-    }
-}
-
-QStringList scriptFamilies(PdfScript script)
-{
-    QStringList families;
-    const PdfScriptFontFiles files = pdfFontFiles().value(script);
-    appendFamilies(families, files.regular);
-    appendFamilies(families, files.bold);
-    return families;
-}
-
-const QStringList &receiptFamilies()
-{
-    static const QStringList families = [] {
-        QStringList result;
-        for (const QString &path : kMonospaceFiles)
-            appendFamilies(result, path);
-        for (const PdfScript script : kScriptOrder)
-            result += scriptFamilies(script);
-        return result;
-    }();
-    return families;
-}
-
-const QStringList &arabicFirstFamilies()
-{
-    static const QStringList families = [] {
-        QStringList result = scriptFamilies(PdfScript::arabic);
-        for (const QString &family : receiptFamilies()) {
-            if (!result.contains(family))
-                result.append(family);
-        }
-        return result;
-    }();
-    return families;
-}
-
 QFont fontOf(const QStringList &families, ReceiptTextStyle style)
 {
     QFont font;
     font.setFamilies(families);
-    font.setStyleHint(QFont::Monospace);
     font.setPixelSize(int(receiptFontSize(style)));
     font.setWeight(style == ReceiptTextStyle::bold ? QFont::Bold : QFont::Normal);
     font.setStrikeOut(style == ReceiptTextStyle::struck);
@@ -71,11 +22,6 @@ QFont fontOf(const QStringList &families, ReceiptTextStyle style)
 }
 
 } // namespace
-
-void loadReceiptFonts()
-{
-    arabicFirstFamilies();
-}
 
 qreal receiptFontSize(ReceiptTextStyle style)
 {
@@ -89,12 +35,12 @@ qreal receiptLineHeight(ReceiptTextStyle style)
 
 QFont receiptFont(ReceiptTextStyle style)
 {
-    return fontOf(receiptFamilies(), style);
+    return fontOf(PrintFonts::families(), style);
 }
 
 QFont receiptArabicFont(ReceiptTextStyle style)
 {
-    return fontOf(arabicFirstFamilies(), style);
+    return fontOf(PrintFonts::arabicFirstFamilies(), style);
 }
 
 bool isArabicLetter(QChar c)

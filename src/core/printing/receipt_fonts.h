@@ -6,16 +6,12 @@
 
 namespace corvanta {
 
-// Registers the receipt's monospace faces and the script faces that stand in for letters it
-// lacks. A face that cannot be loaded is skipped: the toolkit then substitutes a system font.
-void loadReceiptFonts();
-
+// The receipt's fonts draw with the bundled print faces (PrintFonts) only.
 qreal receiptFontSize(ReceiptTextStyle style);
 qreal receiptLineHeight(ReceiptTextStyle style);
 QFont receiptFont(ReceiptTextStyle style);
 
-// The monospace face carries Arabic letters without their joining forms, so they would print
-// apart; runs of Arabic letters take this font, which tries the Arabic faces first.
+// For runs of Arabic letters (PrintFonts::arabicFirstFamilies).
 QFont receiptArabicFont(ReceiptTextStyle style);
 bool isArabicLetter(QChar c);
 

@@ -154,7 +154,6 @@ TextBlock fittedLabel(const QList<ReceiptSpan> &spans, qreal maxWidth,
 ReceiptPainter::ReceiptPainter(Qt::LayoutDirection direction)
     : _direction(direction)
 {
-    loadReceiptFonts();
     _width = kColumns * receiptDigitWidth();
 }
 

@@ -3,8 +3,8 @@
 #include "core/app_context.h"
 #include "core/observability/error_reporter.h"
 #include "core/printing/print_service.h"
+#include "core/printing/printable_receipt.h"
 #include "core/printing/printer_prefs.h"
-#include "core/widgets/printable_receipt.h"
 
 namespace corvanta {
 

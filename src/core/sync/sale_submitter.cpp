@@ -79,13 +79,17 @@ QCoro::Task<qint64> SaleSubmitter::queue(QString endpoint, QString kind, JsonObj
     // A row without a store would be sent for whichever store happens to be active, or refused.
     if (storeId.isEmpty())
         throw std::invalid_argument("a write needs the store it was made for");
+    // The row is sent only under the identity of whoever made it.
+    if (!_engine.sessionUser())
+        throw std::logic_error("a write needs the signed-in user who made it");
+    const QString owner = *_engine.sessionUser();
     const QString syncId = _uuid();
     JsonObject sent = payload;
     sent.insert(QStringLiteral("offlineSyncId"), syncId);
     QPointer<SyncEngine> engine(&_engine);
     const auto queuedAt = _clock.now();
     const qint64 rowId =
-        co_await _database.enqueue(queuedAt, endpoint, kind, syncId, sent, total, storeId);
+        co_await _database.enqueue(queuedAt, endpoint, kind, syncId, sent, total, storeId, owner);
     if (engine)
         engine->publishRecorded(stockDeltaForPayload(kind, payload, storeId));
     co_return rowId;

@@ -56,8 +56,9 @@ public:
     SaleSubmitter(AppDatabase &database, SyncEngine &engine, const Clock &clock,
                   UuidGenerator uuid = newUuidV4);
 
-    // Completes once the row is written; sending goes on in the background. Throws when the row
-    // cannot be written, and std::invalid_argument for an empty store id; nothing is queued then.
+    // Completes once the row is written, owned by the engine's session user; sending goes on in
+    // the background. Throws when the row cannot be written, std::invalid_argument for an empty
+    // store id and std::logic_error while nobody is signed in; nothing is queued then.
     QCoro::Task<SaleSubmitResult> submit(JsonObject payload, QString storeId, double total);
     // Complete after the first sending attempt.
     QCoro::Task<WriteSubmitResult> submitPurchase(JsonObject payload, QString storeId,

@@ -103,11 +103,15 @@ void SyncEngine::requestDrain()
     drainReportingFailures(this);
 }
 
+void SyncEngine::setSessionUser(std::optional<QString> userId)
+{
+    _sessionUser = std::move(userId);
+}
+
 void SyncEngine::resumeAfterLogin()
 {
     _authStopped = false;
     _connectionPause = {};
-    _storePauses.clear();
     requestDrain();
 }
 
@@ -122,10 +126,13 @@ bool SyncEngine::isPaused(Instant now) const
     return _connectionPause.until && now < *_connectionPause.until;
 }
 
-bool SyncEngine::isStorePaused(const QString &storeId, Instant now) const
+bool SyncEngine::maySend(const OutboxData &row, Instant now, Backoff backoff) const
 {
-    const auto pause = _storePauses.constFind(storeId);
-    return pause != _storePauses.constEnd() && pause->until && now < *pause->until;
+    if (row.status != OutboxStatus::pending || !_sessionUser || row.ownerUserId != _sessionUser)
+        return false;
+    const bool waiting = row.retryCount > 0 && row.lastAttemptAt &&
+                         now < *row.lastAttemptAt + backoffFor(row.retryCount);
+    return backoff == Backoff::ignore || !waiting;
 }
 
 QCoro::Task<> SyncEngine::drain()
@@ -135,21 +142,22 @@ QCoro::Task<> SyncEngine::drain()
         _drainAgain = true;
         co_return;
     }
-    if (_authStopped || isPaused(_clock.now()))
+    if (_authStopped || !_sessionUser || isPaused(_clock.now()))
         co_return;
     QPointer<SyncEngine> self(this);
     _draining = true;
     try {
+        // The clean-up is part of the pass: a sale asked for while it runs takes one more pass.
         do {
             _drainAgain = false;
             co_await drainPass();
             if (!self)
                 co_return;
+            const auto keepFrom = _clock.now() - kKeepSynced;
+            co_await _database.pruneSyncedBefore(keepFrom);
+            if (!self)
+                co_return;
         } while (_drainAgain && !_authStopped && !isPaused(_clock.now()));
-        const auto keepFrom = _clock.now() - kKeepSynced;
-        co_await _database.pruneSyncedBefore(keepFrom);
-        if (!self)
-            co_return;
     } catch (...) {
         if (self)
             _draining = false;
@@ -167,11 +175,9 @@ QCoro::Task<> SyncEngine::drainPass()
         co_return;
     const Instant now = _clock.now();
     for (const OutboxData &row : rows) {
-        const bool waiting = row.retryCount > 0 && row.lastAttemptAt &&
-                             now < *row.lastAttemptAt + backoffFor(row.retryCount);
-        if (waiting || isStorePaused(row.storeId, now))
+        if (!maySend(row, now, Backoff::honour))
             continue;
-        const Outcome outcome = co_await sendOnce(row);
+        const Outcome outcome = co_await sendLatest(row.id, Backoff::honour);
         if (!self)
             co_return;
         if (outcome == Outcome::stop)
@@ -190,36 +196,36 @@ QCoro::Task<> SyncEngine::pushImmediately(qint64 rowId)
     if (!hasConnection(_connectivity.checkConnectivity()))
         co_return;
     QPointer<SyncEngine> self(this);
-    const std::optional<OutboxData> row = co_await _database.rowById(rowId);
-    if (!self)
-        co_return;
-    if (!row || row->status != OutboxStatus::pending || isStorePaused(row->storeId, _clock.now()))
-        co_return;
-    co_await sendOnce(*row);
+    co_await sendLatest(rowId, Backoff::ignore);
     if (!self)
         co_return;
     co_await rearmHeartbeat();
 }
 
-QCoro::Task<SyncEngine::Outcome> SyncEngine::sendOnce(OutboxData row)
+QCoro::Task<SyncEngine::Outcome> SyncEngine::sendLatest(qint64 rowId, Backoff backoff)
 {
-    if (_inFlight.contains(row.id))
+    if (_inFlight.contains(rowId))
         co_return Outcome::next;
     QPointer<SyncEngine> self(this);
-    _inFlight.insert(row.id);
-    std::optional<Outcome> outcome;
+    // Taken before the read: whoever sent the row before has marked it, and whoever comes later
+    // finds it here or reads it marked.
+    _inFlight.insert(rowId);
+    Outcome outcome = Outcome::next;
     std::exception_ptr error;
     try {
-        outcome = co_await send(row);
+        const std::optional<OutboxData> row = co_await _database.rowById(rowId);
+        // Checked after the last wait before the request: the session that sends it is its user's.
+        if (self && row && maySend(*row, _clock.now(), backoff))
+            outcome = co_await send(*row);
     } catch (...) {
         error = std::current_exception();
     }
     if (!self)
         co_return Outcome::stop;
-    _inFlight.remove(row.id);
+    _inFlight.remove(rowId);
     if (error)
         std::rethrow_exception(error);
-    co_return *outcome;
+    co_return outcome;
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
@@ -268,7 +274,6 @@ QCoro::Task<> SyncEngine::markSent(OutboxData row, JsonObject body)
     if (!self)
         co_return;
     _connectionPause = {};
-    _storePauses.remove(row.storeId);
     _client.cache().invalidateStore(row.storeId);
     Q_EMIT syncedCountChanged(++_syncedCount);
 }
@@ -281,9 +286,9 @@ SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiExcepti
         return Outcome::stop;
     }
     if (status == 403) {
-        // The session may not write to this store (rows queued by a previous user, an access
-        // right taken away): the store waits, the other stores' rows go on.
-        pauseFor(_storePauses[row.storeId]);
+        // The store refuses this user's row (an access right taken away): retrying it for ever
+        // would hide that, so it counts against the row and ends failed, shown as not sent.
+        recordFailedAttempt(row);
         return Outcome::next;
     }
     if (status == 429) {
@@ -334,7 +339,12 @@ void SyncEngine::recordFailedAttempt(const OutboxData &row)
 QCoro::Task<> SyncEngine::rearmHeartbeat()
 {
     QPointer<SyncEngine> self(this);
-    const int pending = co_await _database.pendingCount();
+    // Rows of other users wait for their sign-in, not for a tick.
+    int pending = 0;
+    if (_sessionUser) {
+        const QString user = *_sessionUser;
+        pending = co_await _database.pendingCountOf(user);
+    }
     if (!self)
         co_return;
     if (pending == 0 || _authStopped)

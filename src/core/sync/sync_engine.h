@@ -4,7 +4,6 @@
 #include "core/sync/stock_delta.h"
 #include "domain/instant.h"
 
-#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -24,11 +23,12 @@ class Clock;
 class ConnectivityMonitor;
 
 // Sends the outbox to the backend, one row at a time, oldest first, each to its endpoint for its
-// own store. After a failure it decides who is at fault: the row (it is retried later with a
-// growing delay and given up after ten attempts), the connection or the backend (sending pauses
-// with a growing delay), the rate limit (sending pauses as long as the backend asks), the store
-// (a store the session may not write to waits on its own while the others go on) or the session
-// (sending stops until the next sign-in).
+// own store and only under the identity of the user who queued it: rows of other users wait for
+// them. After a failure it decides who is at fault: the row (it is retried later with a growing
+// delay and given up after ten attempts; a store that refuses the row with 403 counts as the
+// row's fault), the connection or the backend (sending pauses with a growing delay), the rate
+// limit (sending pauses as long as the backend asks) or the session (sending stops until the next
+// sign-in).
 class SyncEngine : public QObject
 {
     Q_OBJECT
@@ -48,6 +48,10 @@ public:
     QCoro::Task<> pushImmediately(qint64 rowId);
     // Starts a drain without waiting for it; its failures are reported.
     void requestDrain();
+    // The signed-in user, under whose identity alone rows are queued and sent; none while
+    // nobody is signed in, when nothing is sent.
+    void setSessionUser(std::optional<QString> userId);
+    const std::optional<QString> &sessionUser() const { return _sessionUser; }
     // After a sign-in: sending may go on, at once.
     void resumeAfterLogin();
     // Called after every queued write, with its stock change (none when it could not be told).
@@ -72,7 +76,9 @@ Q_SIGNALS:
 
 private:
     enum class Outcome { next, stop };
-    // A pause with its own streak of failures: the whole connection's, or one store's.
+    // A drain leaves a row alone during its delay after a failure; a send of a new write does not.
+    enum class Backoff { honour, ignore };
+    // A pause with its streak of failures.
     struct Pause
     {
         int streak = 0;
@@ -80,8 +86,11 @@ private:
     };
 
     bool isPaused(Instant now) const;
-    bool isStorePaused(const QString &storeId, Instant now) const;
-    QCoro::Task<Outcome> sendOnce(OutboxData row);
+    // The row waits, is the session user's and, when the back-off is honoured, is not in its delay.
+    bool maySend(const OutboxData &row, Instant now, Backoff backoff) const;
+    // Sends the row as the database holds it now, unless it is on the network already or may no
+    // longer go: a drain's list can be older than a send by the other road.
+    QCoro::Task<Outcome> sendLatest(qint64 rowId, Backoff backoff);
     QCoro::Task<Outcome> send(OutboxData row);
     QCoro::Task<> markSent(OutboxData row, JsonObject body);
     Outcome classify(const OutboxData &row, const ApiException &failure);
@@ -102,8 +111,8 @@ private:
     // Something asked to send while a drain ran.
     bool _drainAgain = false;
     bool _authStopped = false;
+    std::optional<QString> _sessionUser;
     Pause _connectionPause;
-    QHash<QString, Pause> _storePauses;
     // Rows on the network right now: a row is never sent twice at the same time.
     QSet<qint64> _inFlight;
     QTimer _heartbeat;

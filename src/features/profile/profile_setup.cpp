@@ -2,8 +2,8 @@
 
 #include "core/router/router.h"
 #include "features/profile/screens/profile_screen.h"
-#include "features/settings/widgets/change_email_dialog.h"
-#include "features/settings/widgets/edit_profile_dialog.h"
+#include "features/profile/widgets/change_email_dialog.h"
+#include "features/profile/widgets/edit_profile_dialog.h"
 
 namespace corvanta {
 

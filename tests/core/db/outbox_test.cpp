@@ -24,11 +24,12 @@ class Outbox : public ::testing::Test
 {
 protected:
     qint64 enqueue(const char *syncId, const char *kind = "sale", const char *store = "store-1",
-                   std::optional<Instant> createdAt = std::nullopt)
+                   std::optional<Instant> createdAt = std::nullopt, const char *owner = "u1")
     {
         return await(file.db.enqueue(createdAt.value_or(file.clock.now()), QStringLiteral("/sync"),
                                      QString::fromUtf8(kind), QString::fromUtf8(syncId),
-                                     payloadOf(12.5), 12.5, QString::fromUtf8(store)));
+                                     payloadOf(12.5), 12.5, QString::fromUtf8(store),
+                                     QString::fromUtf8(owner)));
     }
     OutboxData row(qint64 id) { return await(file.db.rowById(id)).value(); }
     QVariant column(qint64 id, const char *name)
@@ -54,6 +55,7 @@ TEST_F(Outbox, EnqueueStoresAPendingRowWithWholeSeconds)
     EXPECT_EQ(stored.offlineSyncId, QStringLiteral("sync-a"));
     EXPECT_EQ(stored.status, QString(OutboxStatus::pending));
     EXPECT_EQ(stored.retryCount, 0);
+    EXPECT_EQ(stored.ownerUserId, QStringLiteral("u1"));
     EXPECT_EQ(stored.payload(), payloadOf(12.5));
     EXPECT_EQ(stored.totalAmount, 12.5);
     // Written at 12:00:00.900, read back as 12:00:00.
@@ -174,6 +176,29 @@ TEST_F(Outbox, PendingRowsAreOldestFirstAcrossKindsAndStores)
     EXPECT_EQ(await(file.db.pendingCount()), 2);
 }
 
+// Only waiting rows change hands; what was sent or given up on keeps the user who queued it.
+TEST_F(Outbox, WaitingRowsAreCountedAndHandedOverByTheirUser)
+{
+    const qint64 mine = enqueue("a", "sale", "s1", std::nullopt, "u1");
+    const qint64 theirs = enqueue("b", "sale", "s1", std::nullopt, "u2");
+    const qint64 failed = enqueue("c", "sale", "s1", std::nullopt, "u2");
+    const qint64 synced = enqueue("d", "expense", "s2", std::nullopt, "u3");
+    await(file.db.markAttemptFailed(failed, 9));
+    await(file.db.markSynced(synced, std::nullopt, std::nullopt));
+    EXPECT_EQ(await(file.db.pendingCountOf(QStringLiteral("u1"))), 1);
+    EXPECT_EQ(await(file.db.pendingCountOf(QStringLiteral("u2"))), 1);
+    EXPECT_EQ(await(file.db.pendingCountOfOthers(QStringLiteral("u1"))), 1);
+    EXPECT_EQ(await(file.db.pendingCountOfOthers(QStringLiteral("u9"))), 2);
+
+    EXPECT_EQ(await(file.db.takeOverPendingRows(QStringLiteral("u1"))), 1);
+    EXPECT_EQ(row(mine).ownerUserId, QStringLiteral("u1"));
+    EXPECT_EQ(row(theirs).ownerUserId, QStringLiteral("u1"));
+    EXPECT_EQ(row(failed).ownerUserId, QStringLiteral("u2"));
+    EXPECT_EQ(row(synced).ownerUserId, QStringLiteral("u3"));
+    EXPECT_EQ(await(file.db.pendingCountOf(QStringLiteral("u1"))), 2);
+    EXPECT_EQ(await(file.db.pendingCountOfOthers(QStringLiteral("u1"))), 0);
+}
+
 TEST_F(Outbox, ClearAllEmptiesEveryTableAndCountsOutboxRows)
 {
     EXPECT_EQ(await(file.db.clearAll()), 0);
@@ -254,9 +279,9 @@ TEST(OutboxData, TextJsonEqualityAndHashCoverEveryField)
               QStringLiteral("OutboxData(id: 3, kind: sale, endpoint: , offlineSyncId: , storeId: "
                              ", payloadJson: , totalAmount: 0.0, createdAt: "
                              "2024-03-05T12:00:00.000Z, status: , retryCount: 0, lastAttemptAt: "
-                             "null, receiptNumber: R1, conflictsJson: null)"));
+                             "null, receiptNumber: R1, conflictsJson: null, ownerUserId: null)"));
     const JsonObject json = a.toJson();
     EXPECT_EQ(json.value(QStringLiteral("createdAt")).toInteger(), 1709640000000);
     EXPECT_TRUE(json.value(QStringLiteral("lastAttemptAt")).isNull());
-    EXPECT_EQ(json.keys().size(), 13);
+    EXPECT_EQ(json.keys().size(), 14);
 }

@@ -47,6 +47,7 @@ const QStringList kOutboxColumns = {
     QStringLiteral("last_attempt_at INTEGER"),
     QStringLiteral("receipt_number TEXT"),
     QStringLiteral("conflicts_json TEXT"),
+    QStringLiteral("owner_user_id TEXT"),
 };
 const QStringList kProductCacheColumns = {
     QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("payload_json TEXT notnull"),
@@ -58,7 +59,7 @@ const QStringList kListCacheColumns = {
 
 void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
 {
-    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 5);
+    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 6);
     const auto order = [columnOrderKept](const QStringList &list) {
         return columnOrderKept ? list : sorted(list);
     };
@@ -102,11 +103,16 @@ void writeOldFile(const QString &path, int version)
             "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
             "created_at) VALUES ('sync-1', 'store-1', '{\"total\":5}', 5.0, 1700000000)")));
         if (version >= 2) {
-            ASSERT_TRUE(q.exec(QStringLiteral(
-                "CREATE TABLE product_cache (store_id TEXT NOT NULL PRIMARY KEY, payload_json "
-                "TEXT NOT NULL, cached_at INTEGER NOT NULL)")));
-            ASSERT_TRUE(q.exec(QStringLiteral(
-                "INSERT INTO product_cache VALUES ('store-1', '[{\"id\":\"p1\"}]', 1700000000)")));
+            const QString cursorColumns =
+                version >= 5 ? QStringLiteral(", cursor_updated_at TEXT NULL, cursor_id TEXT NULL")
+                             : QString();
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE product_cache (store_id TEXT NOT NULL "
+                                              "PRIMARY KEY, payload_json TEXT NOT NULL, cached_at "
+                                              "INTEGER NOT NULL%1)")
+                                   .arg(cursorColumns)));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO product_cache (store_id, payload_json, "
+                                              "cached_at) VALUES ('store-1', "
+                                              "'[{\"id\":\"p1\"}]', 1700000000)")));
         }
         if (version >= 4) {
             ASSERT_TRUE(q.exec(QStringLiteral(
@@ -120,7 +126,7 @@ void writeOldFile(const QString &path, int version)
 
 } // namespace
 
-TEST(Schema, NewFileHasEveryTableAtVersionFive)
+TEST(Schema, NewFileHasEveryTableAtVersionSix)
 {
     TempDatabase file;
     EXPECT_EQ(await(file.db.pendingCount()), 0);
@@ -129,7 +135,7 @@ TEST(Schema, NewFileHasEveryTableAtVersionFive)
 
 TEST(Schema, OlderFilesAreUpgradedKeepingTheirRows)
 {
-    for (int version = 1; version <= 4; ++version) {
+    for (int version = 1; version <= 5; ++version) {
         SCOPED_TRACE(version);
         // The database opens its file at the first statement, so the old file can be put in
         // place after it was created.
@@ -152,6 +158,49 @@ TEST(Schema, OlderFilesAreUpgradedKeepingTheirRows)
             EXPECT_FALSE(products->cursorUpdatedAt.has_value());
         }
     }
+}
+
+// Every value of every row of a version 5 file is still there; the outbox rows have no user yet,
+// until a session adopts them.
+TEST(Schema, AVersionFiveFileLosesNothing)
+{
+    TempDatabase file;
+    writeOldFile(file.path(), 5);
+    for (const char *statement :
+         {"INSERT INTO sales_outbox (kind, endpoint, offline_sync_id, store_id, payload_json, "
+          "total_amount, created_at, status, retry_count, last_attempt_at, receipt_number, "
+          "conflicts_json) VALUES ('expense', '/expenses', 'sync-2', 'store-2', '{}', 7.25, "
+          "1700000100, 'synced', 2, 1700000200, 'R-9', '[\"low stock\"]')",
+          "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at, status, retry_count, last_attempt_at) VALUES ('sync-3', 'store-1', '{}', "
+          "1, 1700000300, 'failed', 10, 1700000400)",
+          "UPDATE product_cache SET cursor_updated_at = '2024-01-01T00:00:00.123456Z', "
+          "cursor_id = 'p9'",
+          "INSERT INTO list_cache VALUES ('store-1', 'expense_categories', '[1]', 1700000500)"})
+        file.raw(QString::fromUtf8(statement));
+    const auto everything = [&file](const char *table) {
+        return file.raw(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+    };
+    const QList<QVariantList> outbox = everything("sales_outbox");
+    const QList<QVariantList> products = everything("product_cache");
+    const QList<QVariantList> lists = everything("list_cache");
+    ASSERT_EQ(outbox.size(), 3);
+
+    EXPECT_EQ(await(file.db.pendingCount()), 1);
+    expectCurrentSchema(file, true);
+    const QList<QVariantList> upgraded = everything("sales_outbox");
+    ASSERT_EQ(upgraded.size(), outbox.size());
+    for (qsizetype i = 0; i < outbox.size(); ++i) {
+        EXPECT_EQ(upgraded[i].mid(0, outbox[i].size()), outbox[i]);
+        EXPECT_EQ(upgraded[i].size(), outbox[i].size() + 1);
+        EXPECT_TRUE(upgraded[i].last().isNull());
+    }
+    EXPECT_EQ(everything("product_cache"), products);
+    EXPECT_EQ(everything("list_cache"), lists);
+
+    EXPECT_EQ(await(file.db.adoptUnownedRows(QStringLiteral("u1"))), 3);
+    for (const QVariantList &row : outbox)
+        EXPECT_EQ(await(file.db.rowById(row[0].toLongLong()))->ownerUserId, QStringLiteral("u1"));
 }
 
 TEST(Schema, ConnectionWritesEveryCommitThroughToDisk)

@@ -28,6 +28,7 @@ QList<KeyUse> keysUsedInSources(const QSet<QString> &areas)
         R"re(\b(?:tr|trParams|trExists|trOf)\s*\((?:[^()"]*,\s*)?(?:QStringLiteral\(|QLatin1String\(|u8?)?"([^"]*)")re"));
     static const QRegularExpression literal(
         QString::fromLatin1(R"re("([a-z][A-Za-z0-9]*)\.([A-Za-z0-9][A-Za-z0-9_.-]*)")re"));
+    static const QRegularExpression fileEnding(QString::fromLatin1(R"re(^log(\.\d+)?$)re"));
     QList<KeyUse> uses;
     QDirIterator files(QStringLiteral(CORVANTA_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                        QDirIterator::Subdirectories);
@@ -47,7 +48,9 @@ QList<KeyUse> keysUsedInSources(const QSet<QString> &areas)
                 const QString key = match.captured(1) + u'.' + match.captured(2);
                 const bool seen =
                     !uses.isEmpty() && uses.last().key == key && uses.last().place == place;
-                if (areas.contains(match.captured(1)) && !seen && !key.endsWith(u'.'))
+                // "errors.log" and its rolled "errors.log.1" name files, not texts.
+                const bool fileName = fileEnding.match(match.captured(2)).hasMatch();
+                if (areas.contains(match.captured(1)) && !seen && !fileName && !key.endsWith(u'.'))
                     uses.append({key, place});
             }
         }

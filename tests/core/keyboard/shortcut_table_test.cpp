@@ -23,7 +23,7 @@ TEST(ShortcutTable, SixtyFourUniqueRowsInSevenSections)
         ids.insert(spec.id);
     EXPECT_EQ(ids.size(), 64);
     const std::pair<const char *, int> sections[] = {
-        {"global", 10}, {"nav", 11},     {"posSearch", 6}, {"posCart", 8},
+        {"global", 10},     {"nav", 11},    {"posSearch", 6}, {"posCart", 8},
         {"posActions", 16}, {"payment", 9}, {"lists", 4},
     };
     for (const auto &[section, count] : sections)
@@ -95,5 +95,6 @@ TEST(ShortcutHelpSheet, CountsInBengaliDigits)
     QStringList counts;
     for (const QLabel *label : labelsNamed(sheet, QStringLiteral("shortcutSectionCount")))
         counts.append(label->text());
-    EXPECT_EQ(counts, (QStringList{QStringLiteral("১০"), QStringLiteral("১১"), QStringLiteral("৪")}));
+    EXPECT_EQ(counts,
+              (QStringList{QStringLiteral("১০"), QStringLiteral("১১"), QStringLiteral("৪")}));
 }

@@ -105,7 +105,8 @@ TEST_F(CommandPaletteTest, AnswersOfAnOlderQueryAreDropped)
     QTest::keyClicks(palette->field(), QStringLiteral("ric"));
     // Wait for every answer rather than a fixed time: a loaded machine fires timers late.
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return searchesRunning == 0 && !palette->provider().products().isEmpty(); }, 3000));
+        [this] { return searchesRunning == 0 && !palette->provider().products().isEmpty(); },
+        3000));
     QTest::qWait(20);
     ASSERT_EQ(palette->provider().products().size(), 1);
     EXPECT_EQ(palette->provider().products().first().id, QStringLiteral("p-ric"))

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace corvanta;
@@ -108,6 +109,19 @@ TEST_F(StoreSwitcherTest, ChoosingAnotherStoreStoresItEmptiesTheCacheAndBumpsThe
     EXPECT_EQ(switched, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(menuNames(), (QStringList{"Store s1", "Store s2*"}));
+}
+
+TEST_F(StoreSwitcherTest, OtherSessionChangesLeaveTheSwitcherAsItIs)
+{
+    show({store(QStringLiteral("s1")), store(QStringLiteral("s2"))});
+    const QPointer<QMenu> menu = switcher->menu();
+    const QPointer<QLabel> name = switcher->findChild<QLabel *>(QStringLiteral("storeName"));
+    UserInfo renamed = *auth().user();
+    renamed.name = QStringLiteral("Nadia Karim");
+    auth().updateUser(renamed);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu);
+    EXPECT_TRUE(name);
 }
 
 TEST_F(StoreSwitcherTest, NarrowAndDarkTriggers)

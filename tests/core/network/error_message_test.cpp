@@ -81,6 +81,17 @@ TEST(ErrorMessage, WordsEachKindOfFailure)
     }
 }
 
+TEST(ErrorMessage, WordsACaughtFailureWhateverItWas)
+{
+    const Translator translator;
+    const QString fallback = QStringLiteral("Could not save");
+    EXPECT_EQ(writeErrorMessage(translator,
+                                std::make_exception_ptr(badResponse(422, R"({"message":"Taken"})")),
+                                fallback),
+              QStringLiteral("Taken"));
+    EXPECT_EQ(writeErrorMessage(translator, std::make_exception_ptr(42), fallback), fallback);
+}
+
 TEST(ErrorMessage, RecognisesMaintenanceOnlyFrom503WithItsCode)
 {
     const Translator translator;

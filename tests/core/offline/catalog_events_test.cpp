@@ -3,6 +3,7 @@
 #include "core/platform/preferences.h"
 #include "fake_backend/fake_backend.h"
 
+#include "support/error_log_capture.h"
 #include "support/manual_clock.h"
 #include "support/memory_secret_store.h"
 #include "support/qt_printers.h"
@@ -175,6 +176,36 @@ TEST_F(CatalogEventsTest, TextThatIsNotUtf8EndsTheConnection)
     ASSERT_TRUE(rang(1));
     QTest::qWait(50);
     EXPECT_EQ(rings, 1);
+}
+
+TEST_F(CatalogEventsTest, ALineThatNeverEndsIsAFaultAndTheDelaysGoOnGrowing)
+{
+    const test::ErrorLogCapture log;
+    const auto events = makeEvents();
+    events->start();
+    QList<std::chrono::milliseconds> delays;
+    for (int fault = 1; fault <= 3; ++fault) {
+        ASSERT_TRUE(streamsOpen(1));
+        // Just past the cap, in pieces, as a peer that never sends a line end would.
+        backend.sendRaw("data: " + QByteArray(EventLineReader::kMaxLineLength / 2, 'x'));
+        backend.sendRaw(QByteArray(EventLineReader::kMaxLineLength / 2, 'x'));
+        ASSERT_TRUE(waitFor([&] { return connections() == fault && events->isRetryPending(); }));
+        delays.append(events->retryDelay());
+        ASSERT_TRUE(waitFor([&] { return connections() == fault + 1; }));
+    }
+    EXPECT_EQ(delays, QList<std::chrono::milliseconds>({100ms, 200ms, 400ms}));
+
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString &line : lines) {
+        EXPECT_TRUE(line.endsWith("[CatalogEvents] MalformedResponseException: GET "
+                                  "/products/events sent a line longer than 1048576 characters"))
+            << line.toStdString();
+    }
+    // Only the rings for what may have been missed after each reconnection.
+    ASSERT_TRUE(rang(3));
+    QTest::qWait(50);
+    EXPECT_EQ(rings, 3);
 }
 
 TEST_F(CatalogEventsTest, AfterStopNothingRingsOrReconnects)

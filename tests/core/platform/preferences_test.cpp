@@ -133,8 +133,15 @@ TEST_F(PreferencesTest, RefusedWritesLeaveStoreFileAndListenersAsTheyWere)
 
 TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty)
 {
-    const QByteArray damaged[] = {"",         "{\"auth_token\":", "[1,2]",
-                                  "\"text\"", "\xff\xfe{}",       "{\"a\":1}garbage"};
+    const QByteArray damaged[] = {"",
+                                  "{\"auth_token\":",
+                                  "[1,2]",
+                                  "\"text\"",
+                                  "\xff\xfe{}",
+                                  "{\"a\":1}garbage",
+                                  "\xEF\xBB\xBF",
+                                  "\xEF\xBB\xBF\xEF\xBB\xBF{}",
+                                  "{}\xEF\xBB\xBF"};
     for (const QByteArray &bytes : damaged) {
         SCOPED_TRACE(bytes.toStdString());
         writeFile(bytes);
@@ -152,6 +159,23 @@ TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty)
         EXPECT_EQ(readFile(path() + ".corrupt"), bytes);
         prefs->setBool("fresh", true);
         EXPECT_EQ(Preferences(path()).getBool("fresh"), true);
+    }
+}
+
+TEST_F(PreferencesTest, AFileThatStartsWithAByteOrderMarkIsRead)
+{
+    const QByteArray files[] = {"\xEF\xBB\xBF{\"active_store_id\":\"S1\"}",
+                                "\xEF\xBB\xBF \r\n{\"active_store_id\" : \"S1\"}\n"};
+    for (const QByteArray &bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(bytes);
+        bool setAside = true;
+        const std::unique_ptr<Preferences> prefs = recoverCorruptPrefs(path(), &setAside);
+        EXPECT_FALSE(setAside);
+        EXPECT_FALSE(QFile::exists(path() + ".corrupt"));
+        EXPECT_EQ(prefs->getString("active_store_id"), QString("S1"));
+        prefs->setBool("fresh", true);
+        EXPECT_EQ(Preferences(path()).getString("active_store_id"), QString("S1"));
     }
 }
 

@@ -4,7 +4,9 @@
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
+#include <QFontInfo>
 #include <QImage>
+#include <QRawFont>
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
@@ -99,6 +101,18 @@ TEST(LabelRendererTest, PrintsAScannableBarcodeOfTheRightSymbology)
         const Scan read = scan(label);
         EXPECT_EQ(read.format, c.format);
         EXPECT_EQ(read.text, c.scanned);
+    }
+}
+
+// Labels print alike on every machine: their texts never fall back to the system's monospace.
+TEST(LabelRendererTest, TextsAreSetInTheBundledMonospaceFace)
+{
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        SCOPED_TRACE(int(weight));
+        const QFont font = labelFont(20, weight);
+        EXPECT_EQ(QRawFont::fromFont(font).familyName(), QString("DejaVu Sans Mono"));
+        EXPECT_EQ(QFontInfo(font).family(), QString("DejaVu Sans Mono"));
+        EXPECT_EQ(QFontInfo(font).bold(), weight == QFont::Bold);
     }
 }
 

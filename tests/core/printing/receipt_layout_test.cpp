@@ -226,6 +226,21 @@ TEST(ReceiptLayout, RowsPutLabelsAtTheReadingStartAndAmountsAtTheOtherEdge)
     }
 }
 
+TEST(ReceiptLayout, LatinTextsAreSetInTheBundledMonospaceFace)
+{
+    const test::ReceiptWordingFixture en;
+    const ReceiptPainter receipt = composeReceipt(test::sampleReceipt(), u"en"_qs, en.wording());
+    const ReceiptText &total = textNamed(receipt, u"CASH"_qs);
+    const QList<QGlyphRun> runs = total.layout->glyphRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun &run : runs)
+        EXPECT_EQ(run.rawFont().familyName(), u"DejaVu Sans Mono"_qs);
+    for (const ReceiptTextStyle style :
+         {ReceiptTextStyle::normal, ReceiptTextStyle::bold, ReceiptTextStyle::struck}) {
+        EXPECT_EQ(QRawFont::fromFont(receiptFont(style)).familyName(), u"DejaVu Sans Mono"_qs);
+    }
+}
+
 TEST(ReceiptLayout, ArabicLettersAreSetInAFaceThatJoinsThem)
 {
     const test::ReceiptWordingFixture ar(u"ar"_qs);

@@ -138,13 +138,16 @@ TEST_F(Submitter, ADatabaseFailureFailsTheSubmission)
     EXPECT_EQ(sync.engine.recordedCount(), 0);
 }
 
-TEST(OutboxOwner, ClaimRecordsTheUserAndClearsOnlyForAnotherOne)
+// "u1" signs in. A row left by a version that did not record users goes to the user the database
+// was recorded for, else to "u1"; rows of another user that were not sent stay theirs.
+TEST(OutboxOwner, ClaimRecordsTheUserKeepsUnsentRowsAndClearsTheRestOnlyForAnotherOne)
 {
     const struct
     {
         std::optional<const char *> recorded;
         bool cleared;
-    } cases[] = {{std::nullopt, false}, {"u1", false}, {"u0", true}};
+        const char *heirOfUnrecorded;
+    } cases[] = {{std::nullopt, false, "u1"}, {"u1", false, "u1"}, {"u0", true, "u0"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.recorded.value_or("none"));
         SyncHarness sync;
@@ -153,13 +156,20 @@ TEST(OutboxOwner, ClaimRecordsTheUserAndClearsOnlyForAnotherOne)
                                        QString::fromUtf8(*c.recorded));
         const qint64 synced = await(sync.file.db.enqueue(
             sync.file.clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
-            QStringLiteral("a"), {}, 1, QStringLiteral("s1")));
+            QStringLiteral("a"), {}, 1, QStringLiteral("s1"), QStringLiteral("u0")));
         await(sync.file.db.markSynced(synced, std::nullopt, std::nullopt));
+        const qint64 unsent = sync.queueSale("s1", "u0");
+        const qint64 unrecorded = sync.queueSale("s1", "u0");
+        sync.file.raw(QStringLiteral("UPDATE sales_outbox SET owner_user_id = NULL WHERE id = ") +
+                      QString::number(unrecorded));
         await(sync.file.db.saveProductCache(QStringLiteral("s1"), {}, std::nullopt, std::nullopt));
+
         await(claimOutboxFor(QStringLiteral("u1"), sync.file.db, sync.preferences));
         EXPECT_EQ(sync.preferences.getString(QStringLiteral("outbox_owner_user_id")),
                   QStringLiteral("u1"));
         EXPECT_EQ(!await(sync.file.db.rowById(synced)), c.cleared);
         EXPECT_EQ(!await(sync.file.db.loadProductCache(QStringLiteral("s1"))), c.cleared);
+        EXPECT_EQ(sync.row(unsent).ownerUserId, QStringLiteral("u0"));
+        EXPECT_EQ(sync.row(unrecorded).ownerUserId, QString::fromUtf8(c.heirOfUnrecorded));
     }
 }

@@ -1,10 +1,11 @@
 #include "core/db/app_database.h"
-#include "core/sync/outbox_owner.h"
+#include "core/sync/outbox_handover.h"
 
 #include "support/qt_printers.h"
 #include "support/sync_harness.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -208,45 +209,59 @@ TEST_F(SyncEngineTest, RateLimitPausesAsLongAsTheBackendAsks)
     }
 }
 
-TEST_F(SyncEngineTest, ARefusedRowIsRetriedWithItsOwnDelayAndGivenUpAfterTenAttempts)
+// A store that refuses the user's row (403) is the row's fault like a refused payload: retried
+// with its own delay, then given up and shown as not sent, while the other rows go on.
+TEST(SyncEngineRefusals, ARefusedRowIsRetriedWithItsOwnDelayAndGivenUpAfterTenAttempts)
 {
-    const qint64 refused = queueSale();
-    const qint64 fine = queueSale();
-    const QString refusedSyncId = sync.outboxSyncIds().value(0);
-    sync.outbox.setScript(
-        [refusedSyncId](int, const fake::RecordedRequest &request) -> std::optional<FakeResponse> {
-            if (request.body.contains(refusedSyncId.toUtf8()))
-                return FakeResponse::error(422, QStringLiteral("INVALID"), QStringLiteral("bad"));
-            return std::nullopt;
-        });
+    const std::pair<int, const char *> refusals[] = {{422, "INVALID"}, {403, "FORBIDDEN"}};
+    for (const auto &[status, code] : refusals) {
+        SCOPED_TRACE(status);
+        SyncHarness sync;
+        const qint64 refused = sync.queueSale("s1");
+        const qint64 fine = sync.queueSale("s2");
+        const QString refusedSyncId = sync.outboxSyncIds().value(0);
+        const FakeResponse refusal =
+            FakeResponse::error(status, QString::fromLatin1(code), QStringLiteral("no"));
+        sync.outbox.setScript(
+            [refusedSyncId,
+             refusal](int, const fake::RecordedRequest &request) -> std::optional<FakeResponse> {
+                if (request.body.contains(refusedSyncId.toUtf8()))
+                    return refusal;
+                return std::nullopt;
+            });
+        const auto retries = [&](qint64 id) { return sync.row(id).retryCount; };
+        const auto sent = [&] { return sync.outbox.received().size(); };
 
-    // The refusal does not hold back the next row.
-    await(sync.engine.drain());
-    EXPECT_EQ(status(fine), QString(OutboxStatus::synced));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == 1; }, kPatience));
+        // The refusal does not hold back the next row, nor pause sending.
+        await(sync.engine.drain());
+        EXPECT_EQ(sync.row(fine).status, QString(OutboxStatus::synced));
+        EXPECT_FALSE(sync.engine.pausedUntil());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == 1; }, kPatience));
 
-    for (int attempts = 1; attempts < 10; ++attempts) {
-        // Waits backoffFor(attempts) after its last attempt.
-        sync.file.clock.advance(SyncEngine::backoffFor(attempts) - 1s);
-        const qsizetype before = sent();
+        for (int attempts = 1; attempts < 10; ++attempts) {
+            // Waits backoffFor(attempts) after its last attempt.
+            sync.file.clock.advance(SyncEngine::backoffFor(attempts) - 1s);
+            const qsizetype before = sent();
+            await(sync.engine.drain());
+            EXPECT_EQ(sent(), before) << attempts;
+            sync.file.clock.advance(1s);
+            await(sync.engine.drain());
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return retries(refused) == attempts + 1; }, kPatience))
+                << attempts;
+        }
+        EXPECT_EQ(sync.row(refused).status, QString(OutboxStatus::failed));
+        EXPECT_EQ(sync.outbox.postsOf(refusedSyncId), 10);
+
+        // Never sent again, never pruned, still counted as unsent.
+        sync.file.clock.advance(24h * 8);
         await(sync.engine.drain());
-        EXPECT_EQ(sent(), before) << attempts;
-        sync.file.clock.advance(1s);
-        await(sync.engine.drain());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return retries(refused) == attempts + 1; }, kPatience))
-            << attempts;
+        EXPECT_EQ(sync.outbox.postsOf(refusedSyncId), 10);
+        EXPECT_TRUE(await(sync.file.db.rowById(refused)));
+        EXPECT_FALSE(await(sync.file.db.rowById(fine))) << "sent more than 7 days ago";
+        EXPECT_EQ(await(sync.file.db.unsentCount()), 1);
+        EXPECT_FALSE(sync.engine.heartbeatActive());
     }
-    EXPECT_EQ(status(refused), QString(OutboxStatus::failed));
-    EXPECT_EQ(sync.outbox.received().count(refusedSyncId), 10);
-
-    // Never sent again, never pruned, still counted as unsent.
-    sync.file.clock.advance(24h * 8);
-    await(sync.engine.drain());
-    EXPECT_EQ(sync.outbox.received().count(refusedSyncId), 10);
-    EXPECT_TRUE(await(sync.file.db.rowById(refused)));
-    EXPECT_FALSE(await(sync.file.db.rowById(fine))) << "sent more than 7 days ago";
-    EXPECT_EQ(await(sync.file.db.unsentCount()), 1);
-    EXPECT_FALSE(sync.engine.heartbeatActive());
 }
 
 TEST_F(SyncEngineTest, AnswerWithoutReceiptOrWithANumberAndConflicts)
@@ -281,6 +296,32 @@ TEST_F(SyncEngineTest, ARowIsNeverOnTheNetworkTwiceAtOnce)
     EXPECT_EQ(status(id), QString(OutboxStatus::synced));
 }
 
+// Each sale's immediate send and the drains that sales start run side by side: a drain must not
+// post again a row that the other road sent after the drain had listed it.
+TEST_F(SyncEngineTest, WithoutFaultsEverySaleIsPostedExactlyOnce)
+{
+    constexpr int kSales = 100;
+    sync.engine.start();
+    QList<QFuture<bool>> deliveries;
+    for (int n = 0; n < kSales; ++n) {
+        const SaleSubmitResult sale =
+            await(sync.submitter.submit(SyncHarness::salePayload("p1", 1), "s1", 1));
+        deliveries.append(*sale.delivered);
+    }
+    for (const QFuture<bool> &delivery : deliveries)
+        await(delivery);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sync.outbox.applied().size() == kSales && !sync.engine.isDraining(); },
+        kPatience));
+    await(sync.engine.drain());
+
+    const QStringList ids = sync.outboxSyncIds();
+    ASSERT_EQ(ids.size(), kSales);
+    for (const QString &id : ids)
+        EXPECT_EQ(sync.outbox.postsOf(id), 1) << id.toStdString();
+    EXPECT_EQ(await(sync.file.db.pendingCount()), 0);
+}
+
 // Without another pass the later sale would wait for the next heartbeat, a minute away.
 TEST_F(SyncEngineTest, ASaleQueuedDuringADrainGoesWhenThatDrainEnds)
 {
@@ -296,6 +337,23 @@ TEST_F(SyncEngineTest, ASaleQueuedDuringADrainGoesWhenThatDrainEnds)
     EXPECT_EQ(status(first), QString(OutboxStatus::synced));
     EXPECT_EQ(status(second), QString(OutboxStatus::synced));
     EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
+}
+
+// A sale may be queued at any step of a drain, the clean-up after its last pass included; each
+// must go before that drain ends, not a heartbeat later.
+TEST_F(SyncEngineTest, ASaleQueuedAtAnyStepOfADrainGoesBeforeItEnds)
+{
+    for (int steps = 0; steps < 40; ++steps) {
+        auto draining = sync.engine.drain();
+        for (int n = 0; n < steps; ++n) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::usleep(200);
+        }
+        const qint64 late = queueSale();
+        await(sync.engine.pushImmediately(late));
+        await(std::move(draining));
+        ASSERT_EQ(status(late), QString(OutboxStatus::synced)) << "queued after " << steps;
+    }
 }
 
 TEST_F(SyncEngineTest, EachRowGoesToItsOwnStoreAndEndpoint)
@@ -328,58 +386,80 @@ TEST_F(SyncEngineTest, TheHeartbeatKeepsTryingWhileRowsWait)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }, kPatience));
 }
 
-TEST_F(SyncEngineTest, AnotherUserSigningInKeepsAndSendsTheUnsentRows)
+// A row of "u1" waits for the identity it was queued under; an owner or admin may take it over.
+TEST(OutboxOwnership, ARowGoesOnlyUnderTheIdentityOfItsUser)
 {
-    sync.preferences.setString(QStringLiteral("outbox_owner_user_id"), QStringLiteral("u1"));
-    const qint64 sent1 = queueSale("s1");
-    await(sync.engine.drain());
-    sync.engine.setHeartbeatInterval(1h);
-    sync.backend.fault("POST", "/sync", Fault::dropped());
-    const qint64 unsent1 = queueSale("s1");
-    const qint64 unsent2 = queueSale("s1");
-    await(sync.engine.drain());
-    await(sync.file.db.saveProductCache(QStringLiteral("s1"), {}, std::nullopt, std::nullopt));
-    await(sync.file.db.saveList(QStringLiteral("s1"), QStringLiteral("k"), {}));
-    EXPECT_EQ(await(sync.file.db.unsentCount()), 2) << "what a sign-out warning would count";
+    const struct
+    {
+        const char *name;
+        std::optional<QString> sessionUser;
+        bool takenOver;
+        bool sent;
+        int waitingForOthers;
+    } cases[] = {
+        {"its user", QStringLiteral("u1"), false, true, 0},
+        {"another user", QStringLiteral("u2"), false, false, 1},
+        {"nobody signed in", std::nullopt, false, false, 0},
+        {"an owner who took it over", QStringLiteral("u2"), true, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncHarness sync;
+        const qint64 id = sync.queueSale("s1", "u1");
+        sync.engine.setSessionUser(c.sessionUser);
+        if (c.takenOver)
+            await(takeOverOutbox(*c.sessionUser, sync.file.db, &sync.engine));
+        await(sync.engine.pushImmediately(id));
+        await(sync.engine.drain());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.isDraining(); }, kPatience));
 
-    // The new user's session may not write to store s1; it sells in store s2.
-    sync.backend.clearFaults();
-    sync.outbox.setScript(
-        [](int, const fake::RecordedRequest &request) -> std::optional<FakeResponse> {
-            if (request.header("x-store-id") == QByteArray("s1"))
-                return FakeResponse::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("no"));
-            return std::nullopt;
-        });
-    await(claimOutboxFor(QStringLiteral("u2"), sync.file.db, sync.preferences));
-    EXPECT_EQ(sync.preferences.getString(QStringLiteral("outbox_owner_user_id")),
-              QStringLiteral("u2"));
-    EXPECT_FALSE(await(sync.file.db.rowById(sent1)));
-    EXPECT_TRUE(await(sync.file.db.rowById(unsent1)));
-    EXPECT_TRUE(await(sync.file.db.rowById(unsent2)));
-    EXPECT_FALSE(await(sync.file.db.loadProductCache(QStringLiteral("s1"))));
-    EXPECT_FALSE(await(sync.file.db.loadList(QStringLiteral("s1"), QStringLiteral("k"))));
+        EXPECT_EQ(sync.outbox.received().size(), c.sent ? 1 : 0);
+        const OutboxData row = sync.row(id);
+        EXPECT_EQ(row.status, QString(c.sent ? OutboxStatus::synced : OutboxStatus::pending));
+        EXPECT_EQ(row.retryCount, 0);
+        EXPECT_EQ(row.ownerUserId, c.takenOver ? c.sessionUser : QStringLiteral("u1"));
+        EXPECT_EQ(sync.engine.heartbeatActive(), false) << "others' rows wait for a sign-in";
+        if (c.sessionUser) {
+            EXPECT_EQ(await(sync.file.db.pendingCountOfOthers(*c.sessionUser)), c.waitingForOthers);
+        }
+    }
+}
 
-    sync.file.clock.advance(5s);
-    sync.engine.resumeAfterLogin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.isDraining(); }, kPatience));
-    EXPECT_EQ(sync.outbox.received().size(), 2) << "one refusal, then the store waits";
+TEST(OutboxOwnership, SubmittingNeedsASignedInUserWhoseRowsItBecomes)
+{
+    SyncHarness sync;
+    sync.engine.setSessionUser(QStringLiteral("u7"));
     const SaleSubmitResult sale =
-        await(sync.submitter.submit(SyncHarness::salePayload("p", 1), "s2", 3));
-    EXPECT_TRUE(await(*sale.delivered)) << "refused rows of another store do not hold it back";
-    EXPECT_EQ(sync.row(unsent1).retryCount, 0);
+        await(sync.submitter.submit(SyncHarness::salePayload("p1", 1), "s1", 3));
+    EXPECT_TRUE(await(*sale.delivered));
+    EXPECT_EQ(sync.row(sale.outboxId).ownerUserId, QStringLiteral("u7"));
 
-    // Once the store takes the rows again, they go, after that store's own pause.
-    answerNormally();
-    sync.file.clock.advance(2s);
-    await(sync.engine.drain());
-    EXPECT_EQ(status(unsent1), QString(OutboxStatus::synced));
-    EXPECT_EQ(status(unsent2), QString(OutboxStatus::synced));
-    QStringList applied = sync.outbox.applied();
-    QStringList inOutbox = sync.outboxSyncIds();
-    applied.sort();
-    inOutbox.sort();
-    // The first sale was pruned from the outbox view only by the owner change.
-    EXPECT_EQ(applied.size(), 4);
-    for (const QString &id : inOutbox)
-        EXPECT_TRUE(applied.contains(id)) << id.toStdString();
+    sync.engine.setSessionUser(std::nullopt);
+    EXPECT_THROW(await(sync.submitter.submitExpense({}, "s1", 5)), std::logic_error);
+    EXPECT_EQ(sync.outboxSyncIds().size(), 1);
+}
+
+TEST(OutboxOwnership, OnlyAnOwnerOrAnAdminIsAskedToSendOtherUsersRows)
+{
+    const struct
+    {
+        QList<Role> roles;
+        int rowsOfOthers;
+        std::optional<int> asked;
+    } cases[] = {
+        {{Role::owner}, 3, 3},
+        {{Role::admin}, 1, 1},
+        {{Role::cashier, Role::admin}, 2, 2},
+        {{Role::owner}, 0, std::nullopt},
+        {{Role::cashier}, 3, std::nullopt},
+        {{Role::stockManager}, 3, std::nullopt},
+        {{Role::superAdmin}, 3, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(roleWires(c.roles).join(u',').toStdString() + " " +
+                     std::to_string(c.rowsOfOthers));
+        UserInfo user;
+        user.setRoles(c.roles);
+        EXPECT_EQ(outboxHandoverQuestion(user, c.rowsOfOthers), c.asked);
+    }
 }

@@ -24,7 +24,7 @@ protected:
     {
         return await(file.db.enqueue(at(createdAt), QStringLiteral("/sync"),
                                      QString::fromUtf8(kind), QString::fromUtf8(syncId), {}, 5,
-                                     QString::fromUtf8(store)));
+                                     QString::fromUtf8(store), QStringLiteral("u1")));
     }
 
     // Each record as its card: the receipt and the chip.

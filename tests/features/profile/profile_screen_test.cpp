@@ -1,15 +1,19 @@
 #include "features/profile/screens/profile_screen.h"
 
 #include "app/startup_fixture.h"
+#include "core/i18n/translator.h"
 #include "features/profile/providers/profile_provider.h"
-#include "features/settings/widgets/change_email_dialog.h"
-#include "features/settings/widgets/edit_profile_dialog.h"
+#include "features/profile/widgets/change_email_dialog.h"
+#include "features/profile/widgets/edit_profile_dialog.h"
 
 #include "support/test_output.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace corvanta;
@@ -104,6 +108,75 @@ TEST_F(ProfileScreenTest, SoundsTurnedOffStayOffOnTheNextVisit)
         1000));
 }
 
+TEST_F(ProfileScreenTest, AChangeUpdatesThePageInPlaceKeepingFocusAndScroll)
+{
+    open({Role::cashier}, 500);
+    screen->resize(500, 300); // short enough to scroll
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    // Guarded: a widget built anew would leave these empty.
+    const QPointer<QLabel> name = screen->findChild<QLabel *>(QStringLiteral("profileName"));
+    const QPointer<QPushButton> off = screen->findChild<QPushButton *>(QStringLiteral("soundOff"));
+    const QPointer<QScrollBar> scroll = screen->findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int scrolled = scroll->value();
+    off->setFocus();
+    ASSERT_TRUE(off->hasFocus());
+
+    // The session changes: the name is new, the widgets are the same.
+    UserInfo renamed = *context().auth->user();
+    renamed.name = QStringLiteral("Nadia Karim");
+    context().auth->updateUser(renamed);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Nadia Karim"));
+    // The provider changes: the choice moves, the buttons stay.
+    QTest::mouseClick(off, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->provider().soundEnabled());
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(off->isChecked());
+    EXPECT_TRUE(off->property("selected").toBool());
+    EXPECT_FALSE(screen->findChild<QPushButton *>(QStringLiteral("soundOn"))->isChecked());
+    EXPECT_TRUE(off->hasFocus());
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->value(), scrolled);
+
+    // A second click on the chosen sound keeps it chosen.
+    QTest::mouseClick(off, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(off->isChecked());
+    EXPECT_FALSE(screen->provider().soundEnabled());
+
+    // Becoming an owner takes the e-mail edit button away: that page is built anew.
+    renamed.setRoles({Role::owner});
+    context().auth->updateUser(renamed);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hasEmailEdit());
+    EXPECT_FALSE(name);
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("profileName"))->text(),
+              QStringLiteral("Nadia Karim"));
+}
+
+TEST_F(ProfileScreenTest, AnotherLanguageRedrawsThePageWithOnlyThatChoiceMarked)
+{
+    open({Role::cashier});
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("language_es")),
+                      Qt::LeftButton);
+    EXPECT_EQ(context().translator->language(), QStringLiteral("es"));
+    // What the program tells every widget once the language has changed.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen.get(), &change);
+    QCoreApplication::processEvents();
+    QStringList marked;
+    for (const QPushButton *choice : screen->findChildren<QPushButton *>())
+        if (choice->objectName().startsWith(u"language_") && choice->isChecked() &&
+            choice->property("selected").toBool())
+            marked.append(choice->objectName());
+    EXPECT_EQ(marked, QStringList{QStringLiteral("language_es")});
+}
+
 TEST_F(ProfileScreenTest, WithoutAUserTheRowsShowPlaceholders)
 {
     open({Role::owner});
@@ -135,6 +208,40 @@ TEST_F(ProfileScreenTest, EditingTheProfileSavesTheNameIntoTheSession)
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("profileName"))->text(),
               QStringLiteral("Nadia Karim"));
+}
+
+TEST_F(ProfileScreenTest, TheSavedNameIsTheAnswersTextElseTheTypedOne)
+{
+    open({Role::cashier});
+    const struct
+    {
+        const char *answer;
+        const char *password;
+        const char *name;
+    } cases[] = {
+        {R"({"name":"Nadia Karim"})", "", "Nadia Karim"},
+        {R"({"name":12})", "", "Nadia"},
+        {R"({"name":null})", "new-secret", "Nadia"},
+        {"[]", "", "Nadia"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        backend.on("PATCH", QStringLiteral("/users/me"), fake::FakeResponse::json(c.answer));
+        EditProfileForm form(context());
+        form.findChild<QLineEdit *>(QStringLiteral("profileNameField"))
+            ->setText(QStringLiteral(" Nadia "));
+        form.findChild<QLineEdit *>(QStringLiteral("profilePasswordField"))
+            ->setText(QString::fromLatin1(c.password));
+        QSignalSpy saved(&form, &EditProfileForm::saved);
+        await(form.save());
+        EXPECT_EQ(saved.count(), 1);
+        EXPECT_EQ(context().auth->user()->name, QString::fromLatin1(c.name));
+        const JsonObject body =
+            parseJson(backend.requestsTo("PATCH", "/users/me").last().body).toMap();
+        EXPECT_EQ(body.value(QStringLiteral("password")).toString(),
+                  QString::fromLatin1(c.password));
+        EXPECT_EQ(body.contains(QStringLiteral("password")), *c.password != 0);
+    }
 }
 
 TEST_F(ProfileScreenTest, ChangingTheEmailTakesTheCodeSentToTheNewAddress)

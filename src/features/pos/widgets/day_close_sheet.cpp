@@ -2,14 +2,9 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
-#include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
-#include "core/utils/money.h"
-#include "core/utils/time_zones.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/fitting_scroll_area.h"
 #include "core/widgets/glyph_icon.h"
@@ -17,7 +12,6 @@
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/window_size.h"
-#include "domain/as_double.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,16 +28,6 @@
 namespace corvanta {
 
 namespace {
-
-// Larger counts are refused as typed: no shop drawer holds that much, and the field would
-// overflow its card.
-constexpr double kMaxCount = 9'999'999;
-
-// A typed amount: empty, or text that is not a finite number, counts as 0.
-double typedAmount(const QString &text)
-{
-    return asDouble(JsonValue(text));
-}
 
 // The suggested float as a hint, in its shortest decimal form: 500 for 500.0, 12.5 for 12.5.
 QString trimZeros(double value)
@@ -108,23 +91,18 @@ QColor verdictColour(DifferenceKind kind)
 
 DayCloseSheet::DayCloseSheet(AppContext &app, QWidget *parent)
     : QWidget(parent)
-    , _app(app)
-    , _api(*app.api)
+    , _translator(*app.translator)
     , _format(*app.format)
+    , _provider(new DayCloseProvider(app, this))
     , _scrollColumn(nullptr)
 {
     setObjectName(QStringLiteral("dayCloseSheet"));
     setFocusPolicy(Qt::StrongFocus);
     // Figures follow Bengali digits under Bengali and are written the English way otherwise.
     _format.language =
-        app.translator->language() == u"bn" ? QStringLiteral("bn") : QStringLiteral("en");
-    const std::optional<UserInfo> user = app.auth->user();
-    const QString zone = shopTimeZone(user ? user->organizationTimezone : std::nullopt,
-                                      user ? user->country : std::nullopt);
-    _businessDate = shopDateKey(localNow(*app.clock, zone));
-    _range = todayRange(*app.clock, zone);
+        _translator.language() == u"bn" ? QStringLiteral("bn") : QStringLiteral("en");
 
-    const Translator &translator = *app.translator;
+    const Translator &translator = _translator;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(12);
@@ -178,36 +156,12 @@ DayCloseSheet::DayCloseSheet(AppContext &app, QWidget *parent)
         placeholders->addWidget(block);
     }
     setBody(loading);
-    load();
-}
 
-double DayCloseSheet::openingFloat() const
-{
-    return _floatField ? typedAmount(_floatField->text()) : 0.0;
-}
-
-double DayCloseSheet::counted() const
-{
-    return typedAmount(_countedText);
-}
-
-double DayCloseSheet::expected() const
-{
-    if (!_data)
-        return 0;
-    const CashBreakdown &day = _data->breakdown;
-    return expectedCash({openingFloat(), day.cashSales, day.cashOnCredit, day.cashCollections,
-                         day.cashExpenses, day.cashPurchases});
-}
-
-double DayCloseSheet::difference() const
-{
-    return toMoney(counted() - expected());
-}
-
-bool DayCloseSheet::canSave() const
-{
-    return !_countedText.isEmpty() && _data && !_data->close && !_saving;
+    connect(_provider, &DayCloseProvider::changed, this, &DayCloseSheet::render);
+    connect(_provider, &DayCloseProvider::saved, this, &DayCloseSheet::showSaved);
+    connect(_provider, &DayCloseProvider::saveFailed, this,
+            [this](const QString &message) { AppToast::error(this, message); });
+    _provider->load();
 }
 
 void DayCloseSheet::setBody(QWidget *body)
@@ -218,27 +172,31 @@ void DayCloseSheet::setBody(QWidget *body)
     body->show(); // at once: a layout shows what it takes only on the next turn of the event loop
 }
 
-QCoro::Task<> DayCloseSheet::load()
+void DayCloseSheet::render()
 {
-    QPointer<DayCloseSheet> self(this);
-    const Translator &translator = *_app.translator;
-    try {
-        DayCloseState day = co_await _api.getDayClose(_businessDate, _range.from, _range.to);
-        if (!self)
-            co_return;
-        _data = std::move(day);
-    } catch (const std::exception &error) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("load day close"));
-        if (self)
-            showFailure(writeErrorMessage(translator, error,
-                                          translator.tr(QStringLiteral("dayClose.saveFailed"))));
-        co_return;
-    }
-    if (_data->close)
-        showClosedDay(*_data->close);
-    else
+    const DayCloseProvider::Phase phase = _provider->phase();
+    if (phase != _shownPhase)
+        showPhase(phase);
+    if (phase == DayCloseProvider::Phase::open)
+        showCount();
+}
+
+void DayCloseSheet::showPhase(DayCloseProvider::Phase phase)
+{
+    _shownPhase = phase;
+    switch (phase) {
+    case DayCloseProvider::Phase::loading:
+        break;
+    case DayCloseProvider::Phase::failed:
+        showFailure(_provider->loadError());
+        break;
+    case DayCloseProvider::Phase::open:
         showOpenDay();
-    Q_EMIT loaded();
+        break;
+    case DayCloseProvider::Phase::closed:
+        showClosedDay(*_provider->day()->close);
+        break;
+    }
 }
 
 void DayCloseSheet::showFailure(const QString &message)
@@ -256,7 +214,7 @@ void DayCloseSheet::showFailure(const QString &message)
 
 void DayCloseSheet::showOpenDay()
 {
-    const Translator &translator = *_app.translator;
+    const Translator &translator = _translator;
     const QString symbol = currencySymbol(_format.currency);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -268,20 +226,21 @@ void DayCloseSheet::showOpenDay()
     _floatField = new QLineEdit;
     _floatField->setObjectName(QStringLiteral("dayCloseFloat"));
     _floatField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const double suggested = _data->suggestedOpeningFloat;
+    const double suggested = _provider->day()->suggestedOpeningFloat;
     _floatField->setPlaceholderText(suggested > 0 ? trimZeros(suggested) : QStringLiteral("0"));
     QWidget *floatBox = amountField(symbol, _floatField, QStringLiteral("dayCloseFloatBox"));
     floatBox->setFixedWidth(150);
     floatRow->addWidget(floatBox);
     column->addLayout(floatRow);
-    connect(_floatField, &QLineEdit::textChanged, this, &DayCloseSheet::refresh);
+    connect(_floatField, &QLineEdit::textChanged, _provider,
+            &DayCloseProvider::setOpeningFloatText);
 
     auto *working = new QFrame;
     working->setObjectName(QStringLiteral("dayCloseWorking"));
     auto *rows = new QVBoxLayout(working);
     rows->setContentsMargins(0, 4, 0, 0);
     rows->setSpacing(0);
-    const CashBreakdown &day = _data->breakdown;
+    const CashBreakdown &day = _provider->day()->breakdown;
     const struct
     {
         const char *key;
@@ -355,17 +314,15 @@ void DayCloseSheet::showOpenDay()
     card->addWidget(_verdict);
     column->addWidget(_countCard);
 
-    _saveButton->setText(translator.tr(QStringLiteral("dayClose.save")));
-    _saveButton->setIcon(glyphIcon(AppIcons::check, QColor(AppColors::onPrimary), 18));
+    showSaving(false);
     _saveButton->show();
     setBody(body);
-    refresh();
     setFocus();
 }
 
 void DayCloseSheet::showClosedDay(const DayCloseRecord &close)
 {
-    const Translator &translator = *_app.translator;
+    const Translator &translator = _translator;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -414,38 +371,33 @@ void DayCloseSheet::showClosedDay(const DayCloseRecord &close)
 
 void DayCloseSheet::handleTyped(const QString &text)
 {
-    if (!text.isEmpty() && typedAmount(text) > kMaxCount) {
-        const QSignalBlocker quiet(_countField);
-        _countField->setText(_countedText);
-        _countField->setCursorPosition(int(_countedText.size()));
+    if (_provider->setCountedText(text))
         return;
-    }
-    _countedText = text;
-    refresh();
+    const QString kept = _provider->countedText();
+    const QSignalBlocker quiet(_countField);
+    _countField->setText(kept);
+    _countField->setCursorPosition(int(kept.size()));
 }
 
-void DayCloseSheet::refresh()
+void DayCloseSheet::showCount()
 {
-    _expectedLabel->setText(formatTotal(expected(), _format));
-    std::optional<DifferenceKind> kind;
-    if (!_countedText.isEmpty())
-        kind = differenceKind(difference());
+    _expectedLabel->setText(formatTotal(_provider->expected(), _format));
+    const std::optional<DifferenceKind> kind = _provider->verdict();
     setStyleState(_countCard, "verdict", verdictState(kind));
     _verdict->setVisible(kind.has_value());
     if (kind) {
-        const Translator &translator = *_app.translator;
-        const QString amount = formatTotal(std::abs(difference()), _format);
+        const QString amount = formatTotal(std::abs(_provider->difference()), _format);
         switch (*kind) {
         case DifferenceKind::exact:
-            _verdictText->setText(translator.tr(QStringLiteral("dayClose.exact")));
+            _verdictText->setText(_translator.tr(QStringLiteral("dayClose.exact")));
             break;
         case DifferenceKind::short_:
-            _verdictText->setText(translator.trParams(QStringLiteral("dayClose.short"),
-                                                      {{QStringLiteral("amount"), amount}}));
+            _verdictText->setText(_translator.trParams(QStringLiteral("dayClose.short"),
+                                                       {{QStringLiteral("amount"), amount}}));
             break;
         case DifferenceKind::over:
-            _verdictText->setText(translator.trParams(QStringLiteral("dayClose.over"),
-                                                      {{QStringLiteral("amount"), amount}}));
+            _verdictText->setText(_translator.trParams(QStringLiteral("dayClose.over"),
+                                                       {{QStringLiteral("amount"), amount}}));
             break;
         }
         _verdictIcon->setGlyph(*kind == DifferenceKind::exact ? AppIcons::checkCircle
@@ -453,42 +405,30 @@ void DayCloseSheet::refresh()
         _verdictIcon->setColour(verdictColour(*kind));
         setStyleState(_verdictText, "verdict", verdictState(kind));
     }
-    _saveButton->setEnabled(canSave());
+    if (_provider->isSaving() != _shownSaving)
+        showSaving(_provider->isSaving());
+    _saveButton->setEnabled(_provider->canSave());
+}
+
+// While the count is saved a spinner stands in for the label.
+void DayCloseSheet::showSaving(bool saving)
+{
+    _shownSaving = saving;
+    const QColor ink(AppColors::onPrimary);
+    _saveButton->setText(saving ? QString() : _translator.tr(QStringLiteral("dayClose.save")));
+    _saveButton->setIcon(saving ? ProgressRing::toIcon(18, 2, ink)
+                                : glyphIcon(AppIcons::check, ink, 18));
+}
+
+void DayCloseSheet::showSaved()
+{
+    AppToast::success(this, _translator.tr(QStringLiteral("dayClose.saved")));
+    Q_EMIT closeRequested();
 }
 
 QCoro::Task<> DayCloseSheet::save()
 {
-    if (!canSave())
-        co_return;
-    QPointer<DayCloseSheet> self(this);
-    const Translator &translator = *_app.translator;
-    _saving = true;
-    _saveButton->setEnabled(false);
-    const QString label = _saveButton->text();
-    _saveButton->setText({});
-    _saveButton->setIcon(ProgressRing::toIcon(18, 2, QColor(AppColors::onPrimary)));
-    try {
-        const double countedCash = counted();
-        const double openingCash = openingFloat();
-        co_await _api.createDayClose(_businessDate, _range.from, _range.to, countedCash,
-                                     openingCash);
-        if (!self)
-            co_return;
-        AppToast::success(this, translator.tr(QStringLiteral("dayClose.saved")));
-        Q_EMIT closeRequested();
-        co_return;
-    } catch (const std::exception &error) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("save day close"));
-        if (!self)
-            co_return;
-        AppToast::error(this,
-                        writeErrorMessage(translator, error,
-                                          translator.tr(QStringLiteral("dayClose.saveFailed"))));
-    }
-    _saving = false;
-    _saveButton->setIcon(glyphIcon(AppIcons::check, QColor(AppColors::onPrimary), 18));
-    _saveButton->setText(label);
-    refresh();
+    return _provider->save();
 }
 
 void DayCloseSheet::keyPressEvent(QKeyEvent *event)

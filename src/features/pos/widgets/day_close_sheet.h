@@ -1,15 +1,11 @@
 #pragma once
 
-#include "core/utils/day_close.h"
 #include "core/utils/money_format.h"
-#include "core/utils/shop_time.h"
-#include "features/pos/data/day_close_api_service.h"
+#include "features/pos/providers/day_close_provider.h"
 
 #include <QWidget>
 
 #include <QCoroTask>
-
-#include <optional>
 
 class QFrame;
 class QLabel;
@@ -21,10 +17,12 @@ namespace corvanta {
 
 struct AppContext;
 class IconView;
+class Translator;
 
 // The count of the cash drawer at the end of the shop day against the cash it should hold: the
 // day's cash movements, the opening float, the counted cash and whether the drawer is exact, over
-// or short; a day already closed shows its saved figures. It loads the day as it is made.
+// or short; a day already closed shows its saved figures. It loads the day as it is made, and
+// builds its body once the load has ended; typing only updates what that body shows.
 class DayCloseSheet : public QWidget
 {
     Q_OBJECT
@@ -32,41 +30,34 @@ class DayCloseSheet : public QWidget
 public:
     DayCloseSheet(AppContext &app, QWidget *parent = nullptr);
 
-    // What the drawer should hold: 0 until the day has loaded.
-    double expected() const;
-    // Counted minus expected, in cents.
-    double difference() const;
-    bool canSave() const;
+    DayCloseProvider &provider() const { return *_provider; }
 
     // Saves the count when it can be saved; on success the sheet asks to be closed.
     QCoro::Task<> save();
 
 Q_SIGNALS:
-    void loaded();
     void closeRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QCoro::Task<> load();
+    void render();
+    void showPhase(DayCloseProvider::Phase phase);
     void showFailure(const QString &message);
     void showOpenDay();
     void showClosedDay(const DayCloseRecord &close);
     void setBody(QWidget *body);
     void handleTyped(const QString &text);
-    void refresh();
-    double openingFloat() const;
-    double counted() const;
+    void showCount();
+    void showSaving(bool saving);
+    void showSaved();
 
-    AppContext &_app;
-    DayCloseApiService _api;
+    const Translator &_translator;
     FormatContext _format;
-    QString _businessDate;
-    DayRange _range;
-    std::optional<DayCloseState> _data;
-    QString _countedText;
-    bool _saving = false;
+    DayCloseProvider *_provider;
+    DayCloseProvider::Phase _shownPhase = DayCloseProvider::Phase::loading;
+    bool _shownSaving = false;
 
     QVBoxLayout *_scrollColumn;
     QWidget *_body = nullptr;

@@ -40,8 +40,8 @@ void NumpadSheetBody::keyPressEvent(QKeyEvent *event)
 
 QCoro::Task<QVariant> showNumpadSheet(QWidget *context, QWidget *body)
 {
-    auto *sheet = new ModalSheet(context, {.dialogFrom = Breakpoints::medium,
-                                           .dialogMaxWidth = kNumpadSheetWidth});
+    auto *sheet = new ModalSheet(
+        context, {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = kNumpadSheetWidth});
     sheet->setObjectName(QStringLiteral("numpadSheet"));
     sheet->panel()->setObjectName(QStringLiteral("numpadSheetPanel"));
     sheet->setBody(body);

@@ -7,9 +7,9 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/settings_cards.h"
 #include "domain/role.h"
 #include "features/profile/providers/profile_provider.h"
-#include "features/settings/widgets/settings_cards.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +34,9 @@ QToolButton *editButton(const QString &objectName, int size, int iconSize, const
     return button;
 }
 
-QLabel *plainValue(const QString &text, const QString &objectName)
+QLabel *plainValue(const QString &objectName)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel;
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -55,10 +55,8 @@ ProfileScreen::ProfileScreen(AppContext &app, Dialogs dialogs, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    connect(app.auth, &AuthProvider::changed, this, &ProfileScreen::rebuild);
-    // A choice on the page changes the provider while its button is still signalling.
-    connect(_provider, &ProfileProvider::changed, this, &ProfileScreen::rebuild,
-            Qt::QueuedConnection);
+    connect(app.auth, &AuthProvider::changed, this, &ProfileScreen::refresh);
+    connect(_provider, &ProfileProvider::changed, this, &ProfileScreen::refresh);
     rebuild();
     // The stored choice arrives after the first frame; until then sounds show as on.
     QMetaObject::invokeMethod(_provider, &ProfileProvider::load, Qt::QueuedConnection);
@@ -67,17 +65,48 @@ ProfileScreen::ProfileScreen(AppContext &app, Dialogs dialogs, QWidget *parent)
 void ProfileScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if ((width() >= kWideFrom) != _builtWide)
+    refresh();
+}
+
+void ProfileScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Every text of the page changes. Qt is still telling the page's widgets, which the rebuild
+    // deletes.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &ProfileScreen::rebuild, Qt::QueuedConnection);
+}
+
+ProfileScreen::Shape ProfileScreen::currentShape() const
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    const bool owner = user && user->roles().contains(Role::owner);
+    return {.wide = width() >= kWideFrom, .emailEdit = !owner && bool(_dialogs.changeEmail)};
+}
+
+void ProfileScreen::refresh()
+{
+    if (currentShape() == _builtShape)
+        render();
+    else
         rebuild();
+}
+
+void ProfileScreen::render()
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    _name->setText(user ? user->name : QStringLiteral("User"));
+    _email->setText(user ? user->email : QString());
+    showRoles(_roles, *_app.translator, user ? std::optional(user->roles()) : std::nullopt);
+    showSoundChoice(_sound, _provider->soundEnabled());
 }
 
 void ProfileScreen::rebuild()
 {
     delete _content;
     const Translator &translator = *_app.translator;
-    const std::optional<UserInfo> &user = _app.auth->user();
-    const bool wide = width() >= kWideFrom;
-    _builtWide = wide;
+    _builtShape = currentShape();
+    const bool wide = _builtShape.wide;
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -122,31 +151,29 @@ void ProfileScreen::rebuild()
     profile->column()->addLayout(titleRow);
     auto *rows = new QVBoxLayout;
     rows->setSpacing(0);
-    rows->addWidget(settingsInfoRow(
-        translator.tr(QStringLiteral("auth.name")),
-        plainValue(user ? user->name : QStringLiteral("User"), QStringLiteral("profileName")),
-        true));
+    _name = plainValue(QStringLiteral("profileName"));
+    rows->addWidget(settingsInfoRow(translator.tr(QStringLiteral("auth.name")), _name, true));
     auto *email = new QWidget;
     auto *emailRow = new QHBoxLayout(email);
     emailRow->setContentsMargins(0, 0, 0, 0);
     emailRow->setSpacing(8);
-    emailRow->addWidget(plainValue(user ? user->email : QString(), QStringLiteral("profileEmail")));
-    const bool owner = user && user->roles().contains(Role::owner);
-    if (!owner && _dialogs.changeEmail) {
+    _email = plainValue(QStringLiteral("profileEmail"));
+    emailRow->addWidget(_email);
+    if (_builtShape.emailEdit) {
         auto *edit = editButton(QStringLiteral("emailEdit"), 24, 12,
                                 translator.tr(QStringLiteral("common.edit")));
         connect(edit, &QToolButton::clicked, this, [this] { _dialogs.changeEmail(this); });
         emailRow->addWidget(edit);
     }
     rows->addWidget(settingsInfoRow(translator.tr(QStringLiteral("auth.email")), email, true));
-    rows->addWidget(settingsInfoRow(
-        translator.tr(QStringLiteral("settings.accessLevel")),
-        roleBadge(translator, user ? std::optional(user->roles()) : std::nullopt), false));
+    _roles = roleBadge(translator, std::nullopt);
+    rows->addWidget(
+        settingsInfoRow(translator.tr(QStringLiteral("settings.accessLevel")), _roles, false));
     profile->column()->addLayout(rows);
 
     QWidget *language = languageCard(*_app.translator, wide);
-    QWidget *sound = soundCard(translator, wide, _provider->soundEnabled(),
-                               [this](bool enabled) { _provider->setSoundEnabled(enabled); });
+    _sound = soundCard(translator, wide, _provider->soundEnabled(),
+                       [this](bool enabled) { _provider->setSoundEnabled(enabled); });
     if (wide) {
         auto *pair = new QHBoxLayout;
         pair->setSpacing(24);
@@ -157,7 +184,7 @@ void ProfileScreen::rebuild()
         auto *side = new QVBoxLayout;
         side->setSpacing(24);
         side->addWidget(language);
-        side->addWidget(sound);
+        side->addWidget(_sound);
         pair->addLayout(side, 1);
         column->addLayout(pair);
     } else {
@@ -165,13 +192,14 @@ void ProfileScreen::rebuild()
         column->addSpacing(24);
         column->addWidget(language);
         column->addSpacing(24);
-        column->addWidget(sound);
+        column->addWidget(_sound);
     }
     const int year = int(utcFields(_app.clock->now()).year);
     column->addWidget(settingsCopyright(translator, year));
     column->addStretch(1);
     scroll->setWidget(page);
     layout()->addWidget(scroll);
+    render();
 }
 
 } // namespace corvanta

@@ -4,13 +4,17 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace corvanta {
 
 class ProfileProvider;
 struct AppContext;
 
 // The signed-in user's own page: name, e-mail and roles with their edit actions, and the
-// device's language and sounds.
+// device's language and sounds. A change of the session or the provider updates the widgets in
+// place, keeping focus and scroll position; the page is built anew only when its shape changes
+// (the width class, the e-mail edit button, the language).
 class ProfileScreen : public QWidget
 {
     Q_OBJECT
@@ -18,7 +22,7 @@ class ProfileScreen : public QWidget
 public:
     static constexpr int kWideFrom = 768;
 
-    // The edit dialogs come from the settings feature; a missing one hides its button.
+    // The account dialogs; a missing one hides its button.
     struct Dialogs
     {
         std::function<void(QWidget *context)> editProfile;
@@ -31,15 +35,30 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    struct Shape
+    {
+        bool wide = false;
+        bool emailEdit = false;
+        bool operator==(const Shape &) const = default;
+    };
+
+    Shape currentShape() const;
+    void refresh();
     void rebuild();
+    void render();
 
     AppContext &_app;
     Dialogs _dialogs;
     ProfileProvider *_provider;
     QWidget *_content = nullptr;
-    bool _builtWide = false;
+    Shape _builtShape;
+    QLabel *_name = nullptr;
+    QLabel *_email = nullptr;
+    QLabel *_roles = nullptr;
+    QWidget *_sound = nullptr;
 };
 
 } // namespace corvanta

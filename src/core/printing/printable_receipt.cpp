@@ -1,4 +1,4 @@
-#include "core/widgets/printable_receipt.h"
+#include "core/printing/printable_receipt.h"
 
 #include "core/app_context.h"
 #include "core/platform/system_printing.h"

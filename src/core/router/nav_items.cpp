@@ -1,4 +1,4 @@
-#include "core/layout/nav_items.h"
+#include "core/router/nav_items.h"
 
 #include "core/router/route_access.h"
 #include "core/theme/app_icons.h"

@@ -1,18 +1,14 @@
-#include "features/settings/widgets/edit_profile_dialog.h"
+#include "features/profile/widgets/edit_profile_dialog.h"
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/api_client.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/widgets/app_toast.h"
-#include "domain/json_reader.h"
-#include "features/settings/widgets/form_sheet.h"
+#include "core/widgets/form_sheet.h"
+#include "features/profile/providers/account_provider.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,7 +16,7 @@ namespace corvanta {
 
 EditProfileForm::EditProfileForm(AppContext &app, QWidget *parent)
     : QWidget(parent)
-    , _app(app)
+    , _provider(new AccountProvider(ProfileApiService(*app.api), *app.auth, *app.translator, this))
     , _name(new QLineEdit)
     , _password(new QLineEdit)
     , _save(new QPushButton(app.translator->tr(QStringLiteral("common.save"))))
@@ -45,46 +41,22 @@ EditProfileForm::EditProfileForm(AppContext &app, QWidget *parent)
     _save->setObjectName(QStringLiteral("profileSave"));
     column->addWidget(_save);
     connect(_save, &QPushButton::clicked, this, [this] { save(); });
+
+    connect(_provider, &AccountProvider::changed, this,
+            [this] { _save->setEnabled(!_provider->isBusy()); });
+    connect(_provider, &AccountProvider::profileSaved, this, [this, translator = app.translator] {
+        AppToast::success(this, translator->tr(QStringLiteral("settings.profileUpdated")));
+        Q_EMIT saved();
+    });
+    connect(_provider, &AccountProvider::failed, this,
+            [this](const QString &message) { AppToast::error(this, message); });
 }
 
 QCoro::Task<> EditProfileForm::save()
 {
-    const QString name = _name->text().trimmed();
-    if (name.isEmpty() || _saving)
-        co_return;
-    QPointer<EditProfileForm> self(this);
-    _saving = true;
-    _save->setEnabled(false);
-    JsonObject body;
-    body.insert(QStringLiteral("name"), name);
-    if (!_password->text().isEmpty())
-        body.insert(QStringLiteral("password"), _password->text());
-    AppContext &app = _app;
-    try {
-        ApiRequestOptions options;
-        options.body = JsonValue(body);
-        const QString path = QStringLiteral("/users/me");
-        const ApiResponse response = co_await app.api->patch(path, std::move(options));
-        if (std::optional<UserInfo> user = app.auth->user()) {
-            const JsonObject answer = response.data.toMap();
-            user->name = JsonReader::strOrNull(answer, "name").value_or(name);
-            app.auth->updateUser(*user);
-        }
-        if (!self)
-            co_return;
-        AppToast::success(this, app.translator->tr(QStringLiteral("settings.profileUpdated")));
-        Q_EMIT saved();
-    } catch (const std::exception &error) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("edit profile"));
-        if (!self)
-            co_return;
-        AppToast::error(this, writeErrorMessage(*app.translator, error,
-                                                QStringLiteral("Failed to update profile")));
-    }
-    if (!self)
-        co_return;
-    _saving = false;
-    _save->setEnabled(true);
+    const QString name = _name->text();
+    const QString password = _password->text();
+    return _provider->saveProfile(name, password);
 }
 
 QCoro::Task<> showEditProfileDialog(QWidget *context, AppContext &app)

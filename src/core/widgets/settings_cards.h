@@ -3,6 +3,7 @@
 #include "domain/role.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QList>
 #include <QString>
 #include <QVBoxLayout>
@@ -40,7 +41,10 @@ QWidget *settingsInfoRow(const QString &label, QWidget *value, bool divider);
 // The translation of "staff." + the wire text in lower case, else the wire text with spaces.
 QString roleLabel(const Translator &translator, std::optional<Role> role);
 QString rolesLabel(const Translator &translator, const std::optional<QList<Role>> &roles);
-QWidget *roleBadge(const Translator &translator, const std::optional<QList<Role>> &roles);
+QLabel *roleBadge(const Translator &translator, const std::optional<QList<Role>> &roles);
+// Puts other roles into a badge made by roleBadge.
+void showRoles(QLabel *badge, const Translator &translator,
+               const std::optional<QList<Role>> &roles);
 
 // One choice per application language, each in its own script; choosing one switches the
 // application's language.
@@ -49,6 +53,8 @@ QWidget *languageCard(Translator &translator, bool wide);
 // On or off for the sound cues.
 QWidget *soundCard(const Translator &translator, bool wide, bool enabled,
                    std::function<void(bool)> onChanged);
+// Marks the choice of a card made by soundCard, keeping its buttons.
+void showSoundChoice(QWidget *soundCard, bool enabled);
 
 QWidget *settingsCopyright(const Translator &translator, int year);
 

@@ -1,9 +1,11 @@
-#include "features/settings/widgets/settings_cards.h"
+#include "core/widgets/settings_cards.h"
 
 #include "core/i18n/translator.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/widgets/icon_view.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +33,9 @@ const QList<std::pair<QString, QString>> &languageNames()
     return names;
 }
 
-QPushButton *choice(const QString &text, bool selected, const QString &objectName)
+// One of a card's exclusive choices: a second click on the chosen one leaves it chosen.
+QPushButton *choice(QButtonGroup *group, const QString &text, bool selected,
+                    const QString &objectName)
 {
     auto *button = new QPushButton(text);
     button->setObjectName(objectName);
@@ -39,6 +43,7 @@ QPushButton *choice(const QString &text, bool selected, const QString &objectNam
     button->setChecked(selected);
     button->setProperty("variant", QStringLiteral("outlined"));
     button->setProperty("selected", selected);
+    group->addButton(button);
     return button;
 }
 
@@ -125,11 +130,17 @@ QString rolesLabel(const Translator &translator, const std::optional<QList<Role>
     return labels.join(QStringLiteral(" · "));
 }
 
-QWidget *roleBadge(const Translator &translator, const std::optional<QList<Role>> &roles)
+QLabel *roleBadge(const Translator &translator, const std::optional<QList<Role>> &roles)
 {
-    auto *badge = new QLabel(rolesLabel(translator, roles).toUpper());
+    auto *badge = new QLabel;
     badge->setObjectName(QStringLiteral("roleBadge"));
+    showRoles(badge, translator, roles);
     return badge;
+}
+
+void showRoles(QLabel *badge, const Translator &translator, const std::optional<QList<Role>> &roles)
+{
+    badge->setText(rolesLabel(translator, roles).toUpper());
 }
 
 QWidget *languageCard(Translator &translator, bool wide)
@@ -141,10 +152,11 @@ QWidget *languageCard(Translator &translator, bool wide)
                    translator.tr(QStringLiteral("settings.languagePrefDesc"))));
     auto *grid = new QGridLayout;
     grid->setSpacing(8);
+    auto *group = new QButtonGroup(card);
     int index = 0;
     for (const auto &[code, name] : languageNames()) {
         auto *button =
-            choice(name, translator.language() == code, QStringLiteral("language_") + code);
+            choice(group, name, translator.language() == code, QStringLiteral("language_") + code);
         const QString language = code;
         QObject::connect(button, &QPushButton::clicked, card,
                          [&translator, language] { translator.setLanguage(language); });
@@ -165,16 +177,26 @@ QWidget *soundCard(const Translator &translator, bool wide, bool enabled,
                                          translator.tr(QStringLiteral("settings.soundPrefDesc"))));
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    auto *on =
-        choice(translator.tr(QStringLiteral("settings.on")), enabled, QStringLiteral("soundOn"));
-    auto *off =
-        choice(translator.tr(QStringLiteral("settings.off")), !enabled, QStringLiteral("soundOff"));
+    auto *group = new QButtonGroup(card);
+    auto *on = choice(group, translator.tr(QStringLiteral("settings.on")), enabled,
+                      QStringLiteral("soundOn"));
+    auto *off = choice(group, translator.tr(QStringLiteral("settings.off")), !enabled,
+                       QStringLiteral("soundOff"));
     QObject::connect(on, &QPushButton::clicked, card, [onChanged] { onChanged(true); });
     QObject::connect(off, &QPushButton::clicked, card, [onChanged] { onChanged(false); });
     row->addWidget(on);
     row->addWidget(off);
     card->column()->addLayout(row);
     return card;
+}
+
+void showSoundChoice(QWidget *soundCard, bool enabled)
+{
+    auto *on = soundCard->findChild<QPushButton *>(QStringLiteral("soundOn"));
+    auto *off = soundCard->findChild<QPushButton *>(QStringLiteral("soundOff"));
+    (enabled ? on : off)->setChecked(true); // the group releases the other
+    setStyleState(on, "selected", enabled);
+    setStyleState(off, "selected", !enabled);
 }
 
 QWidget *settingsCopyright(const Translator &translator, int year)

@@ -10,6 +10,7 @@ class QPushButton;
 namespace corvanta {
 
 struct AppContext;
+class AccountProvider;
 
 // The user's name and, when typed, a new password; saved to the backend and into the session.
 class EditProfileForm : public QWidget
@@ -25,11 +26,10 @@ Q_SIGNALS:
     void saved();
 
 private:
-    AppContext &_app;
+    AccountProvider *_provider;
     QLineEdit *_name;
     QLineEdit *_password;
     QPushButton *_save;
-    bool _saving = false;
 };
 
 // Opens the form over the window of `context`; completes when it closes.

@@ -11,6 +11,8 @@ class QPushButton;
 namespace corvanta {
 
 struct AppContext;
+class AccountProvider;
+class Translator;
 
 // The two steps of moving the account to another e-mail address: the new address and the
 // current password ask for a code, which the new address receives; the code confirms the change.
@@ -31,16 +33,16 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void setBusy(bool busy);
+    void render();
+    void showCodeSent();
 
-    AppContext &_app;
+    const Translator &_translator;
+    AccountProvider *_provider;
     QLabel *_description;
     QLineEdit *_email;
     QLineEdit *_password;
     QLineEdit *_code;
     QPushButton *_action;
-    QString _requestedEmail;
-    bool _busy = false;
 };
 
 // Opens the form over the window of `context`; completes when it closes.

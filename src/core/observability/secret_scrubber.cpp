@@ -1,0 +1,92 @@
+#include "core/observability/secret_scrubber.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
+
+namespace corvanta {
+
+namespace {
+
+const QString kRedacted = QStringLiteral("[redacted]");
+
+// Starts before a key that is a whole word, quoted (also inside an escaped JSON text), or bare.
+// Capture 2 is the key, capture 3 the value: a JSON text (its end may be cut off), an escaped JSON
+// text, a single-quoted text, or a bare word.
+const QRegularExpression &keyValuePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re((?<![A-Za-z0-9_.\-])(\\?["']|)([A-Za-z][A-Za-z0-9_.\-]*)\1\s*[:=]\s*)re"
+                       R"re(("(?:[^"\\]|\\.)*"?|\\"(?:[^"\\]|\\[^"])*(?:\\")?|'[^']*'?)re"
+                       R"re(|[^\s&#;,"'{}\[\]()<>]+))re"));
+    return pattern;
+}
+
+QString scrubKeyValues(const QString &text)
+{
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    QRegularExpressionMatch match;
+    while ((match = keyValuePattern().match(text, from)).hasMatch()) {
+        if (isSecretKey(match.capturedView(2))) {
+            out.append(QStringView(text).sliced(copied, match.capturedStart(3) - copied));
+            out.append(kRedacted);
+            copied = match.capturedEnd(3);
+            from = copied;
+        } else {
+            // Only the key is passed over: its value may itself be a secret key's pair.
+            from = match.capturedEnd(2);
+        }
+    }
+    out.append(QStringView(text).sliced(copied));
+    return out;
+}
+
+QStringList keyWords(QStringView key)
+{
+    QStringList words;
+    QString word;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key[i];
+        const bool separator = c == u'_' || c == u'-' || c == u'.';
+        const bool caseChange = c.isUpper() && i > 0 && key[i - 1].isLower();
+        if ((separator || caseChange) && !word.isEmpty())
+            words.append(std::exchange(word, QString()));
+        if (!separator)
+            word.append(c.toLower());
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+} // namespace
+
+bool isSecretKey(QStringView key)
+{
+    static const QStringList secretWords = {QStringLiteral("password"), QStringLiteral("passwd"),
+                                            QStringLiteral("pwd"),      QStringLiteral("passcode"),
+                                            QStringLiteral("pin"),      QStringLiteral("otp"),
+                                            QStringLiteral("token"),    QStringLiteral("secret")};
+    const QStringList words = keyWords(key);
+    if (!words.isEmpty() && words.last() == u"code")
+        return true;
+    return std::any_of(words.begin(), words.end(),
+                       [](const QString &word) { return secretWords.contains(word); });
+}
+
+QString scrubSecrets(const QString &text)
+{
+    static const QRegularExpression bearer(QStringLiteral(R"(\bbearer\s+[A-Za-z0-9\-._~+/]+=*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression webToken(
+        QStringLiteral(R"(\beyJ[A-Za-z0-9_\-]{8,}(?:\.[A-Za-z0-9_\-]*)*)"));
+    QString scrubbed = text;
+    scrubbed.replace(bearer, QStringLiteral("Bearer ") + kRedacted);
+    scrubbed.replace(webToken, kRedacted);
+    return scrubKeyValues(scrubbed);
+}
+
+} // namespace corvanta

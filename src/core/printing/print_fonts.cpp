@@ -1,0 +1,60 @@
+#include "core/printing/print_fonts.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/utils/pdf_fallback_fonts.h"
+
+namespace corvanta::PrintFonts {
+
+namespace {
+
+const QStringList kMonospaceFiles = {QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
+                                     QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf")};
+
+constexpr PdfScript kScriptOrder[] = {PdfScript::bengali, PdfScript::devanagari, PdfScript::arabic};
+
+void appendFamilies(QStringList &families, const QString &path)
+{
+    for (const QString &family : AppFonts::load(path).value_or(QStringList{})) {
+        if (!families.contains(family))
+            families.append(family);
+    }
+}
+
+QStringList scriptFamilies(PdfScript script)
+{
+    QStringList families;
+    const PdfScriptFontFiles files = pdfFontFiles().value(script);
+    appendFamilies(families, files.regular);
+    appendFamilies(families, files.bold);
+    return families;
+}
+
+} // namespace
+
+const QStringList &families()
+{
+    static const QStringList result = [] {
+        QStringList list;
+        for (const QString &path : kMonospaceFiles)
+            appendFamilies(list, path);
+        for (const PdfScript script : kScriptOrder)
+            list += scriptFamilies(script);
+        return list;
+    }();
+    return result;
+}
+
+const QStringList &arabicFirstFamilies()
+{
+    static const QStringList result = [] {
+        QStringList list = scriptFamilies(PdfScript::arabic);
+        for (const QString &family : families()) {
+            if (!list.contains(family))
+                list.append(family);
+        }
+        return list;
+    }();
+    return result;
+}
+
+} // namespace corvanta::PrintFonts

@@ -1,0 +1,637 @@
+#include "features/pos/screens/pos_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
+#include "core/layout/back_interceptor.h"
+#include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
+#include "core/offline/cached_products.h"
+#include "core/offline/catalog_live.h"
+#include "core/platform/app_lifecycle.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/route_location.h"
+#include "core/router/router.h"
+#include "core/services/pos_layout_prefs.h"
+#include "core/sync/sync_engine.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/money_format.h"
+#include "core/utils/pos_layout.h"
+#include "core/utils/sale_tax.h"
+#include "core/utils/shop_time.h"
+#include "core/utils/time_zones.h"
+#include "core/widgets/app_toast.h"
+#include "features/pos/providers/cart_provider.h"
+#include "features/pos/providers/product_provider.h"
+#include "features/pos/utils/observed_text.h"
+#include "features/pos/widgets/day_close_sheet.h"
+#include "features/pos/widgets/payment_modal.h"
+#include "features/pos/widgets/pos_keyboard.h"
+#include "features/pos/widgets/pos_scan_notice.h"
+#include "features/pos/widgets/pos_search_bar.h"
+#include "features/pos/widgets/product_grid_section.h"
+#include "features/pos/widgets/quick_sale_sheet.h"
+#include "features/pos/widgets/smart_link_sheet.h"
+#include "features/pos/widgets/smart_numpad_modal.h"
+#include "features/pos/widgets/till_cart_column.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace corvanta {
+
+namespace {
+
+const QString kPosPath = QStringLiteral("/pos");
+
+} // namespace
+
+PosScreen::PosScreen(AppContext &app, Router *router, std::optional<QString> addBarcode,
+                     Sheets sheets, QWidget *parent)
+    : QWidget(parent)
+    , WedgeScannerMixin(*app.clock)
+    , _app(app)
+    , _router(router)
+    , _addBarcode(std::move(addBarcode))
+    , _sheets(std::move(sheets))
+    , _audio(*app.preferences, app.audio)
+    , _products(new ProductProvider(*app.cachedProducts, app.database, *app.api, *app.preferences,
+                                    *app.clock, *app.translator, this))
+    , _cart(new CartProvider(*app.preferences, *app.clock, this))
+    , _keyboard(new PosKeyboard(this))
+    , _linkBarcode(new ObservedText(this))
+    , _storeGeneration(app.appState ? app.appState->storeGeneration() : 0)
+{
+    setObjectName(QStringLiteral("posScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    if (app.catalogLive) {
+        _releaseCatalogue = app.catalogLive->claim();
+        connect(app.catalogLive, &CatalogLive::rings, this,
+                [this] { _products->fetchProducts(true); });
+    } else {
+        _products->startLive();
+        if (app.lifecycle) {
+            connect(app.lifecycle, &AppLifecycle::resumed, this, [this] {
+                _products->startLive();
+                _products->fetchProducts(true);
+            });
+            connect(app.lifecycle, &AppLifecycle::paused, this, [this] { _products->stopLive(); });
+        }
+    }
+    connect(_products, &ProductProvider::changed, this, &PosScreen::syncCartStock);
+    syncCartStock();
+    loadPosLayout();
+    if (app.posLayoutPrefs)
+        connect(app.posLayoutPrefs, &PosLayoutPrefs::changed, this, &PosScreen::loadPosLayout);
+    if (app.appState)
+        connect(app.appState, &AppStateProvider::changed, this, &PosScreen::followStore);
+    followSyncEngine();
+    connect(app.auth, &AuthProvider::changed, this, [this] {
+        applyTaxMode();
+        refreshViews();
+    });
+    applyTaxMode();
+
+    _flashTimer.setSingleShot(true);
+    _flashTimer.setInterval(kFlashTime);
+    connect(&_flashTimer, &QTimer::timeout, this, [this] {
+        _flashProductId.reset();
+        refreshViews();
+    });
+
+    new PageActionBinding({{PageActionKind::search, [this] { focusSearch(); }}}, this);
+    new BackInterceptor(this, [this] {
+        if (!_scannerOpen)
+            return false;
+        setScannerOpen(false);
+        return true;
+    });
+
+    buildBody();
+    _scanNotice = new PosScanNotice(this);
+    startWedgeScanner();
+}
+
+PosScreen::~PosScreen()
+{
+    stopWedgeScanner();
+    if (_releaseCatalogue)
+        _releaseCatalogue();
+    _products->stopLive();
+    if (_linkSheet)
+        _linkSheet->dismiss();
+    // The views go before the till's state that they watch.
+    delete _productPane;
+    delete _cartColumn;
+}
+
+QLineEdit *PosScreen::searchField() const
+{
+    return _searchBar->field();
+}
+
+// --- layout
+
+void PosScreen::buildBody()
+{
+    const bool desktop = isDesktop();
+    _builtDesktop = desktop;
+    delete _body;
+    if (!_productPane) {
+        _productPane = new QWidget;
+        _productPane->setObjectName(QStringLiteral("posProductPane"));
+        auto *pane = new QVBoxLayout(_productPane);
+        pane->setSpacing(12);
+        _searchBar = new PosSearchBar(*_products, *_cart, *_keyboard, *_app.translator,
+                                      *_app.format, _app.api->cache());
+        const auto shopNow = [this] {
+            const std::optional<UserInfo> &user = _app.auth->user();
+            return localNow(*_app.clock,
+                            shopTimeZone(user ? user->organizationTimezone : std::nullopt,
+                                         user ? user->country : std::nullopt));
+        };
+        _grid = new ProductGridSection(*_products, *_cart, *_keyboard, *_app.translator,
+                                       *_app.format, shopNow);
+        pane->addWidget(_searchBar);
+        pane->addWidget(_grid, 1);
+        _cartColumn = new TillCartColumn(*_cart, *_keyboard, *_app.translator, *_app.format,
+                                         [this] { openPayment(); });
+    }
+    _productPane->layout()->setContentsMargins(desktop ? 16 : 12, 16, desktop ? 16 : 12, 12);
+    _body = desktop ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
+                    : static_cast<QBoxLayout *>(new QVBoxLayout(this));
+    _body->setContentsMargins(0, 0, 0, 0);
+    _body->setSpacing(0);
+    _body->addWidget(_productPane, 1);
+    _body->addWidget(_cartColumn);
+    refreshViews();
+}
+
+void PosScreen::refreshViews()
+{
+    if (!_grid)
+        return;
+    const bool desktop = isDesktop();
+    const bool narrow = !desktop;
+    _cartColumn->setCompact(narrow);
+    if (desktop) {
+        const PaneWidths widths = paneWidths(_posLayout, width());
+        const double wanted = _cartWidth > 0 ? _cartWidth : widths.cart;
+        _cartColumn->setFixedWidth(
+            int(std::clamp(wanted > 0 ? wanted : 420.0, 320.0, std::max(320.0, width() * 0.5))));
+        _cartColumn->setMinimumHeight(0);
+        _cartColumn->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        _cartColumn->setMinimumWidth(0);
+        _cartColumn->setMaximumWidth(QWIDGETSIZE_MAX);
+        _cartColumn->setFixedHeight(std::max(200, height() * 2 / 5));
+    }
+    std::optional<QString> viewOverride;
+    if (narrow)
+        viewOverride =
+            _mobileView == QLatin1String("list") ? QStringLiteral("rows") : QStringLiteral("cards");
+    const bool quickSale = quickSaleAllowed();
+    _grid->setInputs({.layout = _posLayout,
+                      .narrowScreen = narrow,
+                      .viewOverride = viewOverride,
+                      .flashId = _flashProductId,
+                      .onAdd = [this](const Product &product) { addWithPending(product); },
+                      .onQuickSale = quickSale ? std::function<void()>([this] { openQuickSale(); })
+                                               : std::function<void()>(),
+                      .onAddProduct = [this] { goToNewProduct(std::nullopt); }});
+    _searchBar->setInputs({.isDesktop = desktop,
+                           .scannerOpen = _scannerOpen,
+                           .onToggleScanner = [this] { toggleScanner(); },
+                           .quickActions = quickActions(),
+                           .mobileView = _mobileView,
+                           .onToggleMobileView = [this] { toggleMobileView(); },
+                           .onRefresh = [this] { return _products->fetchProducts(true); }});
+    refreshNotice();
+}
+
+void PosScreen::refreshNotice()
+{
+    if (_scanNotice) {
+        QString notice;
+        if (_lookupBarcode)
+            notice = _app.translator->trParams(QStringLiteral("pos.lookingUp"),
+                                               {{QStringLiteral("code"), *_lookupBarcode}});
+        else if (wedgeScanning())
+            notice = _app.translator->tr(QStringLiteral("pos.scanning"));
+        _scanNotice->showText(notice);
+    }
+}
+
+void PosScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isDesktop() != _builtDesktop)
+        buildBody();
+    else
+        refreshViews();
+}
+
+void PosScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(_shownOnce, true))
+        return;
+    if (_addBarcode && !_addBarcode->isEmpty()) {
+        const QString code = *_addBarcode;
+        QTimer::singleShot(kAddBarcodeDelay, this, [this, code] { handleCameraScan(code); });
+    }
+    if (isDesktop())
+        QMetaObject::invokeMethod(
+            this, [this] { focusSearch(); }, Qt::QueuedConnection);
+}
+
+void PosScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refreshViews();
+}
+
+// --- following the application
+
+void PosScreen::applyTaxMode()
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    _cart->setTaxMode(user && user->organizationTax ? user->organizationTax->mode()
+                                                    : TaxMode::none);
+}
+
+void PosScreen::followStore()
+{
+    const int generation = _app.appState->storeGeneration();
+    if (generation == _storeGeneration)
+        return;
+    _storeGeneration = generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _cart->resetAllCarts();
+            _keyboard->leaveCart();
+            _keyboard->setPendingQty(std::nullopt);
+            _searchBar->field()->clear();
+            _products->setSearchQuery(QString());
+            guarded(_products->reloadForStoreSwitch(), QStringLiteral("PosScreen.storeSwitch"));
+        },
+        Qt::QueuedConnection);
+}
+
+void PosScreen::followSyncEngine()
+{
+    if (_app.syncEngine == _syncEngine)
+        return;
+    disconnect(_recordedConnection);
+    _syncEngine = _app.syncEngine;
+    if (_syncEngine)
+        _recordedConnection =
+            connect(_syncEngine, &SyncEngine::recordedCountChanged, this, &PosScreen::onRecorded);
+}
+
+void PosScreen::onRecorded()
+{
+    if (!_syncEngine)
+        return;
+    if (!_products->applyStockDelta(_syncEngine->lastStockDelta(), _app.auth->activeStoreId()))
+        guarded(_products->fetchProducts(), QStringLiteral("PosScreen.recorded"));
+}
+
+void PosScreen::syncCartStock()
+{
+    if (!_products->hasCatalog())
+        return;
+    _cart->syncStockFromCatalog(_products->stockFor(_cart->cartProductIds()));
+}
+
+void PosScreen::loadPosLayout()
+{
+    if (!_app.posLayoutPrefs)
+        return;
+    const QString layout = _app.posLayoutPrefs->layout();
+    const QString mobileView = _app.posLayoutPrefs->mobileView();
+    const double cartWidth = _app.posLayoutPrefs->cartWidth();
+    if (layout == _posLayout && mobileView == _mobileView && cartWidth == _cartWidth)
+        return;
+    _posLayout = layout;
+    _mobileView = mobileView;
+    _cartWidth = cartWidth;
+    refreshViews();
+}
+
+void PosScreen::toggleMobileView()
+{
+    if (_app.posLayoutPrefs)
+        _app.posLayoutPrefs->setMobileView(
+            _mobileView == QLatin1String("list") ? QStringLiteral("grid") : QStringLiteral("list"));
+}
+
+void PosScreen::toggleScanner()
+{
+    setScannerOpen(!_scannerOpen);
+}
+
+void PosScreen::setScannerOpen(bool open)
+{
+    if (open == _scannerOpen)
+        return;
+    _scannerOpen = open;
+    refreshViews();
+}
+
+void PosScreen::onWedgeScanningChanged()
+{
+    refreshNotice();
+}
+
+void PosScreen::flash(const QString &productId)
+{
+    _flashProductId = productId;
+    _flashTimer.start();
+    refreshViews();
+}
+
+void PosScreen::showToast(const QString &message, const std::optional<QString> &description,
+                          bool isError)
+{
+    const QString id = QStringLiteral("pos");
+    if (isError)
+        AppToast::error(this, message, id);
+    else
+        AppToast::success(this, message, {.description = description, .id = id});
+}
+
+// --- roles, store and prices
+
+bool PosScreen::userHasAnyRole(const QStringList &roles) const
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    if (!user)
+        return false;
+    QList<Role> wanted;
+    for (const QString &role : roles)
+        wanted.append(parseRole(role));
+    return user->hasAnyRole(wanted);
+}
+
+bool PosScreen::quickSaleAllowed() const
+{
+    const std::optional<QString> &active = _app.auth->activeStoreId();
+    for (const StoreInfo &store : _app.auth->stores()) {
+        if (active && store.id == *active)
+            return store.quickSaleEnabled != false;
+    }
+    return true;
+}
+
+QList<PosQuickAction> PosScreen::quickActions()
+{
+    const Translator &translator = *_app.translator;
+    QList<PosQuickAction> actions;
+    if (quickSaleAllowed())
+        actions.append({translator.tr(QStringLiteral("pos.quickSale")), AppIcons::flashOn,
+                        0xFF475569, [this] { openQuickSale(); }});
+    if (_sheets.receivePayment && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
+                                                  QStringLiteral("CASHIER")}))
+        actions.append({translator.tr(QStringLiteral("pos.receiveBaki")), AppIcons::payments,
+                        0xFF059669, [this] { openReceive(); }});
+    if (_sheets.quickExpense && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN")}))
+        actions.append({translator.tr(QStringLiteral("pos.quickExpense")), AppIcons::moneyOff,
+                        0xFFE11D48, [this] { openQuickExpense(); }});
+    return actions;
+}
+
+ShopTaxSettings PosScreen::shopTax() const
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    if (user && user->organizationTax)
+        return *user->organizationTax;
+    return resolveShopTax(user ? user->organizationCountry : std::nullopt);
+}
+
+bool PosScreen::promoActive(const Product &product) const
+{
+    if (!product.promoPrice)
+        return false;
+    const std::optional<UserInfo> &user = _app.auth->user();
+    const Instant now =
+        localNow(*_app.clock, shopTimeZone(user ? user->organizationTimezone : std::nullopt,
+                                           user ? user->country : std::nullopt));
+    return promoStatus({product.promoPrice, product.sellingPrice, product.promoStartsAt,
+                        product.promoEndsAt},
+                       now) == PromoStatus::active;
+}
+
+double PosScreen::chargedPrice(const Product &product) const
+{
+    return promoActive(product) ? *product.promoPrice : product.sellingPrice;
+}
+
+// --- actions
+
+QCoro::Task<> PosScreen::guarded(QCoro::Task<> action, QString where)
+{
+    QPointer self(this);
+    bool failed = false;
+    try {
+        co_await std::move(action);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), where);
+        failed = true;
+    }
+    if (failed && self)
+        showToast(_app.translator->tr(QStringLiteral("common.error")), std::nullopt, true);
+}
+
+void PosScreen::focusSearch()
+{
+    _keyboard->leaveCart();
+    _searchBar->field()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void PosScreen::openPayment(PaymentModalOptions options)
+{
+    if (_paymentOpen || _cart->isEmpty())
+        return;
+    setScannerOpen(false);
+    _paymentOpen = true;
+    guarded(runPayment(std::move(options)), QStringLiteral("PosScreen.payment"));
+}
+
+QCoro::Task<> PosScreen::runPayment(PaymentModalOptions options)
+{
+    QPointer self(this);
+    AppContext &app = _app;
+    CartProvider &cart = *_cart;
+    Router *router = _router;
+    QWidget *context = this;
+    // The dialog records the sale itself; whatever fails after it, the till takes keys again.
+    std::exception_ptr failure;
+    try {
+        co_await showPaymentModal(context, app, cart, std::move(options), router);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        _paymentOpen = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void PosScreen::openQuickSale()
+{
+    if (_quickSaleOpen)
+        return;
+    setScannerOpen(false);
+    _quickSaleOpen = true;
+    guarded(runQuickSale(), QStringLiteral("PosScreen.quickSale"));
+}
+
+QCoro::Task<> PosScreen::runQuickSale()
+{
+    QPointer self(this);
+    QWidget *context = this;
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    std::optional<QuickSaleResult> result;
+    try {
+        result = co_await QuickSaleSheet::show(context, translator, format);
+    } catch (...) {
+        if (self)
+            _quickSaleOpen = false;
+        throw;
+    }
+    if (!self)
+        co_return;
+    _quickSaleOpen = false;
+    if (!result || !(result->amount > 0))
+        co_return;
+    QString name = translator.tr(QStringLiteral("pos.quickSaleItem"));
+    if (result->note && !result->note->isEmpty())
+        name += QStringLiteral(" (") + *result->note + u')';
+    const ShopTaxSettings tax = shopTax();
+    _cart->addQuickItem(name, result->amount, tax.enabled ? tax.defaultRate : 0);
+    _audio.play(AppAudio::kSuccess);
+}
+
+void PosScreen::openQuickExpense()
+{
+    if (!_sheets.quickExpense)
+        return;
+    setScannerOpen(false);
+    guarded(runSheet(_sheets.quickExpense), QStringLiteral("PosScreen.quickExpense"));
+}
+
+void PosScreen::openReceive()
+{
+    if (!_sheets.receivePayment)
+        return;
+    setScannerOpen(false);
+    guarded(runSheet(_sheets.receivePayment), QStringLiteral("PosScreen.receive"));
+}
+
+QCoro::Task<> PosScreen::runSheet(std::function<QCoro::Task<>(QWidget *)> sheet)
+{
+    QWidget *context = this;
+    co_await sheet(context);
+}
+
+void PosScreen::openDayClose()
+{
+    guarded(runDayClose(), QStringLiteral("PosScreen.dayClose"));
+}
+
+QCoro::Task<> PosScreen::runDayClose()
+{
+    QWidget *context = this;
+    AppContext &app = _app;
+    co_await showDayCloseSheet(context, app);
+}
+
+void PosScreen::openStockFix(const QString &productId)
+{
+    if (!_sheets.adjustStock || !userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
+                                                 QStringLiteral("STOCK_MANAGER")}))
+        return;
+    for (const Product &product : _products->products()) {
+        if (product.id == productId) {
+            guarded(runStockFix(product), QStringLiteral("PosScreen.stockFix"));
+            return;
+        }
+    }
+}
+
+QCoro::Task<> PosScreen::runStockFix(Product product)
+{
+    QPointer self(this);
+    QWidget *context = this;
+    const std::optional<StockFixOutcome> outcome = co_await _sheets.adjustStock(context, product);
+    if (!self || !outcome)
+        co_return;
+    if (outcome->kind == StockFixOutcome::Kind::createPurchase) {
+        if (_router) {
+            RouteLocation target{QStringLiteral("/purchases/new"),
+                                 {{QStringLiteral("productId"), outcome->productId},
+                                  {QStringLiteral("returnTo"), kPosPath}}};
+            _router->go(target.toString());
+        }
+        co_return;
+    }
+    co_await _products->fetchProducts();
+    if (!self)
+        co_return;
+    const QHash<QString, double> stock = _products->stockFor({product.id});
+    if (stock.contains(product.id))
+        _cart->syncLineStock(product.id, stock.value(product.id));
+}
+
+void PosScreen::editLooseLine(const CartItem &line)
+{
+    guarded(runEditLooseLine(line), QStringLiteral("PosScreen.editLoose"));
+}
+
+QCoro::Task<> PosScreen::runEditLooseLine(CartItem line)
+{
+    QPointer self(this);
+    _numpadOpen = true;
+    QWidget *context = this;
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    SmartNumpadProduct product{.productName = line.productName,
+                               .unitCode = line.unit,
+                               .availableQuantity = line.stock,
+                               .unitPrice = line.unitPrice,
+                               .initialQuantity = line.quantity};
+    std::optional<double> quantity;
+    try {
+        quantity = co_await SmartNumpadModal::show(context, translator, format, product);
+    } catch (...) {
+        if (self)
+            _numpadOpen = false;
+        throw;
+    }
+    if (!self)
+        co_return;
+    _numpadOpen = false;
+    if (quantity && *quantity > 0)
+        _cart->updateQuantity(line.lineId, *quantity);
+}
+
+void PosScreen::goToNewProduct(const std::optional<QString> &barcode)
+{
+    if (!_router)
+        return;
+    RouteLocation target{QStringLiteral("/products/new"), {}};
+    if (barcode)
+        target.query.append({QStringLiteral("barcode"), *barcode});
+    target.query.append({QStringLiteral("returnTo"), kPosPath});
+    _router->go(target.toString());
+}
+
+} // namespace corvanta

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "core/keyboard/wedge_scanner_mixin.h"
+#include "core/utils/app_audio.h"
+#include "domain/barcode_records.h"
+#include "domain/product.h"
+#include "domain/shop_tax_settings.h"
+#include "features/pos/providers/payment_modal_state.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QLineEdit;
+class QStackedLayout;
+
+namespace corvanta {
+
+class CartProvider;
+class ObservedText;
+class PosKeyboard;
+class PosScanNotice;
+class PosSearchBar;
+class ProductGridSection;
+class ProductProvider;
+class Router;
+class SmartLinkSheet;
+class SyncEngine;
+class TillCartColumn;
+struct AppContext;
+struct CartItem;
+struct PosQuickAction;
+
+// What the till does after a stock correction it offered.
+struct StockFixOutcome
+{
+    enum class Kind { saved, createPurchase };
+    Kind kind = Kind::saved;
+    QString productId;
+};
+
+// The sale screen: the one owner of the till's product source, carts and keyboard state while it
+// is open. It lays out the products (search bar and grid) beside the cart, follows store switches,
+// recorded sales, the catalogue's change signals and the till layout choices, routes every key of
+// the hardware keyboard (shortcuts, the wedge scanner, the search and cart modes), turns scans and
+// taps into cart lines, and opens checkout, quick sale, the numpad, the link sheet and day close.
+class PosScreen : public QWidget, public WedgeScannerMixin
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDesktopFrom = 1024;
+    static constexpr std::chrono::milliseconds kFlashTime{600};
+    static constexpr std::chrono::milliseconds kAddBarcodeDelay{100};
+
+    // Sheets of other features that the till offers when the application provides them.
+    struct Sheets
+    {
+        std::function<QCoro::Task<>(QWidget *context)> quickExpense;
+        std::function<QCoro::Task<>(QWidget *context)> receivePayment;
+        std::function<QCoro::Task<std::optional<StockFixOutcome>>(QWidget *context,
+                                                                  Product product)>
+            adjustStock;
+    };
+
+    // `addBarcode`: a code to add once the screen shows (the product form comes back with it).
+    PosScreen(AppContext &app, Router *router, std::optional<QString> addBarcode,
+              Sheets sheets = {}, QWidget *parent = nullptr);
+    ~PosScreen() override;
+
+    ProductProvider &products() const { return *_products; }
+    CartProvider &cart() const { return *_cart; }
+    PosKeyboard &keyboard() const { return *_keyboard; }
+    QLineEdit *searchField() const;
+    bool isDesktop() const { return width() >= kDesktopFrom; }
+    bool isPaymentOpen() const { return _paymentOpen; }
+    bool isNumpadOpen() const { return _numpadOpen; }
+    bool isLinkSheetOpen() const { return _linkSheetOpen; }
+    bool isScannerOpen() const { return _scannerOpen; }
+    const std::optional<QString> &lookupBarcode() const { return _lookupBarcode; }
+    const std::optional<QString> &flashProductId() const { return _flashProductId; }
+    const QString &posLayout() const { return _posLayout; }
+
+    // --- the till's actions, as its views call them
+    void openPayment(PaymentModalOptions options = {});
+    void openQuickSale();
+    void openQuickExpense();
+    void openReceive();
+    void openStockFix(const QString &productId);
+    void editLooseLine(const CartItem &line);
+    // Adds with the keyboard's multiplier; loose goods without one go through the numpad.
+    void addWithPending(const Product &product);
+    void focusSearch();
+    void toggleScanner();
+    // A code from the camera or the route: used as it comes, without the multiplier.
+    void handleCameraScan(const QString &code);
+
+protected:
+    bool wedgeKeyHandler(const QKeyEvent &event) override;
+    void onWedgeScan(const QString &code) override;
+    void onWedgeScanningChanged() override;
+    bool shouldIgnoreWedgeKey() const override;
+    bool showWedgeOverlay() const override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // --- set-up and following (pos_screen.cpp)
+    void buildBody();
+    void refreshViews();
+    void refreshNotice();
+    void applyTaxMode();
+    void followStore();
+    void followSyncEngine();
+    void onRecorded();
+    void syncCartStock();
+    void loadPosLayout();
+    void toggleMobileView();
+    void setScannerOpen(bool open);
+    void flash(const QString &productId);
+    void showToast(const QString &message, const std::optional<QString> &description = {},
+                   bool isError = false);
+    QList<PosQuickAction> quickActions();
+    bool quickSaleAllowed() const;
+    bool userHasAnyRole(const QStringList &roles) const;
+    ShopTaxSettings shopTax() const;
+    bool promoActive(const Product &product) const;
+    double chargedPrice(const Product &product) const;
+    void openDayClose();
+    void goToNewProduct(const std::optional<QString> &barcode);
+    // Runs a screen action to its end: whatever it throws is reported and shown, never lost.
+    QCoro::Task<> guarded(QCoro::Task<> action, QString where);
+    QCoro::Task<> runPayment(PaymentModalOptions options);
+    QCoro::Task<> runQuickSale();
+    QCoro::Task<> runSheet(std::function<QCoro::Task<>(QWidget *)> sheet);
+    QCoro::Task<> runStockFix(Product product);
+    QCoro::Task<> runEditLooseLine(CartItem line);
+    QCoro::Task<> runDayClose();
+
+    // --- keys (pos_screen_keys.cpp)
+    bool routeShortcut(const QKeyEvent &event, bool hasLines);
+    bool isTypingInForeignField() const;
+    QStringList quickTenders() const;
+    bool handleSearchKey(const QString &key);
+    bool handleCartKey(const QKeyEvent &event, const QString &key);
+    void clearSearch();
+    void setKeyboardQuantity(const QString &lineId, double quantity);
+    void removeSelectedLine(const QString &lineId, qsizetype index);
+    void enterCart();
+    QCoro::Task<> confirmClearCart();
+
+    // --- scans and adding (pos_screen_scan.cpp)
+    QCoro::Task<> processWedgeBarcode(QString code);
+    QCoro::Task<> scanFromCamera(QString code);
+    QCoro::Task<std::optional<Product>> findProductByBarcode(QString code);
+    QCoro::Task<> offerBarcodeLink(QString code);
+    QCoro::Task<> openLinkSheet(QString code);
+    QCoro::Task<> handleLinkedProduct(SmartSuggestion suggestion);
+    QCoro::Task<> handleLinkSheetRescan(QString code);
+    QCoro::Task<> openNumpadFor(Product product);
+    void handleAddToCart(const Product &product, std::optional<double> customQuantity);
+    double availableFor(const Product &product) const;
+
+    AppContext &_app;
+    QPointer<Router> _router;
+    const std::optional<QString> _addBarcode;
+    const Sheets _sheets;
+    AppAudio _audio;
+    ProductProvider *_products;
+    CartProvider *_cart;
+    PosKeyboard *_keyboard;
+    ObservedText *_linkBarcode;
+    std::function<void()> _releaseCatalogue;
+    QPointer<SyncEngine> _syncEngine;
+    QMetaObject::Connection _recordedConnection;
+
+    QString _posLayout = QStringLiteral("grid");
+    QString _mobileView = QStringLiteral("grid");
+    double _cartWidth = 0;
+    bool _scannerOpen = false;
+    bool _paymentOpen = false;
+    bool _numpadOpen = false;
+    bool _linkSheetOpen = false;
+    bool _quickSaleOpen = false;
+    std::optional<QString> _flashProductId;
+    QTimer _flashTimer;
+    std::optional<QString> _lookupBarcode;
+    int _storeGeneration = 0;
+    bool _shownOnce = false;
+    QPointer<SmartLinkSheet> _linkSheet;
+
+    PosSearchBar *_searchBar = nullptr;
+    ProductGridSection *_grid = nullptr;
+    TillCartColumn *_cartColumn = nullptr;
+    QWidget *_productPane = nullptr;
+    QBoxLayout *_body = nullptr;
+    PosScanNotice *_scanNotice = nullptr;
+    bool _builtDesktop = true;
+};
+
+} // namespace corvanta

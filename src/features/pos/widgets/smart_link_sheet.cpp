@@ -1,0 +1,397 @@
+#include "features/pos/widgets/smart_link_sheet.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+#include "core/offline/cached_products.h"
+#include "core/offline/catalog_pool.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/money_format.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/modal_sheet.h"
+#include "core/widgets/window_size.h"
+#include "features/pos/utils/observed_text.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace corvanta {
+
+namespace {
+
+struct StockStatus
+{
+    QString label;
+    QRgb background;
+    QRgb text;
+    QRgb dot;
+};
+
+StockStatus stockStatus(const Translator &translator, const SmartSuggestion &suggestion)
+{
+    if (suggestion.stock <= 0)
+        return {translator.tr(QStringLiteral("product.out_stock")), 0xFFFEF2F2, 0xFFEF4444,
+                0xFFEF4444};
+    if (suggestion.stock > 0 && suggestion.stock <= suggestion.lowStockThreshold)
+        return {translator.tr(QStringLiteral("product.low_stock")), 0xFFFFFBEB, 0xFFD97706,
+                0xFFF59E0B};
+    return {formatJsNumber(suggestion.stock) + u' ' + translator.tr(QStringLiteral("unit.pcs")),
+            0xFFECFDF5, 0xFF059669, 0xFF10B981};
+}
+
+QString hex(QRgb colour)
+{
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+QLabel *plain(const QString &text, const QString &name = {})
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(name);
+    return label;
+}
+
+bool containsText(const std::optional<QString> &field, const QString &lowered)
+{
+    return field && field->toLower().contains(lowered);
+}
+
+} // namespace
+
+SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks callbacks,
+                               QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _barcode(&barcode)
+    , _current(barcode.value())
+    , _callbacks(std::move(callbacks))
+    , _api(*app.api, *app.clock)
+{
+    setObjectName(QStringLiteral("smartLinkSheet"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 16);
+    column->setSpacing(12);
+    column->addWidget(buildHeader());
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    _listBox = new QWidget;
+    _list = new QVBoxLayout(_listBox);
+    _list->setContentsMargins(0, 0, 0, 0);
+    _list->setSpacing(8);
+    scroll->setWidget(_listBox);
+    column->addWidget(scroll, 1);
+
+    auto *create = new QPushButton(IconView::toIcon(AppIcons::add, 18, QColor::fromRgb(0xFF2563EB)),
+                                   app.translator->tr(QStringLiteral("pos.createAsNew")));
+    create->setObjectName(QStringLiteral("smartLinkCreateNew"));
+    create->setProperty("variant", QStringLiteral("outlined"));
+    create->setFixedHeight(48);
+    connect(create, &QPushButton::clicked, this, [this] {
+        const QString code = _current;
+        const auto onCreateNew = _callbacks.onCreateNew;
+        closeSheet();
+        if (onCreateNew)
+            onCreateNew(code);
+    });
+    column->addWidget(create);
+
+    connect(&barcode, &ObservedText::changed, this, &SmartLinkSheet::onBarcodeChanged);
+    rebuildList();
+    fetchSuggestions();
+}
+
+QWidget *SmartLinkSheet::buildHeader()
+{
+    const Translator &translator = *_app.translator;
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *title = new QHBoxLayout;
+    title->setSpacing(12);
+    auto *badge = new IconView(AppIcons::cropFree, 24, QColor::fromRgb(0xFF2563EB));
+    badge->setBadge({QColor::fromRgb(0xFFDBEAFE), 44, 12});
+    title->addWidget(badge);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel *heading = plain(translator.tr(QStringLiteral("pos.newBarcodeDetected")));
+    heading->setProperty("textStyle", QStringLiteral("titleMedium"));
+    texts->addWidget(heading);
+    _code = plain(_current, QStringLiteral("smartLinkCode"));
+    _code->setStyleSheet(QStringLiteral("font-family: 'DejaVu Sans Mono'; color: #475569;"));
+    texts->addWidget(_code);
+    title->addLayout(texts, 1);
+    auto *close = new QToolButton;
+    close->setObjectName(QStringLiteral("smartLinkClose"));
+    close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor::fromRgb(0xFF64748B)));
+    close->setAutoRaise(true);
+    close->setAccessibleName(translator.tr(QStringLiteral("common.close")));
+    connect(close, &QToolButton::clicked, this, &SmartLinkSheet::closeSheet);
+    title->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(title);
+
+    QLabel *question = plain(translator.tr(QStringLiteral("pos.isThisYourProduct")));
+    question->setProperty("muted", true);
+    column->addWidget(question);
+
+    _search = new QLineEdit;
+    _search->setObjectName(QStringLiteral("smartLinkSearch"));
+    _search->setPlaceholderText(translator.tr(QStringLiteral("pos.searchProducts")));
+    _search->setClearButtonEnabled(true);
+    connect(_search, &QLineEdit::textChanged, this, &SmartLinkSheet::rebuildList);
+    column->addWidget(_search);
+
+    auto *rule = new QFrame;
+    rule->setProperty("rule", true);
+    rule->setFixedHeight(1);
+    column->addWidget(rule);
+    return header;
+}
+
+QCoro::Task<> SmartLinkSheet::show(QWidget *context, AppContext &app, ObservedText &barcode,
+                                   Callbacks callbacks, QPointer<SmartLinkSheet> *shown)
+{
+    auto *sheet = new ModalSheet(
+        context,
+        {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = 520, .sheetMaxHeight = 0.85});
+    sheet->setObjectName(QStringLiteral("smartLinkModal"));
+    auto *body = new SmartLinkSheet(app, barcode, std::move(callbacks));
+    const int height = context && context->window() ? context->window()->height() : 720;
+    body->setMinimumHeight(std::min(640, int(height * 0.85) - 40));
+    sheet->setBody(body);
+    if (shown)
+        *shown = body;
+    QCoro::Task<QVariant> closed = sheet->result();
+    sheet->open();
+    // Not the search field: scans over the open sheet go to the till.
+    if (auto *close = body->findChild<QToolButton *>(QStringLiteral("smartLinkClose")))
+        close->setFocus(Qt::PopupFocusReason);
+    co_await std::move(closed);
+}
+
+void SmartLinkSheet::dismiss()
+{
+    closeSheet();
+}
+
+void SmartLinkSheet::closeSheet()
+{
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *sheet = qobject_cast<ModalSheet *>(widget)) {
+            sheet->closeWith({});
+            return;
+        }
+    }
+}
+
+void SmartLinkSheet::onBarcodeChanged()
+{
+    if (_barcode)
+        _current = _barcode->value();
+    _code->setText(_current);
+    _loading = true;
+    rebuildList();
+    fetchSuggestions();
+}
+
+QCoro::Task<> SmartLinkSheet::fetchSuggestions()
+{
+    QPointer self(this);
+    const int fetch = ++_fetch;
+    QString code = _current;
+    CatalogPoolPtr pool;
+    QList<SmartSuggestion> found;
+    try {
+        if (_app.cachedProducts)
+            pool = co_await _app.cachedProducts->pool();
+        if (!self)
+            co_return;
+        if (pool && !pool->isEmpty())
+            found = pool->rankSmartSuggestions(code);
+        else
+            found = co_await _api.getSmartSuggestions(code);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("SmartLinkSheet.fetch"));
+        if (!self || fetch != _fetch)
+            co_return;
+        _suggestions.clear();
+        _loading = false;
+        rebuildList();
+        co_return;
+    }
+    // A slower answer for an older code never replaces the newer one.
+    if (!self || fetch != _fetch)
+        co_return;
+    _pool = pool && !pool->isEmpty() ? pool : nullptr;
+    _suggestions = found;
+    _loading = false;
+    rebuildList();
+}
+
+QList<SmartSuggestion> SmartLinkSheet::filtered() const
+{
+    const QString text = _search ? _search->text() : QString();
+    if (text.isEmpty())
+        return _suggestions;
+    if (_pool)
+        return _pool->searchSmartSuggestions(text);
+    const QString lowered = text.toLower();
+    QList<SmartSuggestion> kept;
+    for (const SmartSuggestion &each : _suggestions) {
+        if (each.name.toLower().contains(lowered) ||
+            (each.barcode && each.barcode->contains(text)) ||
+            containsText(each.category, lowered) || containsText(each.brand, lowered))
+            kept.append(each);
+    }
+    return kept;
+}
+
+void SmartLinkSheet::rebuildList()
+{
+    while (QLayoutItem *item = _list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Translator &translator = *_app.translator;
+    if (_loading) {
+        QLabel *spinner = plain(translator.tr(QStringLiteral("common.loading")),
+                                QStringLiteral("smartLinkLoading"));
+        spinner->setAlignment(Qt::AlignCenter);
+        spinner->setProperty("muted", true);
+        _list->addWidget(spinner);
+        _list->addStretch(1);
+        return;
+    }
+    const QList<SmartSuggestion> rows = filtered();
+    if (rows.isEmpty()) {
+        auto *icon = new IconView(AppIcons::inventory2, 48, QColor::fromRgb(0xFFCBD5E1));
+        _list->addWidget(icon, 0, Qt::AlignHCenter);
+        QLabel *empty = plain(translator.tr(_search->text().isEmpty()
+                                                ? QStringLiteral("common.noData")
+                                                : QStringLiteral("product.no_results_filter")),
+                              QStringLiteral("smartLinkEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setProperty("muted", true);
+        _list->addWidget(empty);
+    } else {
+        for (const SmartSuggestion &suggestion : rows)
+            _list->addWidget(buildRow(suggestion));
+    }
+    _list->addStretch(1);
+}
+
+QWidget *SmartLinkSheet::buildRow(const SmartSuggestion &suggestion)
+{
+    const Translator &translator = *_app.translator;
+    const StockStatus status = stockStatus(translator, suggestion);
+    auto *row = new QPushButton;
+    row->setObjectName(QStringLiteral("smartLinkRow_") + suggestion.id);
+    row->setProperty("pickerRow", true);
+    row->setFixedHeight(64);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setEnabled(!_linking);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(12);
+
+    auto *dot = new IconView(0x25CF, 12, QColor::fromRgb(status.dot));
+    dot->setBadge({QColor::fromRgb(status.background), 36, 10});
+    line->addWidget(dot);
+
+    auto *info = new QVBoxLayout;
+    info->setSpacing(2);
+    info->addWidget(plain(suggestion.name));
+    QString sub;
+    if (suggestion.barcode && !suggestion.barcode->isEmpty())
+        sub = *suggestion.barcode;
+    if (suggestion.category && !suggestion.category->isEmpty())
+        sub += QStringLiteral(" \u2022 ") + *suggestion.category;
+    if (!sub.isEmpty()) {
+        QLabel *detail = plain(sub);
+        detail->setProperty("muted", true);
+        detail->setProperty("textStyle", QStringLiteral("bodySmall"));
+        info->addWidget(detail);
+    }
+    line->addLayout(info, 1);
+
+    auto *end = new QVBoxLayout;
+    end->setSpacing(2);
+    QLabel *price = plain(currencySymbol(_app.format->currency) +
+                          QString::number(suggestion.sellingPrice, 'f', 2));
+    price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    price->setProperty("textStyle", QStringLiteral("titleSmall"));
+    end->addWidget(price);
+    QLabel *badge = plain(status.label);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; "
+                                        "padding: 1px 6px; font-size: 11px; font-weight: 600;")
+                             .arg(hex(status.text), hex(status.background)));
+    end->addWidget(badge, 0, Qt::AlignRight);
+    line->addLayout(end);
+
+    // The line's children must not take the clicks.
+    for (QWidget *child : row->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (_linking) {
+        auto *dim = new QGraphicsOpacityEffect(row);
+        dim->setOpacity(0.5);
+        row->setGraphicsEffect(dim);
+    }
+    connect(row, &QPushButton::clicked, this, [this, suggestion] { link(suggestion); });
+    return row;
+}
+
+QCoro::Task<> SmartLinkSheet::link(SmartSuggestion suggestion)
+{
+    if (_linking)
+        co_return;
+    QPointer self(this);
+    _linking = true;
+    rebuildList();
+    QString code = _current;
+    QString productId = suggestion.id;
+    std::optional<QString> failure;
+    try {
+        co_await _api.linkBarcode(code, productId);
+    } catch (const std::exception &error) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("SmartLinkSheet.link"));
+        if (self)
+            failure = writeErrorMessage(*_app.translator, error,
+                                        _app.translator->tr(QStringLiteral("common.error")));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("SmartLinkSheet.link"));
+        if (self)
+            failure = _app.translator->tr(QStringLiteral("common.error"));
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        _linking = false;
+        rebuildList();
+        AppToast::error(this, *failure);
+        co_return;
+    }
+    AppToast::success(this, _app.translator->trParams(QStringLiteral("pos.linkSuccess"),
+                                                      {{QStringLiteral("name"), suggestion.name}}));
+    const auto onLinked = _callbacks.onLinked;
+    closeSheet();
+    if (onLinked)
+        onLinked(suggestion);
+}
+
+} // namespace corvanta

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "app/startup_fixture.h"
+#include "core/i18n/translator.h"
+#include "core/printing/fake_system_printing.h"
+#include "features/pos/providers/cart_provider.h"
+#include "features/pos/providers/product_provider.h"
+#include "features/pos/screens/pos_screen.h"
+#include "features/pos/widgets/pos_keyboard.h"
+#include "features/pos/widgets/product_grid_section.h"
+#include "support/outbox_backend.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace corvanta::test {
+
+// A receipt printer on the loopback network that keeps every byte it is sent.
+class LoopbackPrinter : public QObject
+{
+public:
+    LoopbackPrinter()
+    {
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *peer = _server.nextPendingConnection();
+            connect(peer, &QTcpSocket::readyRead, this,
+                    [this, peer] { received += peer->readAll(); });
+        });
+        _server.listen(QHostAddress::LocalHost);
+    }
+
+    int port() const { return _server.serverPort(); }
+
+    QByteArray received;
+
+private:
+    QTcpServer _server;
+};
+
+inline Product tillProduct(const char *id, const char *name, const char *barcode, double price,
+                           double stock = 50)
+{
+    Product product;
+    product.id = QString::fromUtf8(id);
+    product.storeId = QStringLiteral("s1");
+    product.name = QString::fromUtf8(name);
+    product.sku = QStringLiteral("SKU-") + product.id;
+    if (barcode)
+        product.barcode = QString::fromUtf8(barcode);
+    product.costPrice = price / 2;
+    product.sellingPrice = price;
+    product.unit = QStringLiteral("pcs");
+    product.stock = stock;
+    product.lowStockThreshold = 5;
+    product.isActive = true;
+    return product;
+}
+
+// The program signed in as the owner of store "s1" of an Indian shop, showing the till at "/pos"
+// over a small catalogue, with a backend whose outbox answers like the real one.
+class TillTest : public StartupTest
+{
+protected:
+    static constexpr int kDesktopWidth = 1280;
+
+    TillTest()
+    {
+        Product lentils = tillProduct("p3", "Red Lentils", nullptr, 120, 20);
+        lentils.unit = QStringLiteral("kg");
+        lentils.isLooseGood = true;
+        catalog = {tillProduct("p1", "Miniket Rice", "8901234567893", 40),
+                   tillProduct("p2", "Black Tea", "TEA-0001", 12.5), lentils,
+                   tillProduct("p4", "Soybean Oil", "8901234567800", 189, 3)};
+        auto printing = std::make_unique<FakeSystemPrinting>();
+        systemPrinting = printing.get();
+        plugins.add(QString(SystemPrinting::kPluginName), std::move(printing));
+        saveOwnerSession();
+    }
+
+    ~TillTest() override
+    {
+        root.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The catalogue's change feed answers with `catalog`.
+    void serveCatalog()
+    {
+        JsonArray products;
+        for (const Product &product : catalog)
+            products.append(product.toJson());
+        const JsonObject page{
+            {"changed", products},
+            {"deletedIds", JsonArray()},
+            {"cursor", JsonObject{{"updatedAt", "2025-01-01T00:00:00Z"}, {"id", "c"}}},
+            {"hasMore", false}};
+        backend.on("GET", "/products/sync", fake::FakeResponse::json(toJsonBytes(page)));
+    }
+
+    // Starts the program on the till and waits until its catalogue shows.
+    PosScreen &openTill(int width = kDesktopWidth, const QString &location = QStringLiteral("/pos"))
+    {
+        serveCatalog();
+        start();
+        root->show();
+        resize(width, width >= kDesktopWidth ? 860 : 800);
+        app().router().go(location);
+        if (!QTest::qWaitFor([this] { return till() != nullptr; }, 5000))
+            throw std::runtime_error("the till did not open");
+        if (!catalog.isEmpty() &&
+            !QTest::qWaitFor([this] { return grid().state() == ProductGridSection::State::grid; },
+                             10000))
+            throw std::runtime_error("the catalogue did not show");
+        QTest::qWait(20);
+        return *till();
+    }
+
+    void resize(int width, int height)
+    {
+        root->resize(width, height);
+        QApplication::setActiveWindow(root.get());
+        (void)QTest::qWaitForWindowActive(root.get(), 1000);
+    }
+
+    PosScreen *till() { return root->findChild<PosScreen *>(); }
+    ProductGridSection &grid() { return *till()->findChild<ProductGridSection *>(); }
+    CartProvider &cart() { return till()->cart(); }
+    PosKeyboard &keyboard() { return till()->keyboard(); }
+
+    // A key pressed by a person: a while after the previous one.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        clock.advance(std::chrono::milliseconds(200));
+        QWidget *target =
+            QApplication::focusWidget() ? QApplication::focusWidget() : root->window();
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar character : text) {
+            clock.advance(std::chrono::milliseconds(200));
+            QWidget *target =
+                QApplication::focusWidget() ? QApplication::focusWidget() : root->window();
+            QTest::keyClick(target, character.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A keyboard-wedge scanner: the code's keys in one burst, then Enter; waits until the burst
+    // has settled.
+    void scan(const QString &code)
+    {
+        clock.advance(std::chrono::milliseconds(500));
+        QWidget *target =
+            QApplication::focusWidget() ? QApplication::focusWidget() : root->window();
+        for (const QChar character : code) {
+            clock.advance(std::chrono::milliseconds(3));
+            QTest::keyClick(target, character.toLatin1());
+        }
+        clock.advance(std::chrono::milliseconds(3));
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::qWait(int(WedgeScannerMixin::kSettleDelay.count()) + 60);
+        QCoreApplication::processEvents();
+        clock.advance(std::chrono::milliseconds(500));
+    }
+
+    double quantityOf(const char *productId)
+    {
+        return cart().getQuantity(QString::fromUtf8(productId));
+    }
+
+    void saveShot(const QString &name)
+    {
+        QTest::qWait(80);
+        root->grab().save(outputPath(QStringLiteral("till-") + name + QStringLiteral(".png")));
+    }
+
+    QList<Product> catalog;
+    FakeSystemPrinting *systemPrinting = nullptr;
+    OutboxBackend outbox{backend};
+};
+
+} // namespace corvanta::test

@@ -1,0 +1,192 @@
+// Selling through the real till screen: by keyboard alone and by mouse, from the scan to the
+// printed receipt and the sale the backend received.
+#include "till_fixture.h"
+
+#include "core/db/app_database.h"
+#include "core/printing/printer_prefs.h"
+#include "features/pos/widgets/payment_modal.h"
+#include "features/pos/widgets/product_grid_model.h"
+#include "features/pos/widgets/product_grid_view.h"
+
+#include <QAbstractButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+class TillSaleTest : public TillTest
+{
+protected:
+    // The default receipt printer is a network printer on the loopback address.
+    void useLoopbackPrinter()
+    {
+        PrinterProfile counter;
+        counter.id = QStringLiteral("counter");
+        counter.name = QStringLiteral("Counter");
+        counter.address = QStringLiteral("127.0.0.1:%1").arg(printer.port());
+        counter.drawerKick = true;
+        counter.autoCut = true;
+        context().printerPrefs->saveProfile(counter);
+        context().printerPrefs->setDefaultPrinter(PrinterRole::receipt, counter.id);
+    }
+
+    PaymentModal *checkout()
+    {
+        for (PaymentModal *each : root->findChildren<PaymentModal *>()) {
+            if (each->isVisible())
+                return each;
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    T *shown(const QString &name)
+    {
+        for (T *widget : root->findChildren<T *>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    void click(const QString &name)
+    {
+        auto *button = shown<QAbstractButton>(name);
+        if (!button)
+            throw std::runtime_error("no button " + name.toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void clickProduct(const char *productId)
+    {
+        ProductGridView *view = grid().view();
+        const int row = grid().model()->rowOf(QString::fromUtf8(productId));
+        ASSERT_GE(row, 0);
+        const QRect cell = view->visualRect(grid().model()->index(row));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QCoreApplication::processEvents();
+    }
+
+    // The receipt job as the printer received it: reset, drawer pulse for cash, raster, cut.
+    void expectCashReceiptPrinted()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received.size() > 100; }, 10000));
+        QTest::qWait(200);
+        const QByteArray &job = printer.received;
+        EXPECT_TRUE(job.startsWith(QByteArray("\x1B\x40", 2)));
+        EXPECT_TRUE(job.contains(QByteArray("\x1B\x70\x00", 3))) << "cash opens the drawer";
+        EXPECT_TRUE(job.contains(QByteArray("\x1D\x76\x30", 3))) << "the receipt is a raster";
+        EXPECT_TRUE(job.endsWith(QByteArray("\x1D\x56\x42\x00", 4))) << "and is cut";
+    }
+
+    LoopbackPrinter printer;
+};
+
+TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
+{
+    PosScreen &screen = openTill();
+    useLoopbackPrinter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.searchField()->hasFocus(); }, 2000));
+    saveShot(QStringLiteral("empty-desktop-en"));
+
+    scan(QStringLiteral("8901234567893"));
+    ASSERT_EQ(quantityOf("p1"), 1);
+    EXPECT_TRUE(screen.searchField()->text().isEmpty()) << "the burst typed into the field";
+    EXPECT_EQ(screen.flashProductId(), QStringLiteral("p1"));
+
+    type(QStringLiteral("3"));
+    type(QStringLiteral("*"));
+    ASSERT_EQ(keyboard().pendingQty(), 3);
+    EXPECT_TRUE(screen.searchField()->text().isEmpty());
+    scan(QStringLiteral("TEA-0001"));
+    EXPECT_EQ(quantityOf("p2"), 3);
+    EXPECT_FALSE(keyboard().pendingQty()) << "the multiplier is spent";
+
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(keyboard().inCart());
+    EXPECT_EQ(keyboard().lineId(), QStringLiteral("p2"));
+    type(QStringLiteral("5"));
+    EXPECT_EQ(keyboard().draft(), QStringLiteral("5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(quantityOf("p2"), 5);
+    press(Qt::Key_Plus);
+    EXPECT_EQ(quantityOf("p2"), 6);
+    press(Qt::Key_Up);
+    EXPECT_EQ(keyboard().lineId(), QStringLiteral("p1"));
+    press(Qt::Key_Plus);
+    EXPECT_EQ(quantityOf("p1"), 2);
+    saveShot(QStringLiteral("cart-desktop-en"));
+
+    const double total = cart().total();
+    EXPECT_EQ(total, 155); // 2 × 40 + 6 × 12.50, no shop tax
+    press(Qt::Key_F1);     // the first quick tender: cash
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkout() != nullptr; }, 3000));
+    EXPECT_TRUE(screen.isPaymentOpen());
+    PaymentModalState &payment = checkout()->state();
+    EXPECT_EQ(payment.step(), PaymentStep::details);
+    auto *amount = shown<QLineEdit>(QStringLiteral("paymentAmount"));
+    ASSERT_TRUE(amount);
+    amount->setFocus();
+    amount->selectAll();
+    type(QStringLiteral("200"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return payment.step() == PaymentStep::success; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !payment.receiptNumber().isEmpty(); }, 5000));
+    EXPECT_EQ(payment.receiptData().change, 45);
+    EXPECT_TRUE(cart().isEmpty());
+
+    press(Qt::Key_P, Qt::ControlModifier);
+    expectCashReceiptPrinted();
+
+    ASSERT_EQ(outbox.applied().size(), 1);
+    EXPECT_EQ(outbox.received().size(), 1) << "received once";
+    const std::optional<OutboxData> row = await(context().database->rowById(1));
+    ASSERT_TRUE(row);
+    const JsonObject sale = row->payload();
+    EXPECT_EQ(toJsonBytes(sale.value(QStringLiteral("paymentDetails"))),
+              QByteArray(R"({"cashReceived":200.0,"change":45.0})"));
+    const JsonArray items = sale.value(QStringLiteral("items")).toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).toMap().value(QStringLiteral("quantity")).toDouble(), 2);
+    EXPECT_EQ(items.at(1).toMap().value(QStringLiteral("quantity")).toDouble(), 6);
+
+    press(Qt::Key_Return); // the next sale
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isPaymentOpen(); }, 3000));
+    screen.focusSearch();
+    scan(QStringLiteral("8901234567893"));
+    EXPECT_EQ(quantityOf("p1"), 1) << "the till takes scans again";
+    EXPECT_EQ(screen.products().products().size(), 4);
+}
+
+TEST_F(TillSaleTest, SellsByMouse)
+{
+    PosScreen &screen = openTill();
+    useLoopbackPrinter();
+    clickProduct("p2");
+    ASSERT_EQ(quantityOf("p2"), 1);
+    clickProduct("p1");
+    click(QStringLiteral("posLinePlus"));
+    EXPECT_EQ(quantityOf("p2") + quantityOf("p1"), 3) << "one of the lines went to 2";
+    const double total = cart().total();
+
+    click(QStringLiteral("posPay"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkout() != nullptr; }, 3000));
+    PaymentModalState &payment = checkout()->state();
+    click(QStringLiteral("paymentMethod_CASH"));
+    auto *amount = shown<QLineEdit>(QStringLiteral("paymentAmount"));
+    ASSERT_TRUE(amount);
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("100"));
+    click(QStringLiteral("paymentComplete"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return payment.step() == PaymentStep::success; }, 5000));
+    EXPECT_EQ(payment.receiptData().change, 100 - total);
+    click(QStringLiteral("paymentPrintReceipt"));
+    expectCashReceiptPrinted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    EXPECT_EQ(outbox.received().size(), 1);
+    EXPECT_FALSE(screen.isPaymentOpen() && cart().items().size() > 0);
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// How codes reach the cart: a catalogue hit, a backend hit, an unknown code offered for linking,
+// loose goods through the numpad, the route's code, and the till across store switches.
+#include "till_fixture.h"
+
+#include "core/providers/app_state_provider.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/modal_sheet.h"
+#include "core/widgets/toast_stack.h"
+#include "features/pos/utils/observed_text.h"
+#include "features/pos/widgets/smart_link_sheet.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QThread>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using fake::FakeResponse;
+
+namespace {
+
+class TillScanTest : public TillTest
+{
+protected:
+    int hits(const char *method, const QString &path)
+    {
+        int count = 0;
+        for (const fake::RecordedRequest &request : backend.requests()) {
+            if (request.method == method && request.path == path)
+                ++count;
+        }
+        return count;
+    }
+
+    SmartLinkSheet *linkSheet()
+    {
+        for (SmartLinkSheet *sheet : root->findChildren<SmartLinkSheet *>()) {
+            if (sheet->isVisible())
+                return sheet;
+        }
+        return nullptr;
+    }
+
+    QString lastToast()
+    {
+        QString text;
+        if (ToastStack *stack = AppToast::stack()) {
+            for (QLabel *label : stack->findChildren<QLabel *>(QStringLiteral("toastMessage")))
+                text = label->text();
+        }
+        return text;
+    }
+
+    QString tr(const char *key) { return context().translator->tr(QString::fromLatin1(key)); }
+};
+
+TEST_F(TillScanTest, ScansFindCataloguedCodesWhateverTheirCaseAndAskTheBackendForOthers)
+{
+    Product remote = tillProduct("p9", "Sugar 1 kg", "ab/12345", 95);
+    backend.on("GET", "/products/by-barcode/:code", [remote](const fake::RecordedRequest &request) {
+        if (request.pathParams.value(QStringLiteral("code")) == QLatin1String("ab/12345"))
+            return FakeResponse::json(toJsonBytes(remote.toJson()));
+        return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("no"));
+    });
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+
+    scan(QStringLiteral("  tea-0001 "));
+    EXPECT_EQ(quantityOf("p2"), 1) << "trimmed, and found although the catalogue writes TEA";
+    EXPECT_EQ(hits("GET", QStringLiteral("/products/by-barcode/tea-0001")), 0);
+
+    scan(QStringLiteral("AB/12345"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("p9") == 1; }, 5000));
+    bool asked = false;
+    for (const fake::RecordedRequest &request : backend.requests())
+        asked = asked || request.path.endsWith(QStringLiteral("/products/by-barcode/ab%2F12345"));
+    EXPECT_TRUE(asked) << "the lower-cased code goes in the path as one encoded segment";
+    EXPECT_FALSE(screen.lookupBarcode()) << "the lookup notice is gone";
+
+    scan(QStringLiteral("xy"));
+    EXPECT_EQ(cart().items().size(), 2) << "two characters are no scan";
+}
+
+TEST_F(TillScanTest, AnUnknownCodeIsOfferedForLinkingOnlyWhenItLooksLikeABarcode)
+{
+    backend.on("POST", "/products/:id/barcodes", FakeResponse::json("{}", 201));
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+
+    scan(QStringLiteral("4006381333932")); // a 13-digit code with a wrong check digit
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lastToast().isEmpty(); }, 5000));
+    EXPECT_EQ(lastToast(), tr("pos.barcodeNotRecognised"));
+    EXPECT_FALSE(screen.isLinkSheetOpen());
+    EXPECT_TRUE(cart().isEmpty());
+
+    scan(QStringLiteral("ZX81ab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linkSheet() != nullptr; }, 5000));
+    SmartLinkSheet *sheet = linkSheet();
+    EXPECT_TRUE(screen.isLinkSheetOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isLoading(); }, 5000));
+    EXPECT_EQ(sheet->suggestions().size(), 4) << "from the offline catalogue";
+    EXPECT_EQ(hits("GET", QStringLiteral("/products/smart-suggestions")), 0);
+    saveShot(QStringLiteral("link-sheet-desktop-en"));
+
+    scan(QStringLiteral("zx81ab"));
+    EXPECT_EQ(linkSheet(), sheet) << "the same code again changes nothing";
+    scan(QStringLiteral("QQ77QQ"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sheet->findChild<QLabel *>(QStringLiteral("smartLinkCode"))->text() ==
+                   QLatin1String("qq77qq");
+        },
+        3000))
+        << "a new unknown code moves the open sheet to it";
+
+    auto *row = sheet->findChild<QAbstractButton *>(QStringLiteral("smartLinkRow_p4"));
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("p4") == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.isLinkSheetOpen(); }, 3000));
+    std::optional<fake::RecordedRequest> linked;
+    for (const fake::RecordedRequest &request : backend.requests()) {
+        if (request.method == "POST")
+            linked = request;
+    }
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->path, QStringLiteral("/products/p4/barcodes"));
+    const JsonObject body = parseJson(linked->body).toMap();
+    EXPECT_EQ(body.value(QStringLiteral("barcode")).toString(), QStringLiteral("qq77qq"));
+    EXPECT_EQ(body.value(QStringLiteral("isPrimary")).toBool(), true);
+}
+
+TEST_F(TillScanTest, AKnownCodeScannedOverTheLinkSheetClosesItAndAdds)
+{
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+    scan(QStringLiteral("ZX81ab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isLinkSheetOpen(); }, 5000));
+    scan(QStringLiteral("8901234567893"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isLinkSheetOpen(); }, 3000));
+    EXPECT_EQ(quantityOf("p1"), 1);
+}
+
+TEST_F(TillScanTest, CreatingANewProductFromTheSheetCarriesTheCodeAndTheWayBack)
+{
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+    scan(QStringLiteral("new&code=1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linkSheet() != nullptr; }, 5000));
+    QTest::mouseClick(
+        linkSheet()->findChild<QAbstractButton *>(QStringLiteral("smartLinkCreateNew")),
+        Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return location().startsWith(QStringLiteral("/products/new")); }, 3000));
+    EXPECT_EQ(location(), QStringLiteral("/products/new?barcode=new%26code%3D1&returnTo=%2Fpos"));
+}
+
+TEST_F(TillScanTest, LooseGoodsGoThroughTheNumpadUnlessAMultiplierIsSet)
+{
+    PosScreen &screen = openTill();
+    cart().addItem({.productId = QStringLiteral("p3"),
+                    .productName = QStringLiteral("Red Lentils"),
+                    .unitPrice = 120,
+                    .quantity = 5,
+                    .stock = 20,
+                    .unit = QStringLiteral("kg"),
+                    .isLooseGood = true});
+    const Product lentils = catalog.at(2);
+    screen.addWithPending(lentils);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNumpadOpen(); }, 3000));
+    EXPECT_EQ(quantityOf("p3"), 5) << "nothing is added before a quantity";
+    type(QStringLiteral("2.5"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isNumpadOpen(); }, 3000));
+    EXPECT_EQ(quantityOf("p3"), 7.5);
+
+    keyboard().setPendingQty(3);
+    screen.addWithPending(lentils);
+    EXPECT_FALSE(screen.isNumpadOpen()) << "the multiplier is the quantity";
+    EXPECT_EQ(quantityOf("p3"), 10.5);
+}
+
+TEST_F(TillScanTest, TheRoutesCodeIsAddedOnceTheTillShows)
+{
+    PosScreen &screen = openTill(kDesktopWidth, QStringLiteral("/pos?addBarcode=8901234567893"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("p1") == 1; }, 3000));
+    EXPECT_EQ(cart().items().size(), 1);
+    (void)screen;
+}
+
+TEST_F(TillScanTest, OnlyAStoreSwitchWhileTheTillIsOpenEmptiesItsCarts)
+{
+    serveCatalog();
+    start();
+    root->show();
+    {
+        // The draft an earlier till left behind.
+        CartProvider earlier(*context().preferences, *context().clock);
+        earlier.addItem({.productId = QStringLiteral("p1"),
+                         .productName = QStringLiteral("Rice"),
+                         .unitPrice = 40,
+                         .unit = QStringLiteral("pcs")});
+    }
+    context().appState->bumpStoreGeneration(); // a switch while no till was open
+    app().router().go(QStringLiteral("/pos"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till() != nullptr; }, 3000));
+    QTest::qWait(300);
+    EXPECT_EQ(quantityOf("p1"), 1) << "opening after an earlier switch keeps the restored draft";
+
+    context().appState->bumpStoreGeneration();
+    EXPECT_EQ(quantityOf("p1"), 1) << "the reset waits for the frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().isEmpty(); }, 3000))
+        << "a switch while the till is open empties its carts";
+}
+
+TEST_F(TillScanTest, ASlowAnswerForAnOlderCodeNeverReplacesTheNewerOne)
+{
+    catalog.clear();
+    backend.on("GET", "/products/smart-suggestions", [](const fake::RecordedRequest &request) {
+        const QString code = request.queryValue("barcode").value_or(QString());
+        if (code == QLatin1String("slow-code-1"))
+            QThread::msleep(600);
+        return FakeResponse::json("[{\"id\":\"s-" + code.toUtf8() + "\",\"name\":\"For " +
+                                  code.toUtf8() + "\",\"sellingPrice\":1,\"stock\":2}]");
+    });
+    openTill();
+    ObservedText code;
+    code.setValue(QStringLiteral("slow-code-1"));
+    QPointer<SmartLinkSheet> sheet;
+    const QCoro::Task<> shown = SmartLinkSheet::show(till(), context(), code, {}, &sheet);
+    ASSERT_TRUE(sheet);
+    code.setValue(QStringLiteral("fast-code-2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isLoading(); }, 3000));
+    QTest::qWait(900);
+    ASSERT_EQ(sheet->suggestions().size(), 1);
+    EXPECT_EQ(sheet->suggestions().first().id, QStringLiteral("s-fast-code-2"));
+    sheet->dismiss();
+    QTest::qWait(50);
+}
+
+} // namespace
