@@ -160,7 +160,8 @@ TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
         AppContext &app = start().context();
         const int identityChanges = app.appState->identityGeneration();
 
-        EXPECT_THROW(await(app.api->get(QStringLiteral("/reports"))), ApiException);
+        const ApiRequestOptions noOptions;
+        EXPECT_THROW(await(app.api->get(QStringLiteral("/reports"), noOptions)), ApiException);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !app.auth->isAuthenticated(); }, 5000));
         QTest::qWait(20);
         EXPECT_EQ(app.auth->consumeSessionMessageKey(), c.message);
@@ -179,12 +180,13 @@ TEST_F(StartupTest, AskingForTheSecurityPinGoesThroughThePromptOfTheFeatureOverT
             return fake::FakeResponse::error(403, QStringLiteral("SECURITY_PIN_REQUIRED"), {});
         });
     AppContext &app = start().context();
+    const ApiRequestOptions noOptions;
     // The sign-in feature offers its PIN dialog.
     EXPECT_TRUE(app.showSecurityPinModal);
 
     // No prompt: the request fails at once, sent a single time.
     app.showSecurityPinModal = nullptr;
-    EXPECT_THROW(await(app.api->post(QStringLiteral("/settings/danger"))), ApiException);
+    EXPECT_THROW(await(app.api->post(QStringLiteral("/settings/danger"), noOptions)), ApiException);
     EXPECT_EQ(backend.requestsTo("POST", QStringLiteral("/settings/danger")).size(), 1);
 
     QWidget *promptParent = nullptr;
@@ -192,7 +194,7 @@ TEST_F(StartupTest, AskingForTheSecurityPinGoesThroughThePromptOfTheFeatureOverT
         promptParent = parent;
         return answerPin(QStringLiteral("2468"));
     };
-    await(app.api->post(QStringLiteral("/settings/danger")));
+    await(app.api->post(QStringLiteral("/settings/danger"), noOptions));
     EXPECT_EQ(promptParent, &this->app());
 }
 

@@ -11,45 +11,11 @@ Usage: check_co_await.py PATH... (files or folders; C++ sources and headers belo
 Prints one line per offending co_await and exits 1 when there is any.
 """
 
-import pathlib
-import re
 import sys
 
-SOURCE_SUFFIXES = {".cpp", ".h", ".hpp", ".cc"}
-
-TOKEN = re.compile(
-    r"""
-    (?P<space>\s+)
-  | (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<string>(?:u8|u|U|L)?R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*")
-  | (?P<char>(?:u8|u|U|L)?'(?:\\.|[^'\\\n])+')
-  | (?P<number>\.?\d(?:[\w.']|[eEpP][+-])*)
-  | (?P<name>[A-Za-z_]\w*)
-  | (?P<op>::|->|\.\.\.|[-+*/%&|^!~<>=]=?|&&|\|\||[()\[\]{},;.?:#\\])
-    """,
-    re.VERBOSE | re.DOTALL,
-)
+from cpp_source import sources, tokenize
 
 SIMPLE_WORDS = {"true", "false", "nullptr", "this"}
-
-
-def tokenize(text):
-    """Yields (kind, value, line) for every token but white space and comments."""
-    line = 1
-    position = 0
-    while position < len(text):
-        match = TOKEN.match(text, position)
-        if match is None:
-            position += 1
-            continue
-        kind = match.lastgroup if match.lastgroup != "delim" else "string"
-        if match.group("string") is not None:
-            kind = "string"
-        value = match.group(0)
-        if kind not in ("space", "comment"):
-            yield kind, value, line
-        line += value.count("\n")
-        position = match.end()
 
 
 def is_name_chain(tokens):
@@ -172,14 +138,6 @@ def check_file(path):
             if problem:
                 problems.append(f"{path}:{line}: temporary in a co_await expression: {problem}")
     return problems
-
-
-def sources(paths):
-    for path in map(pathlib.Path, paths):
-        if path.is_dir():
-            yield from sorted(p for p in path.rglob("*") if p.suffix in SOURCE_SUFFIXES)
-        elif path.exists():
-            yield path
 
 
 def main(argv):

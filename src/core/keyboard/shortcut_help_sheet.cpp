@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/keyboard/key_caps.h"
 #include "core/keyboard/shortcut_table.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/utils/tenders.h"
@@ -32,15 +33,15 @@ struct SectionLook
 SectionLook lookOf(const QString &section)
 {
     static const QHash<QString, SectionLook> looks{
-        {QStringLiteral("global"), {0xFF3B82F6, 0xE894}},
-        {QStringLiteral("nav"), {0xFF8B5CF6, 0xE55D}},
-        {QStringLiteral("posSearch"), {0xFF0EA5E9, AppIcons::search}},
-        {QStringLiteral("posCart"), {0xFF10B981, 0xE8CC}},
-        {QStringLiteral("posActions"), {0xFFF59E0B, 0xEA0B}},
-        {QStringLiteral("payment"), {0xFFF43F5E, 0xE870}},
-        {QStringLiteral("lists"), {0xFF6366F1, 0xE896}},
+        {QStringLiteral("global"), {AppColors::blue500, AppIcons::language}},
+        {QStringLiteral("nav"), {AppColors::violet500, AppIcons::navigation}},
+        {QStringLiteral("posSearch"), {AppColors::sky500, AppIcons::search}},
+        {QStringLiteral("posCart"), {AppColors::emerald500, AppIcons::shoppingCart}},
+        {QStringLiteral("posActions"), {AppColors::amber500, AppIcons::bolt}},
+        {QStringLiteral("payment"), {AppColors::rose500, AppIcons::creditCard}},
+        {QStringLiteral("lists"), {AppColors::indigo500, AppIcons::list}},
     };
-    return looks.value(section, SectionLook{0xFF64748B, 0xE312});
+    return looks.value(section, SectionLook{AppColors::muted, AppIcons::keyboard});
 }
 
 // The quick-pay position a tender row stands for.
@@ -123,14 +124,14 @@ ShortcutHelpSheet::ShortcutHelpSheet(const Translator &translator,
     column->setSpacing(0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(20, 12, 12, 12);
-    header->addWidget(new IconView(0xE312, 22, QColor::fromRgb(lookOf({}).accent)));
+    header->addWidget(new IconView(AppIcons::keyboard, 22, QColor::fromRgb(lookOf({}).accent)));
     auto *title = new QLabel(translator.tr(QStringLiteral("shortcuts.title")));
     title->setProperty("textStyle", QStringLiteral("titleLarge"));
     header->addWidget(title, 1);
     auto *close = new QPushButton;
     close->setObjectName(QStringLiteral("shortcutHelpClose"));
     close->setProperty("variant", QStringLiteral("text"));
-    close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor::fromRgb(0xFF64748B)));
+    close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor(AppColors::muted)));
     close->setToolTip(translator.tr(QStringLiteral("common.close")));
     connect(close, &QPushButton::clicked, this, &ShortcutHelpSheet::closeRequested);
     header->addWidget(close);

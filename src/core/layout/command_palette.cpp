@@ -8,6 +8,8 @@
 #include "core/router/nav_items.h"
 #include "core/router/route_access.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/elided_label.h"
@@ -31,11 +33,6 @@ namespace corvanta {
 namespace {
 
 constexpr int kMaxSize = 520;
-constexpr char16_t kSearchGlyph = 0xE8B6;
-constexpr char16_t kCreateGlyph = 0xE145;
-constexpr char16_t kDayCloseGlyph = 0xE8F5;
-constexpr char16_t kProductGlyph = 0xE179;
-constexpr char16_t kCustomerGlyph = 0xE7FD;
 
 struct PaletteAction
 {
@@ -46,12 +43,12 @@ struct PaletteAction
 };
 
 constexpr PaletteAction kActions[] = {
-    {"newProduct", "/products/new", "/products/new", kCreateGlyph},
-    {"newPurchase", "/purchases/new", "/purchases/new", kCreateGlyph},
-    {"newCustomer", "/customers?newCustomer=open", "/customers", kCreateGlyph},
-    {"newExpense", "/expenses?action=add-expense", "/expenses", kCreateGlyph},
-    {"newSupplier", "/suppliers?addSupplier=open", "/suppliers", kCreateGlyph},
-    {"dayClose", "/reports?dayClose=open", "/reports", kDayCloseGlyph},
+    {"newProduct", "/products/new", "/products/new", AppIcons::add},
+    {"newPurchase", "/purchases/new", "/purchases/new", AppIcons::add},
+    {"newCustomer", "/customers?newCustomer=open", "/customers", AppIcons::add},
+    {"newExpense", "/expenses?action=add-expense", "/expenses", AppIcons::add},
+    {"newSupplier", "/suppliers?addSupplier=open", "/suppliers", AppIcons::add},
+    {"dayClose", "/reports?dayClose=open", "/reports", AppIcons::visibilityOff},
 };
 
 // A row of the list: highlighted when active; the pointer makes it active, a click runs it.
@@ -73,7 +70,7 @@ public:
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(12, 8, 12, 8);
         line->setSpacing(10);
-        line->addWidget(new IconView(row.icon, 18, QColor::fromRgb(0xFF64748B)));
+        line->addWidget(new IconView(row.icon, 18, QColor(AppColors::muted)));
         auto *title = new ElidedLabel(row.title);
         title->setObjectName(QStringLiteral("paletteRowTitle"));
         line->addWidget(title, 1);
@@ -116,7 +113,7 @@ CommandPalette::CommandPalette(CommandPaletteProvider::Sources sources, QStringL
     auto *top = new QHBoxLayout;
     top->setContentsMargins(16, 8, 16, 8);
     top->setSpacing(8);
-    top->addWidget(new IconView(kSearchGlyph, 20, QColor::fromRgb(0xFF64748B)));
+    top->addWidget(new IconView(AppIcons::search, 20, QColor(AppColors::muted)));
     _field->setObjectName(QStringLiteral("paletteQuery"));
     _field->setPlaceholderText(translator.tr(QStringLiteral("palette.placeholder")));
     _field->installEventFilter(this);
@@ -149,14 +146,14 @@ QList<CommandPalette::Group> CommandPalette::groups() const
         Group products{_translator.tr(QStringLiteral("palette.products")), {}};
         for (const Product &product : _provider->products())
             products.rows.append(
-                {kProductGlyph, product.name, formatMoney(product.sellingPrice, _format),
+                {AppIcons::inventory, product.name, formatMoney(product.sellingPrice, _format),
                  QStringLiteral("/products/") + product.id + QStringLiteral("/edit")});
         result.append(products);
     }
     if (!_provider->customers().isEmpty()) {
         Group customers{_translator.tr(QStringLiteral("palette.customers")), {}};
         for (const Customer &customer : _provider->customers())
-            customers.rows.append({kCustomerGlyph, customer.name, customer.phone,
+            customers.rows.append({AppIcons::person, customer.name, customer.phone,
                                    QStringLiteral("/customers/") + customer.id});
         result.append(customers);
     }

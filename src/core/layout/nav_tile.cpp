@@ -1,6 +1,8 @@
 #include "core/layout/nav_tile.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 
@@ -13,12 +15,6 @@
 #include <QVBoxLayout>
 
 namespace corvanta {
-
-namespace {
-
-constexpr char16_t kLogoutGlyph = 0xE9BA;
-
-} // namespace
 
 QFrame *navRule()
 {
@@ -110,8 +106,9 @@ NavAccountRow::NavAccountRow(const QString &name, const QString &roleLabel,
     logout->setAccessibleName(logout->toolTip());
     const int buttonSize = look.compact ? 32 : 36;
     logout->setFixedSize(buttonSize, buttonSize);
-    QImage glyph =
-        IconView::toIcon(kLogoutGlyph, 18, QColor(255, 255, 255, 190)).pixmap(18, 18).toImage();
+    QImage glyph = IconView::toIcon(AppIcons::logout, 18, withAlpha(AppColors::onPrimary, 190))
+                       .pixmap(18, 18)
+                       .toImage();
     if (layoutDirection() == Qt::RightToLeft)
         glyph = glyph.mirrored(true, false);
     logout->setIcon(QIcon(QPixmap::fromImage(glyph)));

@@ -2,6 +2,8 @@
 
 #include "core/i18n/translator.h"
 #include "core/providers/maintenance_provider.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
@@ -15,10 +17,6 @@ namespace corvanta {
 
 namespace {
 
-constexpr char16_t kWarningGlyph = 0xE002;
-constexpr char16_t kMaintenanceGlyph = 0xE869;
-const QColor kAmberText = QColor::fromRgb(0xFF92400E);
-
 // One centred line: the glyph and the text, cut with an ellipsis.
 void buildStrip(QWidget *strip, char16_t glyph, const QString &text)
 {
@@ -28,7 +26,7 @@ void buildStrip(QWidget *strip, char16_t glyph, const QString &text)
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
     row->addStretch(1);
-    row->addWidget(new IconView(glyph, 16, kAmberText));
+    row->addWidget(new IconView(glyph, 16, QColor(AppColors::onWarningContainer)));
     auto *label = new ElidedLabel(text);
     label->setObjectName(QStringLiteral("noticeText"));
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -49,7 +47,7 @@ OfflineBar::OfflineBar(ConnectivityMonitor *monitor, const Translator &translato
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("offlineBar"));
-    buildStrip(this, kWarningGlyph, translator.tr(QStringLiteral("sync.offlineBar")));
+    buildStrip(this, AppIcons::warning, translator.tr(QStringLiteral("sync.offlineBar")));
     hide();
     if (!monitor)
         return;
@@ -76,7 +74,7 @@ MaintenanceBar::MaintenanceBar(const MaintenanceProvider &maintenance, const Tra
     , _translator(translator)
 {
     setObjectName(QStringLiteral("maintenanceBar"));
-    buildStrip(this, kMaintenanceGlyph, translator.tr(QStringLiteral("maintenance.bar")));
+    buildStrip(this, AppIcons::build, translator.tr(QStringLiteral("maintenance.bar")));
     setVisible(maintenance.isActive());
     connect(&maintenance, &MaintenanceProvider::changed, this,
             [this] { setVisible(_maintenance.isActive()); });
@@ -90,7 +88,8 @@ void MaintenanceBar::showNotice(const QString &message)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
-    column->addWidget(new IconView(kMaintenanceGlyph, 40, kAmberText), 0, Qt::AlignHCenter);
+    column->addWidget(new IconView(AppIcons::build, 40, QColor(AppColors::onWarningContainer)), 0,
+                      Qt::AlignHCenter);
     auto *title = new QLabel(_translator.tr(QStringLiteral("maintenance.title")));
     title->setProperty("textStyle", QStringLiteral("titleLarge"));
     title->setAlignment(Qt::AlignCenter);

@@ -4,6 +4,8 @@
 #include "core/layout/nav_tile.h"
 #include "core/layout/store_switcher.h"
 #include "core/providers/auth_provider.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 
@@ -26,8 +28,6 @@ constexpr int kNarrowBelow = 120;
 constexpr int kToggleSize = 28;
 constexpr int kToggleTop = 78;
 constexpr int kDrawerWidth = 288;
-constexpr char16_t kChevronLeft = 0xE5CB;
-constexpr char16_t kChevronRight = 0xE5CC;
 
 QWidget *logo(int size)
 {
@@ -35,7 +35,7 @@ QWidget *logo(int size)
     image->setObjectName(QStringLiteral("navLogo"));
     const QPixmap pixmap(QStringLiteral(":/images/logo.png"));
     if (pixmap.isNull())
-        return new IconView(0xEA12, size * 3 / 4, QColor(Qt::white));
+        return new IconView(AppIcons::storefront, size * 3 / 4, QColor(Qt::white));
     image->setPixmap(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return image;
 }
@@ -199,8 +199,8 @@ void Sidebar::rebuild()
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The chevron points toward the edge it moves to.
     const bool pointLeft = _collapsed == rtl;
-    _toggle->setIcon(IconView::toIcon(pointLeft ? kChevronLeft : kChevronRight, 18,
-                                      QColor::fromRgb(0xFF334155)));
+    _toggle->setIcon(IconView::toIcon(pointLeft ? AppIcons::chevronLeft : AppIcons::chevronRight,
+                                      18, QColor(AppColors::textSoft)));
     _toggle->setToolTip(_nav.translator.tr(_collapsed ? QStringLiteral("common.expandMenu")
                                                       : QStringLiteral("common.collapseMenu")));
     _toggle->setAccessibleName(_toggle->toolTip());

@@ -4,6 +4,8 @@
 #include "core/network/api_cache_manager.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 
@@ -17,15 +19,14 @@ namespace corvanta {
 namespace {
 
 constexpr int kWideFrom = 640;
-constexpr char16_t kStoreGlyph = 0xEA12;
-constexpr char16_t kChevronGlyph = 0xE5CF;
-constexpr char16_t kCheckGlyph = 0xE5CA;
 
 QWidget *storeIconBox(int size, bool onDark)
 {
-    auto *icon = new IconView(kStoreGlyph, size * 6 / 10,
-                              onDark ? QColor(Qt::white) : QColor::fromRgb(0xFF2563EB));
-    icon->setBadge({onDark ? QColor(255, 255, 255, 38) : QColor::fromRgb(0xFFDBEAFE), size, 6});
+    auto *icon = new IconView(AppIcons::storefront, size * 6 / 10,
+                              onDark ? QColor(Qt::white) : QColor(AppColors::primary));
+    icon->setBadge(
+        {onDark ? withAlpha(AppColors::onPrimary, 38) : QColor(AppColors::primaryContainer), size,
+         6});
     return icon;
 }
 
@@ -148,7 +149,7 @@ QWidget *StoreSwitcher::trigger(const QString &label)
     row->addWidget(text, 1);
     const bool expanded = _builtWide || _onDark;
     if (expanded) {
-        auto *chevron = new IconView(kChevronGlyph, 18);
+        auto *chevron = new IconView(AppIcons::expandMore, 18);
         chevron->setObjectName(QStringLiteral("storeChevron"));
         row->addWidget(chevron);
     }
@@ -172,7 +173,7 @@ QWidget *StoreSwitcher::trigger(const QString &label)
         action->setData(store.id);
         action->setCheckable(false);
         if (selected) {
-            action->setIcon(IconView::toIcon(kCheckGlyph, 18, QColor::fromRgb(0xFF2563EB)));
+            action->setIcon(IconView::toIcon(AppIcons::check, 18, QColor(AppColors::primary)));
             QFont font = action->font();
             font.setBold(true);
             action->setFont(font);

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/layout/store_switcher.h"
 #include "core/providers/auth_provider.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kNarrowBelow = 1024;
 constexpr int kPhoneBelow = 768;
-constexpr char16_t kChevronGlyph = 0xE5CC;
-constexpr char16_t kSupportGlyph = 0xE0C6;
-constexpr char16_t kMoreGlyph = 0xE5D3;
-constexpr char16_t kCloseGlyph = 0xE5CD;
-constexpr char16_t kLogoutGlyph = 0xE9BA;
 
 NavItem plainItem(const char *key, char16_t icon, const char *path, QRgb color = 0,
                   bool onlyWithoutSettings = false)
@@ -41,29 +37,30 @@ NavItem plainItem(const char *key, char16_t icon, const char *path, QRgb color =
 const QList<NavItem> &bottomTable()
 {
     static const QList<NavItem> table{
-        plainItem("nav.home", 0xE88A, "/home"),
-        plainItem("nav.pos", 0xF17E, "/pos"),
-        plainItem("nav.inventory", 0xEBB8, "/inventory"),
-        plainItem("nav.products", 0xE179, "/products"),
+        plainItem("nav.home", AppIcons::home, "/home"),
+        plainItem("nav.pos", AppIcons::pointOfSale, "/pos"),
+        plainItem("nav.inventory", AppIcons::warehouse, "/inventory"),
+        plainItem("nav.products", AppIcons::inventory, "/products"),
     };
     return table;
 }
 
 const QList<NavItem> &moreTable()
 {
+    namespace MenuHues = AppColors::MenuHues;
     static const QList<NavItem> table{
-        plainItem("nav.sales", 0xE8B0, "/sales", 0xFF00BCD4),
-        plainItem("nav.market-prices", 0xF04A, "/market-prices", 0xFFCDDC39),
-        plainItem("nav.custom-barcodes", 0xEF6B, "/custom-barcodes", 0xFF2196F3),
-        plainItem("nav.promotions", 0xF05B, "/promotions", 0xFFE91E63),
-        plainItem("nav.reports", 0xE26B, "/reports", 0xFFFFC107),
-        plainItem("nav.expenses", 0xE850, "/expenses", 0xFF4CAF50),
-        plainItem("nav.purchases", 0xE8CC, "/purchases", 0xFFFF9800),
-        plainItem("nav.suppliers", 0xE558, "/suppliers", 0xFF009688),
-        plainItem("nav.customers", 0xE7EF, "/customers", 0xFF3F51B5),
-        plainItem("nav.activity", 0xE889, "/activity", 0xFF9C27B0),
-        plainItem("nav.profile", 0xE7FD, "/profile", 0xFFE91E63, true),
-        plainItem("nav.settings", 0xE8B8, "/settings", 0xFF607D8B),
+        plainItem("nav.sales", AppIcons::receipt, "/sales", MenuHues::cyan),
+        plainItem("nav.market-prices", AppIcons::priceChange, "/market-prices", MenuHues::lime),
+        plainItem("nav.custom-barcodes", AppIcons::qrCode, "/custom-barcodes", MenuHues::blue),
+        plainItem("nav.promotions", AppIcons::sell, "/promotions", MenuHues::pink),
+        plainItem("nav.reports", AppIcons::barChart, "/reports", MenuHues::amber),
+        plainItem("nav.expenses", AppIcons::accountBalanceWallet, "/expenses", MenuHues::green),
+        plainItem("nav.purchases", AppIcons::shoppingCart, "/purchases", MenuHues::orange),
+        plainItem("nav.suppliers", AppIcons::localShipping, "/suppliers", MenuHues::teal),
+        plainItem("nav.customers", AppIcons::group, "/customers", MenuHues::indigo),
+        plainItem("nav.activity", AppIcons::history, "/activity", MenuHues::purple),
+        plainItem("nav.profile", AppIcons::person, "/profile", MenuHues::pink, true),
+        plainItem("nav.settings", AppIcons::settings, "/settings", MenuHues::blueGrey),
     };
     return table;
 }
@@ -155,7 +152,7 @@ void Topbar::rebuild()
     if (menu) {
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("topbarMenu"));
-        button->setIcon(IconView::toIcon(AppIcons::menu, 22, QColor::fromRgb(0xFF0F172A)));
+        button->setIcon(IconView::toIcon(AppIcons::menu, 22, QColor(AppColors::text)));
         button->setIconSize({22, 22});
         button->setToolTip(_nav.translator.tr(QStringLiteral("nav.more")));
         connect(button, &QToolButton::clicked, this, [this] { _parts.openDrawer(); });
@@ -184,10 +181,10 @@ void Topbar::rebuild()
     auto *supportRow = new QHBoxLayout(support);
     supportRow->setContentsMargins(6, 0, showLabel ? 12 : 6, 0);
     supportRow->setSpacing(8);
-    auto *glyph = new IconView(kSupportGlyph, 16);
+    auto *glyph = new IconView(AppIcons::liveHelp, 16);
     glyph->setObjectName(QStringLiteral("supportGlyph"));
     glyph->setBadge(
-        {supportActive ? QColor::fromRgb(0xFFDBEAFE) : QColor::fromRgb(0xFFF1F5F9), 24, 6});
+        {QColor(supportActive ? AppColors::primaryContainer : AppColors::secondary), 24, 6});
     supportRow->addWidget(glyph);
     if (showLabel) {
         auto *label = new QLabel(_nav.translator.tr(QStringLiteral("support.short")));
@@ -229,7 +226,7 @@ QWidget *Topbar::trail()
     if (!segments.isEmpty() && segments.first() != u"pos") {
         for (int i = 0; i < segments.size(); ++i) {
             // The icon font mirrors the chevron itself in right-to-left text.
-            row->addWidget(new IconView(kChevronGlyph, 16, QColor::fromRgb(0xFF94A3B8)));
+            row->addWidget(new IconView(AppIcons::chevronRight, 16, QColor(AppColors::faint)));
             addCrumb(labelForSegment(_nav.translator, segments, i), i == segments.size() - 1,
                      targetPathFor(segments, i));
         }
@@ -309,7 +306,7 @@ void BottomNav::rebuild()
         auto *column = new QVBoxLayout(cell);
         column->setContentsMargins(2, 2, 2, 2);
         column->setSpacing(2);
-        const QColor colour = active ? QColor::fromRgb(0xFF2563EB) : QColor(0, 0, 0, 140);
+        const QColor colour = active ? QColor(AppColors::primary) : withAlpha(Qt::black, 140);
         column->addWidget(new IconView(icon, active ? 26 : 24, colour), 0, Qt::AlignHCenter);
         auto *text = new ElidedLabel(label, 2);
         text->setObjectName(QStringLiteral("bottomNavLabel"));
@@ -331,8 +328,8 @@ void BottomNav::rebuild()
             [this, path] { _nav.go(path); }, path);
     }
     addCell(
-        _nav.translator.tr(QStringLiteral("nav.more")), kMoreGlyph, false, [this] { _openMore(); },
-        QString());
+        _nav.translator.tr(QStringLiteral("nav.more")), AppIcons::moreHoriz, false,
+        [this] { _openMore(); }, QString());
     layout()->addWidget(_content);
 }
 
@@ -349,7 +346,7 @@ void showMoreMenu(QWidget *context, const ShellNav &nav)
     header->addWidget(title, 1);
     auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("moreMenuClose"));
-    close->setIcon(IconView::toIcon(kCloseGlyph, 20, QColor::fromRgb(0xFF64748B)));
+    close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor(AppColors::muted)));
     close->setToolTip(nav.translator.tr(QStringLiteral("common.close")));
     QObject::connect(close, &QToolButton::clicked, sheet, [sheet] { sheet->closeWith({}); });
     header->addWidget(close);
@@ -388,8 +385,8 @@ void showMoreMenu(QWidget *context, const ShellNav &nav)
         addCell(nav.translator.tr(item.labelKey), item.icon, item.color.value_or(QColor()),
                 [go, path] { go(path); });
     }
-    addCell(nav.translator.tr(QStringLiteral("auth.logout")), kLogoutGlyph,
-            QColor::fromRgb(0xFFEF4444), nav.logout);
+    addCell(nav.translator.tr(QStringLiteral("auth.logout")), AppIcons::logout,
+            QColor(AppColors::error), nav.logout);
     column->addLayout(grid);
     sheet->setBody(body);
     sheet->open();

@@ -2,6 +2,8 @@
 
 #include "core/i18n/translator.h"
 #include "core/observability/error_reporter.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 
 #include <QHBoxLayout>
@@ -17,7 +19,6 @@ namespace corvanta {
 
 namespace {
 
-constexpr char16_t kUpdateGlyph = 0xE923;
 constexpr int kMaxWidth = 380;
 
 } // namespace
@@ -43,7 +44,7 @@ WindowsUpdateBanner::WindowsUpdateBanner(Service service, const Translator &tran
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(new IconView(kUpdateGlyph, 24, QColor::fromRgb(0xFF2563EB)), 0,
+    heading->addWidget(new IconView(AppIcons::update, 24, QColor(AppColors::primary)), 0,
                        Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(translator.tr(QStringLiteral("update.windows.title")));

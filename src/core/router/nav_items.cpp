@@ -1,30 +1,11 @@
 #include "core/router/nav_items.h"
 
 #include "core/router/route_access.h"
+#include "core/theme/app_icons.h"
 
 namespace corvanta {
 
 namespace {
-
-// Glyphs of the Material icon font.
-namespace Glyph {
-constexpr char16_t home = 0xE88A;
-constexpr char16_t pointOfSale = 0xF17E;
-constexpr char16_t receipt = 0xE8B0;
-constexpr char16_t people = 0xE7EF;
-constexpr char16_t sell = 0xF05B;
-constexpr char16_t inventory = 0xE179;
-constexpr char16_t warehouse = 0xEBB8;
-constexpr char16_t priceChange = 0xF04A;
-constexpr char16_t qrCode = 0xEF6B;
-constexpr char16_t shoppingCart = 0xE8CC;
-constexpr char16_t truck = 0xE558;
-constexpr char16_t wallet = 0xE850;
-constexpr char16_t barChart = 0xE26B;
-constexpr char16_t history = 0xE889;
-constexpr char16_t person = 0xE7FD;
-constexpr char16_t settings = 0xE8B8;
-} // namespace Glyph
 
 NavItem item(const char *key, char16_t icon, const char *path, NavGroup group)
 {
@@ -40,22 +21,22 @@ NavItem item(const char *key, char16_t icon, const char *path, NavGroup group)
 QList<NavItem> buildTable()
 {
     QList<NavItem> table{
-        item("nav.home", Glyph::home, "/home", NavGroup::counter),
-        item("nav.pos", Glyph::pointOfSale, "/pos", NavGroup::counter),
-        item("nav.sales", Glyph::receipt, "/sales?date=today", NavGroup::counter),
-        item("nav.customers", Glyph::people, "/customers", NavGroup::counter),
-        item("nav.promotions", Glyph::sell, "/promotions", NavGroup::counter),
-        item("nav.products", Glyph::inventory, "/products", NavGroup::catalogue),
-        item("nav.inventory", Glyph::warehouse, "/inventory", NavGroup::catalogue),
-        item("nav.market-prices", Glyph::priceChange, "/market-prices", NavGroup::catalogue),
-        item("nav.custom-barcodes", Glyph::qrCode, "/custom-barcodes", NavGroup::catalogue),
-        item("nav.purchases", Glyph::shoppingCart, "/purchases", NavGroup::buying),
-        item("nav.suppliers", Glyph::truck, "/suppliers", NavGroup::buying),
-        item("nav.expenses", Glyph::wallet, "/expenses", NavGroup::buying),
-        item("nav.reports", Glyph::barChart, "/reports", NavGroup::insights),
-        item("nav.activity", Glyph::history, "/activity", NavGroup::insights),
-        item("nav.profile", Glyph::person, "/profile", NavGroup::account),
-        item("nav.settings", Glyph::settings, "/settings", NavGroup::account),
+        item("nav.home", AppIcons::home, "/home", NavGroup::counter),
+        item("nav.pos", AppIcons::pointOfSale, "/pos", NavGroup::counter),
+        item("nav.sales", AppIcons::receipt, "/sales?date=today", NavGroup::counter),
+        item("nav.customers", AppIcons::group, "/customers", NavGroup::counter),
+        item("nav.promotions", AppIcons::sell, "/promotions", NavGroup::counter),
+        item("nav.products", AppIcons::inventory, "/products", NavGroup::catalogue),
+        item("nav.inventory", AppIcons::warehouse, "/inventory", NavGroup::catalogue),
+        item("nav.market-prices", AppIcons::priceChange, "/market-prices", NavGroup::catalogue),
+        item("nav.custom-barcodes", AppIcons::qrCode, "/custom-barcodes", NavGroup::catalogue),
+        item("nav.purchases", AppIcons::shoppingCart, "/purchases", NavGroup::buying),
+        item("nav.suppliers", AppIcons::localShipping, "/suppliers", NavGroup::buying),
+        item("nav.expenses", AppIcons::accountBalanceWallet, "/expenses", NavGroup::buying),
+        item("nav.reports", AppIcons::barChart, "/reports", NavGroup::insights),
+        item("nav.activity", AppIcons::history, "/activity", NavGroup::insights),
+        item("nav.profile", AppIcons::person, "/profile", NavGroup::account),
+        item("nav.settings", AppIcons::settings, "/settings", NavGroup::account),
     };
     table[2].matchOverride = QStringLiteral("/sales");
     table[14].onlyWithoutSettings = true;

@@ -1,5 +1,7 @@
 #include "core/screens/update_required_screen.h"
 
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 
 #include <QLabel>
@@ -9,12 +11,6 @@
 #include <QVBoxLayout>
 
 namespace corvanta {
-
-namespace {
-
-constexpr char16_t kSystemUpdateGlyph = 0xE62A;
-
-} // namespace
 
 UpdateRequiredScreen::UpdateRequiredScreen(std::function<QCoro::Task<>()> update,
                                            std::function<void()> exit, QWidget *parent)
@@ -36,8 +32,8 @@ UpdateRequiredScreen::UpdateRequiredScreen(std::function<QCoro::Task<>()> update
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     column->addStretch(1);
-    auto *badge = new IconView(kSystemUpdateGlyph, 40, QColor::fromRgb(0xFF2563EB));
-    badge->setBadge({QColor::fromRgb(0xFFDBEAFE), 88, 44});
+    auto *badge = new IconView(AppIcons::systemUpdate, 40, QColor(AppColors::primary));
+    badge->setBadge({QColor(AppColors::primaryContainer), 88, 44});
     column->addWidget(badge, 0, Qt::AlignHCenter);
     auto *heading = new QLabel(QStringLiteral("Update Required"));
     heading->setProperty("textStyle", QStringLiteral("headlineSmall"));

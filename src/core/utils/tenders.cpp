@@ -1,5 +1,6 @@
 #include "core/utils/tenders.h"
 
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/markets.h"
 
@@ -60,23 +61,23 @@ TenderColors colorsOf(TenderAccent accent)
 {
     switch (accent) {
     case TenderAccent::emerald:
-        return {0xFF10B981, 0xFFD1FAE5};
+        return {AppColors::emerald500, AppColors::emerald100};
     case TenderAccent::pink:
-        return {0xFFDB2777, 0xFFFCE7F3};
+        return {AppColors::pink600, AppColors::pink100};
     case TenderAccent::orange:
-        return {0xFFEA580C, 0xFFFFEDD5};
+        return {AppColors::orange600, AppColors::orange100};
     case TenderAccent::violet:
-        return {0xFF7C3AED, 0xFFEDE9FE};
+        return {AppColors::violet600, AppColors::violet100};
     case TenderAccent::red:
-        return {0xFFDC2626, 0xFFFEE2E2};
+        return {AppColors::errorHover, AppColors::red100};
     case TenderAccent::green:
-        return {0xFF16A34A, 0xFFDCFCE7};
+        return {AppColors::success, AppColors::green100};
     case TenderAccent::sky:
-        return {0xFF0284C7, 0xFFE0F2FE};
+        return {AppColors::sky600, AppColors::sky100};
     case TenderAccent::slate:
-        return {0xFF475569, 0xFFF1F5F9};
+        return {AppColors::slate600, AppColors::secondary};
     case TenderAccent::indigo:
-        return {0xFF4F46E5, 0xFFE0E7FF};
+        return {AppColors::indigo600, AppColors::indigo100};
     }
     return {};
 }

@@ -7,10 +7,6 @@
 
 namespace corvanta {
 
-namespace {
-constexpr QRgb kBand = 0xFFDBEAFE;
-} // namespace
-
 DayCell::DayCell(QDate day, const QString &number, QWidget *parent)
     : QAbstractButton(parent)
     , _day(day)
@@ -57,7 +53,7 @@ void DayCell::paintEvent(QPaintEvent *)
         break;
     }
     if (!band.isNull())
-        painter.fillRect(band, QColor(kBand));
+        painter.fillRect(band, QColor(AppColors::primaryContainer));
 
     QColor ink(AppColors::text);
     QFont font = AppFonts::textFont(14, QFont::Medium);

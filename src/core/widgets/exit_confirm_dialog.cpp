@@ -1,15 +1,10 @@
 #include "core/widgets/exit_confirm_dialog.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/confirmation_dialog.h"
 
 namespace corvanta {
-
-namespace {
-
-constexpr char16_t kExitGlyph = 0xE879;
-
-} // namespace
 
 QCoro::Task<bool> showExitConfirmDialog(QWidget *context, const Translator &translator)
 {
@@ -17,7 +12,7 @@ QCoro::Task<bool> showExitConfirmDialog(QWidget *context, const Translator &tran
     options.title = translator.tr(QStringLiteral("app.exitTitle"));
     options.message = translator.tr(QStringLiteral("app.exitDesc"));
     options.confirmText = translator.tr(QStringLiteral("app.exitConfirm"));
-    options.icon = kExitGlyph;
+    options.icon = AppIcons::exitToApp;
     options.variant = ConfirmationVariant::destructive;
     const bool confirmed = co_await showConfirmationDialog(context, std::move(options));
     co_return confirmed;

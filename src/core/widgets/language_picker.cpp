@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kTriggerHeight = 36;
 constexpr int kBadgeSide = 32;
-constexpr char16_t kExpandLess = 0xE5CE;
 
 QLabel *passive(QLabel *label)
 {
@@ -137,7 +136,7 @@ void LanguagePicker::openMenu()
     menu->adjustSize();
     const QPoint corner = mapToGlobal(QPoint(width(), height()));
     menu->move(corner + QPoint(-kMenuWidth, 4));
-    _chevron->setGlyph(kExpandLess);
+    _chevron->setGlyph(AppIcons::expandLess);
     menu->show();
 }
 

@@ -1,5 +1,6 @@
 #include "core/widgets/modal_sheet.h"
 
+#include "core/theme/app_colors.h"
 #include "core/theme/style_state.h"
 
 #include <QEvent>
@@ -167,7 +168,7 @@ void ModalSheet::keyPressEvent(QKeyEvent *event)
 void ModalSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(15, 23, 42, 102));
+    painter.fillRect(rect(), withAlpha(AppColors::text, 102));
 }
 
 bool ModalSheet::focusNextPrevChild(bool next)

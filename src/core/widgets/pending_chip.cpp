@@ -2,7 +2,7 @@
 
 #include "core/db/outbox_data.h"
 #include "core/i18n/translator.h"
-#include "core/widgets/pending_style.h"
+#include "core/theme/app_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,10 +14,10 @@ PendingChip::PendingChip(const Translator &translator, const QString &status, QW
 {
     const bool failed = status == OutboxStatus::failed;
     setObjectName(QStringLiteral("pendingChip"));
-    const QString text = QColor::fromRgba(PendingColors::chipText).name();
-    setStyleSheet(QStringLiteral("#pendingChip { background: %1; border-radius: 8px; } "
-                                 "#pendingChip QLabel { color: %2; }")
-                      .arg(QColor::fromRgba(PendingColors::chipFill).name(), text));
+    setStyleSheet(
+        QStringLiteral("#pendingChip { background: %1; border-radius: 8px; } "
+                       "#pendingChip QLabel { color: %2; }")
+            .arg(QColor(AppColors::warningContainer).name(), QColor(AppColors::warning).name()));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);
     layout->setSpacing(4);

@@ -30,7 +30,7 @@ void PickerCheck::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
     if (!_selected) {
-        painter.setPen(QPen(QColor(0xFFCBD5E1), 1.5));
+        painter.setPen(QPen(QColor(AppColors::outlineStrong), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(circle);
         return;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kMutedSaturation = 0.3;
 constexpr double kMutedOpacity = 0.7;
-constexpr QRgb kLoadingGround = 0xFFF1F5F9;
 
 } // namespace
 
@@ -88,7 +87,7 @@ void ProductThumb::paintEvent(QPaintEvent *)
     painter.setClipPath(square);
 
     if (_shown == Shown::picture) {
-        painter.fillRect(rect(), QColor(kLoadingGround));
+        painter.fillRect(rect(), QColor(AppColors::secondary));
         // Cover: scaled to fill the square, the overflow cropped evenly.
         const QSize covered = _picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
         const QRect target(
@@ -97,7 +96,7 @@ void ProductThumb::paintEvent(QPaintEvent *)
         return;
     }
     if (_shown == Shown::loading) {
-        painter.fillRect(rect(), QColor(kLoadingGround));
+        painter.fillRect(rect(), QColor(AppColors::secondary));
         return;
     }
     QColor tint(AppColors::primary);

@@ -146,7 +146,7 @@ void QueryErrorState::buildBanner(const Translator &translator)
     row->setContentsMargins(12, 10, 10, 10);
     row->setSpacing(12);
     auto *icon = new IconView(_offline ? AppIcons::wifiOff : AppIcons::errorOutline, 18, ink);
-    QColor circle = _options.onDark ? QColor(255, 255, 255, 51) : QColor(tone.accent);
+    QColor circle = _options.onDark ? withAlpha(AppColors::onPrimary, 51) : QColor(tone.accent);
     if (!_options.onDark)
         circle.setAlphaF(0.15);
     icon->setBadge({circle, 32, 16});
@@ -177,10 +177,12 @@ void QueryErrorState::buildBanner(const Translator &translator)
     row->addWidget(pill);
 
     // The banner's colours follow the failure, so they are set here rather than in the theme.
-    const QString fill =
-        _options.onDark ? QStringLiteral("rgba(255,255,255,38)") : QColor(tone.surface).name();
-    const QString border =
-        _options.onDark ? QStringLiteral("rgba(255,255,255,64)") : QColor(tone.border).name();
+    const QColor fill =
+        _options.onDark ? withAlpha(AppColors::onPrimary, 38) : QColor(tone.surface);
+    const QColor border =
+        _options.onDark ? withAlpha(AppColors::onPrimary, 64) : QColor(tone.border);
+    const QColor pillFill =
+        _options.onDark ? withAlpha(AppColors::onPrimary, 51) : QColor(AppColors::surface);
     frame->setStyleSheet(
         QStringLiteral("QFrame#queryErrorBanner { background: %1; border: 1px solid %2;"
                        " border-radius: 12px; }"
@@ -188,9 +190,8 @@ void QueryErrorState::buildBanner(const Translator &translator)
                        "QLabel#queryErrorTitle { font-weight: 700; }"
                        "QPushButton#queryErrorRetryPill { background: %4; color: %3;"
                        " border: 1px solid %2; border-radius: 14px; padding: 4px 12px; }")
-            .arg(fill, border, ink.name(),
-                 _options.onDark ? QStringLiteral("rgba(255,255,255,51)")
-                                 : QStringLiteral("white")));
+            .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb), ink.name(),
+                 pillFill.name(QColor::HexArgb)));
 }
 
 } // namespace corvanta

@@ -1,6 +1,7 @@
 #include "core/widgets/settings_cards.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/widgets/icon_view.h"
@@ -53,7 +54,7 @@ QWidget *cardHeader(char16_t icon, const QString &title, const QString &descript
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(settingsIconBox(icon, QColor::fromRgb(0xFF2563EB), 40), 0, Qt::AlignTop);
+    row->addWidget(settingsIconBox(icon, QColor(AppColors::primary), 40), 0, Qt::AlignTop);
     row->addWidget(settingsCardTitle(title, description), 1);
     return header;
 }

@@ -1,5 +1,6 @@
 #include "core/widgets/stat_hero.h"
 
+#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/flow_layout.h"
@@ -16,9 +17,7 @@ namespace corvanta {
 
 namespace {
 
-const QColor kTranslucentWhite(255, 255, 255, 40);
-constexpr QRgb kGradientStart = 0xFF2563EB;
-constexpr QRgb kGradientEnd = 0xFF7C3AED;
+const QColor kTranslucentWhite = withAlpha(AppColors::onPrimary, 40);
 
 QLabel *whiteText(const QString &text, const QString &objectName, const QFont &font)
 {
@@ -109,8 +108,8 @@ void StatHero::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient diagonal(rect().topLeft(), rect().bottomRight());
-    diagonal.setColorAt(0, QColor(kGradientStart));
-    diagonal.setColorAt(1, QColor(kGradientEnd));
+    diagonal.setColorAt(0, QColor(AppColors::primary));
+    diagonal.setColorAt(1, QColor(AppColors::violet600));
     painter.setPen(Qt::NoPen);
     painter.setBrush(diagonal);
     painter.drawRoundedRect(rect(), 20, 20);

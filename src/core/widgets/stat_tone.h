@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QColor>
+#include "core/theme/app_colors.h"
 
 namespace corvanta {
 
@@ -23,14 +23,23 @@ struct StatTone
     static const StatTone slate;
 };
 
-inline constexpr StatTone StatTone::blue{0xFFEFF6FF, 0xFFDBEAFE, 0xFF3B82F6, 0xFF2563EB};
-inline constexpr StatTone StatTone::rose{0xFFFFF1F2, 0xFFFFE4E6, 0xFFF43F5E, 0xFFBE123C};
-inline constexpr StatTone StatTone::emerald{0xFFECFDF5, 0xFFD1FAE5, 0xFF10B981, 0xFF047857};
-inline constexpr StatTone StatTone::orange{0xFFFFF7ED, 0xFFFFEDD5, 0xFFF97316, 0xFFC2410C};
-inline constexpr StatTone StatTone::amber{0xFFFFFBEB, 0xFFFEF3C7, 0xFFF59E0B, 0xFFB45309};
-inline constexpr StatTone StatTone::sky{0xFFF0F9FF, 0xFFE0F2FE, 0xFF0EA5E9, 0xFF0284C7};
-inline constexpr StatTone StatTone::violet{0xFFF5F3FF, 0xFFEDE9FE, 0xFF8B5CF6, 0xFF7C3AED};
-inline constexpr StatTone StatTone::teal{0xFFF0FDFA, 0xFFCCFBF1, 0xFF14B8A6, 0xFF0F766E};
-inline constexpr StatTone StatTone::slate{0xFFF8FAFC, 0xFFE2E8F0, 0xFF64748B, 0xFF334155};
+inline constexpr StatTone StatTone::blue{AppColors::blue50, AppColors::primaryContainer,
+                                         AppColors::blue500, AppColors::primary};
+inline constexpr StatTone StatTone::rose{AppColors::rose50, AppColors::rose100, AppColors::rose500,
+                                         AppColors::rose700};
+inline constexpr StatTone StatTone::emerald{AppColors::emerald50, AppColors::emerald100,
+                                            AppColors::emerald500, AppColors::emerald700};
+inline constexpr StatTone StatTone::orange{AppColors::orange50, AppColors::orange100,
+                                           AppColors::orange500, AppColors::orange700};
+inline constexpr StatTone StatTone::amber{AppColors::warningSurface, AppColors::warningContainer,
+                                          AppColors::amber500, AppColors::warning};
+inline constexpr StatTone StatTone::sky{AppColors::sky50, AppColors::sky100, AppColors::sky500,
+                                        AppColors::sky600};
+inline constexpr StatTone StatTone::violet{AppColors::violet50, AppColors::violet100,
+                                           AppColors::violet500, AppColors::violet600};
+inline constexpr StatTone StatTone::teal{AppColors::teal50, AppColors::teal100, AppColors::teal500,
+                                         AppColors::teal700};
+inline constexpr StatTone StatTone::slate{AppColors::background, AppColors::outline,
+                                          AppColors::muted, AppColors::textSoft};
 
 } // namespace corvanta

@@ -82,8 +82,9 @@ protected:
 TEST_F(SecurityPinTest, TwoWaitingRequestsShareOnePromptAndBothGoThroughWithThePin)
 {
     _backend.on("POST", "/sales/:id/void", pinGuard);
-    auto first = _api.post(QStringLiteral("/sales/a/void"));
-    auto second = _api.post(QStringLiteral("/sales/b/void"));
+    const ApiRequestOptions noOptions;
+    auto first = _api.post(QStringLiteral("/sales/a/void"), noOptions);
+    auto second = _api.post(QStringLiteral("/sales/b/void"), noOptions);
     ASSERT_TRUE(QTest::qWaitFor([this] { return _backend.requests().size() == 2; }, 5000));
     SecurityPinDialog *dialog = waitForDialog();
     ASSERT_NE(dialog, nullptr);

@@ -89,7 +89,7 @@ AuthLayout::AuthLayout(SignInContext &context, QWidget *child, Options options, 
     auto *shadow = new QGraphicsDropShadowEffect(_card);
     shadow->setBlurRadius(32);
     shadow->setOffset(0, 8);
-    shadow->setColor(QColor(15, 23, 42, 18));
+    shadow->setColor(withAlpha(AppColors::text, 18));
     _card->setGraphicsEffect(shadow);
     auto *cardLayout = new QVBoxLayout(_card);
     cardLayout->addWidget(child);

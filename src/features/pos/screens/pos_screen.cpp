@@ -15,6 +15,7 @@
 #include "core/router/router.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/sync/sync_engine.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/utils/pos_layout.h"
@@ -396,14 +397,14 @@ QList<PosQuickAction> PosScreen::quickActions()
     QList<PosQuickAction> actions;
     if (quickSaleAllowed())
         actions.append({translator.tr(QStringLiteral("pos.quickSale")), AppIcons::flashOn,
-                        0xFF475569, [this] { openQuickSale(); }});
+                        AppColors::slate600, [this] { openQuickSale(); }});
     if (_sheets.receivePayment && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
                                                   QStringLiteral("CASHIER")}))
         actions.append({translator.tr(QStringLiteral("pos.receiveBaki")), AppIcons::payments,
-                        0xFF059669, [this] { openReceive(); }});
+                        AppColors::emerald600, [this] { openReceive(); }});
     if (_sheets.quickExpense && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN")}))
         actions.append({translator.tr(QStringLiteral("pos.quickExpense")), AppIcons::moneyOff,
-                        0xFFE11D48, [this] { openQuickExpense(); }});
+                        AppColors::rose, [this] { openQuickExpense(); }});
     return actions;
 }
 

@@ -18,9 +18,6 @@ namespace corvanta {
 
 namespace {
 
-constexpr QRgb kSuccessGreen = 0xFF16A34A;
-constexpr QRgb kOfflineAmber = 0xFFB45309;
-
 QLabel *centred(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -62,7 +59,7 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     setObjectName(QStringLiteral("paymentSuccessStep"));
     auto *badge = new IconView(AppIcons::check, 40, QColor(AppColors::onPrimary), this);
     badge->setObjectName(QStringLiteral("paymentSuccessBadge"));
-    badge->setBadge({QColor(kSuccessGreen), 72, 36});
+    badge->setBadge({QColor(AppColors::success), 72, 36});
 
     _receiptChip->setTextFormat(Qt::PlainText);
     auto *offlineText = new QLabel(translator.tr(QStringLiteral("payment.savedOffline")), _offline);
@@ -70,7 +67,8 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     auto *offlineRow = new QHBoxLayout(_offline);
     offlineRow->setContentsMargins(10, 4, 10, 4);
     offlineRow->setSpacing(6);
-    offlineRow->addWidget(new IconView(AppIcons::cloudOff, 16, QColor(kOfflineAmber), _offline));
+    offlineRow->addWidget(
+        new IconView(AppIcons::cloudOff, 16, QColor(AppColors::warning), _offline));
     offlineRow->addWidget(offlineText);
     _offline->setObjectName(QStringLiteral("paymentSavedOffline"));
     _offline->setAttribute(Qt::WA_StyledBackground);

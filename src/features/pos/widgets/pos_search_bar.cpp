@@ -1,6 +1,7 @@
 #include "features/pos/widgets/pos_search_bar.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/utils/money_format.h"
@@ -25,8 +26,6 @@ namespace corvanta {
 namespace {
 
 constexpr int kBarHeight = 56;
-constexpr QRgb kBlue = 0xFF2563EB;
-constexpr QRgb kGrey = 0xFF64748B;
 
 QPushButton *chip(const QString &name, const QString &text)
 {
@@ -89,7 +88,8 @@ PosSearchBar::PosSearchBar(ProductProvider &products, CartProvider &cart, PosKey
         translator, cache, [this] { return _inputs.onRefresh(); }, kBarHeight, 20);
     _refresh->setObjectName(QStringLiteral("posRefresh"));
     main->addWidget(_refresh);
-    _scanner = squareButton(QStringLiteral("posScannerToggle"), AppIcons::cropFree, kGrey);
+    _scanner =
+        squareButton(QStringLiteral("posScannerToggle"), AppIcons::cropFree, AppColors::muted);
     connect(_scanner, &QToolButton::clicked, this, [this] {
         if (_inputs.onToggleScanner)
             _inputs.onToggleScanner();
@@ -105,7 +105,7 @@ PosSearchBar::PosSearchBar(ProductProvider &products, CartProvider &cart, PosKey
     chips->setSpacing(8);
     _allChip = chip(QStringLiteral("posAllProducts"), QString());
     _looseChip = chip(QStringLiteral("posLooseFilter"), QString());
-    _looseChip->setIcon(IconView::toIcon(AppIcons::shoppingBasket, 16, QColor::fromRgb(kGrey)));
+    _looseChip->setIcon(IconView::toIcon(AppIcons::shoppingBasket, 16, QColor(AppColors::muted)));
     connect(_allChip, &QPushButton::clicked, this, [this] { _products.setLooseOnly(false); });
     connect(_looseChip, &QPushButton::clicked, this, [this] { _products.setLooseOnly(true); });
     _viewToggle = chip(QStringLiteral("posViewToggle"), QString());
@@ -124,7 +124,7 @@ PosSearchBar::PosSearchBar(ProductProvider &products, CartProvider &cart, PosKey
     count->setContentsMargins(0, 0, 0, 0);
     count->setSpacing(6);
     count->addStretch(1);
-    count->addWidget(new IconView(AppIcons::inventory2, 14, QColor::fromRgb(kGrey)));
+    count->addWidget(new IconView(AppIcons::inventory2, 14, QColor(AppColors::muted)));
     _count = new QLabel;
     _count->setObjectName(QStringLiteral("posProductCount"));
     _count->setProperty("muted", true);
@@ -163,7 +163,7 @@ QWidget *PosSearchBar::buildFieldFrame()
     row->addWidget(_field, 1);
     _clear = new QToolButton;
     _clear->setObjectName(QStringLiteral("posClearSearch"));
-    _clear->setIcon(IconView::toIcon(AppIcons::close, 18, QColor::fromRgb(kGrey)));
+    _clear->setIcon(IconView::toIcon(AppIcons::close, 18, QColor(AppColors::muted)));
     _clear->setAutoRaise(true);
     _clear->setFocusPolicy(Qt::NoFocus);
     _clear->setToolTip(_translator.tr(QStringLiteral("common.clearSearch")));
@@ -192,8 +192,9 @@ void PosSearchBar::setInputs(Inputs inputs)
     _refresh->setVisible(_inputs.isDesktop);
     _scanner->setVisible(!_inputs.isDesktop);
     setStyleState(_scanner, "active", _inputs.scannerOpen);
-    _scanner->setIcon(IconView::toIcon(
-        AppIcons::cropFree, 24, _inputs.scannerOpen ? QColor(Qt::white) : QColor::fromRgb(kGrey)));
+    _scanner->setIcon(
+        IconView::toIcon(AppIcons::cropFree, 24,
+                         _inputs.scannerOpen ? QColor(Qt::white) : QColor(AppColors::muted)));
     _scanner->setAccessibleName(_translator.tr(QStringLiteral("common.scanBarcode")));
     refresh();
 }
@@ -211,7 +212,7 @@ void PosSearchBar::rebuildQuickActions()
         return;
     const bool single = actions.size() == 1;
     const char16_t icon = single ? actions.first().icon : AppIcons::apps;
-    const QRgb colour = single ? actions.first().color : kBlue;
+    const QRgb colour = single ? actions.first().color : AppColors::primary;
     const QString label =
         single ? actions.first().label : _translator.tr(QStringLiteral("pos.quickActions"));
     auto *button = new QToolButton;
@@ -286,7 +287,7 @@ void PosSearchBar::refresh()
     _viewToggle->setToolTip(toggleText);
     _viewToggle->setAccessibleName(toggleText);
     _viewToggle->setIcon(IconView::toIcon(grid ? AppIcons::viewList : AppIcons::viewModule, 16,
-                                          QColor::fromRgb(kGrey)));
+                                          QColor(AppColors::muted)));
     _chipRow->setVisible(chips || toggle);
 
     _countRow->setVisible(_inputs.isDesktop);
@@ -325,7 +326,7 @@ bool PosSearchBar::eventFilter(QObject *watched, QEvent *event)
         const bool focused = event->type() == QEvent::FocusIn;
         setStyleState(_fieldFrame, "focused", focused);
         if (auto *icon = _fieldFrame->findChild<IconView *>(QStringLiteral("posSearchIcon")))
-            icon->setColour(QColor::fromRgb(focused ? kBlue : kGrey));
+            icon->setColour(QColor(focused ? AppColors::primary : AppColors::muted));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "features/pos/widgets/product_grid_section.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/pos_layout.h"
 #include "core/widgets/eliding_button.h"
@@ -182,7 +183,7 @@ QWidget *ProductGridSection::buildNoResults()
     column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->setContentsMargins(24, 40, 24, 40);
     column->setSpacing(10);
-    column->addWidget(introIcon(AppIcons::search, 0xFF94A3B8), 0, Qt::AlignHCenter);
+    column->addWidget(introIcon(AppIcons::search, AppColors::faint), 0, Qt::AlignHCenter);
     column->addWidget(centredText(_translator.tr(QStringLiteral("common.noData")), true));
     column->addWidget(centredText(_translator.tr(QStringLiteral("product.noDataDesc")), false));
     return box;
@@ -196,7 +197,7 @@ QWidget *ProductGridSection::buildWelcome()
     column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->setContentsMargins(24, 40, 24, 40);
     column->setSpacing(10);
-    column->addWidget(introIcon(AppIcons::storefront, 0xFF2563EB), 0, Qt::AlignHCenter);
+    column->addWidget(introIcon(AppIcons::storefront, AppColors::primary), 0, Qt::AlignHCenter);
     column->addWidget(centredText(_translator.tr(QStringLiteral("pos.welcomeTitle")), true));
     QLabel *description = centredText(_translator.tr(QStringLiteral("pos.welcomeDesc")), false);
     description->setMaximumWidth(300);
@@ -219,7 +220,7 @@ QWidget *ProductGridSection::buildWelcome()
     if (_inputs.onQuickSale) {
         ElidingButton *quickSale = wideButton(QStringLiteral("posQuickSaleStart"),
                                               _translator.tr(QStringLiteral("pos.quickSaleStart")),
-                                              AppIcons::flashOn, QColor::fromRgb(0xFF475569));
+                                              AppIcons::flashOn, QColor(AppColors::slate600));
         quickSale->setProperty("variant", QStringLiteral("outlined"));
         connect(quickSale, &QPushButton::clicked, this, [this] {
             if (_inputs.onQuickSale)

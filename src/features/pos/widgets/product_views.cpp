@@ -1,6 +1,7 @@
 #include "features/pos/widgets/product_views.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
@@ -17,33 +18,24 @@ namespace corvanta {
 
 namespace {
 
-constexpr QRgb kBlue = 0xFF2563EB;
-constexpr QRgb kRose = 0xFFE11D48;
-constexpr QRgb kGrey = 0xFF94A3B8;
-constexpr QRgb kInk = 0xFF0F172A;
-constexpr QRgb kSlate = 0xFF64748B;
-constexpr QRgb kLine = 0xFFE2E8F0;
-constexpr QRgb kRed = 0xFFEF4444;
-constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kDarkAmber = 0xFFD97706;
-constexpr QRgb kGreen = 0xFF10B981;
-constexpr QRgb kRowGreen = 0xFF16A34A;
+// Each product's tile takes one hue, by the fields of TileTint.
+constexpr std::array<TileTint, 8> kTints = [] {
+    using namespace AppColors;
+    return std::array<TileTint, 8>{{
+        {sky50, sky200, sky100, sky500, sky950, sky700, sky600},
+        {emerald50, emerald200, emerald100, emerald500, emerald950, emerald700, emerald600},
+        {warningSurface, warningOutline, warningContainer, amber500, amber950, warning, amber},
+        {violet50, violet200, violet100, violet500, violet950, violet700, violet600},
+        {rose50, rose200, rose100, rose500, rose950, rose700, rose},
+        {teal50, teal200, teal100, teal500, teal950, teal700, teal},
+        {orange50, orange200, orange100, orange500, orange950, orange700, orange600},
+        {indigo50, indigo200, indigo100, indigo500, indigo950, indigo700, indigo600},
+    }};
+}();
 
-constexpr std::array<TileTint, 8> kTints{{
-    {0xFFF0F9FF, 0xFFBAE6FD, 0xFFE0F2FE, 0xFF0EA5E9, 0xFF082F49, 0xFF0369A1, 0xFF0284C7},
-    {0xFFECFDF5, 0xFFA7F3D0, 0xFFD1FAE5, 0xFF10B981, 0xFF022C22, 0xFF047857, 0xFF059669},
-    {0xFFFFFBEB, 0xFFFDE68A, 0xFFFEF3C7, 0xFFF59E0B, 0xFF451A03, 0xFFB45309, 0xFFD97706},
-    {0xFFF5F3FF, 0xFFDDD6FE, 0xFFEDE9FE, 0xFF8B5CF6, 0xFF2E1065, 0xFF6D28D9, 0xFF7C3AED},
-    {0xFFFFF1F2, 0xFFFECDD3, 0xFFFFE4E6, 0xFFF43F5E, 0xFF4C0519, 0xFFBE123C, 0xFFE11D48},
-    {0xFFF0FDFA, 0xFF99F6E4, 0xFFCCFBF1, 0xFF14B8A6, 0xFF042F2E, 0xFF0F766E, 0xFF0D9488},
-    {0xFFFFF7ED, 0xFFFED7AA, 0xFFFFEDD5, 0xFFF97316, 0xFF431407, 0xFFC2410C, 0xFFEA580C},
-    {0xFFEEF2FF, 0xFFC7D2FE, 0xFFE0E7FF, 0xFF6366F1, 0xFF1E1B4B, 0xFF4338CA, 0xFF4F46E5},
-}};
-
-QColor withAlpha(QRgb rgb, double alpha)
+QColor withOpacity(QColor color, double opacity)
 {
-    QColor color = QColor::fromRgb(rgb);
-    color.setAlphaF(float(alpha));
+    color.setAlphaF(float(opacity));
     return color;
 }
 
@@ -154,14 +146,14 @@ QFont fitting(QFont font, const QString &text, int width, int smallest = 11)
 void drawStruck(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
                 Qt::Alignment align)
 {
-    drawLine(painter, rect, text, font, QColor::fromRgb(kGrey), align);
+    drawLine(painter, rect, text, font, QColor(AppColors::faint), align);
     const QFontMetrics metrics(font);
     const int width = std::min(rect.width(), metrics.horizontalAdvance(text));
     const int left = align & Qt::AlignRight     ? rect.right() - width
                      : align & Qt::AlignHCenter ? rect.center().x() - width / 2
                                                 : rect.left();
     const int y = rect.center().y() + 1;
-    painter.setPen(QPen(QColor::fromRgb(kGrey), 1));
+    painter.setPen(QPen(QColor(AppColors::faint), 1));
     painter.drawLine(left, y, left + width, y);
 }
 
@@ -190,9 +182,11 @@ struct Context
     QString outOfStock() const { return translator.tr(QStringLiteral("product.out_of_stock")); }
     QColor priceColor() const
     {
-        return QColor::fromRgb(cell.promoActive ? kRose : out() ? kGrey : kBlue);
+        return QColor(cell.promoActive ? AppColors::rose
+                      : out()          ? AppColors::faint
+                                       : AppColors::primary);
     }
-    QColor nameColor() const { return QColor::fromRgb(out() ? kGrey : kInk); }
+    QColor nameColor() const { return QColor(out() ? AppColors::faint : AppColors::text); }
 };
 
 // A tag with its text in `color` on the same colour, faint.
@@ -204,9 +198,9 @@ int drawTag(QPainter &painter, const Context &c, const QRect &area, const QStrin
         std::min(area.width(), QFontMetrics(font).horizontalAdvance(text) + 2 * padX + 2);
     const int left = align & Qt::AlignRight ? area.right() - width + 1 : area.left();
     const QRect tag = c.mirror(QRect(left, area.top(), width, area.height()));
-    fillRounded(painter, tag, 6, withAlpha(color, fillAlpha));
+    fillRounded(painter, tag, 6, withOpacity(color, fillAlpha));
     drawLine(painter, tag.adjusted(padX - 1, 0, -padX + 1, 0), text, font,
-             QColor::fromRgb(textColor ? textColor : color), Qt::AlignHCenter);
+             QColor(textColor ? textColor : color), Qt::AlignHCenter);
     return width;
 }
 
@@ -216,14 +210,14 @@ void drawRowStockTag(QPainter &painter, const Context &c, const QRect &area, boo
     const int pad = dense ? 4 : 8;
     switch (c.stock()) {
     case StockState::out:
-        drawTag(painter, c, area, c.outOfStock(), kRed, 0.10, pad, align);
+        drawTag(painter, c, area, c.outOfStock(), AppColors::error, 0.10, pad, align);
         break;
     case StockState::low:
-        drawTag(painter, c, area, c.number(c.product().stock), kAmber, 0.15, pad, align,
-                kDarkAmber);
+        drawTag(painter, c, area, c.number(c.product().stock), AppColors::amber500, 0.15, pad,
+                align, AppColors::amber);
         break;
     case StockState::in:
-        drawTag(painter, c, area, c.stockText(), kRowGreen, 0.13, pad, align);
+        drawTag(painter, c, area, c.stockText(), AppColors::success, 0.13, pad, align);
         break;
     }
 }
@@ -237,7 +231,7 @@ void drawPromoTag(QPainter &painter, const Context &c, const QRect &area, bool c
         cardStyle ? QStringLiteral("\u2212") + c.number(percent) + u'%'
                   : c.translator.trParams(QStringLiteral("promo.percentOff"),
                                           {{QStringLiteral("pct"), QString::number(percent)}});
-    drawTag(painter, c, area, text, 0xFFF43F5E, 0.10, 6, Qt::AlignLeft, kRose);
+    drawTag(painter, c, area, text, AppColors::rose500, 0.10, 6, Qt::AlignLeft, AppColors::rose);
 }
 
 // The quantity badge that fits into a view's top-end corner.
@@ -271,7 +265,7 @@ void drawQtyBadge(QPainter &painter, const Context &c, const QRect &cellRect, QR
     }
     path.closeSubpath();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgb(color));
+    painter.setBrush(QColor(color));
     painter.drawPath(path);
     drawLine(painter, badge, text, font, Qt::white, Qt::AlignHCenter);
 }
@@ -282,17 +276,17 @@ void drawCartPill(QPainter &painter, const Context &c, const QPoint &centre)
     const QFont font = AppFonts::textFont(12, QFont::Bold);
     const int width = std::max(24, QFontMetrics(font).horizontalAdvance(text) + 14);
     const QRect pill(centre.x() - width / 2, centre.y() - 12, width, 24);
-    shadow(painter, pill, 12, withAlpha(kBlue, 0.25), 2);
-    fillRounded(painter, pill, 12, QColor::fromRgb(kBlue), Qt::white, 2);
+    shadow(painter, pill, 12, withOpacity(AppColors::primary, 0.25), 2);
+    fillRounded(painter, pill, 12, QColor(AppColors::primary), Qt::white, 2);
     drawLine(painter, pill, text, font, Qt::white, Qt::AlignHCenter);
 }
 
 void drawThumb(QPainter &painter, const QRect &rect, int radius, bool muted)
 {
-    fillRounded(painter, rect, radius, withAlpha(0xFFF1F5F9, muted ? 0.7 : 1.0));
+    fillRounded(painter, rect, radius, withOpacity(AppColors::secondary, muted ? 0.7 : 1.0));
     QFont icon = AppFonts::iconFont(int(rect.width() * 0.42));
     painter.setFont(icon);
-    painter.setPen(withAlpha(kGrey, muted ? 0.5 : 1.0));
+    painter.setPen(withOpacity(AppColors::faint, muted ? 0.5 : 1.0));
     painter.drawText(rect, Qt::AlignCenter, QString(QChar(AppIcons::inventory2)));
 }
 
@@ -302,18 +296,19 @@ void paintCard(QPainter &painter, const QRect &rect, const Context &c)
     const bool hovered = c.cell.hovered;
     painter.setOpacity(out ? 0.7 : 1.0);
     if (hovered && !out)
-        shadow(painter, rect, 16, withAlpha(0xFF000000, 0.04), 4);
-    const QColor fill = c.cell.flashing   ? withAlpha(kBlue, 0.12)
-                        : c.inCart()      ? withAlpha(kBlue, 0.04)
-                        : hovered && !out ? QColor::fromRgb(0xFFFAFAFA)
+        shadow(painter, rect, 16, withOpacity(Qt::black, 0.04), 4);
+    const QColor fill = c.cell.flashing   ? withOpacity(AppColors::primary, 0.12)
+                        : c.inCart()      ? withOpacity(AppColors::primary, 0.04)
+                        : hovered && !out ? QColor(AppColors::surfaceHover)
                                           : QColor(Qt::white);
-    const QColor border = c.cell.flashing ? QColor::fromRgb(kBlue)
-                          : c.inCart()    ? withAlpha(kBlue, 0.5)
-                          : hovered       ? (out ? withAlpha(kLine, 0.6) : withAlpha(kBlue, 0.3))
-                                          : withAlpha(kLine, 0.6);
+    const QColor border = c.cell.flashing ? QColor(AppColors::primary)
+                          : c.inCart()    ? withOpacity(AppColors::primary, 0.5)
+                          : hovered       ? (out ? withOpacity(AppColors::outline, 0.6)
+                                                 : withOpacity(AppColors::primary, 0.3))
+                                          : withOpacity(AppColors::outline, 0.6);
     fillRounded(painter, rect, 16, fill, border, c.inCart() || c.cell.flashing ? 1.5 : 1);
     if (c.inCart())
-        drawQtyBadge(painter, c, rect, kBlue, 15);
+        drawQtyBadge(painter, c, rect, AppColors::primary, 15);
 
     const QRect inner = rect.adjusted(12, 12, -12, -12);
     const QRect nameArea(inner.left(), inner.top(), inner.width() - (c.inCart() ? 18 : 0), 40);
@@ -325,16 +320,18 @@ void paintCard(QPainter &painter, const QRect &rect, const Context &c)
     int bottom = inner.bottom() + 1;
     if (!out) {
         const QRect track(inner.left(), bottom - 4, inner.width(), 4);
-        fillRounded(painter, c.mirror(track), 2, withAlpha(kLine, 0.4));
+        fillRounded(painter, c.mirror(track), 2, withOpacity(AppColors::outline, 0.4));
         const bool low = c.stock() == StockState::low;
         const double share = low ? std::clamp(c.product().stock / 10.0, 0.0, 1.0) : 1.0;
         const QRect filled(track.left(), track.top(), int(std::round(track.width() * share)), 4);
         fillRounded(painter, c.mirror(filled), 2,
-                    low ? QColor::fromRgb(kAmber) : withAlpha(kGreen, 0.6));
+                    low ? QColor(AppColors::amber500) : withOpacity(AppColors::emerald500, 0.6));
         bottom -= 10;
     }
     const QRect tagArea(inner.left(), bottom - 20, inner.width(), 20);
-    const QRgb stockColour = out ? kRed : c.stock() == StockState::low ? kAmber : kGreen;
+    const QRgb stockColour = out                            ? AppColors::error
+                             : c.stock() == StockState::low ? AppColors::amber500
+                                                            : AppColors::emerald500;
     QString stockText = out ? c.outOfStock().toUpper() : c.stockText().toUpper();
     if (c.stock() == StockState::low)
         stockText = QString(QChar(0x26A0)) + u' ' + stockText;
@@ -364,7 +361,7 @@ void paintCard(QPainter &painter, const QRect &rect, const Context &c)
             fitting(AppFonts::textFont(20, QFont::Bold), promoText, promo.width());
         const int promoUsed =
             std::min(promo.width(), QFontMetrics(promoFont).horizontalAdvance(promoText) + 2);
-        drawLine(painter, c.mirror(promo), promoText, promoFont, QColor::fromRgb(kRose),
+        drawLine(painter, c.mirror(promo), promoText, promoFont, QColor(AppColors::rose),
                  c.mirror.align(Qt::AlignLeft));
         int x = promo.left() + promoUsed + 6;
         if (struckWidth) {
@@ -389,8 +386,9 @@ void paintRow(QPainter &painter, const QRect &rect, const Context &c)
     const bool dense = c.cell.dense;
     painter.setOpacity(c.out() ? 0.7 : 1.0);
     if (c.cell.flashing || c.inCart())
-        painter.fillRect(rect, withAlpha(kBlue, c.cell.flashing ? 0.12 : 0.05));
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), withAlpha(kLine, 0.7));
+        painter.fillRect(rect, withOpacity(AppColors::primary, c.cell.flashing ? 0.12 : 0.05));
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1),
+                     withOpacity(AppColors::outline, 0.7));
     const int pad = dense ? 8 : 12;
     const int gap = dense ? 6 : 10;
     const int square = dense ? 32 : 36;
@@ -399,13 +397,14 @@ void paintRow(QPainter &painter, const QRect &rect, const Context &c)
     int right = line.right() + 1;
     const QRect add(right - square, line.center().y() - square / 2 + 1, square, square);
     if (c.inCart()) {
-        fillRounded(painter, c.mirror(add), 8, QColor::fromRgb(kBlue), QColor::fromRgb(kBlue), 1);
+        fillRounded(painter, c.mirror(add), 8, QColor(AppColors::primary),
+                    QColor(AppColors::primary), 1);
         drawLine(painter, c.mirror(add), c.number(c.cell.quantity),
                  AppFonts::textFont(13, QFont::Bold), Qt::white, Qt::AlignHCenter);
     } else {
-        fillRounded(painter, c.mirror(add), 8, Qt::transparent, QColor::fromRgb(kLine), 1);
+        fillRounded(painter, c.mirror(add), 8, Qt::transparent, QColor(AppColors::outline), 1);
         painter.setFont(AppFonts::iconFont(20));
-        painter.setPen(QColor::fromRgb(kBlue));
+        painter.setPen(QColor(AppColors::primary));
         painter.drawText(c.mirror(add), Qt::AlignCenter, QString(QChar(AppIcons::add)));
     }
     right = add.left() - (dense ? 6 : 8);
@@ -423,10 +422,11 @@ void paintRow(QPainter &painter, const QRect &rect, const Context &c)
     const int priceWidth = dense ? QFontMetrics(priceFont).horizontalAdvance(price) : 96;
     const QRect priceBox(right - priceWidth, line.top(), priceWidth, line.height());
     drawLine(painter, c.mirror(priceBox), price, priceFont,
-             QColor::fromRgb(c.cell.promoActive ? kRose : kBlue), c.mirror.align(Qt::AlignRight));
+             QColor(c.cell.promoActive ? AppColors::rose : AppColors::primary),
+             c.mirror.align(Qt::AlignRight));
     right = priceBox.left() - gap;
     drawLine(painter, c.mirror(QRect(line.left(), line.top(), right - line.left(), line.height())),
-             c.product().name, AppFonts::textFont(14, QFont::DemiBold), QColor::fromRgb(kInk),
+             c.product().name, AppFonts::textFont(14, QFont::DemiBold), QColor(AppColors::text),
              c.mirror.align(Qt::AlignLeft));
     painter.setOpacity(1.0);
 }
@@ -435,12 +435,12 @@ void paintTile(QPainter &painter, const QRect &rect, const Context &c)
 {
     const TileTint &tint = tintFor(c.product().id);
     if (c.inCart())
-        shadow(painter, rect, 16, withAlpha(0xFF000000, 0.05), 2);
-    const QColor fill = c.cell.flashing ? withAlpha(tint.accent, 0.25)
-                        : c.inCart()    ? QColor::fromRgb(tint.inCartSurface)
-                                        : withAlpha(tint.surface, 0.7);
+        shadow(painter, rect, 16, withOpacity(Qt::black, 0.05), 2);
+    const QColor fill = c.cell.flashing ? withOpacity(tint.accent, 0.25)
+                        : c.inCart()    ? QColor(tint.inCartSurface)
+                                        : withOpacity(tint.surface, 0.7);
     fillRounded(painter, rect, 16, fill,
-                c.inCart() ? QColor::fromRgb(tint.accent) : withAlpha(tint.border, 0.8), 2);
+                c.inCart() ? QColor(tint.accent) : withOpacity(tint.border, 0.8), 2);
     if (c.inCart())
         drawQtyBadge(painter, c, rect, tint.badge, 14);
     const QRect inner = rect.adjusted(16, 16, -16, -16);
@@ -458,7 +458,7 @@ void paintTile(QPainter &painter, const QRect &rect, const Context &c)
     int y = inner.top() +
             std::max(0, (inner.height() - nameHeight - 8 - struckHeight - priceHeight) / 2);
     y += drawLines(painter, QRect(inner.left(), y, inner.width(), nameHeight), c.product().name,
-                   nameFont, QColor::fromRgb(tint.ink), 3, Qt::AlignHCenter);
+                   nameFont, QColor(tint.ink), 3, Qt::AlignHCenter);
     y += 8;
     if (c.cell.promoActive) {
         drawStruck(painter, QRect(inner.left(), y, inner.width(), 16),
@@ -466,17 +466,19 @@ void paintTile(QPainter &painter, const QRect &rect, const Context &c)
         y += 16;
     }
     drawLine(painter, QRect(inner.left(), y, inner.width(), priceHeight), price, priceFont,
-             QColor::fromRgb(tint.priceInk), Qt::AlignHCenter);
+             QColor(tint.priceInk), Qt::AlignHCenter);
 }
 
 void paintCompact(QPainter &painter, const QRect &rect, const Context &c)
 {
     painter.setOpacity(c.out() ? 0.7 : 1.0);
-    const QColor fill = c.cell.flashing ? withAlpha(kBlue, 0.12)
-                        : c.inCart()    ? withAlpha(kBlue, 0.04)
+    const QColor fill = c.cell.flashing ? withOpacity(AppColors::primary, 0.12)
+                        : c.inCart()    ? withOpacity(AppColors::primary, 0.04)
                                         : QColor(Qt::white);
     fillRounded(painter, rect, 16, fill,
-                c.inCart() ? withAlpha(kBlue, 0.55) : withAlpha(kLine, 0.6), c.inCart() ? 2 : 1);
+                c.inCart() ? withOpacity(AppColors::primary, 0.55)
+                           : withOpacity(AppColors::outline, 0.6),
+                c.inCart() ? 2 : 1);
     const QRect inner(rect.left() + 10, rect.top() + 10, rect.width() - 24, rect.height() - 20);
     const QRect thumb(inner.left(), inner.center().y() - 32, 64, 64);
     drawThumb(painter, c.mirror(thumb), 14, c.out());
@@ -516,11 +518,14 @@ void paintCompact(QPainter &painter, const QRect &rect, const Context &c)
 
 void paintStorefront(QPainter &painter, const QRect &rect, const Context &c)
 {
-    shadow(painter, rect, 16, c.inCart() ? withAlpha(kBlue, 0.12) : withAlpha(0xFF000000, 0.04), 3);
-    const QColor fill = c.cell.flashing ? withAlpha(kBlue, 0.12)
-                        : c.inCart()    ? withAlpha(kBlue, 0.04)
+    shadow(painter, rect, 16,
+           c.inCart() ? withOpacity(AppColors::primary, 0.12) : withOpacity(Qt::black, 0.04), 3);
+    const QColor fill = c.cell.flashing ? withOpacity(AppColors::primary, 0.12)
+                        : c.inCart()    ? withOpacity(AppColors::primary, 0.04)
                                         : QColor(Qt::white);
-    fillRounded(painter, rect, 16, fill, c.inCart() ? withAlpha(kBlue, 0.5) : withAlpha(kLine, 0.6),
+    fillRounded(painter, rect, 16, fill,
+                c.inCart() ? withOpacity(AppColors::primary, 0.5)
+                           : withOpacity(AppColors::outline, 0.6),
                 c.inCart() ? 1.5 : 1);
     const QRect inner = rect.adjusted(12, 16, -12, -12);
     const QRect thumb(inner.center().x() - 36, inner.top(), 72, 72);
@@ -533,8 +538,12 @@ void paintStorefront(QPainter &painter, const QRect &rect, const Context &c)
 
     // From the bottom: the stock line, then the prices.
     const QRect stockLine(inner.left(), inner.bottom() - 17, inner.width(), 18);
-    const QRgb dot = c.out() ? kRed : c.stock() == StockState::low ? kAmber : kGreen;
-    const QRgb textColour = c.out() ? kRed : c.stock() == StockState::low ? kDarkAmber : kSlate;
+    const QRgb dot = c.out()                        ? AppColors::error
+                     : c.stock() == StockState::low ? AppColors::amber500
+                                                    : AppColors::emerald500;
+    const QRgb textColour = c.out()                        ? AppColors::error
+                            : c.stock() == StockState::low ? AppColors::amber
+                                                           : AppColors::muted;
     const QString stockText = c.out() ? c.outOfStock() : c.stockText();
     const QFont stockFont = AppFonts::textFont(
         11, c.out() || c.stock() == StockState::low ? QFont::Bold : QFont::Normal);
@@ -550,10 +559,10 @@ void paintStorefront(QPainter &painter, const QRect &rect, const Context &c)
                                    QFontMetrics(stockFont).horizontalAdvance(stockText) + 1);
     const int start = stockLine.center().x() - (11 + textWidth + promoWidth) / 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgb(dot));
+    painter.setBrush(QColor(dot));
     painter.drawEllipse(c.mirror(QRect(start, stockLine.center().y() - 3, 6, 6)));
     drawLine(painter, c.mirror(QRect(start + 11, stockLine.top(), textWidth, stockLine.height())),
-             stockText, stockFont, QColor::fromRgb(textColour), c.mirror.align(Qt::AlignLeft));
+             stockText, stockFont, QColor(textColour), c.mirror.align(Qt::AlignLeft));
     if (percent > 0)
         drawPromoTag(painter, c,
                      QRect(start + 11 + textWidth + 6, stockLine.top(), promoWidth - 6, 18), false);

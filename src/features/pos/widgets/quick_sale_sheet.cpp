@@ -20,7 +20,6 @@ namespace corvanta {
 
 namespace {
 
-constexpr QRgb kAmber = 0xFFB45309;
 constexpr int kTileSize = 40;
 constexpr int kTileIconSize = 22;
 constexpr int kNoteIconSize = 16;
@@ -88,7 +87,7 @@ QWidget *QuickSaleSheet::buildTradeoffNote()
     auto *row = new QHBoxLayout(note);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new IconView(AppIcons::info, kNoteIconSize, QColor(kAmber), note), 0,
+    row->addWidget(new IconView(AppIcons::info, kNoteIconSize, QColor(AppColors::warning), note), 0,
                    Qt::AlignTop);
     row->addWidget(text, 1);
     return note;

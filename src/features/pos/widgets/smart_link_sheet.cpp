@@ -6,6 +6,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
@@ -41,13 +42,13 @@ struct StockStatus
 StockStatus stockStatus(const Translator &translator, const SmartSuggestion &suggestion)
 {
     if (suggestion.stock <= 0)
-        return {translator.tr(QStringLiteral("product.out_stock")), 0xFFFEF2F2, 0xFFEF4444,
-                0xFFEF4444};
+        return {translator.tr(QStringLiteral("product.out_stock")), AppColors::errorSurface,
+                AppColors::error, AppColors::error};
     if (suggestion.stock > 0 && suggestion.stock <= suggestion.lowStockThreshold)
-        return {translator.tr(QStringLiteral("product.low_stock")), 0xFFFFFBEB, 0xFFD97706,
-                0xFFF59E0B};
+        return {translator.tr(QStringLiteral("product.low_stock")), AppColors::warningSurface,
+                AppColors::amber, AppColors::amber500};
     return {formatJsNumber(suggestion.stock) + u' ' + translator.tr(QStringLiteral("unit.pcs")),
-            0xFFECFDF5, 0xFF059669, 0xFF10B981};
+            AppColors::emerald50, AppColors::emerald600, AppColors::emerald500};
 }
 
 QString hex(QRgb colour)
@@ -95,7 +96,7 @@ SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks
     scroll->setWidget(_listBox);
     column->addWidget(scroll, 1);
 
-    auto *create = new QPushButton(IconView::toIcon(AppIcons::add, 18, QColor::fromRgb(0xFF2563EB)),
+    auto *create = new QPushButton(IconView::toIcon(AppIcons::add, 18, QColor(AppColors::primary)),
                                    app.translator->tr(QStringLiteral("pos.createAsNew")));
     create->setObjectName(QStringLiteral("smartLinkCreateNew"));
     create->setProperty("variant", QStringLiteral("outlined"));
@@ -124,8 +125,8 @@ QWidget *SmartLinkSheet::buildHeader()
 
     auto *title = new QHBoxLayout;
     title->setSpacing(12);
-    auto *badge = new IconView(AppIcons::cropFree, 24, QColor::fromRgb(0xFF2563EB));
-    badge->setBadge({QColor::fromRgb(0xFFDBEAFE), 44, 12});
+    auto *badge = new IconView(AppIcons::cropFree, 24, QColor(AppColors::primary));
+    badge->setBadge({QColor(AppColors::primaryContainer), 44, 12});
     title->addWidget(badge);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -133,12 +134,13 @@ QWidget *SmartLinkSheet::buildHeader()
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     texts->addWidget(heading);
     _code = plain(_current, QStringLiteral("smartLinkCode"));
-    _code->setStyleSheet(QStringLiteral("font-family: 'DejaVu Sans Mono'; color: #475569;"));
+    _code->setStyleSheet(QStringLiteral("font-family: 'DejaVu Sans Mono'; color: %1;")
+                             .arg(hex(AppColors::slate600)));
     texts->addWidget(_code);
     title->addLayout(texts, 1);
     auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("smartLinkClose"));
-    close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor::fromRgb(0xFF64748B)));
+    close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor(AppColors::muted)));
     close->setAutoRaise(true);
     close->setAccessibleName(translator.tr(QStringLiteral("common.close")));
     connect(close, &QToolButton::clicked, this, &SmartLinkSheet::closeSheet);
@@ -279,7 +281,7 @@ void SmartLinkSheet::rebuildList()
     }
     const QList<SmartSuggestion> rows = filtered();
     if (rows.isEmpty()) {
-        auto *icon = new IconView(AppIcons::inventory2, 48, QColor::fromRgb(0xFFCBD5E1));
+        auto *icon = new IconView(AppIcons::inventory2, 48, QColor(AppColors::outlineStrong));
         _list->addWidget(icon, 0, Qt::AlignHCenter);
         QLabel *empty = plain(translator.tr(_search->text().isEmpty()
                                                 ? QStringLiteral("common.noData")

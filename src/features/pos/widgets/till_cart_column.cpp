@@ -1,6 +1,7 @@
 #include "features/pos/widgets/till_cart_column.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/utils/money.h"
@@ -35,7 +36,7 @@ QToolButton *stepButton(const QString &name, char16_t glyph)
 {
     auto *button = new QToolButton;
     button->setObjectName(name);
-    button->setIcon(IconView::toIcon(glyph, 16, QColor::fromRgb(0xFF2563EB)));
+    button->setIcon(IconView::toIcon(glyph, 16, QColor(AppColors::primary)));
     button->setFixedSize(28, 28);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);

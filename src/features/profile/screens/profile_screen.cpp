@@ -4,6 +4,7 @@
 #include "core/i18n/translator.h"
 #include "core/platform/clock.h"
 #include "core/providers/auth_provider.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
@@ -26,7 +27,7 @@ QToolButton *editButton(const QString &objectName, int size, int iconSize, const
     auto *button = new QToolButton;
     button->setObjectName(objectName);
     button->setFixedSize(size, size);
-    button->setIcon(IconView::toIcon(AppIcons::edit, iconSize, QColor::fromRgb(0xFF2563EB)));
+    button->setIcon(IconView::toIcon(AppIcons::edit, iconSize, QColor(AppColors::primary)));
     button->setIconSize({iconSize, iconSize});
     button->setAccessibleName(label);
     button->setToolTip(label);
@@ -122,7 +123,7 @@ void ProfileScreen::rebuild()
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     if (wide)
-        header->addWidget(settingsIconBox(AppIcons::person, QColor::fromRgb(0xFF2563EB), 44));
+        header->addWidget(settingsIconBox(AppIcons::person, QColor(AppColors::primary), 44));
     auto *titles = new QVBoxLayout;
     auto *title = new ElidedLabel(translator.tr(QStringLiteral("nav.profile")));
     title->setProperty("textStyle", QStringLiteral("headlineSmall"));
@@ -140,7 +141,7 @@ void ProfileScreen::rebuild()
     profile->setObjectName(QStringLiteral("profileCard"));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
-    titleRow->addWidget(settingsIconBox(AppIcons::person, QColor::fromRgb(0xFF2563EB), 40));
+    titleRow->addWidget(settingsIconBox(AppIcons::person, QColor(AppColors::primary), 40));
     titleRow->addWidget(settingsCardTitle(translator.tr(QStringLiteral("settings.profile"))), 1);
     if (_dialogs.editProfile) {
         auto *edit = editButton(QStringLiteral("profileEdit"), 40, 16,
