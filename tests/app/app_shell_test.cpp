@@ -1,4 +1,3 @@
-#include "app/startup_fixture.h"
 #include "core/i18n/translator.h"
 #include "core/layout/app_layout.h"
 #include "core/layout/back_interceptor.h"
@@ -8,6 +7,7 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/language_picker.h"
+#include "support/startup_fixture.h"
 
 #include "support/await.h"
 #include "support/test_output.h"

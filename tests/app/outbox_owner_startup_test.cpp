@@ -1,4 +1,4 @@
-#include "startup_fixture.h"
+#include "support/startup_fixture.h"
 
 #include "core/db/app_database.h"
 #include "core/services/day_summary_prefs.h"

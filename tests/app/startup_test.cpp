@@ -1,4 +1,4 @@
-#include "startup_fixture.h"
+#include "support/startup_fixture.h"
 
 #include "core/db/app_database.h"
 #include "core/layout/windows_update_banner.h"
@@ -109,7 +109,7 @@ TEST_F(StartupTest, TheSessionFindsItsHooksBoundWhenItFirstLoads)
 {
     // The loader signs out of an expired session, which is an identity change.
     saveOwnerSession();
-    savedToken = tokenWith({{QStringLiteral("exp"), qint64(1'735'689'600 - 60)}});
+    secrets = MemorySecretStore(tokenWith({{QStringLiteral("exp"), qint64(1'735'689'600 - 60)}}));
     CorvantaApp &started = start();
     EXPECT_EQ(started.context().appState->identityGeneration(), 1);
     EXPECT_EQ(location(), QStringLiteral("/onboarding"));
@@ -124,13 +124,13 @@ TEST_F(StartupTest, SalesLeftFromTheLastRunGoOutWithTheSavedSessionOnceItIsRead)
         queueSale(database, clock, QStringLiteral("sync-1"), QStringLiteral("u-1"));
     }
     StartupEnvironment slow = environment();
-    slow.secrets = std::make_unique<SlowSecretStore>(savedToken);
+    slow.secrets = std::make_unique<SlowSecretStore>(secrets.cached());
     root.reset(bootstrap(std::move(slow)));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.received().size() == 1; }, 5000));
     const auto sent = backend.requestsTo("POST", QStringLiteral("/sync"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].header("authorization"), "Bearer " + savedToken->toUtf8());
+    EXPECT_EQ(sent[0].header("authorization"), "Bearer " + secrets.cached()->toUtf8());
     EXPECT_TRUE(context().auth->isAuthenticated());
 }
 

@@ -4,8 +4,8 @@
 #include "domain/stock_purchase.h"
 #include "domain/supplier.h"
 
-#include "record_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/record_fixtures.h"
 
 #include <gtest/gtest.h>
 

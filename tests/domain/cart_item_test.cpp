@@ -1,7 +1,7 @@
 #include "domain/cart_item.h"
 
-#include "record_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/record_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "domain/paginated.h"
 #include "domain/product.h"
 
-#include "record_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/record_fixtures.h"
 
 #include <gtest/gtest.h>
 

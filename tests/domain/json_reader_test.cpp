@@ -1,8 +1,8 @@
 #include "domain/json_reader.h"
 #include "domain/paginated.h"
 
-#include "record_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/record_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,13 @@ TEST(JsonReader, IntegerTruncatesNumbersAndNumericTexts)
 {
     const JsonObject json = object(R"({"a":7,"b":7.9,"c":-7.9,"d":" 7 ","e":" 7.9 ","f":"-3.7",
         "g":"1e3","h":"+4","i":".5"})");
-    const struct { const char *key; qint64 want; } cases[] = {
-        {"a", 7}, {"b", 7}, {"c", -7}, {"d", 7}, {"e", 7}, {"f", -3}, {"g", 1000}, {"h", 4},
-        {"i", 0},
+    const struct
+    {
+        const char *key;
+        qint64 want;
+    } cases[] = {
+        {"a", 7},  {"b", 7},    {"c", -7}, {"d", 7}, {"e", 7},
+        {"f", -3}, {"g", 1000}, {"h", 4},  {"i", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
@@ -33,7 +37,11 @@ TEST(JsonReader, FailureMessagesNameKeyFoundAndWanted)
     const JsonObject json = object(R"({"lowStockThreshold":"abc","stock":true,"id":12,
         "price":12.5,"flagged":2,"when":"05/03/2024","items":[{},1],"tags":["a",3],"nan":"NaN",
         "inf":"Infinity","huge":1e300,"nul":null,"list":[1],"map":{}})");
-    const struct { std::function<void()> read; const char *want; } cases[] = {
+    const struct
+    {
+        std::function<void()> read;
+        const char *want;
+    } cases[] = {
         {[&] { JsonReader::integer(json, "lowStockThreshold"); },
          R"("lowStockThreshold" is String, want integer)"},
         {[&] { JsonReader::dbl(json, "stock"); }, R"("stock" is bool, want number)"},
@@ -46,7 +54,8 @@ TEST(JsonReader, FailureMessagesNameKeyFoundAndWanted)
         {[&] { JsonReader::date(json, "id"); }, R"("id" is int, want ISO-8601)"},
         {[&] { JsonReader::objects(json, "items"); }, R"("items" is int, want array of objects)"},
         {[&] { JsonReader::objects(json, "map"); }, R"("map" is Map, want array of objects)"},
-        {[&] { JsonReader::stringsOrNull(json, "tags"); }, R"("tags" is int, want array of strings)"},
+        {[&] { JsonReader::stringsOrNull(json, "tags"); },
+         R"("tags" is int, want array of strings)"},
         {[&] { JsonReader::objOrNull(json, "list"); }, R"("list" is List, want object)"},
         {[&] { JsonReader::text(json, "stock"); }, R"("stock" is bool, want String or number)"},
         // Non-finite numbers never become amounts.
@@ -76,7 +85,11 @@ TEST(JsonReader, DoublesFlagsAndTexts)
     EXPECT_EQ(JsonReader::dbl(json, "costPrice", 0.0), 0.0);
     EXPECT_EQ(JsonReader::dblOrNull(json, "costPrice"), std::nullopt);
 
-    const struct { const char *key; bool want; } flags[] = {
+    const struct
+    {
+        const char *key;
+        bool want;
+    } flags[] = {
         {"t", true}, {"one", true}, {"zero", false}, {"oneF", true}, {"st", true}, {"sf", false},
     };
     for (const auto &c : flags) {
@@ -99,7 +112,11 @@ TEST(JsonReader, DoublesFlagsAndTexts)
 
 TEST(JsonReader, Dates)
 {
-    const struct { const char *text; std::optional<Instant> want; } cases[] = {
+    const struct
+    {
+        const char *text;
+        std::optional<Instant> want;
+    } cases[] = {
         {"2024-03-05T10:20:30", utc(2024, 3, 5, 10, 20, 30)},
         {"2024-03-05T10:20:30+06:00", utc(2024, 3, 5, 4, 20, 30)},
         {"2024-03-05T10:20:30-0130", utc(2024, 3, 5, 11, 50, 30)},
@@ -134,7 +151,11 @@ TEST(JsonReader, Dates)
 
 TEST(JsonReader, IsoStringsRoundTrip)
 {
-    const struct { Instant at; const char *text; } cases[] = {
+    const struct
+    {
+        Instant at;
+        const char *text;
+    } cases[] = {
         {utc(2024, 3, 5, 10, 20, 30), "2024-03-05T10:20:30.000Z"},
         {utc(2024, 3, 5, 10, 20, 30, 123000), "2024-03-05T10:20:30.123Z"},
         {utc(2024, 3, 5, 10, 20, 30, 123456), "2024-03-05T10:20:30.123456Z"},
@@ -179,12 +200,9 @@ TEST(Paginated, ReadsEnvelopeAndPassesRecordFailuresOut)
     ASSERT_TRUE(page.meta.has_value());
     EXPECT_EQ(page.meta->value(QLatin1String("lowStock")).toInteger(), 3);
 
-    EXPECT_EQ(failureOf([&] {
-                  Paginated<QString>::fromJson(object(R"({"page":"two"})"), readId);
-              }),
+    EXPECT_EQ(failureOf([&] { Paginated<QString>::fromJson(object(R"({"page":"two"})"), readId); }),
               uR"("page" is String, want integer)");
-    EXPECT_EQ(failureOf([&] {
-                  Paginated<QString>::fromJson(object(R"({"data":[{"id":1}]})"), readId);
-              }),
-              uR"("id" is int, want String)");
+    EXPECT_EQ(
+        failureOf([&] { Paginated<QString>::fromJson(object(R"({"data":[{"id":1}]})"), readId); }),
+        uR"("id" is int, want String)");
 }

@@ -1,8 +1,8 @@
 #include "domain/activity_records.h"
 #include "domain/sale.h"
 
-#include "record_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/record_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "domain/store_info.h"
 #include "domain/user_info.h"
 
-#include "record_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/record_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,23 +4,10 @@
 
 namespace corvanta::test {
 
-namespace {
-
-ApiClientSettings settingsFor(const fake::FakeBackend &backend,
-                              std::chrono::milliseconds receiveTimeout)
-{
-    ApiClientSettings settings;
-    settings.baseAddress = backend.baseUrl();
-    settings.timeouts.connect = std::chrono::seconds(5);
-    settings.timeouts.receive = receiveTimeout;
-    return settings;
-}
-
-} // namespace
-
 SyncHarness::SyncHarness(std::chrono::milliseconds receiveTimeout)
-    : preferences(prefsDir.filePath(QStringLiteral("preferences.json")))
-    , client(settingsFor(backend, receiveTimeout), secrets, preferences, file.clock)
+    : BackendFixture({.token = QStringLiteral("token-1"),
+                      .now = TempDatabase::start(),
+                      .timeouts = {std::chrono::seconds(5), receiveTimeout}})
     , engine(file.db, client, connectivity, lifecycle, file.clock)
     , submitter(file.db, engine, file.clock)
 {

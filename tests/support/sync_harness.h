@@ -1,13 +1,10 @@
 #pragma once
 
-#include "core/network/api_client.h"
-#include "core/platform/preferences.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
-#include "fake_backend/fake_backend.h"
+#include "support/backend_fixture.h"
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
-#include "support/memory_secret_store.h"
 #include "support/outbox_backend.h"
 #include "support/temp_database.h"
 
@@ -15,7 +12,7 @@ namespace corvanta::test {
 
 // The whole outbox road against a fake backend on loopback: database, HTTP client, engine and
 // submitter, with a clock, connectivity and life cycle that the test drives.
-struct SyncHarness
+struct SyncHarness : BackendFixture
 {
     // `receiveTimeout` bounds how long the client waits for an answer.
     explicit SyncHarness(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(5));
@@ -30,13 +27,8 @@ struct SyncHarness
     // Queues a sale as the submitter would, without asking the engine to send it.
     qint64 queueSale(const char *storeId = "s1", const char *owner = kUser);
 
-    fake::FakeBackend backend;
     OutboxBackend outbox{backend};
-    TempDatabase file;
-    QTemporaryDir prefsDir;
-    Preferences preferences;
-    MemorySecretStore secrets{QStringLiteral("token-1")};
-    ApiClient client;
+    TempDatabase file{clock};
     int unauthorizedCalls = 0;
     FakeConnectivityMonitor connectivity;
     FakeAppLifecycle lifecycle;

@@ -17,8 +17,19 @@ Instant at(const char *iso)
     return *instant;
 }
 
+Instant TempDatabase::start()
+{
+    return at("2024-03-05T12:00:00.900Z");
+}
+
 TempDatabase::TempDatabase()
-    : clock(at("2024-03-05T12:00:00.900Z"))
+    : _ownClock(std::make_unique<ManualClock>(start()))
+    , clock(*_ownClock)
+    , db(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
+{}
+
+TempDatabase::TempDatabase(ManualClock &sharedClock)
+    : clock(sharedClock)
     , db(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
 {}
 

@@ -2,6 +2,7 @@
 
 #include "core/network/api_base_address.h"
 #include "core/network/api_exception.h"
+#include "core/network/network_failure.h"
 #include "core/network/url_encoding.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secret_store.h"
@@ -78,24 +79,6 @@ std::optional<SecurityPinReason> securityPinReason(const ApiException &failure)
     if (code == QLatin1String("SECURITY_PIN_NOT_SETUP"))
         return SecurityPinReason::notSetup;
     return std::nullopt;
-}
-
-// A failure for which any copy of the answer, however old, is better than none.
-bool isNetworkFailure(const ApiException &failure)
-{
-    switch (failure.kind()) {
-    case ApiErrorKind::ConnectionError:
-    case ApiErrorKind::ConnectionTimeout:
-    case ApiErrorKind::ReceiveTimeout:
-    case ApiErrorKind::SendTimeout:
-        return true;
-    case ApiErrorKind::Unknown:
-        return failure.detail().contains(QLatin1String("SocketException")) ||
-               failure.detail().contains(QLatin1String("Connection refused")) ||
-               failure.detail().contains(QLatin1String("Network"));
-    default:
-        return false;
-    }
 }
 
 QCoro::Task<> askForPin(SecurityPinPrompt prompt, SecurityPinReason reason,

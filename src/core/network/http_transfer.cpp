@@ -1,6 +1,7 @@
 #include "core/network/http_transfer.h"
 
 #include "core/network/api_exception.h"
+#include "core/network/network_failure.h"
 #include "domain/json_reader.h"
 
 #include <QNetworkAccessManager>
@@ -67,31 +68,6 @@ struct DeleteLater
 {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
-
-ApiErrorKind transportFailureKind(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return ApiErrorKind::ConnectionTimeout;
-    case QNetworkReply::SslHandshakeFailedError:
-        return ApiErrorKind::BadCertificate;
-    case QNetworkReply::OperationCanceledError:
-        return ApiErrorKind::Cancelled;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return ApiErrorKind::ConnectionError;
-    default:
-        return ApiErrorKind::Unknown;
-    }
-}
 
 // Errors below 100 are failures of the connection itself; the others are Qt's reading of an
 // answer that did arrive (its status), which the status decides instead.

@@ -1,20 +1,14 @@
 #include "core/layout/notice_bars.h"
 
 #include "core/i18n/translator.h"
-#include "core/network/api_client.h"
-#include "core/platform/preferences.h"
 #include "core/providers/maintenance_provider.h"
-#include "fake_backend/fake_backend.h"
 
+#include "support/backend_fixture.h"
 #include "support/fake_connectivity_monitor.h"
-#include "support/manual_clock.h"
-#include "support/memory_secret_store.h"
-#include "support/qt_printers.h"
 #include "support/test_output.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,12 +54,10 @@ TEST(OfflineBar, ShowsOnlyWhileEveryInterfaceHasNoNetwork)
 
 namespace {
 
-class MaintenanceBarTest : public ::testing::Test
+class MaintenanceBarTest : public ::testing::Test, public BackendFixture
 {
 protected:
     MaintenanceBarTest()
-        : preferences(dir.filePath("preferences.json"))
-        , api(ApiClientSettings{backend.baseUrl(), {3s, 3s}}, secrets, preferences, clock)
     {
         window.resize(800, 600);
         bar = new MaintenanceBar(maintenance, translator, &window);
@@ -81,13 +73,7 @@ protected:
         return notice->findChild<QLabel *>(QStringLiteral("maintenanceMessage"))->text();
     }
 
-    fake::FakeBackend backend;
-    QTemporaryDir dir;
-    Preferences preferences;
-    MemorySecretStore secrets;
-    ManualClock clock;
-    ApiClient api;
-    MaintenanceProvider maintenance{api, 1h};
+    MaintenanceProvider maintenance{client, 1h};
     const Translator translator;
     QWidget window;
     MaintenanceBar *bar = nullptr;

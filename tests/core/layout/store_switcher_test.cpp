@@ -2,7 +2,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/providers/app_state_provider.h"
-#include "core/providers/session_fixture.h"
+#include "support/session_fixture.h"
 
 #include "support/test_output.h"
 
@@ -31,7 +31,7 @@ protected:
         return *switcher;
     }
 
-    ApiClient &api() { return _run->api; }
+    ApiClient &api() { return _run->client; }
 
     void fillCache()
     {
@@ -51,7 +51,7 @@ protected:
 
     QWidget window;
     Translator translator;
-    AppStateProvider appState{*new ApiCacheManager(_clock, &window)};
+    AppStateProvider appState{*new ApiCacheManager(clock, &window)};
     StoreSwitcher *switcher = nullptr;
     int switched = 0;
 };

@@ -1,4 +1,4 @@
-#include "api_client_fixture.h"
+#include "support/api_client_fixture.h"
 
 #include <atomic>
 
@@ -29,14 +29,14 @@ qint64 n(const ApiResponse &response)
 
 TEST_F(ApiClientTest, IdenticalGetsOnTheNetworkShareOneRoundTrip)
 {
-    _backend.on("GET", "/products", counter());
-    _backend.on("GET", "/auth/session", counter());
+    backend.on("GET", "/products", counter());
+    backend.on("GET", "/auth/session", counter());
 
-    auto first = client().get("/products");
-    auto second = client().get("/products");
-    auto own = client().get("/products", {.noCache = true});
-    auto authFirst = client().get("/auth/session");
-    auto authSecond = client().get("/auth/session");
+    auto first = client.get("/products");
+    auto second = client.get("/products");
+    auto own = client.get("/products", {.noCache = true});
+    auto authFirst = client.get("/auth/session");
+    auto authSecond = client.get("/auth/session");
 
     const ApiResponse firstAnswer = await(std::move(first));
     const ApiResponse secondAnswer = await(std::move(second));
@@ -52,11 +52,11 @@ TEST_F(ApiClientTest, IdenticalGetsOnTheNetworkShareOneRoundTrip)
 
 TEST_F(ApiClientTest, AGetThatWaitedForAFailedOneAsksTheNetworkItself)
 {
-    _backend.on("GET", "/products", counter());
-    _backend.fault("GET", "/products", Fault::answer(FakeResponse::json("{}", 500)).once());
+    backend.on("GET", "/products", counter());
+    backend.fault("GET", "/products", Fault::answer(FakeResponse::json("{}", 500)).once());
 
-    auto first = client().get("/products");
-    auto second = client().get("/products");
+    auto first = client.get("/products");
+    auto second = client.get("/products");
     EXPECT_EQ(failureOf(std::move(first)).statusCode(), 500);
     const ApiResponse answer = await(std::move(second));
     EXPECT_FALSE(answer.isCoalesced);
@@ -66,26 +66,26 @@ TEST_F(ApiClientTest, AGetThatWaitedForAFailedOneAsksTheNetworkItself)
 
 TEST_F(ApiClientTest, AnswersStayFreshFor120SecondsUnlessMarkedStaleOrRefreshed)
 {
-    _backend.on("GET", "/products", counter());
+    backend.on("GET", "/products", counter());
     EXPECT_EQ(n(get("/products")), 1);
 
-    _clock.advance(119s);
+    clock.advance(119s);
     const ApiResponse cached = get("/products");
     EXPECT_TRUE(cached.isFromCache);
     EXPECT_EQ(n(cached), 1);
     EXPECT_EQ(n(get("/products", {.staleTime = 100s})), 2);
 
-    _clock.advance(120s);
+    clock.advance(120s);
     EXPECT_EQ(n(get("/products")), 3);
-    client().cache().markAllStale();
+    client.cache().markAllStale();
     EXPECT_EQ(n(get("/products")), 4);
     EXPECT_EQ(n(get("/products", {.refresh = true})), 5);
     EXPECT_EQ(n(get("/products")), 5);
 
     // Each token, store and query has its own answer.
-    _secrets = MemorySecretStore(QStringLiteral("token-2"));
+    secrets = MemorySecretStore(QStringLiteral("token-2"));
     EXPECT_EQ(n(get("/products")), 6);
-    _preferences.setString("active_store_id", "S1");
+    preferences.setString("active_store_id", "S1");
     EXPECT_EQ(n(get("/products")), 7);
     EXPECT_EQ(n(get("/products", {.query = {{"page", "2"}}})), 8);
     EXPECT_EQ(n(get("/products")), 7);
@@ -93,43 +93,43 @@ TEST_F(ApiClientTest, AnswersStayFreshFor120SecondsUnlessMarkedStaleOrRefreshed)
 
 TEST_F(ApiClientTest, ASuccessfulWriteDropsTheCachedAnswersOfItsStore)
 {
-    _backend.on("GET", "/sales", counter());
-    _backend.on("POST", "/sales", FakeResponse::json("{}", 201));
-    _backend.on("POST", "/invalid", FakeResponse::json("{}", 422));
-    _preferences.setString("active_store_id", "A");
+    backend.on("GET", "/sales", counter());
+    backend.on("POST", "/sales", FakeResponse::json("{}", 201));
+    backend.on("POST", "/invalid", FakeResponse::json("{}", 422));
+    preferences.setString("active_store_id", "A");
     const ApiRequestOptions storeB = {.headers = {{"x-store-id", "B"}}};
     EXPECT_EQ(n(get("/sales")), 1);
     EXPECT_EQ(n(get("/sales", storeB)), 2);
 
-    failureOf(client().post("/invalid"));
+    failureOf(client.post("/invalid"));
     EXPECT_EQ(n(get("/sales")), 1);
-    await(client().post("/sales"));
+    await(client.post("/sales"));
     EXPECT_EQ(n(get("/sales")), 3);
     EXPECT_EQ(n(get("/sales", storeB)), 2);
 
     // A write without a store header empties the whole cache.
-    _preferences.remove("active_store_id");
-    await(client().post("/sales"));
+    preferences.remove("active_store_id");
+    await(client.post("/sales"));
     EXPECT_EQ(n(get("/sales", storeB)), 4);
 }
 
 TEST_F(ApiClientTest, ANetworkFailureFallsBackToAnyCachedCopyButAnErrorAnswerNever)
 {
-    _backend.on("GET", "/products", counter());
-    _backend.on("GET", "/customers", counter());
+    backend.on("GET", "/products", counter());
+    backend.on("GET", "/customers", counter());
     get("/products", {.noCache = true});
     get("/customers");
-    client().cache().markAllStale();
-    _clock.advance(24h);
+    client.cache().markAllStale();
+    clock.advance(24h);
 
-    _backend.fault("GET", "/products", Fault::dropped());
+    backend.fault("GET", "/products", Fault::dropped());
     const ApiResponse fallback = get("/products");
     EXPECT_TRUE(fallback.isFromExpiredCache);
     EXPECT_FALSE(fallback.isFromCache);
     EXPECT_EQ(n(fallback), 1);
-    EXPECT_EQ(failureOf(client().get("/products", {.query = {{"page", "2"}}})).kind(),
+    EXPECT_EQ(failureOf(client.get("/products", {.query = {{"page", "2"}}})).kind(),
               ApiErrorKind::ConnectionError);
 
-    _backend.fault("GET", "/customers", Fault::answer(FakeResponse::json("{}", 500)));
-    EXPECT_EQ(failureOf(client().get("/customers")).statusCode(), 500);
+    backend.fault("GET", "/customers", Fault::answer(FakeResponse::json("{}", 500)));
+    EXPECT_EQ(failureOf(client.get("/customers")).statusCode(), 500);
 }

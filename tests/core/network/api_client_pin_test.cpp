@@ -1,4 +1,4 @@
-#include "api_client_fixture.h"
+#include "support/api_client_fixture.h"
 
 #include "support/message_log.h"
 
@@ -55,10 +55,10 @@ class ApiClientPinTest : public ApiClientTest
 protected:
     ApiClientPinTest()
     {
-        _backend.on("POST", "/pin/:code", pinGuard);
-        _backend.on("GET", "/pin/:code", pinGuard);
-        client().setSecurityPinPrompt(_pad.prompt());
-        client().setOrgCountryHook([this](const QString &) { ++_pinFailures; });
+        backend.on("POST", "/pin/:code", pinGuard);
+        backend.on("GET", "/pin/:code", pinGuard);
+        client.setSecurityPinPrompt(_pad.prompt());
+        client.setOrgCountryHook([this](const QString &) { ++_pinFailures; });
     }
 
     PinPad _pad;
@@ -68,8 +68,8 @@ protected:
 TEST_F(ApiClientPinTest, ConcurrentRequestsShareOnePromptAndAreEachSentOnceMore)
 {
     const MessageLog log;
-    auto first = client().post("/pin/SECURITY_PIN_REQUIRED", {.body = JsonObject{{"n", 1}}});
-    auto second = client().post("/pin/SECURITY_PIN_REQUIRED", {.body = JsonObject{{"n", 2}}});
+    auto first = client.post("/pin/SECURITY_PIN_REQUIRED", {.body = JsonObject{{"n", 1}}});
+    auto second = client.post("/pin/SECURITY_PIN_REQUIRED", {.body = JsonObject{{"n", 2}}});
     // Both have failed and joined the prompt once the country hook has seen both answers.
     ASSERT_TRUE(QTest::qWaitFor([this] { return _pinFailures == 2; }));
     ASSERT_EQ(_pad.open.size(), 1);
@@ -78,7 +78,7 @@ TEST_F(ApiClientPinTest, ConcurrentRequestsShareOnePromptAndAreEachSentOnceMore)
     EXPECT_EQ(await(std::move(first)).data, parseJson(R"({"ok":true})"));
     EXPECT_EQ(await(std::move(second)).data, parseJson(R"({"ok":true})"));
     EXPECT_EQ(_pad.reasons, QList{SecurityPinReason::required});
-    const auto sent = _backend.requestsTo("POST", "/pin/SECURITY_PIN_REQUIRED");
+    const auto sent = backend.requestsTo("POST", "/pin/SECURITY_PIN_REQUIRED");
     ASSERT_EQ(sent.size(), 4);
     QList<QByteArray> retriedBodies;
     for (const RecordedRequest &request : sent) {
@@ -92,8 +92,8 @@ TEST_F(ApiClientPinTest, ConcurrentRequestsShareOnePromptAndAreEachSentOnceMore)
 
 TEST_F(ApiClientPinTest, DismissingThePromptFailsEveryWaitingRequestWithItsFirstAnswer)
 {
-    auto first = client().post("/pin/SECURITY_PIN_REQUIRED");
-    auto second = client().post("/pin/SECURITY_PIN_REQUIRED");
+    auto first = client.post("/pin/SECURITY_PIN_REQUIRED");
+    auto second = client.post("/pin/SECURITY_PIN_REQUIRED");
     ASSERT_TRUE(QTest::qWaitFor([this] { return _pinFailures == 2; }));
     _pad.open[0]->settle(std::nullopt);
 
@@ -141,14 +141,14 @@ TEST_F(ApiClientPinTest, EachReasonOpensItsPromptAndOnlyAGivenPinIsRetried)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " answered " + std::to_string(c.answers.size()));
-        _backend.clearRequests();
+        backend.clearRequests();
         _pad.reasons.clear();
         _pad.script = c.answers;
         const QString path = QStringLiteral("/pin/") + QLatin1String(c.code);
         if (c.failureCode) {
-            EXPECT_EQ(failureOf(client().post(path)).errorBody().code, c.failureCode);
+            EXPECT_EQ(failureOf(client.post(path)).errorBody().code, c.failureCode);
         } else {
-            EXPECT_EQ(await(client().post(path)).statusCode, 200);
+            EXPECT_EQ(await(client.post(path)).statusCode, 200);
         }
         EXPECT_EQ(_pad.reasons, c.reasons);
         EXPECT_EQ(hits("POST", path), c.requests);
@@ -157,7 +157,7 @@ TEST_F(ApiClientPinTest, EachReasonOpensItsPromptAndOnlyAGivenPinIsRetried)
 
 TEST_F(ApiClientPinTest, WithoutAPromptOrWithAFailingOneTheRequestFails)
 {
-    const auto bare = makeClient(_backend.baseUrl(), {kTimeout, kTimeout});
+    const auto bare = makeClient(backend.baseUrl(), {kTimeout, kTimeout});
     EXPECT_EQ(failureOf(bare->post("/pin/SECURITY_PIN_REQUIRED")).statusCode(), 403);
 
     bare->setSecurityPinPrompt([](SecurityPinReason) -> QCoro::Task<std::optional<QString>> {
@@ -169,8 +169,8 @@ TEST_F(ApiClientPinTest, WithoutAPromptOrWithAFailingOneTheRequestFails)
 TEST_F(ApiClientPinTest, IdenticalGetsThatWaitedForTheFirstAttemptReceiveTheResendsAnswer)
 {
     _pad.script = {kPin};
-    auto first = client().get("/pin/SECURITY_PIN_REQUIRED");
-    auto second = client().get("/pin/SECURITY_PIN_REQUIRED");
+    auto first = client.get("/pin/SECURITY_PIN_REQUIRED");
+    auto second = client.get("/pin/SECURITY_PIN_REQUIRED");
 
     const ApiResponse firstAnswer = await(std::move(first));
     const ApiResponse secondAnswer = await(std::move(second));

@@ -1,4 +1,4 @@
-#include "api_client_fixture.h"
+#include "support/api_client_fixture.h"
 
 #include "core/network/url_encoding.h"
 #include "domain/json_reader.h"
@@ -48,19 +48,19 @@ QUrl loopbackUrl(const char *scheme, quint16 port)
 
 TEST_F(ApiClientTest, SessionHeadersAreReadAfreshForEveryRequest)
 {
-    _backend.on("POST", "/notes", FakeResponse::json(R"({"id":"n1"})", 201));
-    _backend.on("GET", "/notes", FakeResponse::json("[]"));
+    backend.on("POST", "/notes", FakeResponse::json(R"({"id":"n1"})", 201));
+    backend.on("GET", "/notes", FakeResponse::json("[]"));
 
-    _secrets = MemorySecretStore();
-    await(client().post("/notes", {.body = JsonObject{{"text", "hi"}}}));
+    secrets = MemorySecretStore();
+    await(client.post("/notes", {.body = JsonObject{{"text", "hi"}}}));
 
-    _secrets = MemorySecretStore(QStringLiteral("token-2"));
-    _preferences.setString("active_store_id", "S1");
-    await(client().post("/notes", {.headers = {{"Authorization", "Bearer caller"}}}));
-    await(client().post("/notes", {.headers = {{"X-Store-Id", "S9"}}}));
+    secrets = MemorySecretStore(QStringLiteral("token-2"));
+    preferences.setString("active_store_id", "S1");
+    await(client.post("/notes", {.headers = {{"Authorization", "Bearer caller"}}}));
+    await(client.post("/notes", {.headers = {{"X-Store-Id", "S9"}}}));
     get("/notes", {.query = {{"page", "2"}}});
 
-    const auto posts = _backend.requestsTo("POST", "/notes");
+    const auto posts = backend.requestsTo("POST", "/notes");
     ASSERT_EQ(posts.size(), 3);
     EXPECT_EQ(posts[0].header("authorization"), std::nullopt);
     EXPECT_EQ(posts[0].header("x-store-id"), std::nullopt);
@@ -69,7 +69,7 @@ TEST_F(ApiClientTest, SessionHeadersAreReadAfreshForEveryRequest)
     EXPECT_EQ(posts[1].header("authorization"), "Bearer token-2");
     EXPECT_EQ(posts[1].header("x-store-id"), "S1");
     EXPECT_EQ(posts[2].header("x-store-id"), "S9");
-    const auto gets = _backend.requestsTo("GET", "/notes");
+    const auto gets = backend.requestsTo("GET", "/notes");
     ASSERT_EQ(gets.size(), 1);
     EXPECT_EQ(gets[0].rawQuery, "page=2");
     EXPECT_EQ(gets[0].header("authorization"), "Bearer token-2");
@@ -80,9 +80,9 @@ TEST_F(ApiClientTest, SessionHeadersNeverLeaveTheBaseAddress)
     fake::FakeBackend elsewhere;
     elsewhere.on("GET", "/steal", FakeResponse::json("{}"));
     const QByteArray target = elsewhere.baseUrl().toEncoded() + "/steal";
-    _backend.on("GET", "/moved", FakeResponse::json("{}", 302).withHeader("Location", target));
+    backend.on("GET", "/moved", FakeResponse::json("{}", 302).withHeader("Location", target));
 
-    const ApiException redirect = failureOf(client().get("/moved"));
+    const ApiException redirect = failureOf(client.get("/moved"));
     EXPECT_EQ(redirect.kind(), ApiErrorKind::BadResponse);
     EXPECT_EQ(redirect.statusCode(), 302);
 
@@ -90,23 +90,23 @@ TEST_F(ApiClientTest, SessionHeadersNeverLeaveTheBaseAddress)
     for (const QString &path :
          QStringList{QString::fromLatin1(target), "steal", "/products?id=1", "/a#b"}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_THROW(await(client().get(path)), std::invalid_argument);
+        EXPECT_THROW(await(client.get(path)), std::invalid_argument);
     }
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST_F(ApiClientTest, HostileValuesTravelAsOneSegmentAndOneQueryValue)
 {
-    _backend.on("GET", "/products/:id", FakeResponse::json("{}"));
-    _backend.on("DELETE", "/products/:id/barcodes/:code", FakeResponse::json("{}"));
+    backend.on("GET", "/products/:id", FakeResponse::json("{}"));
+    backend.on("DELETE", "/products/:id/barcodes/:code", FakeResponse::json("{}"));
     const QString hostile = QStringLiteral("a+b c&d=e/#?");
 
     get("/products/" + encodePathSegment(hostile),
         {.query = {{"search", hostile}, {"q&x", "ü 1%"}}});
-    await(client().del("/products/" + encodePathSegment("../users") + "/barcodes/" +
-                       encodePathSegment("%2F")));
+    await(client.del("/products/" + encodePathSegment("../users") + "/barcodes/" +
+                     encodePathSegment("%2F")));
 
-    const auto received = _backend.requests();
+    const auto received = backend.requests();
     ASSERT_EQ(received.size(), 2);
     EXPECT_EQ(received[0].pathParams.value("id"), hostile);
     EXPECT_EQ(received[0].queryValue("search"), hostile);
@@ -122,12 +122,12 @@ TEST_F(ApiClientTest, HostileValuesTravelAsOneSegmentAndOneQueryValue)
 TEST_F(ApiClientTest, FailureStatusesReachTheirHooksAndStillFail)
 {
     QStringList calls;
-    client().initialize([&] { calls << "unauthorized"; });
-    client().setMaintenanceHook([&](const QString &message, bool custom) {
+    client.initialize([&] { calls << "unauthorized"; });
+    client.setMaintenanceHook([&](const QString &message, bool custom) {
         calls << QStringLiteral("maintenance %1 %2").arg(message).arg(custom);
     });
-    client().setForcedLogoutHook([&](const QString &message) { calls << "logout " + message; });
-    client().setOrgCountryHook([&](const QString &country) { calls << "country " + country; });
+    client.setForcedLogoutHook([&](const QString &message) { calls << "logout " + message; });
+    client.setOrgCountryHook([&](const QString &country) { calls << "country " + country; });
 
     const struct
     {
@@ -162,8 +162,8 @@ TEST_F(ApiClientTest, FailureStatusesReachTheirHooksAndStillFail)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        _backend.on("POST", "/sales", c.response);
-        const ApiException failure = failureOf(client().post("/sales"));
+        backend.on("POST", "/sales", c.response);
+        const ApiException failure = failureOf(client.post("/sales"));
         EXPECT_EQ(failure.kind(), ApiErrorKind::BadResponse);
         EXPECT_EQ(failure.statusCode(), c.response.status);
         ASSERT_TRUE(failure.response());
@@ -174,38 +174,38 @@ TEST_F(ApiClientTest, FailureStatusesReachTheirHooksAndStillFail)
     }
 
     calls.clear();
-    _backend.on("GET", "/me", FakeResponse::json("{}").withHeader("x-organization-country", "BD"));
+    backend.on("GET", "/me", FakeResponse::json("{}").withHeader("x-organization-country", "BD"));
     get("/me");
     EXPECT_EQ(calls, QStringList{"country BD"});
 }
 
 TEST_F(ApiClientTest, ASuccessWithAnUnreadableBodyIsMalformed)
 {
-    _backend.on("GET", "/broken", FakeResponse::json(R"({"id":)"));
-    _backend.on("GET", "/empty", FakeResponse::json(""));
+    backend.on("GET", "/broken", FakeResponse::json(R"({"id":)"));
+    backend.on("GET", "/empty", FakeResponse::json(""));
     EXPECT_THROW(get("/broken"), MalformedResponseException);
     EXPECT_TRUE(get("/empty").data.isNull());
 }
 
 TEST_F(ApiClientTest, TimeOutsAreToldApartFromCancels)
 {
-    _backend.on("GET", "/slow", FakeResponse::json("{}"));
-    _backend.fault("GET", "/slow", Fault::hanging());
-    const auto quick = makeClient(_backend.baseUrl(), {kTimeout, 300ms});
+    backend.on("GET", "/slow", FakeResponse::json("{}"));
+    backend.fault("GET", "/slow", Fault::hanging());
+    const auto quick = makeClient(backend.baseUrl(), {kTimeout, 300ms});
     EXPECT_EQ(failureOf(quick->get("/slow")).kind(), ApiErrorKind::ReceiveTimeout);
 
     CancelToken token;
-    auto cancelled = client().get("/slow", {.cancelToken = token});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _backend.hungRequests() == 2; }));
+    auto cancelled = client.get("/slow", {.cancelToken = token});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 2; }));
     token.cancel();
     EXPECT_EQ(failureOf(std::move(cancelled)).kind(), ApiErrorKind::Cancelled);
 
     // A cancelled token stops a request before it is sent.
-    _backend.clearRequests();
-    EXPECT_EQ(failureOf(client().get("/slow", {.cancelToken = token})).kind(),
+    backend.clearRequests();
+    EXPECT_EQ(failureOf(client.get("/slow", {.cancelToken = token})).kind(),
               ApiErrorKind::Cancelled);
     EXPECT_EQ(hits("GET", "/slow"), 0);
-    _backend.releaseHung();
+    backend.releaseHung();
 }
 
 TEST_F(ApiClientTest, AServerThatNeverAnswersTheHandshakeIsAConnectionTimeOut)
@@ -238,20 +238,21 @@ TEST_F(ApiClientTest, AnUntrustedCertificateIsNeverAccepted)
 
 TEST_F(ApiClientTest, ClosingTheClientFailsOpenRequestsAsCancelled)
 {
-    _backend.fault("GET", "/slow", Fault::hanging());
-    auto open = client().get("/slow");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _backend.hungRequests() == 1; }));
-    _client.reset();
+    backend.fault("GET", "/slow", Fault::hanging());
+    auto closing = makeClient(backend.baseUrl(), {kTimeout, kTimeout});
+    auto open = closing->get("/slow");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }));
+    closing.reset();
     EXPECT_EQ(failureOf(std::move(open)).kind(), ApiErrorKind::Cancelled);
-    _backend.releaseHung();
+    backend.releaseHung();
 }
 
 TEST_F(ApiClientTest, TheTokenReachesNeitherTheLogNorTheFailure)
 {
     const MessageLog log;
-    _secrets = MemorySecretStore(QStringLiteral("secret-token-5f2c"));
-    _backend.on("GET", "/me", FakeResponse::error(401, "UNAUTHORIZED", "Expired"));
-    const ApiException failure = failureOf(client().get("/me"));
+    secrets = MemorySecretStore(QStringLiteral("secret-token-5f2c"));
+    backend.on("GET", "/me", FakeResponse::error(401, "UNAUTHORIZED", "Expired"));
+    const ApiException failure = failureOf(client.get("/me"));
     EXPECT_FALSE(QString::fromUtf8(failure.what()).contains("secret-token-5f2c"));
     EXPECT_FALSE(log.mentions("secret-token-5f2c"));
 }

@@ -1,7 +1,7 @@
 #include "core/network/api_exception.h"
 #include "core/offline/catalog_watch.h"
 
-#include "catalog_fixture.h"
+#include "support/catalog_fixture.h"
 
 #include <QElapsedTimer>
 

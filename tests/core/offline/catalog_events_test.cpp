@@ -1,14 +1,8 @@
-#include "core/network/api_client.h"
 #include "core/offline/catalog_events.h"
-#include "core/platform/preferences.h"
-#include "fake_backend/fake_backend.h"
 
+#include "support/backend_fixture.h"
 #include "support/error_log_capture.h"
-#include "support/manual_clock.h"
-#include "support/memory_secret_store.h"
-#include "support/qt_printers.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,14 +24,11 @@ bool waitFor(const std::function<bool()> &condition)
     return QTest::qWaitFor(condition, 5000);
 }
 
-class CatalogEventsTest : public ::testing::Test
+class CatalogEventsTest : public ::testing::Test, public BackendFixture
 {
 protected:
     CatalogEventsTest()
-        : preferences(dir.filePath("preferences.json"))
-        , secrets(QStringLiteral("token-1"))
-        , client(ApiClientSettings{backend.baseUrl(), {5000ms, 5000ms}}, secrets, preferences,
-                 clock)
+        : BackendFixture({.token = QStringLiteral("token-1"), .timeouts = {5000ms, 5000ms}})
     {
         preferences.setString("active_store_id", "s1");
         backend.serveEvents("/products/events");
@@ -59,12 +50,6 @@ protected:
         return waitFor([&] { return rings == count; });
     }
 
-    fake::FakeBackend backend;
-    QTemporaryDir dir;
-    Preferences preferences;
-    MemorySecretStore secrets;
-    ManualClock clock;
-    ApiClient client;
     int rings = 0;
     int unauthorized = 0;
 };

@@ -1,6 +1,6 @@
 #include "core/offline/catalog_live.h"
 
-#include "catalog_fixture.h"
+#include "support/catalog_fixture.h"
 #include "support/fake_app_lifecycle.h"
 
 using namespace corvanta;

@@ -1,6 +1,6 @@
 #include "core/offline/catalog_pool.h"
 
-#include "catalog_ids.h"
+#include "support/catalog_ids.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

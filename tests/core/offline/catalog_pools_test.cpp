@@ -1,6 +1,6 @@
 #include "core/offline/catalog_pools.h"
 
-#include "catalog_fixture.h"
+#include "support/catalog_fixture.h"
 
 using namespace corvanta;
 using namespace corvanta::test;

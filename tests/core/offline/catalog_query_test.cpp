@@ -1,7 +1,7 @@
 #include "core/offline/catalog_pool.h"
 #include "core/offline/catalog_query.h"
 
-#include "catalog_ids.h"
+#include "support/catalog_ids.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

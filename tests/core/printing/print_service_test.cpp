@@ -1,8 +1,8 @@
 #include "core/printing/escpos_encoder.h"
 #include "core/printing/label_renderer.h"
 #include "core/printing/print_service.h"
-#include "print_service_fixture.h"
 #include "rgba_image.h"
+#include "support/print_service_fixture.h"
 #include "support/qt_printers.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "core/printing/printer_prefs.h"
 
-#include "core/services/prefs_fixture.h"
+#include "support/prefs_fixture.h"
 
 #include <QSignalSpy>
 

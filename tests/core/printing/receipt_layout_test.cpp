@@ -1,7 +1,7 @@
 #include "core/printing/receipt_composer.h"
 #include "core/printing/receipt_fonts.h"
-#include "receipt_fixture.h"
 #include "support/qt_printers.h"
+#include "support/receipt_fixture.h"
 
 #include <QGlyphRun>
 #include <QRawFont>

@@ -1,5 +1,5 @@
 #include "core/printing/receipt_print_flow.h"
-#include "print_service_fixture.h"
+#include "support/print_service_fixture.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/printing/receipt_pdf.h"
 #include "core/printing/receipt_raster.h"
-#include "fake_system_printing.h"
-#include "receipt_fixture.h"
+#include "support/fake_system_printing.h"
 #include "support/qt_printers.h"
+#include "support/receipt_fixture.h"
 #include "support/test_output.h"
 
 #include <QRegularExpression>

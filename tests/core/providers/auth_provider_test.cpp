@@ -1,7 +1,7 @@
 #include "core/network/api_cache_manager.h"
 #include "core/services/active_store.h"
 
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QFile>
 
@@ -41,9 +41,9 @@ TEST_F(SessionTest, ASessionSurvivesARestartWithTheTokenKeptOutOfThePreferencesF
     EXPECT_FALSE(onDisk.contains("auth_token"));
 
     // Every request of the new run carries the session.
-    _backend.on("GET", "/stores", FakeResponse::json(storesJson({store("S1"), store("S2")})));
+    backend.on("GET", "/stores", FakeResponse::json(storesJson({store("S1"), store("S2")})));
     await(session.refreshStores());
-    const auto sent = _backend.requestsTo("GET", "/stores");
+    const auto sent = backend.requestsTo("GET", "/stores");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].header("authorization"), "Bearer " + token.toUtf8());
     EXPECT_EQ(sent[0].header("x-store-id"), QByteArray("S2"));
@@ -66,14 +66,13 @@ TEST_F(SessionTest, ASavedSessionThatCannotBeUsedSignsOutAtStart)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         signIn(user("u1"), {store("S1")}, validToken());
-        await(_secrets.write(c.token));
+        await(secrets.write(c.token));
         if (!c.savedUser.isEmpty())
             preferences().setString("auth_user", c.savedUser);
 
         int identityChanges = 0;
         _run.reset();
-        _run =
-            std::make_unique<ProgramRun>(preferencesPath(), _secrets, _clock, _backend.baseUrl());
+        _run = std::make_unique<ProgramRun>(*this);
         _run->auth.setOnIdentityChange([&] { ++identityChanges; });
         ASSERT_TRUE(QTest::qWaitFor([this] { return auth().isInitialized(); }, 5000));
 
@@ -82,7 +81,7 @@ TEST_F(SessionTest, ASavedSessionThatCannotBeUsedSignsOutAtStart)
         EXPECT_FALSE(auth().user());
         EXPECT_TRUE(auth().stores().isEmpty());
         EXPECT_FALSE(auth().consumeSessionMessageKey());
-        EXPECT_FALSE(_secrets.cached());
+        EXPECT_FALSE(secrets.cached());
         for (const QString &key : kSessionKeys)
             EXPECT_FALSE(preferences().contains(key)) << key.toStdString();
         EXPECT_EQ(identityChanges, 1);
@@ -122,7 +121,7 @@ TEST_F(SessionTest, SignInRunsTheIdentityHookFirstAndTheSignedInHookOnceStored)
     });
     session.setOnSignedIn([&](QString userId) {
         steps.append("signed in " + userId);
-        EXPECT_EQ(_secrets.cached(), session.token());
+        EXPECT_EQ(secrets.cached(), session.token());
         EXPECT_TRUE(preferences().contains("auth_user"));
         EXPECT_EQ(activeStoreId(preferences()), QString("S1"));
         EXPECT_EQ(changes.size(), 0);
@@ -175,7 +174,7 @@ TEST_F(SessionTest, SignOutForgetsTheSessionAndShowsItsMessageOnce)
     EXPECT_FALSE(session.isAuthenticated());
     EXPECT_FALSE(session.user());
     EXPECT_FALSE(session.activeStoreId());
-    EXPECT_FALSE(_secrets.cached());
+    EXPECT_FALSE(secrets.cached());
     EXPECT_EQ(_run->format.currency, FormatContext::defaultCurrency());
     for (const QString &key : kSessionKeys)
         EXPECT_FALSE(preferences().contains(key)) << key.toStdString();
@@ -187,17 +186,17 @@ TEST_F(SessionTest, SignOutForgetsTheSessionAndShowsItsMessageOnce)
 TEST_F(SessionTest, ATokenThatExpiresWhileRunningEndsTheSessionsRequests)
 {
     AuthProvider &session = signIn(user("u1"), {store("S1")});
-    _backend.on("GET", "/stores", FakeResponse::json(storesJson({store("S1")})));
-    _clock.advance(1h);
+    backend.on("GET", "/stores", FakeResponse::json(storesJson({store("S1")})));
+    clock.advance(1h);
     EXPECT_TRUE(session.isAuthenticated());
-    _clock.advance(1s);
+    clock.advance(1s);
     EXPECT_FALSE(session.isAuthenticated());
 
     await(session.refreshStores());
     await(session.refreshUser());
     session.checkOrgCountry("BD");
     QTest::qWait(50);
-    EXPECT_TRUE(_backend.requests().isEmpty());
+    EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 TEST_F(SessionTest, RefreshedStoresKeepTheActiveStoreWhileItIsListed)
@@ -219,7 +218,7 @@ TEST_F(SessionTest, RefreshedStoresKeepTheActiveStoreWhileItIsListed)
         AuthProvider &session = signIn(user("u1", c.assigned), {store("S1"), store("S2")});
         session.setActiveStore("S1");
         QSignalSpy changes(&session, &AuthProvider::changed);
-        _backend.on("GET", "/stores", FakeResponse::json(storesJson(c.fresh)));
+        backend.on("GET", "/stores", FakeResponse::json(storesJson(c.fresh)));
 
         await(session.refreshStores());
         EXPECT_EQ(changes.size(), 1);
@@ -236,13 +235,13 @@ TEST_F(SessionTest, RefreshedStoresChangeNothingWhenTheSameOrWhenTheRequestFails
     QSignalSpy changes(&session, &AuthProvider::changed);
     const QList<StoreInfo> before = session.stores();
 
-    _backend.on("GET", "/stores", FakeResponse::json(storesJson(before)));
+    backend.on("GET", "/stores", FakeResponse::json(storesJson(before)));
     await(session.refreshStores());
-    _backend.on("GET", "/stores", FakeResponse::json(R"([{"id":"S1"}])"));
-    _run->api.cache().clear();
+    backend.on("GET", "/stores", FakeResponse::json(R"([{"id":"S1"}])"));
+    _run->client.cache().clear();
     await(session.refreshStores());
-    _backend.on("GET", "/stores", FakeResponse::error(500, "INTERNAL", "down"));
-    _run->api.cache().clear();
+    backend.on("GET", "/stores", FakeResponse::error(500, "INTERNAL", "down"));
+    _run->client.cache().clear();
     await(session.refreshStores());
 
     EXPECT_EQ(hits("GET", "/stores"), 3);
@@ -273,8 +272,8 @@ TEST_F(SessionTest, ConcurrentUserRefreshesShareOneRequest)
     AuthProvider &session = signIn(user("u1"), {store("S1")});
     UserInfo renamed = user("u1");
     renamed.name = "Renamed";
-    _backend.on("GET", "/users/me", FakeResponse::json(meJson(renamed, {store("S1")})));
-    _backend.fault("GET", "/users/me", Fault::delayed(100ms));
+    backend.on("GET", "/users/me", FakeResponse::json(meJson(renamed, {store("S1")})));
+    backend.fault("GET", "/users/me", Fault::delayed(100ms));
 
     auto first = session.refreshUser();
     auto second = session.refreshUser();
@@ -291,11 +290,11 @@ TEST_F(SessionTest, ConcurrentUserRefreshesShareOneRequest)
 TEST_F(SessionTest, ARefreshedUserEmptiesTheResponseCacheOnlyWhenTheOrganisationChanged)
 {
     AuthProvider &session = signIn(user("u1"), {store("S1")});
-    _backend.on("GET", "/stores", FakeResponse::json(storesJson({store("S1")})));
+    backend.on("GET", "/stores", FakeResponse::json(storesJson({store("S1")})));
     QSignalSpy changes(&session, &AuthProvider::changed);
     const auto refreshTo = [&](const UserInfo &fresh) {
-        _backend.on("GET", "/users/me", FakeResponse::json(meJson(fresh, {store("S1")})));
-        await(_run->api.get("/stores"));
+        backend.on("GET", "/users/me", FakeResponse::json(meJson(fresh, {store("S1")})));
+        await(_run->client.get("/stores"));
         await(session.refreshUser());
     };
 
@@ -304,7 +303,7 @@ TEST_F(SessionTest, ARefreshedUserEmptiesTheResponseCacheOnlyWhenTheOrganisation
     refreshTo(renamed);
     EXPECT_EQ(changes.size(), 1);
     EXPECT_TRUE(preferences().getString("auth_user")->contains("Renamed"));
-    EXPECT_EQ(_run->api.cache().size(), 2); // "/stores" and "/users/me"
+    EXPECT_EQ(_run->client.cache().size(), 2); // "/stores" and "/users/me"
 
     refreshTo(renamed);
     EXPECT_EQ(changes.size(), 1);
@@ -313,7 +312,7 @@ TEST_F(SessionTest, ARefreshedUserEmptiesTheResponseCacheOnlyWhenTheOrganisation
     moved.organizationTimezone = "Asia/Dhaka";
     refreshTo(moved);
     EXPECT_EQ(changes.size(), 2);
-    EXPECT_EQ(_run->api.cache().size(), 0);
+    EXPECT_EQ(_run->client.cache().size(), 0);
     EXPECT_EQ(session.user()->organizationTimezone, QString("Asia/Dhaka"));
 
     UserInfo otherCurrency = moved;
@@ -333,10 +332,10 @@ TEST_F(SessionTest, AFailedUserRefreshIsSwallowedAndKeepsTheSession)
     };
     for (const QByteArray &answer : answers) {
         SCOPED_TRACE(answer.toStdString());
-        _backend.on("GET", "/users/me", FakeResponse::json(answer));
+        backend.on("GET", "/users/me", FakeResponse::json(answer));
         await(session.refreshUser());
     }
-    _backend.on("GET", "/users/me", FakeResponse::error(500, "INTERNAL", "down"));
+    backend.on("GET", "/users/me", FakeResponse::error(500, "INTERNAL", "down"));
     await(session.refreshUser());
 
     EXPECT_EQ(hits("GET", "/users/me"), 4);
@@ -348,8 +347,8 @@ TEST_F(SessionTest, AFailedUserRefreshIsSwallowedAndKeepsTheSession)
 TEST_F(SessionTest, AnAnswerForASessionThatEndedMeanwhileIsDropped)
 {
     AuthProvider &session = signIn(user("u1"), {store("S1")});
-    _backend.on("GET", "/users/me", FakeResponse::json(meJson(user("u1"), {store("S2")})));
-    _backend.fault("GET", "/users/me", Fault::delayed(150ms));
+    backend.on("GET", "/users/me", FakeResponse::json(meJson(user("u1"), {store("S2")})));
+    backend.fault("GET", "/users/me", Fault::delayed(150ms));
 
     auto refresh = session.refreshUser();
     await(session.logout());
@@ -364,7 +363,7 @@ TEST_F(SessionTest, AnAnswerForASessionThatEndedMeanwhileIsDropped)
 TEST_F(SessionTest, AnAnnouncedOrganisationCountryRefreshesTheUserOnlyWhenItDiffers)
 {
     AuthProvider &session = signIn(user("u1"), {store("S1")});
-    _backend.on("GET", "/users/me", FakeResponse::json(meJson(user("u1"), {store("S1")})));
+    backend.on("GET", "/users/me", FakeResponse::json(meJson(user("u1"), {store("S1")})));
 
     session.checkOrgCountry("IN");
     QTest::qWait(50);

@@ -1,17 +1,10 @@
 #include "core/i18n/translator.h"
-#include "core/network/api_client.h"
 #include "core/network/error_message.h"
-#include "core/platform/preferences.h"
 #include "core/providers/maintenance_provider.h"
-#include "fake_backend/fake_backend.h"
 
-#include "support/await.h"
-#include "support/manual_clock.h"
-#include "support/memory_secret_store.h"
-#include "support/qt_printers.h"
+#include "support/backend_fixture.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,24 +17,13 @@ using fake::Fault;
 
 namespace {
 
-class MaintenanceTest : public ::testing::Test
+class MaintenanceTest : public ::testing::Test, public BackendFixture
 {
 protected:
-    MaintenanceTest()
-        : _preferences(_dir.filePath("preferences.json"))
-        , _api(ApiClientSettings{_backend.baseUrl(), {3s, 3s}}, _secrets, _preferences, _clock)
-    {}
+    int checks() const { return hits("GET", "/maintenance"); }
 
-    int checks() const { return int(_backend.requestsTo("GET", "/maintenance").size()); }
-
-    fake::FakeBackend _backend;
-    QTemporaryDir _dir;
-    Preferences _preferences;
-    MemorySecretStore _secrets;
-    ManualClock _clock;
-    ApiClient _api;
     // Checks run only when a test asks, unless it polls with its own provider.
-    MaintenanceProvider _maintenance{_api, 1h};
+    MaintenanceProvider _maintenance{client, 1h};
 };
 
 TEST_F(MaintenanceTest, RepeatedReportsNotifyOnlyOnChangeAndStartOnePoll)
@@ -87,11 +69,11 @@ TEST_F(MaintenanceTest, ACheckEndsMaintenanceOnlyWhenTheBackendSaysSo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        _backend.clearFaults();
+        backend.clearFaults();
         if (c.answer)
-            _backend.fault("GET", "/maintenance", Fault::answer(*c.answer));
+            backend.fault("GET", "/maintenance", Fault::answer(*c.answer));
         else
-            _backend.fault("GET", "/maintenance", Fault::dropped());
+            backend.fault("GET", "/maintenance", Fault::dropped());
         _maintenance.report("Back at 5", true);
         QSignalSpy changes(&_maintenance, &MaintenanceProvider::changed);
 
@@ -109,9 +91,9 @@ TEST_F(MaintenanceTest, ACheckEndsMaintenanceOnlyWhenTheBackendSaysSo)
 
 TEST_F(MaintenanceTest, PollsUntilTheBackendIsBackWithoutOverlappingChecks)
 {
-    MaintenanceProvider polling(_api, 50ms);
-    _backend.on("GET", "/maintenance", FakeResponse::json(R"({"maintenance":false})"));
-    _backend.fault(
+    MaintenanceProvider polling(client, 50ms);
+    backend.on("GET", "/maintenance", FakeResponse::json(R"({"maintenance":false})"));
+    backend.fault(
         "GET", "/maintenance",
         Fault::answer(FakeResponse::json(R"({"maintenance":true,"message":"x"})")).once());
     polling.report("x", false);
@@ -123,7 +105,7 @@ TEST_F(MaintenanceTest, PollsUntilTheBackendIsBackWithoutOverlappingChecks)
     EXPECT_EQ(checks(), 2);
 
     // A slow answer is not overtaken by the next tick.
-    _backend.fault("GET", "/maintenance", Fault::delayed(300ms));
+    backend.fault("GET", "/maintenance", Fault::delayed(300ms));
     polling.report("x", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !polling.isActive(); }, 3000));
     EXPECT_EQ(checks(), 3);

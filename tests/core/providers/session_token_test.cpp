@@ -1,6 +1,6 @@
 #include "core/providers/session_token.h"
 
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 using namespace corvanta;
 using namespace corvanta::test;

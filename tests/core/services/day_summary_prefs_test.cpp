@@ -1,6 +1,6 @@
 #include "core/services/day_summary_prefs.h"
 
-#include "prefs_fixture.h"
+#include "support/prefs_fixture.h"
 
 using namespace corvanta;
 using namespace corvanta::test;

@@ -1,7 +1,7 @@
 #include "core/services/pos_layout_prefs.h"
 #include "core/utils/pos_layout.h"
 
-#include "prefs_fixture.h"
+#include "support/prefs_fixture.h"
 
 #include <limits>
 

@@ -19,7 +19,7 @@ QList<qint64> runChildUntilKilled(SyncHarness &sync, int killAfter, int killAtMi
     QProcess child;
     child.setProgram(QCoreApplication::applicationDirPath() +
                      QStringLiteral("/outbox_crash_child"));
-    child.setArguments({sync.file.path(), sync.prefsDir.filePath(QStringLiteral("child.json")),
+    child.setArguments({sync.file.path(), sync.dir.filePath(QStringLiteral("child.json")),
                         sync.backend.baseUrl().toString(), QString::number(killAfter)});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();

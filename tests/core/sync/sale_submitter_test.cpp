@@ -130,7 +130,7 @@ TEST_F(Submitter, AWriteWithoutAStoreIsRefusedAndNothingIsQueued)
 
 TEST_F(Submitter, ADatabaseFailureFailsTheSubmission)
 {
-    const QString blocked = sync.prefsDir.filePath(QStringLiteral("not-a-folder"));
+    const QString blocked = sync.dir.filePath(QStringLiteral("not-a-folder"));
     QFile(blocked).open(QIODevice::WriteOnly);
     AppDatabase broken(blocked + QStringLiteral("/kestrova.sqlite"), sync.file.clock);
     SaleSubmitter submitter(broken, sync.engine, sync.file.clock);

@@ -1,12 +1,16 @@
 #include "core/utils/app_audio.h"
 
+#include "core/platform/audio_player.h"
 #include "core/platform/preferences.h"
 
+#include "support/error_log_capture.h"
 #include "support/qt_printers.h"
 #include "support/recording_audio_player.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -50,11 +54,32 @@ TEST(AppAudio, PlaysKnownCuesUnlessSoundIsSwitchedOff)
     }
 }
 
-TEST(AppAudio, WithoutAnAudioPluginStaysSilent)
+namespace {
+
+// An audio plug-in whose device has gone away.
+class BrokenAudioPlayer final : public AudioPlayer
+{
+public:
+    void play(const QString &, float) override { throw std::runtime_error("no audio device"); }
+};
+
+} // namespace
+
+TEST(AppAudio, AMissingPlayerStaysSilentAndAFailingOneIsOnlyLogged)
 {
     QTemporaryDir folder;
     Preferences preferences(folder.filePath("preferences.json"));
-    AppAudio(preferences, nullptr).play(QStringLiteral("success"));
+    const test::ErrorLogCapture log;
+
+    AppAudio(preferences, nullptr).play(QString(AppAudio::kSuccess));
+    EXPECT_TRUE(log.lines().isEmpty()) << "no player is not a failure";
+
+    BrokenAudioPlayer broken;
+    AppAudio(preferences, &broken).play(QString(AppAudio::kSuccess));
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("AppAudio.play"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("no audio device"))) << lines[0].toStdString();
 }
 
 TEST(AppAudio, EveryCueHasItsSound)

@@ -4,6 +4,7 @@
 #include "core/widgets/toast_stack.h"
 
 #include "support/app_theme_setup.h"
+#include "support/layout_check.h"
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvanta;
+using corvanta::test::layoutFaults;
 
 namespace {
 
@@ -158,7 +160,8 @@ TEST_F(AppToastTest, NewWindowGetsTheToastsAfterTheFirstWindowHasClosed)
     EXPECT_EQ(messages(), (QStringList{"after"}));
 }
 
-TEST_F(AppToastTest, Screenshots)
+// In both directions, each card shows all of its text inside the window and mirrors in Arabic.
+TEST_F(AppToastTest, CardsShowAllTheirTextAndMirrorRightToLeft)
 {
     const struct
     {
@@ -185,6 +188,9 @@ TEST_F(AppToastTest, Screenshots)
         AppToast::error(window.get(), QString::fromUtf8(c.error));
         AppToast::success(window.get(), QString::fromUtf8(c.success),
                           {.description = QString::fromUtf8(c.description)});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cards().size(), 3) << c.language;
+        EXPECT_EQ(layoutFaults(*window), QStringList()) << c.language;
         window->grab().save(
             test::outputPath(QStringLiteral("toasts_%1.png").arg(QLatin1String(c.language))));
     }

@@ -1,6 +1,7 @@
 // Renders every shared component in its states (data, empty, loading, error), at a desktop and a
-// phone width, in English and in right-to-left Arabic, and saves the pictures under the build
-// folder for a person to look at.
+// phone width, in English and in right-to-left Arabic; checks that every look shows all of its
+// text, keeps each part inside its parent and mirrors in Arabic, and saves the pictures under the
+// build folder for a person to look at.
 
 #include "core/i18n/translator.h"
 #include "core/network/api_cache_manager.h"
@@ -29,7 +30,9 @@
 
 #include "fake_backend/fake_backend.h"
 #include "fake_reload.h"
+#include "support/layout_check.h"
 #include "support/manual_clock.h"
+#include "support/qt_printers.h"
 #include "support/test_output.h"
 
 #include <QBuffer>
@@ -148,12 +151,14 @@ protected:
         shown.column->addWidget(label);
     }
 
-    // Lets pending layouts, deferred work and queued signals run, then saves the window.
+    // Lets pending layouts, deferred work and queued signals run, checks the window's layout,
+    // then saves it.
     static void save(Page &shown, const Look &look, const char *what)
     {
         shown.column->addStretch(1);
         for (int round = 0; round < 5; ++round)
             QCoreApplication::processEvents();
+        EXPECT_EQ(layoutFaults(shown.window), QStringList()) << what << ' ' << look.name;
         const QString file =
             outputPath(QStringLiteral("widgets_%1_%2.png")
                            .arg(QString::fromLatin1(what), QString::fromLatin1(look.name)));

@@ -1,4 +1,4 @@
-#include "sign_in_fixture.h"
+#include "support/sign_in_fixture.h"
 
 #include "features/auth/providers/forgot_password_provider.h"
 #include "features/auth/screens/forgot_password_screen.h"
@@ -19,7 +19,7 @@ class ForgotPasswordScreenTest : public SignInTest
 protected:
     void reachCodeStep()
     {
-        _backend.on("POST", kForgot, FakeResponse::json("{}"));
+        backend.on("POST", kForgot, FakeResponse::json("{}"));
         open<ForgotPasswordScreen>();
         type(QStringLiteral("forgotEmail"), QStringLiteral("  amina@shop.test "));
         click(QStringLiteral("forgotSend"));
@@ -44,7 +44,7 @@ TEST_F(ForgotPasswordScreenTest, ResetThenSignInPage)
                     ->text()
                     .contains(QStringLiteral("amina@shop.test")));
 
-    _backend.on("POST", kReset, FakeResponse::json("{}"));
+    backend.on("POST", kReset, FakeResponse::json("{}"));
     auto *reset = find<QPushButton>(QStringLiteral("forgotReset"));
     type(QStringLiteral("forgotCode"), QStringLiteral("12a345"));
     EXPECT_EQ(field(QStringLiteral("forgotCode"))->text(), QStringLiteral("12345"));
@@ -65,7 +65,7 @@ TEST_F(ForgotPasswordScreenTest, ResetThenSignInPage)
               JsonObject({{QStringLiteral("email"), QStringLiteral("amina@shop.test")},
                           {QStringLiteral("code"), QStringLiteral("123456")},
                           {QStringLiteral("password"), QStringLiteral("n3w pass")}}));
-    EXPECT_FALSE(_auth.token().has_value());
+    EXPECT_FALSE(auth.token().has_value());
     EXPECT_TRUE(toastShown(tr("auth.resetCodeSent")));
     EXPECT_TRUE(toastShown(tr("auth.resetDone")));
 }
@@ -83,7 +83,7 @@ TEST_F(ForgotPasswordScreenTest, PastedCodesKeepTheirDigitsUpToSix)
 TEST_F(ForgotPasswordScreenTest, AFailedResetKeepsTheStepAndAnEditClearsTheBanner)
 {
     reachCodeStep();
-    _backend.on("POST", kReset, FakeResponse::error(400, "INVALID_CODE", "Code expired"));
+    backend.on("POST", kReset, FakeResponse::error(400, "INVALID_CODE", "Code expired"));
     type(QStringLiteral("forgotCode"), QStringLiteral("123456"));
     type(QStringLiteral("forgotNewPassword"), QStringLiteral("pw"));
     click(QStringLiteral("forgotReset"));
@@ -97,7 +97,7 @@ TEST_F(ForgotPasswordScreenTest, AFailedResetKeepsTheStepAndAnEditClearsTheBanne
 
 TEST_F(ForgotPasswordScreenTest, AFailedRequestForACodeStaysOnTheEmailStep)
 {
-    _backend.on("POST", kForgot, FakeResponse::error(404, "NOT_FOUND", "No such account"));
+    backend.on("POST", kForgot, FakeResponse::error(404, "NOT_FOUND", "No such account"));
     open<ForgotPasswordScreen>();
     click(QStringLiteral("forgotSend"));
     EXPECT_EQ(banner(), tr("validation.required"));

@@ -1,4 +1,4 @@
-#include "sign_in_fixture.h"
+#include "support/sign_in_fixture.h"
 
 #include "core/network/error_message.h"
 #include "core/router/route_access.h"
@@ -33,8 +33,8 @@ TEST_F(LoginScreenTest, EnterSignsInWithTheTrimmedAddressAndOpensTheLandingPageO
 {
     for (const QString &role : {QStringLiteral("OWNER"), QStringLiteral("CASHIER")}) {
         SCOPED_TRACE(role.toStdString());
-        _backend.clearRequests();
-        _backend.on("POST", kLogin, FakeResponse::json(sessionJson(role)));
+        backend.clearRequests();
+        backend.on("POST", kLogin, FakeResponse::json(sessionJson(role)));
         open<LoginScreen>();
         type(QStringLiteral("loginEmail"), QStringLiteral("  amina@shop.test "));
         type(QStringLiteral("loginPassword"), QStringLiteral("x"));
@@ -45,8 +45,8 @@ TEST_F(LoginScreenTest, EnterSignsInWithTheTrimmedAddressAndOpensTheLandingPageO
         EXPECT_EQ(lastBody(kLogin),
                   JsonObject({{QStringLiteral("email"), QStringLiteral("amina@shop.test")},
                               {QStringLiteral("password"), QStringLiteral("x")}}));
-        EXPECT_EQ(_auth.token(), signInToken());
-        EXPECT_EQ(_auth.activeStoreId(), QStringLiteral("s1"));
+        EXPECT_EQ(auth.token(), signInToken());
+        EXPECT_EQ(auth.activeStoreId(), QStringLiteral("s1"));
     }
 }
 
@@ -72,15 +72,15 @@ TEST_F(LoginScreenTest, FailuresShowInTheBannerAndKeepTheFields)
     const MessageLog log;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        _backend.clearFaults();
-        _backend.fault("POST", kLogin, c.fault);
+        backend.clearFaults();
+        backend.fault("POST", kLogin, c.fault);
         open<LoginScreen>();
         signInWith(QStringLiteral("amina@shop.test"), QStringLiteral("secret"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !banner().isEmpty(); }, 5000));
         EXPECT_EQ(banner(), c.expected());
         EXPECT_TRUE(find<QPushButton>(QStringLiteral("loginSubmit"))->isEnabled());
         EXPECT_EQ(field(QStringLiteral("loginPassword"))->text(), QStringLiteral("secret"));
-        EXPECT_FALSE(_auth.token().has_value());
+        EXPECT_FALSE(auth.token().has_value());
         EXPECT_EQ(location(), QStringLiteral("/onboarding"));
     }
     EXPECT_FALSE(log.mentions(QStringLiteral("secret")));
@@ -100,7 +100,7 @@ TEST_F(LoginScreenTest, AddressesAreCheckedBeforeAnythingIsSent)
         {"a@b.c", nullptr},
         {" a@b.c ", nullptr},
     };
-    _backend.on("POST", kLogin, FakeResponse::error(401, "X", "no"));
+    backend.on("POST", kLogin, FakeResponse::error(401, "X", "no"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.email);
         open<LoginScreen>();
@@ -121,8 +121,8 @@ TEST_F(LoginScreenTest, AddressesAreCheckedBeforeAnythingIsSent)
 
 TEST_F(LoginScreenTest, AQuickSecondTapSendsNothingMore)
 {
-    _backend.on("POST", kLogin, FakeResponse::error(401, "X", "no"));
-    _backend.fault("POST", kLogin, Fault::delayed(std::chrono::milliseconds(300)));
+    backend.on("POST", kLogin, FakeResponse::error(401, "X", "no"));
+    backend.fault("POST", kLogin, Fault::delayed(std::chrono::milliseconds(300)));
     open<LoginScreen>();
     signInWith(QStringLiteral("a@b.co"), QStringLiteral("p"));
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("loginSubmit"))->isEnabled());
@@ -134,19 +134,19 @@ TEST_F(LoginScreenTest, AQuickSecondTapSendsNothingMore)
 
 TEST_F(LoginScreenTest, TheSessionMessageShowsOnceAndASubmitClearsIt)
 {
-    await(_auth.logout(QStringLiteral("auth.sessionExpired")));
+    await(auth.logout(QStringLiteral("auth.sessionExpired")));
     open<LoginScreen>();
     EXPECT_EQ(banner(), tr("auth.sessionExpired"));
 
-    _backend.on("POST", kLogin, FakeResponse::json(sessionJson()));
-    _backend.fault("POST", kLogin, Fault::hanging());
+    backend.on("POST", kLogin, FakeResponse::json(sessionJson()));
+    backend.fault("POST", kLogin, Fault::hanging());
     signInWith(QStringLiteral("a@b.co"), QStringLiteral("p"));
     EXPECT_EQ(banner(), QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _backend.hungRequests() == 1; }, 5000));
-    _backend.releaseHung();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+    backend.releaseHung();
     ASSERT_TRUE(QTest::qWaitFor([&] { return location() == QStringLiteral("/home"); }, 5000));
 
-    await(_auth.logout());
+    await(auth.logout());
     open<LoginScreen>();
     EXPECT_EQ(banner(), QString());
 }

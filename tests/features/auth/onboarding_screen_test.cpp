@@ -1,4 +1,4 @@
-#include "sign_in_fixture.h"
+#include "support/sign_in_fixture.h"
 
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/language_picker.h"

@@ -1,4 +1,4 @@
-#include "sign_in_fixture.h"
+#include "support/sign_in_fixture.h"
 
 #include "features/auth/screens/forgot_password_screen.h"
 #include "features/auth/screens/login_screen.h"

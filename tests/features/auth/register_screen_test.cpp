@@ -1,4 +1,4 @@
-#include "sign_in_fixture.h"
+#include "support/sign_in_fixture.h"
 
 #include "core/widgets/otp_code_input.h"
 #include "features/auth/providers/register_provider.h"
@@ -55,7 +55,7 @@ protected:
     // Registers with a backend that asks for a code and waits for the code step.
     void reachCodeStep()
     {
-        _backend.on("POST", kRegister, FakeResponse::json(R"({"verificationRequired":true})"));
+        backend.on("POST", kRegister, FakeResponse::json(R"({"verificationRequired":true})"));
         openForm();
         fill({});
         click(QStringLiteral("registerSubmit"));
@@ -91,7 +91,7 @@ TEST_F(RegisterScreenTest, RegisterThenCodeThenLandingPage)
               QStringLiteral("Amina Traders"));
     EXPECT_EQ(_provider->secondsLeft(), RegisterProvider::kResendSeconds);
 
-    _backend.on("POST", kVerify, FakeResponse::json(sessionJson()));
+    backend.on("POST", kVerify, FakeResponse::json(sessionJson()));
     typeCode(QStringLiteral("12345"));
     QTest::qWait(50);
     EXPECT_EQ(hits("POST", kVerify), 0); // five digits never send
@@ -101,7 +101,7 @@ TEST_F(RegisterScreenTest, RegisterThenCodeThenLandingPage)
     EXPECT_EQ(lastBody(kVerify),
               JsonObject({{QStringLiteral("email"), QStringLiteral("amina@shop.test")},
                           {QStringLiteral("code"), QStringLiteral("123456")}}));
-    EXPECT_EQ(_auth.token(), signInToken());
+    EXPECT_EQ(auth.token(), signInToken());
 }
 
 TEST_F(RegisterScreenTest, TheFormIsCheckedInOrderBeforeAnythingIsSent)
@@ -147,7 +147,7 @@ TEST_F(RegisterScreenTest, WithoutATrueVerificationFlagTheOwnerGoesToSignIn)
          {R"({})", R"({"verificationRequired":false})", R"({"verificationRequired":"true"})"}) {
         SCOPED_TRACE(answer);
         _router.go(QStringLiteral("/register"));
-        _backend.on("POST", kRegister, FakeResponse::json(answer));
+        backend.on("POST", kRegister, FakeResponse::json(answer));
         openForm();
         fill({});
         click(QStringLiteral("registerSubmit"));
@@ -160,8 +160,8 @@ TEST_F(RegisterScreenTest, ResendWaitsForTheCountdownThenEmptiesTheBoxesAndStart
 {
     reachCodeStep();
     saveScreenshot(QStringLiteral("register_code_step.png"));
-    _backend.on("POST", kResend, FakeResponse::json("{}"));
-    _backend.on("POST", kVerify, FakeResponse::error(400, "INVALID_OTP", "Wrong code"));
+    backend.on("POST", kResend, FakeResponse::json("{}"));
+    backend.on("POST", kVerify, FakeResponse::error(400, "INVALID_OTP", "Wrong code"));
     auto *resend = find<QPushButton>(QStringLiteral("registerResend"));
     EXPECT_TRUE(resend->text().contains(QStringLiteral("60")));
     EXPECT_FALSE(resend->isEnabled());
@@ -194,7 +194,7 @@ TEST_F(RegisterScreenTest, ResendWaitsForTheCountdownThenEmptiesTheBoxesAndStart
 TEST_F(RegisterScreenTest, AFailedVerificationKeepsTheCodeUntilAnEditClearsTheMessage)
 {
     reachCodeStep();
-    _backend.on("POST", kVerify, FakeResponse::error(400, "INVALID_OTP", "Wrong code"));
+    backend.on("POST", kVerify, FakeResponse::error(400, "INVALID_OTP", "Wrong code"));
     typeCode(QStringLiteral("111111"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner() == QStringLiteral("Wrong code"); }, 5000));
     EXPECT_TRUE(_window.findChild<OtpCodeInput *>()->hasError());
@@ -229,7 +229,7 @@ TEST_F(RegisterScreenTest, NarrowWindowsStackTheGroupsAndShowTheTerms)
 
 TEST_F(RegisterScreenTest, ThePickedCountryIsShownAndSent)
 {
-    _backend.on("POST", kRegister, FakeResponse::json(R"({"verificationRequired":true})"));
+    backend.on("POST", kRegister, FakeResponse::json(R"({"verificationRequired":true})"));
     openForm({400, 800});
     click(QStringLiteral("registerCountry"));
     auto *row = _window.findChild<QPushButton *>(QStringLiteral("country_IN"));

@@ -1,4 +1,4 @@
-#include "sign_in_fixture.h"
+#include "support/sign_in_fixture.h"
 
 #include "core/app_context.h"
 #include "core/widgets/security_pin_dialog.h"
@@ -36,13 +36,13 @@ protected:
         _window.resize(800, 600);
         _window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&_window));
-        _app.api = &_api;
-        _app.auth = &_auth;
+        _app.api = &client;
+        _app.auth = &auth;
         _app.translator = &_translator;
-        _app.clock = &_clock;
+        _app.clock = &clock;
         _app.rootWindow = &_window;
         registerSignInPages(_router, _app);
-        _api.setSecurityPinPrompt(
+        client.setSecurityPinPrompt(
             [this](SecurityPinReason reason) { return _app.promptSecurityPin(reason); });
     }
 
@@ -73,7 +73,7 @@ protected:
 
     QCoro::Task<std::optional<QString>> prompt(SecurityPinReason reason)
     {
-        return showSecurityPinModal(&_window, reason, {_api, _auth});
+        return showSecurityPinModal(&_window, reason, {client, auth});
     }
 
     AppContext _app;
@@ -81,11 +81,11 @@ protected:
 
 TEST_F(SecurityPinTest, TwoWaitingRequestsShareOnePromptAndBothGoThroughWithThePin)
 {
-    _backend.on("POST", "/sales/:id/void", pinGuard);
+    backend.on("POST", "/sales/:id/void", pinGuard);
     const ApiRequestOptions noOptions;
-    auto first = _api.post(QStringLiteral("/sales/a/void"), noOptions);
-    auto second = _api.post(QStringLiteral("/sales/b/void"), noOptions);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return _backend.requests().size() == 2; }, 5000));
+    auto first = client.post(QStringLiteral("/sales/a/void"), noOptions);
+    auto second = client.post(QStringLiteral("/sales/b/void"), noOptions);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return backend.requests().size() == 2; }, 5000));
     SecurityPinDialog *dialog = waitForDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::qWait(100);
@@ -97,7 +97,7 @@ TEST_F(SecurityPinTest, TwoWaitingRequestsShareOnePromptAndBothGoThroughWithTheP
     EXPECT_EQ(await(std::move(first)).data, parseJson(R"({"ok":true})"));
     EXPECT_EQ(await(std::move(second)).data, parseJson(R"({"ok":true})"));
     for (const QString &path : {QStringLiteral("/sales/a/void"), QStringLiteral("/sales/b/void")}) {
-        const QList<RecordedRequest> sent = _backend.requestsTo("POST", path);
+        const QList<RecordedRequest> sent = backend.requestsTo("POST", path);
         ASSERT_EQ(sent.size(), 2);
         EXPECT_EQ(sent.last().header("x-security-pin"), kPin);
     }
@@ -141,11 +141,11 @@ TEST_F(SecurityPinTest, AnInvalidPinIsPointedOut)
 
 TEST_F(SecurityPinTest, SetUpNeedsThePasswordAndARefusalLeavesTheDialogOpen)
 {
-    await(_auth.setAuth(
+    await(auth.setAuth(
         signInToken(),
         UserInfo::fromJson(parseJson(sessionJson()).toMap().value(QStringLiteral("user")).toMap()),
         {}));
-    _backend.on("POST", "/users/me/security-pin", [](const RecordedRequest &request) {
+    backend.on("POST", "/users/me/security-pin", [](const RecordedRequest &request) {
         const JsonObject body = parseJson(request.body).toMap();
         if (body.value(QStringLiteral("currentPassword")).toString() != QStringLiteral("right"))
             return FakeResponse::error(400, "INVALID_PASSWORD", "The password is not correct");
@@ -174,7 +174,7 @@ TEST_F(SecurityPinTest, SetUpNeedsThePasswordAndARefusalLeavesTheDialogOpen)
     QTest::keyClicks(password, QStringLiteral("right"));
     QTest::mouseClick(submit(dialog), Qt::LeftButton);
     EXPECT_EQ(await(std::move(answer)), QStringLiteral("2468"));
-    EXPECT_EQ(_auth.user()->hasSecurityPin, true);
+    EXPECT_EQ(auth.user()->hasSecurityPin, true);
     EXPECT_EQ(lastBody(QStringLiteral("/users/me/security-pin")),
               JsonObject({{QStringLiteral("securityPin"), QStringLiteral("2468")},
                           {QStringLiteral("currentPassword"), QStringLiteral("right")}}));

@@ -1,4 +1,4 @@
-#include "cart_fixture.h"
+#include "support/cart_fixture.h"
 
 #include <cmath>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "features/pos/widgets/day_close_sheet.h"
 
-#include "app/startup_fixture.h"
 #include "core/i18n/translator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/toast_stack.h"
+#include "support/startup_fixture.h"
 
 #include "support/await.h"
 #include "support/test_output.h"

@@ -1,4 +1,4 @@
-#include "payment_fixture.h"
+#include "support/payment_fixture.h"
 
 #include "core/i18n/translator.h"
 #include "core/platform/preferences.h"

@@ -1,16 +1,8 @@
-#include "core/network/api_client.h"
 #include "core/network/api_exception.h"
-#include "core/platform/preferences.h"
 #include "domain/json_reader.h"
-#include "fake_backend/fake_backend.h"
 #include "features/pos/data/pos_api_service.h"
 
-#include "support/await.h"
-#include "support/manual_clock.h"
-#include "support/memory_secret_store.h"
-#include "support/qt_printers.h"
-
-#include <QTemporaryDir>
+#include "support/backend_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +13,21 @@ namespace {
 
 using fake::FakeResponse;
 
-class PosApiServiceTest : public ::testing::Test
+// Mid-March: the same month in every time zone.
+const Instant kMidMarch = instantFromUtcFields({2026, 3, 15, 12, 0, 0, 0});
+
+class PosApiServiceTest : public ::testing::Test, public BackendFixture
 {
 protected:
+    PosApiServiceTest()
+        : BackendFixture({.token = QStringLiteral("token-1"), .now = kMidMarch, .timeouts = {}})
+    {}
+
     QByteArray lastQuery(const QString &path) const
     {
         return backend.requestsTo("GET", path).last().rawQuery;
     }
 
-    fake::FakeBackend backend;
-    QTemporaryDir dir;
-    Preferences preferences{dir.filePath(QStringLiteral("preferences.json"))};
-    MemorySecretStore secrets{QStringLiteral("token-1")};
-    // Mid-March: the same month in every time zone.
-    ManualClock clock{instantFromUtcFields({2026, 3, 15, 12, 0, 0, 0})};
-    ApiClient client{ApiClientSettings{backend.baseUrl(), {}}, secrets, preferences, clock};
     PosApiService api{client, clock};
 };
 

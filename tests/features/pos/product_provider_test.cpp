@@ -2,7 +2,7 @@
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/utils/product_scores.h"
 
-#include "core/offline/catalog_fixture.h"
+#include "support/catalog_fixture.h"
 
 #include <QSignalSpy>
 

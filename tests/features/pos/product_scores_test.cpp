@@ -2,7 +2,7 @@
 #include "features/pos/utils/browse_rank.h"
 #include "features/pos/utils/product_scores.h"
 
-#include "core/offline/catalog_ids.h"
+#include "support/catalog_ids.h"
 #include "support/qt_printers.h"
 
 #include <QSignalSpy>

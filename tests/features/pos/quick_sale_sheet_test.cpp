@@ -1,6 +1,6 @@
 #include "features/pos/widgets/quick_sale_sheet.h"
 
-#include "numpad_fixture.h"
+#include "support/numpad_fixture.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "features/pos/widgets/smart_numpad_modal.h"
 
-#include "numpad_fixture.h"
+#include "support/numpad_fixture.h"
 
 #include <QKeyEvent>
 #include <QLabel>

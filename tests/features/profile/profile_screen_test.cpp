@@ -1,10 +1,10 @@
 #include "features/profile/screens/profile_screen.h"
 
-#include "app/startup_fixture.h"
 #include "core/i18n/translator.h"
 #include "features/profile/providers/profile_provider.h"
 #include "features/profile/widgets/change_email_dialog.h"
 #include "features/profile/widgets/edit_profile_dialog.h"
+#include "support/startup_fixture.h"
 
 #include "support/test_output.h"
 

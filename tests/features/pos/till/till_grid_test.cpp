@@ -1,6 +1,6 @@
 // The product grid: what it shows instead of products, its shape per layout and view, and the
 // values every product view is drawn from.
-#include "till_fixture.h"
+#include "support/till_fixture.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"

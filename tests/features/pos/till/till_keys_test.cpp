@@ -1,5 +1,5 @@
 // The till keyboard: its shortcuts, the search and cart modes, and when it leaves keys alone.
-#include "till_fixture.h"
+#include "support/till_fixture.h"
 
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"

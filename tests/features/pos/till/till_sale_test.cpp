@@ -1,6 +1,7 @@
 // Selling through the real till screen: by keyboard alone and by mouse, from the scan to the
 // printed receipt and the sale the backend received.
-#include "till_fixture.h"
+#include "support/shown_widgets.h"
+#include "support/till_fixture.h"
 
 #include "core/db/app_database.h"
 #include "core/printing/printer_prefs.h"
@@ -43,21 +44,10 @@ protected:
     template <typename T>
     T *shown(const QString &name)
     {
-        for (T *widget : root->findChildren<T *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
+        return shownChild<T>(*root, name);
     }
 
-    void click(const QString &name)
-    {
-        auto *button = shown<QAbstractButton>(name);
-        if (!button)
-            throw std::runtime_error("no button " + name.toStdString());
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    void click(const QString &name) { clickShown(*root, name); }
 
     void clickProduct(const char *productId)
     {

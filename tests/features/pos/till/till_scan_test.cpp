@@ -1,6 +1,6 @@
 // How codes reach the cart: a catalogue hit, a backend hit, an unknown code offered for linking,
 // loose goods through the numpad, the route's code, and the till across store switches.
-#include "till_fixture.h"
+#include "support/till_fixture.h"
 
 #include "core/providers/app_state_provider.h"
 #include "core/widgets/app_toast.h"

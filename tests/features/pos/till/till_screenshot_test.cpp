@@ -1,6 +1,6 @@
 // Pictures of the till at the desktop, medium and phone sizes, in English and in Arabic (right
 // to left), for a person to look at.
-#include "till_fixture.h"
+#include "support/till_fixture.h"
 
 #include "core/i18n/translator.h"
 

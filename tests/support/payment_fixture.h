@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/startup_fixture.h"
 #include "core/db/app_database.h"
-#include "core/printing/fake_system_printing.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_modal.h"
-#include "support/outbox_backend.h"
+#include "support/shop_fixture.h"
+#include "support/shown_widgets.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -18,12 +17,10 @@
 
 namespace corvanta::test {
 
-// The checkout opened over a running program, signed in to store "s1" of an Indian shop, with
-// the till's carts and a backend whose outbox answers like the real one.
-class PaymentTest : public StartupTest
+// The checkout opened over the shop's running program, with the till's carts.
+class PaymentTest : public ShopTest
 {
 protected:
-    static constexpr int kDesktopWidth = 1280;
     static constexpr int kPhoneWidth = 400;
 
     PaymentTest()
@@ -33,10 +30,6 @@ protected:
                  "totalDue":250.5,"createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"},
                 {"id":"c2","storeId":"s1","name":"Karim Mia","phone":null,"totalDue":0,
                  "createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"}])"));
-        auto printing = std::make_unique<FakeSystemPrinting>();
-        systemPrinting = printing.get();
-        plugins.add(QString(SystemPrinting::kPluginName), std::move(printing));
-        saveOwnerSession();
         start();
         root->show();
         resizeWindow(kDesktopWidth);
@@ -44,21 +37,9 @@ protected:
     }
 
     // The carts keep their draft in the program's preferences: they go first.
-    ~PaymentTest() override
-    {
-        cart.reset();
-        root.reset();
-        // The last dialog's closing reaches its waiting task through the event queue.
-        QCoreApplication::sendPostedEvents();
-    }
+    ~PaymentTest() override { cart.reset(); }
 
-    void resizeWindow(int width)
-    {
-        root->resize(width, width >= kDesktopWidth ? 860 : 820);
-        QApplication::setActiveWindow(root.get());
-        // Keys go to the window itself when the offscreen platform leaves it inactive.
-        (void)QTest::qWaitForWindowActive(root.get(), 1000);
-    }
+    void resizeWindow(int width) { resize(width, width >= kDesktopWidth ? 860 : 820); }
 
     void addLine(const char *id, double price, double quantity = 1)
     {
@@ -90,25 +71,13 @@ protected:
 
     PaymentModalState &state() { return modal->state(); }
 
-    // The shown widget of that name: a step that was left may still wait for its deletion.
     template <typename T>
     T *find(const QString &name)
     {
-        for (T *widget : modal->findChildren<T *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
+        return shownChild<T>(*modal, name);
     }
 
-    void click(const QString &name)
-    {
-        auto *button = find<QAbstractButton>(name);
-        if (!button)
-            throw std::runtime_error("no button " + name.toStdString());
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    void click(const QString &name) { clickShown(*modal, name); }
 
     void typeInto(const QString &name, const QString &text)
     {
@@ -157,9 +126,7 @@ protected:
         root->grab().save(outputPath(QStringLiteral("payment-") + name + QStringLiteral(".png")));
     }
 
-    FakeSystemPrinting *systemPrinting = nullptr;
     std::unique_ptr<CartProvider> cart;
-    OutboxBackend outbox{backend};
     QPointer<PaymentModal> modal;
     // Set once the last opened checkout has closed.
     std::shared_ptr<bool> closedFlag = std::make_shared<bool>(false);

@@ -7,10 +7,10 @@
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/utils/money_format.h"
-#include "fake_system_printing.h"
-#include "receipt_fixture.h"
 #include "support/await.h"
+#include "support/fake_system_printing.h"
 #include "support/manual_clock.h"
+#include "support/receipt_fixture.h"
 
 #include <QTemporaryDir>
 

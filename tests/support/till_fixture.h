@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/startup_fixture.h"
 #include "core/i18n/translator.h"
-#include "core/printing/fake_system_printing.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/screens/pos_screen.h"
 #include "features/pos/widgets/pos_keyboard.h"
 #include "features/pos/widgets/product_grid_section.h"
-#include "support/outbox_backend.h"
+#include "support/catalog_products.h"
+#include "support/shop_fixture.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -43,32 +42,10 @@ private:
     QTcpServer _server;
 };
 
-inline Product tillProduct(const char *id, const char *name, const char *barcode, double price,
-                           double stock = 50)
-{
-    Product product;
-    product.id = QString::fromUtf8(id);
-    product.storeId = QStringLiteral("s1");
-    product.name = QString::fromUtf8(name);
-    product.sku = QStringLiteral("SKU-") + product.id;
-    if (barcode)
-        product.barcode = QString::fromUtf8(barcode);
-    product.costPrice = price / 2;
-    product.sellingPrice = price;
-    product.unit = QStringLiteral("pcs");
-    product.stock = stock;
-    product.lowStockThreshold = 5;
-    product.isActive = true;
-    return product;
-}
-
-// The program signed in as the owner of store "s1" of an Indian shop, showing the till at "/pos"
-// over a small catalogue, with a backend whose outbox answers like the real one.
-class TillTest : public StartupTest
+// The shop's program showing the till at "/pos" over a small catalogue.
+class TillTest : public ShopTest
 {
 protected:
-    static constexpr int kDesktopWidth = 1280;
-
     TillTest()
     {
         Product lentils = tillProduct("p3", "Red Lentils", nullptr, 120, 20);
@@ -77,16 +54,6 @@ protected:
         catalog = {tillProduct("p1", "Miniket Rice", "8901234567893", 40),
                    tillProduct("p2", "Black Tea", "TEA-0001", 12.5), lentils,
                    tillProduct("p4", "Soybean Oil", "8901234567800", 189, 3)};
-        auto printing = std::make_unique<FakeSystemPrinting>();
-        systemPrinting = printing.get();
-        plugins.add(QString(SystemPrinting::kPluginName), std::move(printing));
-        saveOwnerSession();
-    }
-
-    ~TillTest() override
-    {
-        root.reset();
-        QCoreApplication::sendPostedEvents();
     }
 
     // The catalogue's change feed answers with `catalog`.
@@ -119,13 +86,6 @@ protected:
             throw std::runtime_error("the catalogue did not show");
         QTest::qWait(20);
         return *till();
-    }
-
-    void resize(int width, int height)
-    {
-        root->resize(width, height);
-        QApplication::setActiveWindow(root.get());
-        (void)QTest::qWaitForWindowActive(root.get(), 1000);
     }
 
     PosScreen *till() { return root->findChild<PosScreen *>(); }
@@ -184,8 +144,6 @@ protected:
     }
 
     QList<Product> catalog;
-    FakeSystemPrinting *systemPrinting = nullptr;
-    OutboxBackend outbox{backend};
 };
 
 } // namespace corvanta::test

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "core/network/api_client.h"
-#include "core/platform/preferences.h"
 #include "core/providers/auth_provider.h"
 #include "core/utils/money_format.h"
-#include "fake_backend/fake_backend.h"
 
-#include "support/await.h"
-#include "support/manual_clock.h"
-#include "support/memory_secret_store.h"
-#include "support/qt_printers.h"
+#include "support/backend_fixture.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,29 +73,27 @@ inline QByteArray meJson(const UserInfo &user, const QList<StoreInfo> &stores)
     return toJsonBytes(body);
 }
 
-// One run of the program: the preferences opened from their file, the HTTP client and the
-// session. The secret store and the clock outlive it, as the keychain and time do.
-struct ProgramRun
+// One run of the program with its session: the preferences opened from their file, the HTTP
+// client and the session over them. The environment's secret store and clock outlive it, as the
+// keychain and time do.
+struct ProgramRun : ClientRun
 {
-    ProgramRun(const QString &preferencesPath, SecretStore &secrets, const Clock &clock,
-               const QUrl &base)
-        : preferences(preferencesPath)
-        , api(ApiClientSettings{base, {std::chrono::seconds(3), std::chrono::seconds(3)}}, secrets,
-              preferences, clock)
-        , auth(preferences, secrets, api, format, clock)
+    explicit ProgramRun(BackendEnvironment &environment,
+                        TransferTimeouts timeouts = BackendSetup().timeouts)
+        : ClientRun(environment, timeouts)
+        , auth(preferences, environment.secrets, client, format, environment.clock)
     {}
 
-    Preferences preferences;
-    ApiClient api;
     FormatContext format;
     AuthProvider auth;
 };
 
-class SessionTest : public ::testing::Test
+// Runs of the program over one environment, each loading the session the one before it left.
+class SessionTest : public ::testing::Test, public BackendEnvironment
 {
 protected:
     SessionTest()
-        : _clock(kNow)
+        : BackendEnvironment({.now = kNow})
     {}
 
     // Starts a run over the same preferences file and secret store, as a restart of the program
@@ -110,8 +101,7 @@ protected:
     AuthProvider &restart()
     {
         _run.reset();
-        _run =
-            std::make_unique<ProgramRun>(preferencesPath(), _secrets, _clock, _backend.baseUrl());
+        _run = std::make_unique<ProgramRun>(*this);
         EXPECT_TRUE(QTest::qWaitFor([this] { return _run->auth.isInitialized(); }, 5000));
         return _run->auth;
     }
@@ -128,17 +118,6 @@ protected:
         return session;
     }
 
-    QString preferencesPath() const { return _dir.filePath(QStringLiteral("preferences.json")); }
-
-    int hits(const QByteArray &method, const QString &path) const
-    {
-        return int(_backend.requestsTo(method, path).size());
-    }
-
-    fake::FakeBackend _backend;
-    QTemporaryDir _dir;
-    MemorySecretStore _secrets;
-    ManualClock _clock;
     std::unique_ptr<ProgramRun> _run;
 };
 

@@ -4,20 +4,15 @@
 #include "app/corvanta_app.h"
 #include "core/app_context.h"
 #include "core/platform/plugin_registry.h"
-#include "core/platform/preferences.h"
 #include "core/providers/auth_provider.h"
-#include "core/providers/session_fixture.h"
 #include "core/router/router.h"
-#include "fake_backend/fake_backend.h"
 
+#include "support/backend_fixture.h"
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
-#include "support/manual_clock.h"
-#include "support/memory_secret_store.h"
-#include "support/qt_printers.h"
+#include "support/session_fixture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,12 +23,12 @@ namespace corvanta::test {
 
 // The program started as the host starts it, over files in a fresh folder, against a fake backend,
 // with an in-memory credential store, a fake network monitor and life cycle, and a clock that the
-// test moves.
-class StartupTest : public ::testing::Test
+// test moves. Each start reads the credential store as `secrets` holds it then.
+class StartupTest : public ::testing::Test, public BackendEnvironment
 {
 protected:
     StartupTest()
-        : clock(kNow)
+        : BackendEnvironment({.now = kNow})
     {
         plugins.add(QString(ConnectivityMonitor::kPluginName),
                     std::make_unique<FakeConnectivityMonitor>());
@@ -47,7 +42,7 @@ protected:
         environment.databasePath = databasePath();
         environment.deviceLocales = {QStringLiteral("en-US")};
         environment.plugins = &plugins;
-        environment.secrets = std::make_unique<MemorySecretStore>(savedToken);
+        environment.secrets = std::make_unique<MemorySecretStore>(secrets.cached());
         environment.lifecycle = std::make_unique<FakeAppLifecycle>();
         environment.clock = &clock;
         const UpdateStatus status = updateStatus;
@@ -87,7 +82,7 @@ protected:
     // preferences; the first store is the active one.
     void saveSession(const UserInfo &who, const QList<StoreInfo> &stores)
     {
-        savedToken = validToken();
+        secrets = MemorySecretStore(validToken());
         Preferences preferences(preferencesPath());
         preferences.setString(QStringLiteral("auth_user"),
                               QString::fromUtf8(toJsonBytes(who.toJson())));
@@ -103,19 +98,14 @@ protected:
     {
         root.reset();
         QFile::remove(preferencesPath());
-        savedToken.reset();
+        secrets = MemorySecretStore();
         if (withSavedSession)
             saveOwnerSession();
     }
 
-    QString preferencesPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
     QString databasePath() const { return dir.filePath(QStringLiteral("kestrova.sqlite")); }
 
-    fake::FakeBackend backend;
-    QTemporaryDir dir;
-    ManualClock clock;
     PluginRegistry plugins;
-    std::optional<QString> savedToken;
     UpdateStatus updateStatus = UpdateStatus::upToDate;
     std::unique_ptr<QWidget> root;
 };

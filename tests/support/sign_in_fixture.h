@@ -2,31 +2,22 @@
 
 #include "core/i18n/locale_scopes.h"
 #include "core/i18n/translator.h"
-#include "core/network/api_client.h"
-#include "core/platform/preferences.h"
-#include "core/providers/auth_provider.h"
 #include "core/router/app_routes.h"
 #include "core/router/router.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/toast_stack.h"
-#include "fake_backend/fake_backend.h"
 #include "features/auth/screens/sign_in_context.h"
 
 #include "support/app_theme_setup.h"
-#include "support/await.h"
-#include "support/manual_clock.h"
 #include "support/manual_ticker.h"
-#include "support/memory_secret_store.h"
-#include "support/qt_printers.h"
 #include "support/recording_url_launcher.h"
+#include "support/session_fixture.h"
 #include "support/test_output.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -59,31 +50,27 @@ inline QByteArray sessionJson(const QString &role = QStringLiteral("OWNER"))
         .toUtf8();
 }
 
-// The program's sign-in parts over a fake backend: preferences, HTTP client, session, translator
-// and router, with a shown window that holds the page under test.
-class SignInTest : public ::testing::Test
+// The program's sign-in parts over a fake backend: preferences, HTTP client, a signed-out
+// session, translator and router, with a shown window that holds the page under test.
+class SignInTest : public ::testing::Test, public BackendEnvironment, public ProgramRun
 {
 protected:
     SignInTest()
-        : _clock(kSignInNow)
-        , _preferences(_dir.filePath(QStringLiteral("preferences.json")))
-        , _api(ApiClientSettings{_backend.baseUrl(),
-                                 {std::chrono::seconds(5), std::chrono::seconds(5)}},
-               _secrets, _preferences, _clock)
-        , _auth(_preferences, _secrets, _api, _format, _clock)
-        , _translator(_preferences, QStringLiteral("en"))
+        : BackendEnvironment({.now = kSignInNow})
+        , ProgramRun(*this, {std::chrono::seconds(5), std::chrono::seconds(5)})
+        , _translator(preferences, QStringLiteral("en"))
         , _router(appRoutes(), [](const RouteLocation &) { return std::nullopt; })
-        , _context{.api = _api,
-                   .auth = _auth,
+        , _context{.api = client,
+                   .auth = auth,
                    .translator = _translator,
                    .router = _router,
-                   .clock = _clock,
+                   .clock = clock,
                    .urls = &_urls,
                    .site = SiteLinks::below(QUrl(QStringLiteral("https://site.test"))),
                    .tickers = _tickers.factory()}
     {
         installAppTheme();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return _auth.isInitialized(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return auth.isInitialized(); }, 5000));
         _translator.attachTo(&_window);
         _scopes = std::make_unique<LocaleScopes>(_translator, &_window);
         _layout->setContentsMargins(0, 0, 0, 0);
@@ -145,13 +132,9 @@ protected:
     QString tr(const char *key) const { return _translator.tr(QString::fromLatin1(key)); }
     QString location() const { return _router.currentLocation().toString(); }
 
-    int hits(const QByteArray &method, const QString &path) const
-    {
-        return int(_backend.requestsTo(method, path).size());
-    }
     JsonObject lastBody(const QString &path) const
     {
-        const QList<fake::RecordedRequest> sent = _backend.requestsTo("POST", path);
+        const QList<fake::RecordedRequest> sent = backend.requestsTo("POST", path);
         return sent.isEmpty() ? JsonObject() : parseJson(sent.last().body).toMap();
     }
     bool waitForRequest(const QString &path, int count = 1)
@@ -176,14 +159,6 @@ protected:
         EXPECT_TRUE((widget ? widget : &_window)->grab().save(file)) << file.toStdString();
     }
 
-    fake::FakeBackend _backend;
-    QTemporaryDir _dir;
-    MemorySecretStore _secrets;
-    ManualClock _clock;
-    Preferences _preferences;
-    ApiClient _api;
-    FormatContext _format;
-    AuthProvider _auth;
     Translator _translator;
     Router _router;
     RecordingUrlLauncher _urls;

@@ -1,0 +1,34 @@
+#include "support/backend_fixture.h"
+
+namespace corvanta::test {
+
+BackendEnvironment::BackendEnvironment(const BackendSetup &setup)
+    : clock(setup.now)
+    , secrets(setup.token)
+{}
+
+int BackendEnvironment::hits(const QByteArray &method, const QString &path) const
+{
+    return int(backend.requestsTo(method, path).size());
+}
+
+std::unique_ptr<ApiClient> BackendEnvironment::makeClient(const QUrl &base,
+                                                          TransferTimeouts timeouts,
+                                                          const Preferences &preferences)
+{
+    return std::make_unique<ApiClient>(ApiClientSettings{base, timeouts}, secrets, preferences,
+                                       clock);
+}
+
+ClientRun::ClientRun(BackendEnvironment &environment, TransferTimeouts timeouts)
+    : preferences(environment.preferencesPath())
+    , client(ApiClientSettings{environment.backend.baseUrl(), timeouts}, environment.secrets,
+             preferences, environment.clock)
+{}
+
+BackendFixture::BackendFixture(const BackendSetup &setup)
+    : BackendEnvironment(setup)
+    , ClientRun(*this, setup.timeouts)
+{}
+
+} // namespace corvanta::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "support/fake_system_printing.h"
+#include "support/outbox_backend.h"
+#include "support/startup_fixture.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace corvanta::test {
+
+// The program of the owner of store "s1" of an Indian shop, whose session the last run left, with
+// a system printing facility that records its jobs and a backend whose outbox answers like the
+// real one.
+class ShopTest : public StartupTest
+{
+protected:
+    static constexpr int kDesktopWidth = 1280;
+
+    ShopTest()
+    {
+        auto printing = std::make_unique<FakeSystemPrinting>();
+        systemPrinting = printing.get();
+        plugins.add(QString(SystemPrinting::kPluginName), std::move(printing));
+        saveOwnerSession();
+    }
+
+    ~ShopTest() override
+    {
+        root.reset();
+        // The last dialog's closing reaches its waiting task through the event queue.
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void resize(int width, int height)
+    {
+        root->resize(width, height);
+        QApplication::setActiveWindow(root.get());
+        // Keys go to the window itself when the offscreen platform leaves it inactive.
+        (void)QTest::qWaitForWindowActive(root.get(), 1000);
+    }
+
+    FakeSystemPrinting *systemPrinting = nullptr;
+    OutboxBackend outbox{backend};
+};
+
+} // namespace corvanta::test
