@@ -4,8 +4,12 @@
 #include "core/router/route_access.h"
 #include "features/auth/providers/login_provider.h"
 #include "features/auth/screens/login_screen.h"
+#include "features/auth/widgets/auth_layout.h"
 
 #include "support/message_log.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -177,14 +181,21 @@ TEST_F(LoginScreenTest, LinksLeadToTheResetAndRegistrationPages)
     EXPECT_EQ(_urls.opened, QList{QUrl(QStringLiteral("https://site.test/terms-of-service"))});
 }
 
-TEST_F(LoginScreenTest, ScreenshotsInThreeLanguagesAndTwoSizes)
+TEST_F(LoginScreenTest, FitsALaptopScreenWithAnErrorInEveryScriptAndScreenshots)
 {
     for (const QString &language :
          {QStringLiteral("en"), QStringLiteral("bn"), QStringLiteral("ar")}) {
         _translator.setLanguage(language);
-        for (const QSize size : {QSize(1280, 720), QSize(400, 800)}) {
+        for (const QSize size : {QSize(1280, 720), QSize(900, 700), QSize(400, 800)}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(size.width()));
             open<LoginScreen>(size);
             _page->findChild<LoginProvider *>()->setError(tr("auth.sessionExpired"));
+            QCoreApplication::processEvents();
+            if (size.width() >= AuthLayout::kNarrowBelow) {
+                const QScrollArea *scroll = find<QScrollArea>(QStringLiteral("authScroll"));
+                EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+                    << "the form, its error and the footer fit without scrolling";
+            }
             saveScreenshot(QStringLiteral("login_%1_%2x%3.png")
                                .arg(language)
                                .arg(size.width())
