@@ -140,11 +140,11 @@ void LanguagePicker::openMenu()
     }
     connect(menu, &QObject::destroyed, this, [this] { _chevron->setGlyph(AppIcons::expandMore); });
     _menu = menu;
-    menu->adjustSize();
-    // The picker ends its bar, so the menu opens from the picker's end edge toward the middle.
-    menu->move(popupPosition(this, menu->size(), PopupEdge::end));
     _chevron->setGlyph(kExpandLess);
     menu->show();
+    // Placed once shown, when the style sheet's border has given the menu its final size. The
+    // picker ends its bar, so the menu opens from the picker's end edge toward the middle.
+    menu->move(popupPosition(this, menu->size(), PopupEdge::end));
 }
 
 void LanguagePicker::select(const QString &code)
