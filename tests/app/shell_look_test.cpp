@@ -5,6 +5,7 @@
 #include "core/widgets/language_picker.h"
 #include "core/widgets/modal_sheet.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -141,6 +142,15 @@ TEST_F(ShellLookTest, ShellAndItsMenusInEnglishAndArabic)
             }
             saveScreenshot(sized("store-menu", language, size), stores);
             stores->close();
+
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : root.get(), Qt::Key_K, Qt::ControlModifier);
+            auto *palette = root->findChild<ModalSheet *>(QStringLiteral("commandPaletteSheet"));
+            ASSERT_NE(palette, nullptr);
+            QCoreApplication::processEvents();
+            saveScreenshot(sized("palette", language, size));
+            palette->closeWith({});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
             if (QWidget *more = bottomCell(QString())) {
                 QTest::mouseClick(more, Qt::LeftButton);

@@ -273,6 +273,7 @@ NavDrawer::open(QWidget *context, const ShellNav &nav, const QString &location,
         // The product's name, the same in every language.
         auto *title = new QLabel(QStringLiteral("CORVANTA"));
         title->setObjectName(QStringLiteral("navBrandTitle"));
+        alignToStart(title, context->layoutDirection());
         row->addWidget(title, 1);
     }
     column->addWidget(header);
