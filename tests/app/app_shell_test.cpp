@@ -3,65 +3,18 @@
 #include "core/layout/back_interceptor.h"
 #include "core/layout/nav_tile.h"
 #include "core/layout/top_bar.h"
-#include "core/screens/shop_splash.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dirty_form_guard.h"
-#include "core/widgets/language_picker.h"
-#include "support/startup_fixture.h"
 
 #include "support/await.h"
-#include "support/test_output.h"
+#include "support/shell_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedWidget>
 
 using namespace corvanta;
 using namespace corvanta::test;
-
-namespace {
-
-class AppShellTest : public StartupTest
-{
-protected:
-    // Starts the program signed in with the roles, shown at the size, and waits for the shell.
-    AppLayout &startSignedIn(const QList<Role> &roles, QSize size = {1280, 900},
-                             QList<StoreInfo> stores = {store(QStringLiteral("s1"))})
-    {
-        UserInfo who = user(QStringLiteral("u-1"));
-        who.name = QStringLiteral("Amina Rahman");
-        who.setRoles(roles);
-        saveSession(who, stores);
-        start();
-        root->resize(size);
-        root->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(root.get()));
-        AppLayout *shell = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (shell = root->findChild<AppLayout *>()); }));
-        QCoreApplication::processEvents();
-        return *shell;
-    }
-
-    QStringList sidebarPaths()
-    {
-        QStringList paths;
-        for (const NavTile *tile :
-             root->findChild<QWidget *>(QStringLiteral("sidebar"))->findChildren<NavTile *>())
-            paths.append(tile->item().path);
-        return paths;
-    }
-
-    QWidget *currentPage(AppLayout &shell) { return shell.pageArea()->currentWidget(); }
-
-    void go(const QString &location)
-    {
-        app().router().go(location);
-        QCoreApplication::processEvents();
-    }
-};
-
-} // namespace
 
 TEST_F(AppShellTest, SidebarShowsThePagesOfTheRoles)
 {
@@ -229,30 +182,5 @@ TEST_F(AppShellTest, NavigationByWidthAndTillLayout)
         EXPECT_EQ(chrome.bottomNav, c.bottom);
         EXPECT_EQ(chrome.drawer, c.drawer);
         EXPECT_EQ(chrome.topbar, c.topbar);
-    }
-}
-
-TEST_F(AppShellTest, Screenshots)
-{
-    const QSize sizes[] = {{1280, 720}, {900, 700}, {400, 800}};
-    for (const char *language : {"en", "ar"}) {
-        for (const QSize size : sizes) {
-            SCOPED_TRACE(std::string(language) + " " + std::to_string(size.width()));
-            root.reset();
-            startSignedIn({Role::owner}, size,
-                          {store(QStringLiteral("s1")), store(QStringLiteral("s2"))});
-            context().translator->setLanguage(QString::fromLatin1(language));
-            go(QStringLiteral("/customers"));
-            // The announcement of the store in use is not what the pictures are about.
-            auto *announcement = root->findChild<ShopSplash *>();
-            announcement->dismiss();
-            EXPECT_TRUE(QTest::qWaitFor([announcement] { return !announcement->shop(); }, 2000));
-            // The bar ends with the language picker at every width.
-            EXPECT_NE(root->findChild<Topbar *>()->findChild<LanguagePicker *>(), nullptr);
-            root->grab().save(outputPath(QStringLiteral("shell-%1-%2x%3.png")
-                                             .arg(QString::fromLatin1(language))
-                                             .arg(size.width())
-                                             .arg(size.height())));
-        }
     }
 }

@@ -186,7 +186,7 @@ void AppLayout::buildChrome()
 
     delete _bottomNav;
     if (chrome.bottomNav) {
-        _bottomNav = new BottomNav(_nav, [this] { showMoreMenu(this, _nav); });
+        _bottomNav = new BottomNav(_nav, [this] { showMoreMenu(this, _nav, _location); });
         _bottomNav->setLocation(_location);
         _column->addWidget(_bottomNav);
     }

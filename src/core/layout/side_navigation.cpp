@@ -8,6 +8,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
+#include "core/widgets/start_alignment.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -184,12 +185,15 @@ void Sidebar::rebuild()
         brand->addWidget(logo(36));
         auto *titles = new QVBoxLayout;
         titles->setSpacing(0);
+        // The product's name and its subtitle are fixed English texts in every language.
         auto *title = new QLabel(QStringLiteral("Corvanta"));
         title->setObjectName(QStringLiteral("navBrandTitle"));
         auto *subtitle = new QLabel(QStringLiteral("Point of Sale"));
         subtitle->setObjectName(QStringLiteral("navBrandSubtitle"));
-        titles->addWidget(title);
-        titles->addWidget(subtitle);
+        for (QLabel *line : {title, subtitle}) {
+            alignToStart(line, layoutDirection());
+            titles->addWidget(line);
+        }
         brand->addLayout(titles, 1);
     }
     column->addWidget(header);
@@ -237,7 +241,7 @@ void Sidebar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Qt is still telling every other widget, some of which the rebuild would delete.
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LanguageChange)
         QMetaObject::invokeMethod(this, &Sidebar::rebuild, Qt::QueuedConnection);
 }
 
@@ -266,8 +270,10 @@ NavDrawer::open(QWidget *context, const ShellNav &nav, const QString &location,
         row->addWidget(switcher(close), 1);
     } else {
         row->addWidget(logo(32));
+        // The product's name, the same in every language.
         auto *title = new QLabel(QStringLiteral("CORVANTA"));
         title->setObjectName(QStringLiteral("navBrandTitle"));
+        alignToStart(title, context->layoutDirection());
         row->addWidget(title, 1);
     }
     column->addWidget(header);

@@ -8,6 +8,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/popup_placement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -84,6 +85,14 @@ bool StoreSwitcher::eventFilter(QObject *watched, QEvent *event)
     if (watched == _watchedWindow && event->type() == QEvent::Resize && isWide() != _builtWide)
         rebuild();
     return QWidget::eventFilter(watched, event);
+}
+
+void StoreSwitcher::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Without a store in use the switcher names itself in the language shown.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &StoreSwitcher::rebuild, Qt::QueuedConnection);
 }
 
 void StoreSwitcher::rebuild()
@@ -188,12 +197,8 @@ QWidget *StoreSwitcher::trigger(const QString &label)
             return;
         }
         _menu->setMinimumWidth(200);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QPoint corner = rtl ? button->rect().bottomRight() : button->rect().bottomLeft();
-        QPoint at = button->mapToGlobal(corner + QPoint(0, 4));
-        if (rtl)
-            at.rx() -= _menu->sizeHint().width();
-        _menu->popup(at);
+        const QSize size = _menu->sizeHint().expandedTo(_menu->minimumSize());
+        _menu->popup(popupPosition(button, size, PopupEdge::start));
     });
     return button;
 }

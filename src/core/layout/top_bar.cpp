@@ -129,7 +129,7 @@ void Topbar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Qt is still telling every other widget, some of which the rebuild would delete.
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LanguageChange)
         QMetaObject::invokeMethod(this, &Topbar::rebuild, Qt::QueuedConnection);
 }
 
@@ -221,12 +221,15 @@ QWidget *Topbar::trail()
         crumb->setMaximumWidth(text->fontMetrics().horizontalAdvance(label) + 8);
         row->addWidget(crumb, 1);
     };
-    addCrumb(_nav.translator.tr(QStringLiteral("nav.pos")),
-             segments.isEmpty() || segments.first() == u"pos", QStringLiteral("/pos"));
-    if (!segments.isEmpty() && segments.first() != u"pos") {
+    // The trail starts at the page's own place: a page that is not under the till does not
+    // belong to it.
+    if (segments.isEmpty() || segments.first() == u"pos") {
+        addCrumb(_nav.translator.tr(QStringLiteral("nav.pos")), true, QStringLiteral("/pos"));
+    } else {
         for (int i = 0; i < segments.size(); ++i) {
             // The icon font mirrors the chevron itself in right-to-left text.
-            row->addWidget(new IconView(AppIcons::chevronRight, 16, QColor(AppColors::faint)));
+            if (i > 0)
+                row->addWidget(new IconView(AppIcons::chevronRight, 16, QColor(AppColors::faint)));
             addCrumb(labelForSegment(_nav.translator, segments, i), i == segments.size() - 1,
                      targetPathFor(segments, i));
         }
@@ -327,14 +330,38 @@ void BottomNav::rebuild()
             _nav.translator.tr(item.labelKey), item.icon, item.isActiveAt(_location),
             [this, path] { _nav.go(path); }, path);
     }
+    // A page reached through the sheet marks the sheet's cell: the bar always shows where the
+    // user is.
     addCell(
-        _nav.translator.tr(QStringLiteral("nav.more")), AppIcons::moreHoriz, false,
-        [this] { _openMore(); }, QString());
+        _nav.translator.tr(QStringLiteral("nav.more")), AppIcons::moreHoriz,
+        moreMenuItemAt(_nav.roles(), _location).has_value(), [this] { _openMore(); }, QString());
     layout()->addWidget(_content);
 }
 
-void showMoreMenu(QWidget *context, const ShellNav &nav)
+void BottomNav::changeEvent(QEvent *event)
 {
+    QWidget::changeEvent(event);
+    // Qt is still telling every other widget, some of which the rebuild would delete.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &BottomNav::rebuild, Qt::QueuedConnection);
+}
+
+std::optional<NavItem> moreMenuItemAt(const QStringList &roles, const QString &location)
+{
+    for (const NavItem &item : bottomNavItems(roles)) {
+        if (item.isActiveAt(location))
+            return std::nullopt;
+    }
+    for (const NavItem &item : moreMenuItems(roles)) {
+        if (item.isActiveAt(location))
+            return item;
+    }
+    return std::nullopt;
+}
+
+void showMoreMenu(QWidget *context, const ShellNav &nav, const QString &location)
+{
+    const std::optional<NavItem> current = moreMenuItemAt(nav.roles(), location);
     auto *sheet = new ModalSheet(context, {1 << 30, 0, 0.9});
     sheet->setObjectName(QStringLiteral("moreMenu"));
     auto *body = new QWidget;
@@ -358,7 +385,7 @@ void showMoreMenu(QWidget *context, const ShellNav &nav)
     grid->setSpacing(12);
     int index = 0;
     // The sheet is gone by the time its action runs: the navigation is copied in.
-    auto addCell = [&](const QString &label, char16_t icon, QColor colour,
+    auto addCell = [&](const QString &label, char16_t icon, QColor colour, bool active,
                        std::function<void()> action) {
         auto *cell = tapArea([sheet, action] {
             sheet->closeWith({});
@@ -366,6 +393,7 @@ void showMoreMenu(QWidget *context, const ShellNav &nav)
         });
         cell->setObjectName(QStringLiteral("moreMenuCell"));
         cell->setProperty("label", label);
+        cell->setProperty("active", active);
         cell->setFixedHeight(104);
         auto *cellColumn = new QVBoxLayout(cell);
         auto *glyph = new IconView(icon, 24, colour);
@@ -383,10 +411,10 @@ void showMoreMenu(QWidget *context, const ShellNav &nav)
         const QString path = item.path;
         auto go = nav.go;
         addCell(nav.translator.tr(item.labelKey), item.icon, item.color.value_or(QColor()),
-                [go, path] { go(path); });
+                current && current->path == path, [go, path] { go(path); });
     }
     addCell(nav.translator.tr(QStringLiteral("auth.logout")), AppIcons::logout,
-            QColor(AppColors::error), nav.logout);
+            QColor(AppColors::error), false, nav.logout);
     column->addLayout(grid);
     sheet->setBody(body);
     sheet->open();

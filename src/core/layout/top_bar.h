@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace corvanta {
 
@@ -60,7 +61,8 @@ private:
     int _builtFor = -1; // 0 phone, 1 narrow, 2 wide
 };
 
-// The phone bar at the bottom: up to four main pages and "More".
+// The phone bar at the bottom: up to four main pages and "More", which is marked while the
+// page shown is one of the sheet's.
 class BottomNav : public QWidget
 {
     Q_OBJECT
@@ -69,6 +71,9 @@ public:
     BottomNav(ShellNav nav, std::function<void()> openMore, QWidget *parent = nullptr);
 
     void setLocation(const QString &location);
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
@@ -84,7 +89,10 @@ private:
 QList<NavItem> bottomNavItems(const QStringList &roles);
 QList<NavItem> moreMenuItems(const QStringList &roles);
 
-// Opens the "More" sheet with every other page and logout.
-void showMoreMenu(QWidget *context, const ShellNav &nav);
+// The item of the "More" sheet that the location belongs to, when no item of the bar does.
+std::optional<NavItem> moreMenuItemAt(const QStringList &roles, const QString &location);
+
+// Opens the "More" sheet with every other page and logout; the cell of `location` is marked.
+void showMoreMenu(QWidget *context, const ShellNav &nav, const QString &location);
 
 } // namespace corvanta

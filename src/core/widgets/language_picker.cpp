@@ -5,6 +5,8 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/popup_placement.h"
+#include "core/widgets/start_alignment.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,8 +50,12 @@ QPushButton *menuItem(const LanguageOption &option, bool selected, QWidget *pare
 
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    names->addWidget(textLabel(QStringLiteral("languageNativeName"), option.nativeName, row));
-    names->addWidget(textLabel(QStringLiteral("languageEnglishName"), option.englishName, row));
+    for (QLabel *name :
+         {textLabel(QStringLiteral("languageNativeName"), option.nativeName, row),
+          textLabel(QStringLiteral("languageEnglishName"), option.englishName, row)}) {
+        alignToStart(name, parent->layoutDirection());
+        names->addWidget(name);
+    }
 
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 6, 12, 6);
@@ -133,11 +139,11 @@ void LanguagePicker::openMenu()
     }
     connect(menu, &QObject::destroyed, this, [this] { _chevron->setGlyph(AppIcons::expandMore); });
     _menu = menu;
-    menu->adjustSize();
-    const QPoint corner = mapToGlobal(QPoint(width(), height()));
-    menu->move(corner + QPoint(-kMenuWidth, 4));
     _chevron->setGlyph(AppIcons::expandLess);
     menu->show();
+    // Placed once shown, when the style sheet's border has given the menu its final size. The
+    // picker ends its bar, so the menu opens from the picker's end edge toward the middle.
+    menu->move(popupPosition(this, menu->size(), PopupEdge::end));
 }
 
 void LanguagePicker::select(const QString &code)

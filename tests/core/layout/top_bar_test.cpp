@@ -66,6 +66,7 @@ TEST(Breadcrumbs, LabelsAndTargetsOfSegments)
          translator.tr(QStringLiteral("common.details")),
          "/customers/8f14e45f-ceea-467a-9f0e-0b3a7f4e2c11"},
         {"/settings/section", 1, QStringLiteral("Section"), "/settings/section"},
+        {"/settings/backup", 1, QStringLiteral("Backup"), "/settings/backup"},
         {"/settings/profile", 1, translator.tr(QStringLiteral("settings.profile")),
          "/settings/profile"},
     };

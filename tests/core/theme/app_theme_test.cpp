@@ -10,8 +10,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -134,4 +138,41 @@ TEST(AppTheme, InstallingTurnsToolkitAnimationsOff)
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateCombo));
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_Widget_Animation_Duration), 0);
+}
+
+TEST(AppTheme, MenusAndScrollBarsWearTheThemeInsteadOfTheNativeLook)
+{
+    const InstalledTheme installed(AppTheme::lightTheme());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Store s1"));
+    menu.addAction(QStringLiteral("Store s2"));
+    menu.ensurePolished();
+    menu.resize(200, menu.sizeHint().height());
+    const QImage shot = menu.grab().toImage();
+    // A white surface in the light outline of the other surfaces, not the native frame.
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 0).rgb(), AppColors::outline);
+    EXPECT_EQ(shot.pixelColor(shot.width() - 20, shot.height() / 2).rgb(), AppColors::surface);
+    EXPECT_GE(menu.actionGeometry(menu.actions().first()).height(), 32) << "rows fit a finger";
+
+    QScrollArea area;
+    auto *tall = new QWidget;
+    tall->setMinimumSize(100, 2000);
+    area.setWidget(tall);
+    area.resize(200, 300);
+    area.show();
+    QApplication::processEvents();
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_LE(bar->width(), 10);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    for (const QStyle::SubControl arrow :
+         {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+        EXPECT_TRUE(
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty())
+            << "no arrow buttons";
 }

@@ -2,10 +2,16 @@
 
 #include "core/network/error_message.h"
 #include "core/router/route_access.h"
+#include "core/widgets/language_picker.h"
 #include "features/auth/providers/login_provider.h"
 #include "features/auth/screens/login_screen.h"
+#include "features/auth/widgets/auth_layout.h"
 
 #include "support/message_log.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -177,14 +183,21 @@ TEST_F(LoginScreenTest, LinksLeadToTheResetAndRegistrationPages)
     EXPECT_EQ(_urls.opened, QList{QUrl(QStringLiteral("https://site.test/terms-of-service"))});
 }
 
-TEST_F(LoginScreenTest, ScreenshotsInThreeLanguagesAndTwoSizes)
+TEST_F(LoginScreenTest, FitsALaptopScreenWithAnErrorInEveryScriptAndScreenshots)
 {
     for (const QString &language :
          {QStringLiteral("en"), QStringLiteral("bn"), QStringLiteral("ar")}) {
         _translator.setLanguage(language);
-        for (const QSize size : {QSize(1280, 720), QSize(400, 800)}) {
+        for (const QSize size : {QSize(1280, 720), QSize(900, 700), QSize(400, 800)}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(size.width()));
             open<LoginScreen>(size);
             _page->findChild<LoginProvider *>()->setError(tr("auth.sessionExpired"));
+            QCoreApplication::processEvents();
+            if (size.width() >= AuthLayout::kNarrowBelow) {
+                const QScrollArea *scroll = find<QScrollArea>(QStringLiteral("authScroll"));
+                EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+                    << "the form, its error and the footer fit without scrolling";
+            }
             saveScreenshot(QStringLiteral("login_%1_%2x%3.png")
                                .arg(language)
                                .arg(size.width())
@@ -193,4 +206,32 @@ TEST_F(LoginScreenTest, ScreenshotsInThreeLanguagesAndTwoSizes)
     }
     // Arabic lays the page out right to left.
     EXPECT_EQ(field(QStringLiteral("loginEmail"))->layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(LoginScreenTest, LanguageMenuOpensInsideThePageInBothDirections)
+{
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        _translator.setLanguage(language);
+        for (const QSize size : {QSize(1280, 720), QSize(900, 700), QSize(400, 800)}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(size.width()));
+            open<LoginScreen>(size);
+            auto *picker = find<LanguagePicker>(QStringLiteral("languagePicker"));
+            QTest::mouseClick(picker, Qt::LeftButton);
+            ASSERT_TRUE(picker->isMenuOpen());
+            const QRect page(_window.mapToGlobal(QPoint(0, 0)), _window.size());
+            const QRect menu(picker->menu()->mapToGlobal(QPoint(0, 0)), picker->menu()->size());
+            EXPECT_TRUE(page.contains(menu));
+            QCoreApplication::processEvents();
+            QPixmap shot = _window.grab();
+            {
+                QPainter painter(&shot);
+                painter.drawPixmap(menu.topLeft() - page.topLeft(), picker->menu()->grab());
+            }
+            EXPECT_TRUE(shot.save(outputPath(QStringLiteral("login-language-menu_%1_%2x%3.png")
+                                                 .arg(language)
+                                                 .arg(size.width())
+                                                 .arg(size.height()))));
+            picker->menu()->close();
+        }
+    }
 }

@@ -129,6 +129,7 @@ QWidget *RegisterScreen::makeForm()
     auto *accountColumn = new QVBoxLayout(account);
     accountColumn->setContentsMargins(0, 0, 0, 0);
     accountColumn->setSpacing(0);
+    // The two group captions are fixed English texts in every language.
     _accountCaption = caption(QStringLiteral("registerAccountCaption"),
                               QStringLiteral("Account Credentials"), account);
     accountColumn->addWidget(_accountCaption);

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -24,6 +25,8 @@ namespace {
 constexpr int kPickerInset = 16;
 constexpr int kLogoTile = 68;
 constexpr int kLogoImage = 48;
+constexpr int kLogoGap = 24;
+constexpr int kFooterGap = 36;
 
 int currentYear(const Clock &clock)
 {
@@ -40,9 +43,9 @@ QFrame *rule(QWidget *parent)
     return line;
 }
 
-QWidget *logoTile(QWidget *parent)
+QWidget *logoTile()
 {
-    auto *tile = new QFrame(parent);
+    auto *tile = new QFrame;
     tile->setObjectName(QStringLiteral("authLogoTile"));
     tile->setFixedSize(kLogoTile, kLogoTile);
     auto *image = new QLabel(tile);
@@ -80,8 +83,11 @@ AuthLayout::AuthLayout(SignInContext &context, QWidget *child, Options options, 
     _column->setSpacing(0);
     _column->addStretch(1);
     if (!_options.hideLogo) {
-        _column->addWidget(logoTile(content), 0, Qt::AlignHCenter);
-        _column->addSpacing(24);
+        _logo = new QWidget(content);
+        auto *logoColumn = new QVBoxLayout(_logo);
+        logoColumn->setContentsMargins(0, 0, 0, kLogoGap);
+        logoColumn->addWidget(logoTile(), 0, Qt::AlignHCenter);
+        _column->addWidget(_logo);
     }
 
     _card->setObjectName(QStringLiteral("authCard"));
@@ -106,7 +112,8 @@ AuthLayout::AuthLayout(SignInContext &context, QWidget *child, Options options, 
         _options.below->setParent(content);
         _column->addWidget(_options.below, 0, Qt::AlignHCenter);
     }
-    _column->addSpacing(36);
+    _footerGap = new QSpacerItem(0, kFooterGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _column->addSpacerItem(_footerGap);
     _column->addWidget(makeFooter(), 0, Qt::AlignHCenter);
     _column->addStretch(1);
     _scroll->setWidget(content);
@@ -144,18 +151,31 @@ QWidget *AuthLayout::makeFooter()
     return footer;
 }
 
+bool AuthLayout::isShort() const
+{
+    return height() < kShortBelow;
+}
+
 void AuthLayout::arrange()
 {
     const bool narrow = isNarrow();
+    // A short window, such as a 1280×720 laptop screen, keeps the form, its error and the footer
+    // in view: the logo gives up its room and the gaps close up.
+    const bool low = isShort();
     const int side = narrow ? 16 : 24;
-    _column->setContentsMargins(side, 24, side, 24);
+    const int edge = low ? 16 : 24;
+    _column->setContentsMargins(side, edge, side, edge);
+    if (_logo)
+        _logo->setVisible(!low);
+    _footerGap->changeSize(0, low ? kFooterGap * 2 / 3 : kFooterGap, QSizePolicy::Minimum,
+                           QSizePolicy::Fixed);
+    _column->invalidate();
     const int room = std::max(0, width() - 2 * side);
     const int widest = _options.wide ? kWideCardWidth : kCardWidth;
     _card->setFixedWidth(narrow ? room : std::min(widest, room));
-    if (narrow)
-        _card->layout()->setContentsMargins(22, 26, 22, 26);
-    else
-        _card->layout()->setContentsMargins(36, 38, 36, 38);
+    const int across = narrow ? 22 : 36;
+    const int down = narrow ? 26 : low ? 28 : 38;
+    _card->layout()->setContentsMargins(across, down, across, down);
     // Pinned to the top right corner, above the scrolling column.
     _picker->adjustSize();
     _picker->move(width() - kPickerInset - _picker->width(), kPickerInset);
@@ -163,6 +183,7 @@ void AuthLayout::arrange()
 
 void AuthLayout::retranslate()
 {
+    // The footer line is a fixed English text in every language.
     _copyright->setText(
         QStringLiteral("© %1 CORVANTA · RETAIL MADE SIMPLE").arg(currentYear(_context.clock)));
 }

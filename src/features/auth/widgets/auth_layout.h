@@ -6,6 +6,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace corvanta {
@@ -14,8 +15,9 @@ class LanguagePicker;
 struct SignInContext;
 
 // The frame of every signed-out page: a light page with a soft glow, the language picker in the
-// top right corner, and, centred in a scrolling column, the logo, a white card holding the page's
-// form, an optional part under the card, and the footer with the terms and privacy links.
+// top right corner, and, centred in a scrolling column, the logo (not on short windows), a white
+// card holding the page's form, an optional part under the card, and the footer with the terms
+// and privacy links.
 class AuthLayout : public QWidget
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     static constexpr int kNarrowBelow = 600;
     static constexpr int kCardWidth = 440;
     static constexpr int kWideCardWidth = 780;
+    // Below this height the page leaves out the logo and closes up its gaps.
+    static constexpr int kShortBelow = 800;
 
     struct Options
     {
@@ -38,6 +42,7 @@ public:
 
     QFrame *card() const { return _card; }
     bool isNarrow() const;
+    bool isShort() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -53,6 +58,8 @@ private:
     Options _options;
     QScrollArea *_scroll;
     QVBoxLayout *_column;
+    QWidget *_logo = nullptr;
+    QSpacerItem *_footerGap = nullptr;
     QFrame *_card;
     LanguagePicker *_picker;
     QLabel *_copyright = nullptr;

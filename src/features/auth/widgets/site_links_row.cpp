@@ -25,6 +25,7 @@ QPushButton *link(const QString &objectName, const QString &text, QWidget *paren
 QWidget *makeSiteLinksRow(SignInContext &context, QWidget *parent)
 {
     auto *row = new QWidget(parent);
+    // The links name the maker's legal pages, fixed English texts in every language.
     QPushButton *terms = link(QStringLiteral("termsLink"), QStringLiteral("Terms of Service"), row);
     QPushButton *privacy =
         link(QStringLiteral("privacyLink"), QStringLiteral("Privacy Policy"), row);
