@@ -73,8 +73,9 @@ struct Catalogue
     // Waits for the pool that has every write issued.
     void follow()
     {
-        if (QCoro::waitFor(pools.pool(kStore)) != pool)
-            throw std::runtime_error("the pool was built again");
+        pool = QCoro::waitFor(pools.pool(kStore));
+        if (pools.loadsStarted() != 1)
+            throw std::runtime_error("the pool was read from the database again");
     }
 
     QTemporaryDir dir;

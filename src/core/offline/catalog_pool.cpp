@@ -178,33 +178,43 @@ void CatalogPool::build(QList<Product> &products, const QList<qint64> &seqs)
     }
 }
 
-void CatalogPool::apply(const QList<PoolChange> &changes)
+bool CatalogPool::keepsItsPlace(const PoolChange &change) const
 {
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        const PoolChange &change = changes.at(i);
-        const qsizetype position = _bySeq.value(change.seq, -1);
-        if (position < 0 || !change.product) {
-            rebuild(changes, i);
-            return;
-        }
-        Product &held = _sorted[position];
-        const Product &changed = *change.product;
-        if (held.name != changed.name || held.id != changed.id || held.sku != changed.sku ||
-            held.barcode != changed.barcode) {
-            rebuild(changes, i);
-            return;
-        }
-        // Same place in the order and in every index: only the product and its other fields.
-        held = changed;
-        _fields[position] = SearchFields::of(changed);
-    }
+    const qsizetype position = _bySeq.value(change.seq, -1);
+    if (position < 0 || !change.product)
+        return false;
+    const Product &held = _sorted.at(position);
+    const Product &changed = *change.product;
+    return held.name == changed.name && held.id == changed.id && held.sku == changed.sku &&
+           held.barcode == changed.barcode;
 }
 
-void CatalogPool::rebuild(const QList<PoolChange> &changes, qsizetype first)
+bool CatalogPool::applyInPlace(const QList<PoolChange> &changes)
+{
+    for (const PoolChange &change : changes) {
+        if (!keepsItsPlace(change))
+            return false;
+    }
+    // Same place in the order and in every index: only the products and their other fields.
+    for (const PoolChange &change : changes) {
+        const qsizetype position = _bySeq.value(change.seq);
+        _sorted[position] = *change.product;
+        _fields[position] = SearchFields::of(*change.product);
+    }
+    return true;
+}
+
+void CatalogPool::apply(const QList<PoolChange> &changes)
+{
+    if (!applyInPlace(changes))
+        rebuild(changes);
+}
+
+void CatalogPool::rebuild(const QList<PoolChange> &changes)
 {
     QHash<qint64, std::optional<Product>> latest;
-    for (qsizetype i = first; i < changes.size(); ++i)
-        latest.insert(changes.at(i).seq, changes.at(i).product);
+    for (const PoolChange &change : changes)
+        latest.insert(change.seq, change.product);
     std::vector<std::pair<qint64, Product>> stored;
     stored.reserve(size_t(_sorted.size() + latest.size()));
     for (qsizetype position = 0; position < _sorted.size(); ++position) {

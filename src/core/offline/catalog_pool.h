@@ -66,16 +66,18 @@ public:
     QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
     QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;
 
-    // Applies the changes, in order, as if built again from the changed stored list. A change that
-    // keeps a product's name, id, SKU and barcode is made in place; any other re-indexes the
-    // decoded products, without reading or decoding the rest again.
+    // Applies the changes, in order, as if built again from the changed stored list: in place
+    // when every change keeps its product's name, id, SKU and barcode (microseconds), else by
+    // indexing the decoded products again, without reading or decoding the rest.
     void apply(const QList<PoolChange> &changes);
+    // Applies the changes only when all can be made in place; false, and nothing changed, else.
+    bool applyInPlace(const QList<PoolChange> &changes);
 
 private:
     // Indexes the products, taking them over; the pool is empty before.
     void build(QList<Product> &products, const QList<qint64> &seqs);
-    // Takes over every product of the changes from `first` on, then indexes all again.
-    void rebuild(const QList<PoolChange> &changes, qsizetype first);
+    bool keepsItsPlace(const PoolChange &change) const;
+    void rebuild(const QList<PoolChange> &changes);
 
     // Visits the positions of the products matching `lowerText` (all for an empty text) in
     // sorted order, until `visit` returns false.

@@ -157,14 +157,18 @@ void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
         releaseOffThread(std::exchange(slot.pool, *pool));
         slot.poolGeneration = generation;
     }
-    for (const auto &[write, edit] : std::exchange(slot.editsWhileLoading, {}))
-        follow(slot, storeId, write, edit);
     slot.loading.reset();
+    // An edit that starts another rebuild holds the ones after it for that rebuild.
+    for (const auto &[write, edit] : std::exchange(slot.editsWhileLoading, {})) {
+        if (slot.loading)
+            slot.editsWhileLoading.append({write, edit});
+        follow(slot, storeId, write, edit);
+    }
     if (!slot.next)
         return;
     if (slot.pool && slot.poolGeneration == this->generation())
         std::exchange(slot.next, {})->settle(slot.pool);
-    else
+    else if (!slot.loading)
         startLoad(storeId, std::exchange(slot.next, {}));
 }
 
@@ -175,9 +179,41 @@ void CatalogPools::follow(Slot &slot, const QString &storeId, quint64 write,
     if (!slot.pool || slot.poolGeneration + 1 != write ||
         edit.kind == ProductCacheEdit::Kind::whole)
         return;
-    if (edit.kind == ProductCacheEdit::Kind::rows && edit.storeId == storeId)
-        slot.pool->apply(decodeChanges(edit.changes));
+    if (edit.kind == ProductCacheEdit::Kind::rows && edit.storeId == storeId) {
+        QList<PoolChange> changes = decodeChanges(edit.changes);
+        if (!slot.pool->applyInPlace(changes)) {
+            // Meanwhile the held pool stays as it was; questions wait for the rebuilt one.
+            if (!slot.loading) {
+                auto outcome = std::make_shared<Outcome>();
+                slot.loading = outcome;
+                slot.loadingGeneration = write;
+                rebuild(storeId, write, slot.pool, std::move(changes), std::move(outcome));
+            }
+            return;
+        }
+    }
     slot.poolGeneration = write;
+}
+
+QCoro::Task<> CatalogPools::rebuild(QString storeId, quint64 write, HeldPool base,
+                                    QList<PoolChange> changes, std::shared_ptr<Outcome> outcome)
+{
+    QPointer self(this);
+    std::optional<HeldPool> pool;
+    try {
+        // The copy shares the held pool's lists until the worker changes them.
+        const QFuture<HeldPool> building = QtConcurrent::run([base, changes] {
+            auto next = std::make_shared<CatalogPool>(*base);
+            next->apply(changes);
+            return next;
+        });
+        pool = co_await building;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), kContext);
+    }
+    if (self)
+        self->finishLoad(storeId, write, pool);
+    outcome->settle(pool ? CatalogPoolPtr(*pool) : CatalogPool::empty());
 }
 
 void CatalogPools::onCacheEdited(quint64 write, const ProductCacheEdit &edit)

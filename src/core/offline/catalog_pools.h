@@ -49,7 +49,8 @@ private:
         quint64 loadingGeneration = 0;
         // Callers that need more than the running load gives wait for the load after it.
         std::shared_ptr<Outcome> next;
-        // Edits that arrived while loading, applied to the loaded pool when they came after it.
+        // Edits that arrived while loading (or rebuilding), applied to the new pool when they
+        // came after it.
         QList<std::pair<quint64, ProductCacheEdit>> editsWhileLoading;
     };
 
@@ -57,9 +58,11 @@ private:
     quint64 generation() const;
     void onCacheChanged();
     void onCacheEdited(quint64 write, const ProductCacheEdit &edit);
-    // Applies the edit to the slot's pool when it is the write right after the pool's.
-    static void follow(Slot &slot, const QString &storeId, quint64 write,
-                       const ProductCacheEdit &edit);
+    // Applies the edit to the slot's pool when it is the write right after the pool's: in place
+    // at once, or, when products move in the order, by a rebuild on a worker thread.
+    void follow(Slot &slot, const QString &storeId, quint64 write, const ProductCacheEdit &edit);
+    QCoro::Task<> rebuild(QString storeId, quint64 write, HeldPool base, QList<PoolChange> changes,
+                          std::shared_ptr<Outcome> outcome);
     // The held pool has every write that finished, but not every one issued.
     bool waitsForWrites(const Slot &slot) const;
     std::shared_ptr<Outcome> currentLoad(const QString &storeId);

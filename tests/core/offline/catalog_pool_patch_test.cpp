@@ -125,8 +125,8 @@ JsonObject field(const char *key, const JsonValue &value)
 
 } // namespace
 
-// After each kind of write the held pool, changed in place without reading the catalogue again,
-// answers every question exactly as a pool built afresh from the stored rows.
+// After each kind of write the held pool, changed without reading the catalogue again, answers
+// every question exactly as a pool built afresh from the stored rows.
 TEST(CatalogPoolPatch, APatchedPoolAnswersLikeAFreshOne)
 {
     TempDatabase file;
@@ -175,6 +175,12 @@ TEST(CatalogPoolPatch, APatchedPoolAnswersLikeAFreshOne)
          }},
         {"an upsert of a new product",
          [&] { return file.db.patchProductCache(kStore, randomProduct(random, 130)); }},
+        {"a new product, then a sale during the rebuild",
+         [&] {
+             file.db.patchProductCache(kStore, randomProduct(random, 132));
+             file.db.patchProductFields(kStore, {{id(12), field("name", QStringLiteral("Zed"))}});
+             return file.db.patchProductStock(kStore, {{id(11), -1}, {id(132), 5}});
+         }},
         {"a removal", [&] { return file.db.removeFromProductCache(kStore, id(9)); }},
         {"a removal of a twin", [&] { return file.db.removeFromProductCache(kStore, id(8)); }},
         {"an unreadable product",
@@ -201,7 +207,7 @@ TEST(CatalogPoolPatch, APatchedPoolAnswersLikeAFreshOne)
         SCOPED_TRACE(name);
         await(write());
         const CatalogPoolPtr current = await(pools.pool(kStore));
-        EXPECT_EQ(current, held);
+        // Changed in place, or rebuilt from memory: never read from the database again.
         EXPECT_EQ(pools.loadsStarted(), loads);
         const std::optional<QList<StoredProduct>> stored =
             await(file.db.loadStoredProducts(kStore));
