@@ -248,4 +248,8 @@ TEST(Schema, ConnectionWritesEveryCommitThroughToDisk)
     const auto mode = connection.select(QStringLiteral("PRAGMA synchronous"), {},
                                         [](const QSqlQuery &q) { return q.value(0).toInt(); });
     EXPECT_EQ(mode, QList<int>{2}); // FULL
+    const auto journal =
+        connection.select(QStringLiteral("PRAGMA journal_mode"), {},
+                          [](const QSqlQuery &q) { return q.value(0).toString(); });
+    EXPECT_EQ(journal, QStringList{QStringLiteral("wal")});
 }
