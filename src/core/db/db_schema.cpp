@@ -48,9 +48,11 @@ const QString kCreateProductItems = QStringLiteral("CREATE TABLE IF NOT EXISTS p
                                                    "product_id TEXT NULL, "
                                                    "payload_json TEXT NOT NULL, "
                                                    "PRIMARY KEY (store_id, seq))");
+// With `seq` in the index, a look-up by id in stored order reads only that id's rows: without it
+// SQLite prefers the primary key for the order and walks the whole store.
 const QString kCreateProductItemIds =
     QStringLiteral("CREATE INDEX IF NOT EXISTS product_cache_item_id "
-                   "ON product_cache_item (store_id, product_id)");
+                   "ON product_cache_item (store_id, product_id, seq)");
 
 void createProductItems(DbConnection &connection)
 {
