@@ -1,7 +1,9 @@
-// Rewrites of a store's cached catalogue of 20,000 and 100,000 products: the time of one stock
-// patch and of one delta of 50 products, and the longest time the UI thread's event loop stood
-// still meanwhile (the work runs on the database thread).
+// Changes of a store's cached catalogue of 10,000 to 1,000,000 products, from the write being
+// issued until the held pool answers with it: one sale's stock change, and a delta page of 50
+// products (changed in place, or 50 new ones and a deletion, which re-index). Also the pool
+// loads meanwhile (none but the first) and the longest time the UI thread's event loop stood still.
 #include "core/db/app_database.h"
+#include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
 #include "stall_probe.h"
 
@@ -64,11 +66,23 @@ struct Catalogue
             products.append(product(i, 0));
         wait(database.saveProductCache(kStore, products, QStringLiteral("c0"),
                                        QStringLiteral("t0")));
+        products.clear();
+        pool = QCoro::waitFor(pools.pool(kStore));
+    }
+
+    // Waits for the pool that has every write issued.
+    void follow()
+    {
+        pool = QCoro::waitFor(pools.pool(kStore));
+        if (pools.loadsStarted() != 1)
+            throw std::runtime_error("the pool was read from the database again");
     }
 
     QTemporaryDir dir;
     SystemClock clock;
     AppDatabase database;
+    CatalogPools pools{database};
+    CatalogPoolPtr pool;
 };
 
 void BM_PatchProductStock(benchmark::State &state)
@@ -79,14 +93,16 @@ void BM_PatchProductStock(benchmark::State &state)
     double longestBusy = 0;
     for (auto _ : state) {
         probe.start();
-        wait(catalogue.database.patchProductStock(
-            kStore, {{QStringLiteral("p17"), -1}, {QStringLiteral("p4242"), -2.5}}));
+        catalogue.database.patchProductStock(
+            kStore, {{QStringLiteral("p17"), -1}, {QStringLiteral("p4242"), -2.5}});
+        catalogue.follow();
         probe.stop();
         longestStall = std::max(longestStall, probe.longestStall());
         longestBusy = std::max(longestBusy, probe.longestBusy());
     }
     state.counters["ui_stall_max_ms"] = longestStall;
     state.counters["ui_busy_max_ms"] = longestBusy;
+    state.counters["pool_loads"] = catalogue.pools.loadsStarted();
 }
 
 void BM_ApplyProductDelta(benchmark::State &state)
@@ -95,12 +111,15 @@ void BM_ApplyProductDelta(benchmark::State &state)
     bench::StallProbe probe;
     double longestStall = 0;
     double longestBusy = 0;
+    const bool newProducts = state.range(1) != 0;
+    const int size = int(state.range(0));
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QList<JsonObject> changed;
         for (int i = 0; i < 50; ++i)
-            changed.append(product(i * 97, version + 1));
+            changed.append(newProducts ? product(size + version * 50 + i, 0)
+                                       : product(i * 97, version + 1));
         const DeltaCursor from{QStringLiteral("c%1").arg(version),
                                QStringLiteral("t%1").arg(version)};
         ++version;
@@ -109,8 +128,10 @@ void BM_ApplyProductDelta(benchmark::State &state)
         state.ResumeTiming();
 
         probe.start();
-        const bool applied = wait(catalogue.database.applyProductDelta(
-            kStore, changed, {QStringLiteral("p3")}, from, to));
+        const QStringList deleted{QStringLiteral("p%1").arg(newProducts ? version : size + 1)};
+        const bool applied =
+            wait(catalogue.database.applyProductDelta(kStore, changed, deleted, from, to));
+        catalogue.follow();
         probe.stop();
         longestStall = std::max(longestStall, probe.longestStall());
         longestBusy = std::max(longestBusy, probe.longestBusy());
@@ -119,17 +140,21 @@ void BM_ApplyProductDelta(benchmark::State &state)
     }
     state.counters["ui_stall_max_ms"] = longestStall;
     state.counters["ui_busy_max_ms"] = longestBusy;
+    state.counters["pool_loads"] = catalogue.pools.loadsStarted();
+    state.counters["products_per_s"] =
+        benchmark::Counter(50.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
 BENCHMARK(BM_PatchProductStock)
-    ->Arg(20'000)
+    ->Arg(10'000)
     ->Arg(100'000)
+    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ApplyProductDelta)
-    ->Arg(20'000)
-    ->Arg(100'000)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"products", "new"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

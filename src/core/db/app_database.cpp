@@ -4,14 +4,17 @@
 #include "core/db/json_text.h"
 #include "core/db/list_cache_data.h"
 #include "core/db/product_list.h"
+#include "core/db/product_rows.h"
 #include "core/db/sql_values.h"
 #include "core/observability/error_reporter.h"
 #include "core/platform/clock.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <atomic>
+#include <exception>
 
 namespace corvanta {
 
@@ -39,7 +42,7 @@ int countOf(DbConnection &connection, const QString &sql, const QVariantList &va
         .value(0);
 }
 
-std::optional<ProductCacheData> loadProducts(DbConnection &connection, const QString &storeId)
+std::optional<ProductCacheData> loadHeader(DbConnection &connection, const QString &storeId)
 {
     const auto rows =
         connection.select(QStringLiteral("SELECT * FROM product_cache WHERE store_id = ?"),
@@ -49,25 +52,42 @@ std::optional<ProductCacheData> loadProducts(DbConnection &connection, const QSt
     return rows.first();
 }
 
-void saveProducts(DbConnection &connection, const QString &storeId, const JsonArray &products,
-                  const std::optional<QString> &cursorId,
+// The store's row and every product; the products are kept in rows of their own.
+void saveProducts(DbConnection &connection, const QString &storeId,
+                  const QList<JsonObject> &products, const std::optional<QString> &cursorId,
                   const std::optional<QString> &cursorUpdatedAt, Instant now)
 {
     ProductCacheCompanion row;
     row.storeId = storeId;
-    row.payloadJson = jsonText(products);
+    // Not null: older clients declared the column so.
+    row.payloadJson = QStringLiteral("");
     row.cachedAt = now;
     row.cursorUpdatedAt = cursorUpdatedAt;
     row.cursorId = cursorId;
     connection.insert(DbTable::productCache, row.assignments(), DbConnection::InsertMode::replace);
+    product_rows::replaceAll(connection, storeId, products);
 }
 
-JsonArray toArray(const QList<JsonObject> &products)
+void touchHeader(DbConnection &connection, const QString &storeId,
+                 const std::optional<DeltaCursor> &cursor, bool setCursor, Instant now)
 {
-    JsonArray array;
-    for (const JsonObject &product : products)
-        array.append(product);
-    return array;
+    ProductCacheCompanion row;
+    row.cachedAt = now;
+    if (setCursor) {
+        row.cursorUpdatedAt = cursor ? std::optional(cursor->updatedAt) : std::nullopt;
+        row.cursorId = cursor ? std::optional(cursor->id) : std::nullopt;
+    }
+    connection.update(DbTable::productCache, row.assignments(), QStringLiteral("store_id = ?"),
+                      {storeId});
+}
+
+QList<JsonObject> toObjects(const JsonArray &array)
+{
+    QList<JsonObject> objects;
+    objects.reserve(array.size());
+    for (const JsonValue &element : array)
+        objects.append(element.toMap());
+    return objects;
 }
 
 } // namespace
@@ -316,20 +336,71 @@ DbWatch<QList<OutboxData>> *AppDatabase::watchPendingSalesSince(QString storeId,
 
 // --- product cache
 
+template <typename Result>
+QFuture<Result>
+AppDatabase::writeProducts(std::function<Result(DbConnection &, ProductCacheEdit &)> work)
+{
+    const quint64 write = ++_productCacheWrites;
+    return run([this, write, work = std::move(work)](DbConnection &connection) {
+        ProductCacheEdit edit;
+        const int unwinding = std::uncaught_exceptions();
+        // Told on the UI thread before the writer's continuation, a failed write included: what
+        // it left behind is unknown then.
+        const auto announce = qScopeGuard([this, write, unwinding, &edit] {
+            if (std::uncaught_exceptions() > unwinding)
+                edit = {};
+            QMetaObject::invokeMethod(
+                this, [this, write, edit] { Q_EMIT productCacheEdited(write, edit); },
+                Qt::QueuedConnection);
+        });
+        return work(connection, edit);
+    });
+}
+
 QFuture<void> AppDatabase::saveProductCache(QString storeId, QList<JsonObject> products,
                                             std::optional<QString> cursorId,
                                             std::optional<QString> cursorUpdatedAt)
 {
     const Instant now = _clock.now();
-    ++_productCacheWrites;
-    return run([=](DbConnection &connection) {
-        saveProducts(connection, storeId, toArray(products), cursorId, cursorUpdatedAt, now);
+    return writeProducts<void>([=](DbConnection &connection, ProductCacheEdit &) {
+        DbTransaction transaction(connection);
+        saveProducts(connection, storeId, products, cursorId, cursorUpdatedAt, now);
+        transaction.commit();
     });
 }
 
 QFuture<std::optional<ProductCacheData>> AppDatabase::loadProductCache(QString storeId)
 {
-    return run([storeId](DbConnection &connection) { return loadProducts(connection, storeId); });
+    return run([storeId](DbConnection &connection) -> std::optional<ProductCacheData> {
+        auto header = loadHeader(connection, storeId);
+        if (!header)
+            return std::nullopt;
+        QStringList texts;
+        for (StoredProduct &product : product_rows::all(connection, storeId))
+            texts.append(std::move(product.json));
+        header->payloadJson = u'[' + texts.join(u',') + u']';
+        return header;
+    });
+}
+
+QFuture<std::optional<DeltaCursor>> AppDatabase::loadDeltaCursor(QString storeId)
+{
+    return run([storeId](DbConnection &connection) -> std::optional<DeltaCursor> {
+        const auto header = loadHeader(connection, storeId);
+        if (!header || !header->cursorId || !header->cursorUpdatedAt)
+            return std::nullopt;
+        return DeltaCursor{*header->cursorId, *header->cursorUpdatedAt};
+    });
+}
+
+QFuture<std::optional<QList<StoredProduct>>> AppDatabase::loadStoredProducts(QString storeId)
+{
+    return run([storeId](DbConnection &connection) -> std::optional<QList<StoredProduct>> {
+        DbTransaction transaction(connection);
+        if (!loadHeader(connection, storeId))
+            return std::nullopt;
+        return product_rows::all(connection, storeId);
+    });
 }
 
 QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> changed,
@@ -338,72 +409,98 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
                                              std::optional<DeltaCursor> to)
 {
     const Instant now = _clock.now();
-    ++_productCacheWrites;
-    return run([=](DbConnection &connection) {
+    return writeProducts<bool>([=](DbConnection &connection, ProductCacheEdit &edit) {
         DbTransaction transaction(connection);
-        const auto stored = loadProducts(connection, storeId);
+        const auto stored = loadHeader(connection, storeId);
         const auto storedUpdatedAt = stored ? stored->cursorUpdatedAt : std::nullopt;
         const auto storedId = stored ? stored->cursorId : std::nullopt;
         const auto fromUpdatedAt = from ? std::optional(from->updatedAt) : std::nullopt;
         const auto fromId = from ? std::optional(from->id) : std::nullopt;
-        if (storedUpdatedAt != fromUpdatedAt || storedId != fromId)
+        if (storedUpdatedAt != fromUpdatedAt || storedId != fromId) {
+            edit.kind = ProductCacheEdit::Kind::nothing;
             return false;
-        std::optional<JsonArray> seed;
-        if (stored && from)
-            seed = decodeJsonArray(stored->payloadJson);
-        const JsonArray merged = product_list::mergeDelta(seed, changed, deletedIds);
-        saveProducts(connection, storeId, merged, to ? std::optional(to->id) : std::nullopt,
-                     to ? std::optional(to->updatedAt) : std::nullopt, now);
+        }
+        if (stored && from) {
+            edit.kind = ProductCacheEdit::Kind::rows;
+            edit.storeId = storeId;
+            for (const JsonObject &product : changed)
+                edit.changes.append(product_rows::put(connection, storeId, product, true));
+            for (const QString &id : deletedIds)
+                edit.changes.append(product_rows::remove(connection, storeId, id));
+            edit.changes.append(product_rows::removeWithoutId(connection, storeId));
+            touchHeader(connection, storeId, to, true, now);
+        } else {
+            const JsonArray merged = product_list::mergeDelta(std::nullopt, changed, deletedIds);
+            saveProducts(connection, storeId, toObjects(merged),
+                         to ? std::optional(to->id) : std::nullopt,
+                         to ? std::optional(to->updatedAt) : std::nullopt, now);
+        }
         transaction.commit();
         return true;
     });
 }
 
-QFuture<void> AppDatabase::rewriteProductList(QString storeId,
-                                              std::function<bool(JsonArray &)> edit)
+QFuture<void> AppDatabase::editRows(QString storeId,
+                                    std::function<QList<ProductRowChange>(DbConnection &)> edit)
 {
     const Instant now = _clock.now();
-    ++_productCacheWrites;
-    // Read and write in one transaction: overlapping rewrites of a store lose nothing.
-    return run([=](DbConnection &connection) {
+    // Read and write in one transaction: overlapping edits of a store lose nothing.
+    return writeProducts<void>([=](DbConnection &connection, ProductCacheEdit &made) {
+        made.kind = ProductCacheEdit::Kind::nothing;
         DbTransaction transaction(connection);
-        const auto stored = loadProducts(connection, storeId);
-        if (!stored)
+        if (!loadHeader(connection, storeId))
             return;
-        auto list = decodeJsonArray(stored->payloadJson);
-        if (!list || !edit(*list))
+        QList<ProductRowChange> changes = edit(connection);
+        if (changes.isEmpty())
             return;
-        saveProducts(connection, storeId, *list, stored->cursorId, stored->cursorUpdatedAt, now);
+        touchHeader(connection, storeId, std::nullopt, false, now);
         transaction.commit();
+        made = {ProductCacheEdit::Kind::rows, storeId, std::move(changes)};
     });
 }
 
 QFuture<void> AppDatabase::patchProductCache(QString storeId, JsonObject product)
 {
-    return rewriteProductList(std::move(storeId), [product](JsonArray &list) {
-        return product_list::upsert(list, product);
+    return editRows(storeId, [storeId, product](DbConnection &connection) {
+        return product_rows::put(connection, storeId, product, false);
     });
 }
 
 QFuture<void> AppDatabase::removeFromProductCache(QString storeId, QString productId)
 {
-    return rewriteProductList(std::move(storeId), [productId](JsonArray &list) {
-        return product_list::remove(list, productId);
+    return editRows(storeId, [storeId, productId](DbConnection &connection) {
+        return product_rows::remove(connection, storeId, productId);
     });
 }
 
 QFuture<void> AppDatabase::patchProductFields(QString storeId,
                                               QHash<QString, JsonObject> fieldsById)
 {
-    return rewriteProductList(std::move(storeId), [fieldsById](JsonArray &list) {
-        return product_list::patchFields(list, fieldsById);
+    return editRows(storeId, [storeId, fieldsById](DbConnection &connection) {
+        QList<ProductRowChange> changes;
+        for (auto it = fieldsById.constBegin(); it != fieldsById.constEnd(); ++it) {
+            const JsonObject &fields = it.value();
+            changes.append(
+                product_rows::edit(connection, storeId, it.key(), [&fields](JsonObject &product) {
+                    product_list::setFields(product, fields);
+                }));
+        }
+        return changes;
     });
 }
 
 QFuture<void> AppDatabase::patchProductStock(QString storeId, QHash<QString, double> changeById)
 {
-    return rewriteProductList(std::move(storeId), [changeById](JsonArray &list) {
-        return product_list::patchStock(list, changeById);
+    return editRows(storeId, [storeId, changeById](DbConnection &connection) {
+        QList<ProductRowChange> changes;
+        for (auto it = changeById.constBegin(); it != changeById.constEnd(); ++it) {
+            const double change = it.value();
+            changes.append(
+                product_rows::edit(connection, storeId, it.key(), [change](JsonObject &product) {
+                    product_list::addStock(product, change);
+                }));
+        }
+        return changes;
     });
 }
 
@@ -454,10 +551,11 @@ QFuture<int> AppDatabase::clearAllButUnsent()
 
 QFuture<int> AppDatabase::clearTables(bool keepUnsent)
 {
-    ++_productCacheWrites;
-    return run([keepUnsent](DbConnection &connection) {
+    return writeProducts<int>([keepUnsent](DbConnection &connection, ProductCacheEdit &) {
         DbTransaction transaction(connection);
         connection.write(DbTable::productCache, QStringLiteral("DELETE FROM product_cache"), {});
+        connection.write(DbTable::productCache, QStringLiteral("DELETE FROM product_cache_item"),
+                         {});
         connection.write(DbTable::listCache, QStringLiteral("DELETE FROM list_cache"), {});
         const int outboxRows =
             keepUnsent

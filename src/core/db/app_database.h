@@ -4,6 +4,7 @@
 #include "core/db/db_watch.h"
 #include "core/db/outbox_data.h"
 #include "core/db/product_cache_data.h"
+#include "core/db/product_cache_edit.h"
 #include "domain/instant.h"
 #include "domain/json.h"
 
@@ -81,7 +82,12 @@ public:
     QFuture<void> saveProductCache(QString storeId, QList<JsonObject> products,
                                    std::optional<QString> cursorId,
                                    std::optional<QString> cursorUpdatedAt);
+    // The store's row, its products as one JSON list text.
     QFuture<std::optional<ProductCacheData>> loadProductCache(QString storeId);
+    // Where the store's delta sync stands; none without a row or a cursor.
+    QFuture<std::optional<DeltaCursor>> loadDeltaCursor(QString storeId);
+    // The store's stored products one by one; none without a row.
+    QFuture<std::optional<QList<StoredProduct>>> loadStoredProducts(QString storeId);
     // False, and nothing written, when the stored cursor is not `from`.
     QFuture<bool> applyProductDelta(QString storeId, QList<JsonObject> changed,
                                     QStringList deletedIds, std::optional<DeltaCursor> from,
@@ -112,12 +118,21 @@ Q_SIGNALS:
     void tablesChanged(corvanta::DbTables tables);
     // After every write of the product cache.
     void productCacheChanged();
+    // After each write of the product cache, with its number (see productCacheWrites()), in the
+    // order issued, before productCacheChanged; also for writes that changed nothing.
+    void productCacheEdited(quint64 write, const corvanta::ProductCacheEdit &edit);
 
 private:
     template <typename Work>
     auto run(Work work) -> QFuture<std::invoke_result_t<Work &, DbConnection &>>;
     QFuture<int> clearTables(bool keepUnsent);
-    QFuture<void> rewriteProductList(QString storeId, std::function<bool(JsonArray &)> edit);
+    // Runs a write of the product cache and announces what it did. `work` fills in the edit; one
+    // that fails counts as a change of everything.
+    template <typename Result>
+    QFuture<Result> writeProducts(std::function<Result(DbConnection &, ProductCacheEdit &)> work);
+    // Edits rows of a store that has a row; writes nothing without one.
+    QFuture<void> editRows(QString storeId,
+                           std::function<QList<ProductRowChange>(DbConnection &)> edit);
 
     void post(std::function<void(DbConnection &)> task);
     void notify(DbTables tables);

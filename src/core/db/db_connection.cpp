@@ -76,7 +76,9 @@ void DbConnection::ensureOpen()
     try {
         setTemporaryFolderOnce(_db);
         // Every committed write reaches the disk before the statement returns: an outbox row
-        // that the till reported as queued must survive a crash or a power cut.
+        // that the till reported as queued must survive a crash or a power cut. A write-ahead
+        // log makes that one sync of the log per commit instead of the rollback journal's four.
+        execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         execute(QStringLiteral("PRAGMA synchronous = FULL"));
         migrateSchema(*this);
     } catch (...) {

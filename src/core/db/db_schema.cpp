@@ -1,6 +1,8 @@
 #include "core/db/db_schema.h"
 
 #include "core/db/db_connection.h"
+#include "core/db/json_text.h"
+#include "core/db/sql_values.h"
 
 #include <QSqlQuery>
 
@@ -38,6 +40,56 @@ const QString kCreateListCache = QStringLiteral("CREATE TABLE IF NOT EXISTS list
                                                 "cached_at INTEGER NOT NULL, "
                                                 "PRIMARY KEY (store_id, key))");
 
+// One row per stored product, so that a change writes only what it changed. `seq` keeps the
+// stored order; `product_id` is the product's text id, NULL for elements that have none.
+const QString kCreateProductItems = QStringLiteral("CREATE TABLE IF NOT EXISTS product_cache_item ("
+                                                   "store_id TEXT NOT NULL, "
+                                                   "seq INTEGER NOT NULL, "
+                                                   "product_id TEXT NULL, "
+                                                   "payload_json TEXT NOT NULL, "
+                                                   "PRIMARY KEY (store_id, seq))");
+// With `seq` in the index, a look-up by id in stored order reads only that id's rows: without it
+// SQLite prefers the primary key for the order and walks the whole store.
+const QString kCreateProductItemIds =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS product_cache_item_id "
+                   "ON product_cache_item (store_id, product_id, seq)");
+
+void createProductItems(DbConnection &connection)
+{
+    connection.execute(kCreateProductItems);
+    connection.execute(kCreateProductItemIds);
+}
+
+// Moves every element of each store's stored list, in order and as it was, into rows; the list
+// column is emptied. A text that is not a JSON list stays where it is: nothing could read it.
+void moveListsToRows(DbConnection &connection)
+{
+    const auto stores = connection.select(
+        QStringLiteral("SELECT store_id, payload_json FROM product_cache"), {},
+        [](const QSqlQuery &q) { return std::pair(q.value(0).toString(), q.value(1).toString()); });
+    const QString insert = QStringLiteral("INSERT INTO product_cache_item "
+                                          "(store_id, seq, product_id, payload_json) "
+                                          "VALUES (?, ?, ?, ?)");
+    for (const auto &[storeId, payload] : stores) {
+        const std::optional<JsonArray> list = decodeJsonArray(payload);
+        if (!list)
+            continue;
+        for (qsizetype seq = 0; seq < list->size(); ++seq) {
+            const JsonValue element = list->at(seq);
+            const JsonValue id = element.toMap().value(QLatin1String("id"));
+            const QVariant productId = element.isMap() && id.isString()
+                                           ? QVariant(id.toString())
+                                           : QVariant(QMetaType::fromType<QString>());
+            connection.write(DbTable::productCache, insert,
+                             {storeId, seq, productId, jsonText(element)});
+        }
+        connection.write(DbTable::productCache,
+                         QStringLiteral("UPDATE product_cache SET payload_json = '' "
+                                        "WHERE store_id = ?"),
+                         {storeId});
+    }
+}
+
 int storedVersion(DbConnection &connection)
 {
     const auto versions = connection.select(QStringLiteral("PRAGMA user_version"), {},
@@ -70,6 +122,10 @@ void upgrade(DbConnection &connection, int from)
         connection.execute(
             QStringLiteral("ALTER TABLE sales_outbox ADD COLUMN owner_user_id TEXT NULL"));
     }
+    if (from < 7) {
+        createProductItems(connection);
+        moveListsToRows(connection);
+    }
 }
 
 } // namespace
@@ -84,6 +140,7 @@ void migrateSchema(DbConnection &connection)
         connection.execute(kCreateOutbox);
         connection.execute(kCreateProductCache);
         connection.execute(kCreateListCache);
+        createProductItems(connection);
     } else {
         upgrade(connection, version);
     }

@@ -18,25 +18,6 @@ std::optional<QString> idOf(const JsonValue &element)
     return id.toString();
 }
 
-// Rewrites every object element whose id has an entry in `byId`.
-template <typename Entry, typename Edit>
-bool rewriteMatching(JsonArray &list, const QHash<QString, Entry> &byId, Edit edit)
-{
-    if (byId.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const JsonValue element = list.at(i);
-        const auto id = idOf(element);
-        const auto entry = id ? byId.constFind(*id) : byId.constEnd();
-        if (entry == byId.constEnd())
-            continue;
-        JsonObject product = element.toMap();
-        edit(product, *entry);
-        list[i] = product;
-    }
-    return true;
-}
-
 } // namespace
 
 JsonArray mergeDelta(const std::optional<JsonArray> &seed, const QList<JsonObject> &changed,
@@ -77,46 +58,16 @@ JsonArray mergeDelta(const std::optional<JsonArray> &seed, const QList<JsonObjec
     return merged;
 }
 
-bool upsert(JsonArray &list, const JsonObject &product)
+void setFields(JsonObject &product, const JsonObject &fields)
 {
-    const auto id = idOf(product);
-    if (!id)
-        return false;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (idOf(list.at(i)) == id) {
-            list[i] = product;
-            return true;
-        }
-    }
-    list.append(product);
-    return true;
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        product.insert(it.key(), it.value());
 }
 
-bool remove(JsonArray &list, const QString &productId)
+void addStock(JsonObject &product, double change)
 {
-    JsonArray kept;
-    for (const JsonValue &element : std::as_const(list)) {
-        if (!element.isMap() || element.toMap().value(kId) != JsonValue(productId))
-            kept.append(element);
-    }
-    list = kept;
-    return true;
-}
-
-bool patchFields(JsonArray &list, const QHash<QString, JsonObject> &fieldsById)
-{
-    return rewriteMatching(list, fieldsById, [](JsonObject &product, const JsonObject &fields) {
-        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-            product.insert(it.key(), it.value());
-    });
-}
-
-bool patchStock(JsonArray &list, const QHash<QString, double> &changeById)
-{
-    return rewriteMatching(list, changeById, [](JsonObject &product, double change) {
-        const double sum = stockValue(product.value(kStock)) + change;
-        product.insert(kStock, sum > 0 ? JsonValue(sum) : JsonValue(0));
-    });
+    const double sum = stockValue(product.value(kStock)) + change;
+    product.insert(kStock, sum > 0 ? JsonValue(sum) : JsonValue(0));
 }
 
 double stockValue(const JsonValue &stock)

@@ -2,15 +2,13 @@
 
 #include "domain/json.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// In-memory edits of a store's cached product list (a JSON array of product objects). Products are
-// matched by their "id" text; elements that are not objects are kept as they are.
+// Edits of cached products (JSON objects matched by their "id" text).
 namespace corvanta::product_list {
 
 // The products of `seed` (objects with a text "id", in stored order), then each changed product
@@ -18,11 +16,10 @@ namespace corvanta::product_list {
 JsonArray mergeDelta(const std::optional<JsonArray> &seed, const QList<JsonObject> &changed,
                      const QStringList &deletedIds);
 
-// Each edit gives whether it changed anything that must be written back.
-bool upsert(JsonArray &list, const JsonObject &product);
-bool remove(JsonArray &list, const QString &productId);
-bool patchFields(JsonArray &list, const QHash<QString, JsonObject> &fieldsById);
-bool patchStock(JsonArray &list, const QHash<QString, double> &changeById);
+// Sets each of `fields` on the product.
+void setFields(JsonObject &product, const JsonObject &fields);
+// Adds `change` to the product's stock, never going below zero.
+void addStock(JsonObject &product, double change);
 
 // A stock value as a number: a JSON number as it is, anything else read as decimal text, 0 when
 // that fails.

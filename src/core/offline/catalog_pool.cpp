@@ -37,56 +37,101 @@ void keepFirst(QHash<Key, qsizetype> &index, const Key &key, qsizetype position)
 
 } // namespace
 
-DecodedProducts decodeProducts(const QString &payloadJson)
-{
-    // Decoding dominates a cold load: the elements are decoded on all processors.
-    const QByteArray bytes = payloadJson.toUtf8();
-    const std::optional<QList<QByteArrayView>> elements = jsonArrayElements(bytes);
-    if (!elements)
-        return {};
-    struct Part
-    {
-        DecodedProducts decoded;
-        bool notJson = false;
-    };
-    std::vector<Part> parts = mapRanges<Part>(elements->size(), [&elements](IndexRange range) {
-        Part part;
-        for (qsizetype i = range.begin; i < range.end; ++i) {
-            const QByteArrayView text = elements->at(i);
-            JsonValue element;
-            try {
-                element = parseJson(QByteArray::fromRawData(text.data(), text.size()));
-            } catch (const JsonSyntaxError &) {
-                part.notJson = true;
-                return part;
-            }
-            // One bad product must not cost the till the whole offline catalogue.
-            try {
-                if (!element.isMap())
-                    throw MalformedResponseException(
-                        QStringLiteral("a stored product is not an object"));
-                part.decoded.products.append(Product::fromJson(element.toMap()));
-            } catch (const std::exception &) {
-                if (!part.decoded.firstFailure)
-                    part.decoded.firstFailure = std::current_exception();
-            }
-        }
-        return part;
-    });
+namespace {
 
+// One part of a decode, made on a worker thread.
+struct DecodedPart
+{
     DecodedProducts decoded;
-    decoded.products.reserve(elements->size());
-    for (Part &part : parts) {
+    bool notJson = false;
+};
+
+// Decodes one stored element into the part; false when it is not JSON at all.
+bool decodeInto(DecodedPart &part, QByteArrayView text, qint64 seq)
+{
+    JsonValue element;
+    try {
+        element = parseJson(QByteArray::fromRawData(text.data(), text.size()));
+    } catch (const JsonSyntaxError &) {
+        return false;
+    }
+    // One bad product must not cost the till the whole offline catalogue.
+    try {
+        if (!element.isMap())
+            throw MalformedResponseException(QStringLiteral("a stored product is not an object"));
+        part.decoded.products.append(Product::fromJson(element.toMap()));
+        part.decoded.seqs.append(seq);
+    } catch (const std::exception &) {
+        if (!part.decoded.firstFailure)
+            part.decoded.firstFailure = std::current_exception();
+    }
+    return true;
+}
+
+// Decoding dominates a cold load: the elements are decoded on all processors. `decodeRange` fills
+// a part; a part that is not JSON makes the whole result empty.
+template <typename DecodeRange>
+DecodedProducts decodeOnAllProcessors(qsizetype count, DecodeRange decodeRange)
+{
+    std::vector<DecodedPart> parts = mapRanges<DecodedPart>(count, decodeRange);
+    DecodedProducts decoded;
+    decoded.products.reserve(count);
+    decoded.seqs.reserve(count);
+    for (DecodedPart &part : parts) {
         if (part.notJson)
             return {};
         decoded.products.append(std::move(part.decoded.products));
+        decoded.seqs.append(part.decoded.seqs);
         if (!decoded.firstFailure)
             decoded.firstFailure = part.decoded.firstFailure;
     }
     return decoded;
 }
 
+} // namespace
+
+DecodedProducts decodeProducts(const QString &payloadJson)
+{
+    const QByteArray bytes = payloadJson.toUtf8();
+    const std::optional<QList<QByteArrayView>> elements = jsonArrayElements(bytes);
+    if (!elements)
+        return {};
+    return decodeOnAllProcessors(elements->size(), [&elements](IndexRange range) {
+        DecodedPart part;
+        for (qsizetype i = range.begin; i < range.end && !part.notJson; ++i)
+            part.notJson = !decodeInto(part, elements->at(i), i);
+        return part;
+    });
+}
+
+DecodedProducts decodeProducts(const QList<StoredProduct> &stored)
+{
+    return decodeOnAllProcessors(stored.size(), [&stored](IndexRange range) {
+        DecodedPart part;
+        for (qsizetype i = range.begin; i < range.end; ++i) {
+            const QByteArray text = stored.at(i).json.toUtf8();
+            if (!decodeInto(part, text, stored.at(i).seq) && !part.decoded.firstFailure) {
+                part.decoded.firstFailure = std::make_exception_ptr(
+                    MalformedResponseException(QStringLiteral("a stored product is not JSON")));
+            }
+        }
+        return part;
+    });
+}
+
 CatalogPool::CatalogPool(QList<Product> products)
+{
+    QList<qint64> seqs(products.size());
+    std::iota(seqs.begin(), seqs.end(), 0);
+    build(products, seqs);
+}
+
+CatalogPool::CatalogPool(QList<Product> products, const QList<qint64> &seqs)
+{
+    build(products, seqs);
+}
+
+void CatalogPool::build(QList<Product> &products, const QList<qint64> &seqs)
 {
     QList<qsizetype> order(products.size());
     std::iota(order.begin(), order.end(), 0);
@@ -95,9 +140,14 @@ CatalogPool::CatalogPool(QList<Product> products)
     });
     QList<qsizetype> positionOf(products.size());
     _sorted.reserve(products.size());
+    _seqs.reserve(products.size());
+    _bySeq.reserve(products.size());
     for (qsizetype position = 0; position < order.size(); ++position) {
-        positionOf[order.at(position)] = position;
-        _sorted.append(std::move(products[order.at(position)]));
+        const qsizetype stored = order.at(position);
+        positionOf[stored] = position;
+        _sorted.append(std::move(products[stored]));
+        _seqs.append(seqs.at(stored));
+        _bySeq.insert(seqs.at(stored), position);
     }
 
     // Lower-case fields and grams on all processors, each part of the sorted list on its own.
@@ -126,6 +176,66 @@ CatalogPool::CatalogPool(QList<Product> products)
         if (const auto &barcode = _fields.at(position).barcode)
             keepFirst(_byBarcode, *barcode, position);
     }
+}
+
+bool CatalogPool::keepsItsPlace(const PoolChange &change) const
+{
+    const qsizetype position = _bySeq.value(change.seq, -1);
+    if (position < 0 || !change.product)
+        return false;
+    const Product &held = _sorted.at(position);
+    const Product &changed = *change.product;
+    return held.name == changed.name && held.id == changed.id && held.sku == changed.sku &&
+           held.barcode == changed.barcode;
+}
+
+bool CatalogPool::applyInPlace(const QList<PoolChange> &changes)
+{
+    for (const PoolChange &change : changes) {
+        if (!keepsItsPlace(change))
+            return false;
+    }
+    // Same place in the order and in every index: only the products and their other fields.
+    for (const PoolChange &change : changes) {
+        const qsizetype position = _bySeq.value(change.seq);
+        _sorted[position] = *change.product;
+        _fields[position] = SearchFields::of(*change.product);
+    }
+    return true;
+}
+
+void CatalogPool::apply(const QList<PoolChange> &changes)
+{
+    if (!applyInPlace(changes))
+        rebuild(changes);
+}
+
+void CatalogPool::rebuild(const QList<PoolChange> &changes)
+{
+    QHash<qint64, std::optional<Product>> latest;
+    for (const PoolChange &change : changes)
+        latest.insert(change.seq, change.product);
+    std::vector<std::pair<qint64, Product>> stored;
+    stored.reserve(size_t(_sorted.size() + latest.size()));
+    for (qsizetype position = 0; position < _sorted.size(); ++position) {
+        if (!latest.contains(_seqs.at(position)))
+            stored.emplace_back(_seqs.at(position), std::move(_sorted[position]));
+    }
+    for (auto it = latest.begin(); it != latest.end(); ++it) {
+        if (it.value())
+            stored.emplace_back(it.key(), std::move(*it.value()));
+    }
+    std::sort(stored.begin(), stored.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Product> products;
+    QList<qint64> seqs;
+    products.reserve(qsizetype(stored.size()));
+    seqs.reserve(qsizetype(stored.size()));
+    for (auto &[seq, product] : stored) {
+        seqs.append(seq);
+        products.append(std::move(product));
+    }
+    *this = CatalogPool(std::move(products), seqs);
 }
 
 std::shared_ptr<const CatalogPool> CatalogPool::empty()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/product_cache_edit.h"
 #include "core/offline/catalog_query.h"
 #include "core/offline/gram_index.h"
 
@@ -19,20 +20,33 @@ namespace corvanta {
 struct DecodedProducts
 {
     QList<Product> products;
+    // The stored place of each product.
+    QList<qint64> seqs;
     std::exception_ptr firstFailure;
 };
 
-// Anything but a JSON list gives no products.
+// Anything but a JSON list gives no products. Each product's place is its index in the list.
 DecodedProducts decodeProducts(const QString &payloadJson);
+DecodedProducts decodeProducts(const QList<StoredProduct> &stored);
+
+// A stored product that a write changed: its new content, none when it is gone or unreadable.
+struct PoolChange
+{
+    qint64 seq = 0;
+    std::optional<Product> product;
+};
 
 // One store's catalogue, decoded once and indexed for the questions the screens ask on every key
-// press and scan: by id, by barcode and by search text. Immutable once built, so it can be built on
-// a worker thread and then shared. Every answer equals that of the list queries in catalog_query.
+// press and scan: by id, by barcode and by search text. Built on a worker thread, then shared on
+// the UI thread, where writes of the catalogue are applied to it in place. Every answer equals
+// that of the list queries in catalog_query over the stored list.
 class CatalogPool
 {
 public:
     // `products` in stored order.
     explicit CatalogPool(QList<Product> products);
+    // `seqs` gives each product's stored place, increasing.
+    CatalogPool(QList<Product> products, const QList<qint64> &seqs);
 
     static std::shared_ptr<const CatalogPool> empty();
 
@@ -52,7 +66,19 @@ public:
     QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
     QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;
 
+    // Applies the changes, in order, as if built again from the changed stored list: in place
+    // when every change keeps its product's name, id, SKU and barcode (microseconds), else by
+    // indexing the decoded products again, without reading or decoding the rest.
+    void apply(const QList<PoolChange> &changes);
+    // Applies the changes only when all can be made in place; false, and nothing changed, else.
+    bool applyInPlace(const QList<PoolChange> &changes);
+
 private:
+    // Indexes the products, taking them over; the pool is empty before.
+    void build(QList<Product> &products, const QList<qint64> &seqs);
+    bool keepsItsPlace(const PoolChange &change) const;
+    void rebuild(const QList<PoolChange> &changes);
+
     // Visits the positions of the products matching `lowerText` (all for an empty text) in
     // sorted order, until `visit` returns false.
     void forEachMatch(const QString &lowerText, const std::function<bool(qsizetype)> &visit) const;
@@ -60,6 +86,9 @@ private:
     // By name, then id; ties keep their stored order.
     QList<Product> _sorted;
     QList<SearchFields> _fields;
+    // The stored place of each product in `_sorted`, and the reverse.
+    QList<qint64> _seqs;
+    QHash<qint64, qsizetype> _bySeq;
     // Positions in `_sorted` of the first stored product with an id, and with a lower-case barcode.
     QHash<QString, qsizetype> _byId;
     QHash<QString, qsizetype> _byBarcode;

@@ -17,19 +17,37 @@ const QString kContext = QStringLiteral("CachedProducts.loadPool");
 
 struct BuiltPool
 {
-    CatalogPoolPtr pool;
+    std::shared_ptr<CatalogPool> pool;
     std::exception_ptr firstFailure;
 };
 
 // Runs on a worker thread.
-BuiltPool buildPool(const QString &payloadJson)
+BuiltPool buildPool(const QList<StoredProduct> &stored)
 {
-    DecodedProducts decoded = decodeProducts(payloadJson);
-    return {std::make_shared<const CatalogPool>(std::move(decoded.products)), decoded.firstFailure};
+    DecodedProducts decoded = decodeProducts(stored);
+    return {std::make_shared<CatalogPool>(std::move(decoded.products), decoded.seqs),
+            decoded.firstFailure};
+}
+
+// The changed rows as products; an unreadable one leaves the pool as a fresh build would.
+QList<PoolChange> decodeChanges(const QList<ProductRowChange> &changes)
+{
+    QList<PoolChange> decoded;
+    decoded.reserve(changes.size());
+    for (const ProductRowChange &change : changes) {
+        PoolChange &pool = decoded.emplace_back(PoolChange{change.seq, std::nullopt});
+        try {
+            if (change.product)
+                pool.product = Product::fromJson(*change.product);
+        } catch (...) {
+            ErrorReporter::report(std::current_exception(), kContext);
+        }
+    }
+    return decoded;
 }
 
 // A large pool takes a while to free: the last holder here lets a worker thread do it.
-void releaseOffThread(CatalogPoolPtr pool)
+void releaseOffThread(std::shared_ptr<CatalogPool> pool)
 {
     if (pool && pool.use_count() == 1 && !pool->isEmpty())
         QThreadPool::globalInstance()->start([pool = std::move(pool)]() mutable { pool.reset(); });
@@ -46,12 +64,28 @@ CatalogPools::CatalogPools(AppDatabase &database, QObject *parent)
     : QObject(parent)
     , _database(database)
 {
+    connect(&database, &AppDatabase::productCacheEdited, this, &CatalogPools::onCacheEdited);
     connect(&database, &AppDatabase::productCacheChanged, this, &CatalogPools::onCacheChanged);
+}
+
+bool CatalogPools::waitsForWrites(const Slot &slot) const
+{
+    return slot.pool && slot.poolGeneration == _finishedWrites && _finishedWrites < generation();
 }
 
 QCoro::Task<CatalogPoolPtr> CatalogPools::pool(QString storeId)
 {
+    QPointer self(this);
     _lastStoreId = storeId;
+    // Writes still running are applied to the held pool when they finish: cheaper than a load.
+    while (waitsForWrites(_slots[storeId])) {
+        if (!_nextEdit)
+            _nextEdit = std::make_shared<SharedOutcome<bool>>();
+        const std::shared_ptr<SharedOutcome<bool>> nextEdit = _nextEdit;
+        co_await SharedOutcome<bool>::wait(nextEdit);
+        if (!self)
+            co_return CatalogPool::empty();
+    }
     const Slot &slot = _slots[storeId];
     if (slot.pool && slot.poolGeneration == generation()) {
         CatalogPoolPtr held = slot.pool;
@@ -92,17 +126,18 @@ QCoro::Task<> CatalogPools::load(QString storeId, quint64 generation,
                                  std::shared_ptr<Outcome> outcome)
 {
     QPointer self(this);
-    std::optional<CatalogPoolPtr> pool;
+    std::optional<HeldPool> pool;
     try {
-        const std::optional<ProductCacheData> row = co_await _database.loadProductCache(storeId);
-        if (row && self) {
-            const QFuture<BuiltPool> building = QtConcurrent::run(buildPool, row->payloadJson);
+        const std::optional<QList<StoredProduct>> stored =
+            co_await _database.loadStoredProducts(storeId);
+        if (stored && self) {
+            const QFuture<BuiltPool> building = QtConcurrent::run(buildPool, *stored);
             const BuiltPool built = co_await building;
             if (built.firstFailure)
                 ErrorReporter::report(built.firstFailure, kContext);
             pool = built.pool;
         } else {
-            pool = CatalogPool::empty();
+            pool = std::make_shared<CatalogPool>(QList<Product>());
         }
     } catch (...) {
         ErrorReporter::report(std::current_exception(), kContext);
@@ -110,11 +145,11 @@ QCoro::Task<> CatalogPools::load(QString storeId, quint64 generation,
     if (self)
         self->finishLoad(storeId, generation, pool);
     // Waiters resume here: the slots are already in order.
-    outcome->settle(pool.value_or(CatalogPool::empty()));
+    outcome->settle(pool ? CatalogPoolPtr(*pool) : CatalogPool::empty());
 }
 
 void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
-                              const std::optional<CatalogPoolPtr> &pool)
+                              const std::optional<HeldPool> &pool)
 {
     Slot &slot = _slots[storeId];
     // A failed load is not kept: the next question tries again.
@@ -123,8 +158,74 @@ void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
         slot.poolGeneration = generation;
     }
     slot.loading.reset();
-    if (slot.next)
+    // An edit that starts another rebuild holds the ones after it for that rebuild.
+    for (const auto &[write, edit] : std::exchange(slot.editsWhileLoading, {})) {
+        if (slot.loading)
+            slot.editsWhileLoading.append({write, edit});
+        follow(slot, storeId, write, edit);
+    }
+    if (!slot.next)
+        return;
+    if (slot.pool && slot.poolGeneration == this->generation())
+        std::exchange(slot.next, {})->settle(slot.pool);
+    else if (!slot.loading)
         startLoad(storeId, std::exchange(slot.next, {}));
+}
+
+void CatalogPools::follow(Slot &slot, const QString &storeId, quint64 write,
+                          const ProductCacheEdit &edit)
+{
+    // A pool that missed a write, or already has this one, is not touched.
+    if (!slot.pool || slot.poolGeneration + 1 != write ||
+        edit.kind == ProductCacheEdit::Kind::whole)
+        return;
+    if (edit.kind == ProductCacheEdit::Kind::rows && edit.storeId == storeId) {
+        QList<PoolChange> changes = decodeChanges(edit.changes);
+        if (!slot.pool->applyInPlace(changes)) {
+            // Meanwhile the held pool stays as it was; questions wait for the rebuilt one.
+            if (!slot.loading) {
+                auto outcome = std::make_shared<Outcome>();
+                slot.loading = outcome;
+                slot.loadingGeneration = write;
+                rebuild(storeId, write, slot.pool, std::move(changes), std::move(outcome));
+            }
+            return;
+        }
+    }
+    slot.poolGeneration = write;
+}
+
+QCoro::Task<> CatalogPools::rebuild(QString storeId, quint64 write, HeldPool base,
+                                    QList<PoolChange> changes, std::shared_ptr<Outcome> outcome)
+{
+    QPointer self(this);
+    std::optional<HeldPool> pool;
+    try {
+        // The copy shares the held pool's lists until the worker changes them.
+        const QFuture<HeldPool> building = QtConcurrent::run([base, changes] {
+            auto next = std::make_shared<CatalogPool>(*base);
+            next->apply(changes);
+            return next;
+        });
+        pool = co_await building;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), kContext);
+    }
+    if (self)
+        self->finishLoad(storeId, write, pool);
+    outcome->settle(pool ? CatalogPoolPtr(*pool) : CatalogPool::empty());
+}
+
+void CatalogPools::onCacheEdited(quint64 write, const ProductCacheEdit &edit)
+{
+    _finishedWrites = write;
+    for (auto it = _slots.begin(); it != _slots.end(); ++it) {
+        if (it->loading)
+            it->editsWhileLoading.append({write, edit});
+        follow(*it, it.key(), write, edit);
+    }
+    if (_nextEdit)
+        std::exchange(_nextEdit, {})->settle(true);
 }
 
 void CatalogPools::onCacheChanged()
@@ -139,7 +240,7 @@ void CatalogPools::onCacheChanged()
     }
     // The store in use is rebuilt at once, so that the next scan finds the pool ready.
     if (const auto held = _slots.constFind(_lastStoreId);
-        held != _slots.constEnd() && held->pool && held->poolGeneration != generation()) {
+        held != _slots.constEnd() && held->pool && held->poolGeneration < _finishedWrites) {
         currentLoad(_lastStoreId);
     }
 }

@@ -18,10 +18,11 @@ class AppDatabase;
 
 using CatalogPoolPtr = std::shared_ptr<const CatalogPool>;
 
-// The decoded catalogue of each store, kept in memory between questions and built again once the
-// product cache has been written. The stored text is read on the database's thread and decoded on a
-// worker thread; the finished pool is handed to the UI thread. Only the store asked about last is
-// kept current: it is rebuilt at once after a change, the others are dropped.
+// The decoded catalogue of each store, kept in memory between questions. The stored products are
+// read on the database's thread and decoded on a worker thread; the finished pool is handed to the
+// UI thread. Each write of a few products is applied to the held pool in place; only a write of a
+// whole catalogue (or one that failed) builds it again. Only the store asked about last is kept
+// current: it is rebuilt at once when it cannot follow a change, the others are dropped.
 class CatalogPools : public QObject
 {
     Q_OBJECT
@@ -38,30 +39,46 @@ public:
 
 private:
     using Outcome = SharedOutcome<CatalogPoolPtr>;
+    using HeldPool = std::shared_ptr<CatalogPool>;
     struct Slot
     {
-        CatalogPoolPtr pool;
+        HeldPool pool;
         // The count of cache writes issued when the held pool's text was read.
         quint64 poolGeneration = 0;
         std::shared_ptr<Outcome> loading;
         quint64 loadingGeneration = 0;
         // Callers that need more than the running load gives wait for the load after it.
         std::shared_ptr<Outcome> next;
+        // Edits that arrived while loading (or rebuilding), applied to the new pool when they
+        // came after it.
+        QList<std::pair<quint64, ProductCacheEdit>> editsWhileLoading;
     };
 
     // Writes of the product cache issued so far: a pool read after the last one is current.
     quint64 generation() const;
     void onCacheChanged();
+    void onCacheEdited(quint64 write, const ProductCacheEdit &edit);
+    // Applies the edit to the slot's pool when it is the write right after the pool's: in place
+    // at once, or, when products move in the order, by a rebuild on a worker thread.
+    void follow(Slot &slot, const QString &storeId, quint64 write, const ProductCacheEdit &edit);
+    QCoro::Task<> rebuild(QString storeId, quint64 write, HeldPool base, QList<PoolChange> changes,
+                          std::shared_ptr<Outcome> outcome);
+    // The held pool has every write that finished, but not every one issued.
+    bool waitsForWrites(const Slot &slot) const;
     std::shared_ptr<Outcome> currentLoad(const QString &storeId);
     void startLoad(const QString &storeId, std::shared_ptr<Outcome> outcome);
     QCoro::Task<> load(QString storeId, quint64 generation, std::shared_ptr<Outcome> outcome);
     // Keeps a loaded pool (none when the load failed) and starts the load that waits for this one.
     void finishLoad(const QString &storeId, quint64 generation,
-                    const std::optional<CatalogPoolPtr> &pool);
+                    const std::optional<HeldPool> &pool);
 
     AppDatabase &_database;
     QHash<QString, Slot> _slots;
     QString _lastStoreId;
+    // The number of the last write whose edit arrived.
+    quint64 _finishedWrites = 0;
+    // Settled when the next edit arrives.
+    std::shared_ptr<SharedOutcome<bool>> _nextEdit;
     int _loadsStarted = 0;
 };
 

@@ -103,12 +103,9 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
     if (!storeId || storeId->isEmpty())
         co_return Pass::unchanged;
     try {
-        const std::optional<ProductCacheData> row = co_await _database.loadProductCache(*storeId);
+        const std::optional<DeltaCursor> start = co_await _database.loadDeltaCursor(*storeId);
         if (!self)
             co_return Pass::unchanged;
-        std::optional<DeltaCursor> start;
-        if (row && row->cursorId && row->cursorUpdatedAt)
-            start = DeltaCursor{*row->cursorId, *row->cursorUpdatedAt};
 
         std::optional<DeltaCursor> cursor = start;
         QList<JsonObject> changed;

@@ -3,24 +3,32 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace corvanta {
 
 namespace {
 
-// Blended over white, a pixel of this value or lighter stays paper.
-constexpr float kBlackBelow = 160.0F;
-
-bool isBlack(uchar r, uchar g, uchar b, uchar a)
+// A pixel blended over white is 255 − a + a·L/255 with the luminance L = S/1000, where
+// S = 299·r + 587·g + 114·b; it prints black below 160, that is when
+// 255000·(a − 95) − a·S is positive. A value a hair under 160 (a difference of 1 in that
+// integer, 3.9e-6 in the blend) reads as 160: it is paper, so black needs a difference of 2.
+// Per alpha, the largest S that prints black; -1 where none does.
+struct BlackLimits
 {
-    const double luminance = (299.0 * r + 587.0 * g + 114.0 * b) / 1000.0;
-    const double alpha = a / 255.0;
-    // Rounded to single precision on purpose: it settles the values that land a hair off the
-    // threshold (black at alpha 95 blends to 160 within a rounding error).
-    const auto value = float(luminance * a / 255.0 + (1.0 - alpha) * 255.0);
-    return value < kBlackBelow;
-}
+    std::array<int, 256> maxSum{};
+
+    constexpr BlackLimits()
+    {
+        for (int a = 0; a < 256; ++a) {
+            const int margin = 255000 * (a - 95) - 2;
+            maxSum[size_t(a)] = margin < 0 ? -1 : margin / a;
+        }
+    }
+};
+
+constexpr BlackLimits kBlackLimits;
 
 } // namespace
 
@@ -48,7 +56,8 @@ MonoBitmap MonoBitmap::fromRgba(QByteArrayView rgba, int width, int height)
     for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<uchar *>(packed.data()) + qsizetype(y) * rowBytes;
         for (int x = 0; x < width; ++x, pixel += 4) {
-            if (isBlack(pixel[0], pixel[1], pixel[2], pixel[3]))
+            const int sum = 299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2];
+            if (sum <= kBlackLimits.maxSum[pixel[3]])
                 row[x >> 3] |= uchar(0x80U >> (x & 7));
         }
     }

@@ -24,13 +24,23 @@ const QString kStore = QStringLiteral("s1");
 class ProductCache : public ::testing::Test
 {
 protected:
-    void save(const QString &payloadJson, std::optional<DeltaCursor> cursor = std::nullopt)
+    // Each element of the list text in a row of its own.
+    void save(const QString &listJson, std::optional<DeltaCursor> cursor = std::nullopt)
     {
         await(file.db.saveProductCache(kStore, {},
                                        cursor ? std::optional(cursor->id) : std::nullopt,
                                        cursor ? std::optional(cursor->updatedAt) : std::nullopt));
-        // Stored texts that the client itself would never write.
-        file.raw(QStringLiteral("UPDATE product_cache SET payload_json = '%1'").arg(payloadJson));
+        // Stored elements that the client itself would never write.
+        const JsonArray list = parseJson(listJson.toUtf8()).toArray();
+        for (qsizetype seq = 0; seq < list.size(); ++seq) {
+            const JsonValue id = list.at(seq).toMap().value(QStringLiteral("id"));
+            file.raw(
+                QStringLiteral("INSERT INTO product_cache_item VALUES ('%1', %2, %3, '%4')")
+                    .arg(kStore)
+                    .arg(seq)
+                    .arg(id.isString() ? u'\'' + id.toString() + u'\'' : QStringLiteral("NULL"))
+                    .arg(QString::fromUtf8(toJsonBytes(list.at(seq)))));
+        }
     }
     std::optional<ProductCacheData> stored() { return await(file.db.loadProductCache(kStore)); }
     QString payload() { return stored().value().payloadJson; }
@@ -100,14 +110,6 @@ TEST_F(ProductCache, DeltaMergesInStoredOrder)
     EXPECT_FALSE(row.cursorId || row.cursorUpdatedAt);
 }
 
-TEST_F(ProductCache, DeltaOverAnUnreadableListKeepsOnlyTheChanges)
-{
-    const DeltaCursor from{QStringLiteral("p1"), QStringLiteral("t1")};
-    save(QStringLiteral("not json"), from);
-    EXPECT_TRUE(await(file.db.applyProductDelta(kStore, {product("a")}, {}, from, from)));
-    EXPECT_EQ(payload(), QStringLiteral(R"([{"id":"a","stock":1}])"));
-}
-
 TEST_F(ProductCache, PatchStockAddsAndNeverGoesBelowZero)
 {
     save(QStringLiteral(R"([{"id":"a","stock":2},{"id":"b","stock":"4.5"},{"id":"c","stock":"x"},)"
@@ -155,11 +157,9 @@ TEST_F(ProductCache, RewritesThatHaveNothingToDoWriteNothing)
     await(file.db.patchProductStock(kStore, {}));
     await(file.db.patchProductFields(kStore, {}));
     EXPECT_EQ(stored(), before);
-
-    save(QStringLiteral(R"({"id":"a"})"));
-    const auto notAList = stored();
-    await(file.db.patchProductCache(kStore, product("a")));
-    EXPECT_EQ(stored(), notAList);
+    await(file.db.removeFromProductCache(kStore, QStringLiteral("missing")));
+    await(file.db.patchProductStock(kStore, {{QStringLiteral("missing"), 1}}));
+    EXPECT_EQ(stored(), before);
 
     await(file.db.patchProductCache(QStringLiteral("no-row"), product("a")));
     EXPECT_FALSE(await(file.db.loadProductCache(QStringLiteral("no-row"))));

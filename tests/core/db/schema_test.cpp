@@ -53,18 +53,22 @@ const QStringList kProductCacheColumns = {
     QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("payload_json TEXT notnull"),
     QStringLiteral("cached_at INTEGER notnull"), QStringLiteral("cursor_updated_at TEXT"),
     QStringLiteral("cursor_id TEXT")};
+const QStringList kProductItemColumns = {
+    QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("seq INTEGER notnull pk"),
+    QStringLiteral("product_id TEXT"), QStringLiteral("payload_json TEXT notnull")};
 const QStringList kListCacheColumns = {
     QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("key TEXT notnull pk"),
     QStringLiteral("payload_json TEXT notnull"), QStringLiteral("cached_at INTEGER notnull")};
 
 void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
 {
-    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 6);
+    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 7);
     const auto order = [columnOrderKept](const QStringList &list) {
         return columnOrderKept ? list : sorted(list);
     };
     EXPECT_EQ(order(columnsOf(file, "sales_outbox")), order(kOutboxColumns));
     EXPECT_EQ(order(columnsOf(file, "product_cache")), order(kProductCacheColumns));
+    EXPECT_EQ(order(columnsOf(file, "product_cache_item")), order(kProductItemColumns));
     EXPECT_EQ(order(columnsOf(file, "list_cache")), order(kListCacheColumns));
     // offline_sync_id is unique.
     EXPECT_EQ(file.raw(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('sales_outbox') "
@@ -126,7 +130,7 @@ void writeOldFile(const QString &path, int version)
 
 } // namespace
 
-TEST(Schema, NewFileHasEveryTableAtVersionSix)
+TEST(Schema, NewFileHasEveryTableAtVersionSeven)
 {
     TempDatabase file;
     EXPECT_EQ(await(file.db.pendingCount()), 0);
@@ -195,12 +199,46 @@ TEST(Schema, AVersionFiveFileLosesNothing)
         EXPECT_EQ(upgraded[i].size(), outbox[i].size() + 1);
         EXPECT_TRUE(upgraded[i].last().isNull());
     }
-    EXPECT_EQ(everything("product_cache"), products);
+    // The list moved into rows of its own, element by element.
+    QList<QVariantList> headers = everything("product_cache");
+    ASSERT_EQ(headers.size(), products.size());
+    EXPECT_EQ(headers[0][1], QString());
+    headers[0][1] = products[0][1];
+    EXPECT_EQ(headers, products);
+    EXPECT_EQ(await(file.db.loadProductCache(QStringLiteral("store-1")))->payloadJson,
+              products[0][1].toString());
     EXPECT_EQ(everything("list_cache"), lists);
 
     EXPECT_EQ(await(file.db.adoptUnownedRows(QStringLiteral("u1"))), 3);
     for (const QVariantList &row : outbox)
         EXPECT_EQ(await(file.db.rowById(row[0].toLongLong()))->ownerUserId, QStringLiteral("u1"));
+}
+
+// Every element of a stored list survives the move to rows as it was: order, duplicates, entries
+// without a text id, exact numbers. A text that is no list stays where it was.
+TEST(Schema, AStoredListMovesToRowsLosingNothing)
+{
+    const QString list = QStringLiteral(
+        R"([{"id":"a","stock":12.0,"price":12},{"id":"b","z":1,"a":2},7,"junk",{"id":3},)"
+        R"({"id":"a","stock":1},null,{"name":"no id"}])");
+    TempDatabase file;
+    writeOldFile(file.path(), 5);
+    file.raw(QStringLiteral("UPDATE product_cache SET payload_json = '%1'").arg(list));
+    file.raw(QStringLiteral("INSERT INTO product_cache (store_id, payload_json, cached_at) "
+                            "VALUES ('store-2', 'not json', 1700000000)"));
+
+    EXPECT_EQ(await(file.db.loadProductCache(QStringLiteral("store-1")))->payloadJson, list);
+    EXPECT_EQ(await(file.db.loadStoredProducts(QStringLiteral("store-1")))->size(), 8);
+    EXPECT_EQ(file.raw(QStringLiteral("SELECT payload_json FROM product_cache "
+                                      "WHERE store_id = 'store-2'")),
+              QList<QVariantList>{{QStringLiteral("not json")}});
+    EXPECT_EQ(await(file.db.loadStoredProducts(QStringLiteral("store-2"))), QList<StoredProduct>());
+    // The rows answer by id: both "a" rows, none of the others.
+    await(file.db.patchProductStock(QStringLiteral("store-1"), {{QStringLiteral("a"), 1}}));
+    EXPECT_EQ(await(file.db.loadProductCache(QStringLiteral("store-1")))->payloadJson,
+              QString(list)
+                  .replace(QStringLiteral(R"("stock":12.0)"), QStringLiteral(R"("stock":13.0)"))
+                  .replace(QStringLiteral(R"("stock":1})"), QStringLiteral(R"("stock":2.0})")));
 }
 
 TEST(Schema, ConnectionWritesEveryCommitThroughToDisk)
@@ -210,4 +248,8 @@ TEST(Schema, ConnectionWritesEveryCommitThroughToDisk)
     const auto mode = connection.select(QStringLiteral("PRAGMA synchronous"), {},
                                         [](const QSqlQuery &q) { return q.value(0).toInt(); });
     EXPECT_EQ(mode, QList<int>{2}); // FULL
+    const auto journal =
+        connection.select(QStringLiteral("PRAGMA journal_mode"), {},
+                          [](const QSqlQuery &q) { return q.value(0).toString(); });
+    EXPECT_EQ(journal, QStringList{QStringLiteral("wal")});
 }

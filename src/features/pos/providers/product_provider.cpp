@@ -149,7 +149,8 @@ QCoro::Task<> ProductProvider::syncOnce(bool silent)
             const CatalogPoolPtr current = co_await _catalog.pool();
             if (!self)
                 co_return;
-            if (generation == _storeGeneration && current != _pool) {
+            // The same pool may come back changed in place: adopted again all the same.
+            if (generation == _storeGeneration) {
                 adopt(current, writes);
                 applyLocalFilter();
             }

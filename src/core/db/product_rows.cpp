@@ -1,0 +1,137 @@
+#include "core/db/product_rows.h"
+
+#include "core/db/db_connection.h"
+#include "core/db/json_text.h"
+
+#include <QSqlQuery>
+
+namespace corvanta::product_rows {
+
+namespace {
+
+const QString kInsert = QStringLiteral("INSERT OR REPLACE INTO product_cache_item "
+                                       "(store_id, seq, product_id, payload_json) "
+                                       "VALUES (?, ?, ?, ?)");
+const QString kDelete =
+    QStringLiteral("DELETE FROM product_cache_item WHERE store_id = ? AND seq = ?");
+
+QVariant idValue(const JsonObject &product)
+{
+    const auto id = idOf(product);
+    return id ? QVariant(*id) : QVariant(QMetaType::fromType<QString>());
+}
+
+void writeRow(DbConnection &connection, const QString &storeId, qint64 seq,
+              const JsonObject &product)
+{
+    connection.write(DbTable::productCache, kInsert,
+                     {storeId, seq, idValue(product), jsonText(product)});
+}
+
+// The rows stored with that id, in stored order.
+QList<StoredProduct> withId(DbConnection &connection, const QString &storeId, const QString &id)
+{
+    return connection.select(
+        QStringLiteral("SELECT seq, payload_json FROM product_cache_item "
+                       "WHERE store_id = ? AND product_id = ? ORDER BY seq"),
+        {storeId, id}, [](const QSqlQuery &q) {
+            return StoredProduct{q.value(0).toLongLong(), q.value(1).toString()};
+        });
+}
+
+qint64 nextSeq(DbConnection &connection, const QString &storeId)
+{
+    return connection
+        .select(QStringLiteral("SELECT COALESCE(MAX(seq) + 1, 0) FROM product_cache_item "
+                               "WHERE store_id = ?"),
+                {storeId}, [](const QSqlQuery &q) { return q.value(0).toLongLong(); })
+        .value(0);
+}
+
+QList<ProductRowChange> deleteRows(DbConnection &connection, const QString &storeId,
+                                   const QList<StoredProduct> &rows)
+{
+    QList<ProductRowChange> changes;
+    for (const StoredProduct &row : rows) {
+        connection.write(DbTable::productCache, kDelete, {storeId, row.seq});
+        changes.append({row.seq, std::nullopt});
+    }
+    return changes;
+}
+
+} // namespace
+
+std::optional<QString> idOf(const JsonObject &product)
+{
+    const JsonValue id = product.value(QLatin1String("id"));
+    if (!id.isString())
+        return std::nullopt;
+    return id.toString();
+}
+
+QList<StoredProduct> all(DbConnection &connection, const QString &storeId)
+{
+    return connection.select(
+        QStringLiteral("SELECT seq, payload_json FROM product_cache_item WHERE store_id = ? "
+                       "ORDER BY seq"),
+        {storeId}, [](const QSqlQuery &q) {
+            return StoredProduct{q.value(0).toLongLong(), q.value(1).toString()};
+        });
+}
+
+void replaceAll(DbConnection &connection, const QString &storeId, const QList<JsonObject> &products)
+{
+    connection.write(DbTable::productCache,
+                     QStringLiteral("DELETE FROM product_cache_item WHERE store_id = ?"),
+                     {storeId});
+    for (qsizetype seq = 0; seq < products.size(); ++seq)
+        writeRow(connection, storeId, seq, products.at(seq));
+}
+
+QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
+                            const JsonObject &product, bool dropDuplicates)
+{
+    const auto id = idOf(product);
+    if (!id)
+        return {};
+    QList<StoredProduct> rows = withId(connection, storeId, *id);
+    const qint64 seq = rows.isEmpty() ? nextSeq(connection, storeId) : rows.takeFirst().seq;
+    writeRow(connection, storeId, seq, product);
+    QList<ProductRowChange> changes{{seq, product}};
+    if (dropDuplicates)
+        changes.append(deleteRows(connection, storeId, rows));
+    return changes;
+}
+
+QList<ProductRowChange> remove(DbConnection &connection, const QString &storeId,
+                               const QString &productId)
+{
+    return deleteRows(connection, storeId, withId(connection, storeId, productId));
+}
+
+QList<ProductRowChange> removeWithoutId(DbConnection &connection, const QString &storeId)
+{
+    const auto rows =
+        connection.select(QStringLiteral("SELECT seq FROM product_cache_item "
+                                         "WHERE store_id = ? AND product_id IS NULL ORDER BY seq"),
+                          {storeId}, [](const QSqlQuery &q) {
+                              return StoredProduct{q.value(0).toLongLong(), {}};
+                          });
+    return deleteRows(connection, storeId, rows);
+}
+
+QList<ProductRowChange> edit(DbConnection &connection, const QString &storeId,
+                             const QString &productId,
+                             const std::function<void(JsonObject &)> &change)
+{
+    QList<ProductRowChange> changes;
+    for (const StoredProduct &row : withId(connection, storeId, productId)) {
+        JsonObject product = parseJson(row.json.toUtf8()).toMap();
+        change(product);
+        writeRow(connection, storeId, row.seq, product);
+        changes.append({row.seq, product});
+    }
+    return changes;
+}
+
+} // namespace corvanta::product_rows
