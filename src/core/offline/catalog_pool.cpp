@@ -171,6 +171,18 @@ CatalogPage CatalogPool::query(const CatalogQuery &query) const
     return page;
 }
 
+QList<qsizetype> CatalogPool::matchingPositions(const QString &search, bool looseOnly) const
+{
+    const CatalogQuery filter{.isLooseGood = looseOnly};
+    QList<qsizetype> positions;
+    forEachMatch(searchKey(search), [&](qsizetype position) {
+        if (passesFlagFilters(_sorted.at(position), filter))
+            positions.append(position);
+        return true;
+    });
+    return positions;
+}
+
 QList<Product> CatalogPool::search(const QString &text, int count) const
 {
     QList<Product> found;

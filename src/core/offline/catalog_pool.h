@@ -42,6 +42,9 @@ public:
     const QList<Product> &products() const { return _sorted; }
 
     CatalogPage query(const CatalogQuery &query) const;
+    // The positions in products() of every product that query() with the same search and
+    // loose-goods filter lists, in its order: a list of any length without copying products.
+    QList<qsizetype> matchingPositions(const QString &search, bool looseOnly) const;
     // The first `count` matches by name, then id.
     QList<Product> search(const QString &text, int count = kSearchResults) const;
     // The first stored product with that id.

@@ -63,7 +63,7 @@ ProductProvider::ProductProvider(CachedProducts &catalog, AppDatabase *database,
 
 ProductProvider::~ProductProvider() = default;
 
-const QList<Product> &ProductProvider::products() const
+const ProductResults &ProductProvider::products() const
 {
     return shouldSearchServer() && !_serverResults.isEmpty() ? _serverResults : _visible;
 }
@@ -179,7 +179,7 @@ QCoro::Task<> ProductProvider::reloadForStoreSwitch()
     _pool = CatalogPool::empty();
     _looseCount = 0;
     _corrections.clear();
-    _serverResults.clear();
+    _serverResults = {};
     applyLocalFilter();
     co_await fetchProducts();
 }
@@ -205,16 +205,20 @@ void ProductProvider::applyLocalFilter()
 {
     if (_query.isEmpty()) {
         const CatalogPool &pool = *_pool;
-        _visible = rankBrowseProducts(pool.products(), _scores, _clock.now(), _looseOnly,
-                                      [&pool](const QString &id) { return pool.positionOf(id); });
+        _visible = ProductResults(
+            rankBrowseProducts(pool.products(), _scores, _clock.now(), _looseOnly,
+                               [&pool](const QString &id) { return pool.positionOf(id); }));
     } else {
-        const int all = int(std::max<qsizetype>(1, _pool->size()));
-        _visible = _pool->query({.search = _query, .isLooseGood = _looseOnly, .limit = all}).items;
+        _visible = ProductResults(_pool, _pool->matchingPositions(_query, _looseOnly));
     }
-    if (_corrections.isEmpty())
-        return;
-    for (Product &product : _visible)
-        product = withCurrentStock(std::move(product));
+    if (!_corrections.isEmpty())
+        correctStock(_visible, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
+}
+
+void ProductProvider::correctStock(ProductResults &results, const QSet<QString> &productIds) const
+{
+    results.updateProducts(
+        productIds, [this](Product product) { return withCurrentStock(std::move(product)); });
 }
 
 bool ProductProvider::shouldSearchServer() const
@@ -229,7 +233,7 @@ void ProductProvider::setSearchQuery(const QString &text)
     _query = text;
     applyLocalFilter();
     _searchTimer.stop();
-    _serverResults.clear();
+    _serverResults = {};
     // Every change outdates the answer of a search still under way.
     ++_searchSeq;
     _searchingServer = shouldSearchServer();
@@ -249,7 +253,7 @@ QCoro::Task<> ProductProvider::searchServer(int sequence)
     }
     if (!self || sequence != _searchSeq)
         co_return;
-    _serverResults = found;
+    _serverResults = ProductResults(std::move(found));
     _searchingServer = false;
     Q_EMIT changed();
 }
@@ -285,12 +289,9 @@ bool ProductProvider::applyStockDelta(const std::optional<StockDelta> &delta,
     }
     if (!changedAny)
         return true;
-    for (QList<Product> *list : {&_visible, &_serverResults}) {
-        for (Product &product : *list) {
-            if (delta->changes.contains(product.id))
-                product = withCurrentStock(std::move(product));
-        }
-    }
+    const QSet<QString> changedIds(delta->changes.keyBegin(), delta->changes.keyEnd());
+    correctStock(_visible, changedIds);
+    correctStock(_serverResults, changedIds);
     Q_EMIT changed();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/offline/catalog_pools.h"
 #include "core/sync/stock_delta.h"
 #include "features/pos/data/pos_api_service.h"
+#include "features/pos/providers/product_results.h"
 #include "features/pos/utils/product_scores.h"
 
 #include <QHash>
@@ -47,8 +48,9 @@ public:
     QCoro::Task<> fetchProducts(bool silent = false);
 
     // The grid: the server's answer while it is the only match for the search, else the local
-    // result (search matches by name, or the browse order).
-    const QList<Product> &products() const;
+    // result (search matches by name, or the browse order). A search's result lists the
+    // catalogue's products where they are, so it costs no copy whatever its length.
+    const ProductResults &products() const;
     bool isLoading() const;
     // The catalogue as the till knows it has products.
     bool hasCatalog() const { return !_pool->isEmpty(); }
@@ -96,6 +98,7 @@ private:
     void adopt(CatalogPoolPtr pool, quint64 writes);
     quint64 cacheWrites() const;
     void applyLocalFilter();
+    void correctStock(ProductResults &results, const QSet<QString> &productIds) const;
     bool shouldSearchServer() const;
     QCoro::Task<> searchServer(int sequence);
     Product withCurrentStock(Product product) const;
@@ -119,8 +122,8 @@ private:
         quint64 writes = 0;
     };
     QHash<QString, StockCorrection> _corrections;
-    QList<Product> _visible;
-    QList<Product> _serverResults;
+    ProductResults _visible;
+    ProductResults _serverResults;
     ScoreMap _scores;
     std::optional<QString> _scoresStoreId;
     bool _scoresLoaded = false;

@@ -559,12 +559,9 @@ void PosScreen::openStockFix(const QString &productId)
     if (!_sheets.adjustStock || !userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
                                                  QStringLiteral("STOCK_MANAGER")}))
         return;
-    for (const Product &product : _products->products()) {
-        if (product.id == productId) {
-            guarded(runStockFix(product), QStringLiteral("PosScreen.stockFix"));
-            return;
-        }
-    }
+    const ProductResults &shown = _products->products();
+    if (const qsizetype row = shown.rowOf(productId); row >= 0)
+        guarded(runStockFix(shown.at(row)), QStringLiteral("PosScreen.stockFix"));
 }
 
 QCoro::Task<> PosScreen::runStockFix(Product product)

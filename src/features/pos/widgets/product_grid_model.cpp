@@ -52,11 +52,7 @@ bool ProductGridModel::isFlashing(int row) const
 
 int ProductGridModel::rowOf(const QString &productId) const
 {
-    for (qsizetype row = 0; row < _products.size(); ++row) {
-        if (_products.at(row).id == productId)
-            return int(row);
-    }
-    return -1;
+    return int(_products.rowOf(productId));
 }
 
 void ProductGridModel::setFlashId(const std::optional<QString> &productId)
@@ -72,7 +68,7 @@ void ProductGridModel::setFlashId(const std::optional<QString> &productId)
 
 void ProductGridModel::followProducts()
 {
-    const QList<Product> &current = _source.products();
+    const ProductResults &current = _source.products();
     // The source hands out the same shared list until its content changes.
     if (current.isSharedWith(_products) || (current.isEmpty() && _products.isEmpty()))
         return;
