@@ -255,6 +255,7 @@ void BM_ScrollGridEndToEnd(benchmark::State &state)
     // Every generated barcode starts with these digits: the whole catalogue is listed.
     till->searchField()->setText(QStringLiteral("890"));
     till->products().setSearchQuery(QStringLiteral("890"));
+    waitUntil([till] { return till->products().isSearchComplete(); });
     QCoreApplication::processEvents();
     ProductGridView *view = shop.grid()->view();
     QScrollBar *bar = view->verticalScrollBar();

@@ -232,6 +232,30 @@ TEST_F(ProductProviderTest, ASearchShowsTheCatalogueWithTheStockChangedHere)
     EXPECT_EQ(provider->products().at(1).stock, 9);
 }
 
+TEST_F(ProductProviderTest, ALongSearchEndsWithTheNewestTextsWholeAnswer)
+{
+    // More than one slice of the search.
+    constexpr int kCount = 9'000;
+    QList<JsonObject> products;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray id = "p" + QByteArray::number(i);
+        const QByteArray name = "Item " + QByteArray::number(i).rightJustified(4, '0');
+        products.append(productJson(id.constData(), name.constData()));
+    }
+    storeCurrent(products);
+    open();
+    QSignalSpy grew(provider.get(), &ProductProvider::grew);
+    provider->setSearchQuery(QStringLiteral("item"));
+    provider->setSearchQuery(QStringLiteral("item 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider->isSearchComplete(); }, 20000));
+    const QStringList ids = shown();
+    ASSERT_EQ(ids.size(), 1'000);
+    EXPECT_EQ(ids.first(), QStringLiteral("p1000"));
+    EXPECT_EQ(ids.last(), QStringLiteral("p1999"));
+    for (const QList<QVariant> &signal : grew)
+        EXPECT_LE(signal.first().toLongLong(), ids.size());
+}
+
 TEST_F(ProductProviderTest, AStoreSwitchDropsTheOldStoresSync)
 {
     storeCurrent({productJson("p1", "Rice")});

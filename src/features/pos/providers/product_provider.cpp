@@ -10,6 +10,7 @@
 #include "core/services/active_store.h"
 #include "features/pos/utils/browse_rank.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <QCoroFuture>
@@ -58,6 +59,9 @@ ProductProvider::ProductProvider(CachedProducts &catalog, AppDatabase *database,
     _searchTimer.setSingleShot(true);
     _searchTimer.setInterval(kSearchDelay);
     connect(&_searchTimer, &QTimer::timeout, this, [this] { searchServer(_searchSeq); });
+    _sliceTimer.setSingleShot(true);
+    _sliceTimer.setInterval(0);
+    connect(&_sliceTimer, &QTimer::timeout, this, &ProductProvider::searchNextSlice);
     fetchProducts();
 }
 
@@ -70,7 +74,9 @@ const ProductResults &ProductProvider::products() const
 
 bool ProductProvider::isLoading() const
 {
-    return _loading || (_searchingServer && shouldSearchServer());
+    // A search that has found nothing yet is not an empty result.
+    return _loading || (_searchingServer && shouldSearchServer()) ||
+           (!isSearchComplete() && _visible.isEmpty());
 }
 
 // --- sync
@@ -203,16 +209,64 @@ void ProductProvider::stopLive()
 
 void ProductProvider::applyLocalFilter()
 {
+    _sliceTimer.stop();
+    _scanFrom = -1;
     if (_query.isEmpty()) {
         const CatalogPool &pool = *_pool;
         _visible = ProductResults(
             rankBrowseProducts(pool.products(), _scores, _clock.now(), _looseOnly,
                                [&pool](const QString &id) { return pool.positionOf(id); }));
-    } else {
-        _visible = ProductResults(_pool, _pool->matchingPositions(_query, _looseOnly));
+        if (!_corrections.isEmpty())
+            correctStock(_visible, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
+        return;
     }
+    _visible = ProductResults(_pool, {});
+    _scanFrom = 0;
+    searchOn(kSearchSlice);
+}
+
+void ProductProvider::searchOn(std::chrono::milliseconds budget)
+{
+    // Slices of the catalogue small enough to keep within the budget on slow machines.
+    constexpr qsizetype kSlice = 4096;
+    QElapsedTimer clock;
+    clock.start();
+    QList<qsizetype> found;
+    const qsizetype size = _pool->size();
+    while (_scanFrom < size) {
+        const qsizetype to = std::min(size, _scanFrom + kSlice);
+        found.append(_pool->matchingPositions(_query, _looseOnly, _scanFrom, to));
+        _scanFrom = to;
+        if (std::chrono::milliseconds(clock.elapsed()) >= budget)
+            break;
+    }
+    if (_scanFrom >= size)
+        _scanFrom = -1;
+    else
+        _sliceTimer.start();
+    _visible.append(found);
     if (!_corrections.isEmpty())
         correctStock(_visible, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
+}
+
+void ProductProvider::searchNextSlice()
+{
+    const qsizetype listed = _visible.size();
+    searchOn(kSearchSlice);
+    if (_visible.size() > listed)
+        Q_EMIT grew(listed);
+    startServerSearchIfDue();
+    Q_EMIT changed();
+}
+
+void ProductProvider::startServerSearchIfDue()
+{
+    if (!_serverDecisionDue || !isSearchComplete())
+        return;
+    _serverDecisionDue = false;
+    _searchingServer = shouldSearchServer();
+    if (_searchingServer)
+        _searchTimer.start();
 }
 
 void ProductProvider::correctStock(ProductResults &results, const QSet<QString> &productIds) const
@@ -223,7 +277,7 @@ void ProductProvider::correctStock(ProductResults &results, const QSet<QString> 
 
 bool ProductProvider::shouldSearchServer() const
 {
-    return _query.size() >= kMinServerSearch && _visible.isEmpty();
+    return _query.size() >= kMinServerSearch && isSearchComplete() && _visible.isEmpty();
 }
 
 void ProductProvider::setSearchQuery(const QString &text)
@@ -236,9 +290,9 @@ void ProductProvider::setSearchQuery(const QString &text)
     _serverResults = {};
     // Every change outdates the answer of a search still under way.
     ++_searchSeq;
-    _searchingServer = shouldSearchServer();
-    if (_searchingServer)
-        _searchTimer.start();
+    _searchingServer = false;
+    _serverDecisionDue = true;
+    startServerSearchIfDue();
     Q_EMIT changed();
 }
 

@@ -35,6 +35,9 @@ class ProductProvider : public QObject
 public:
     static constexpr std::chrono::milliseconds kSearchDelay{1000};
     static constexpr int kMinServerSearch = 2;
+    // A search lists its first matches at once and the rest in slices between events, so that a
+    // key press never waits for the whole catalogue.
+    static constexpr std::chrono::milliseconds kSearchSlice{4};
 
     // `database` may be null. Starts loading the catalogue at once.
     ProductProvider(CachedProducts &catalog, AppDatabase *database, ApiClient &client,
@@ -52,6 +55,8 @@ public:
     // catalogue's products where they are, so it costs no copy whatever its length.
     const ProductResults &products() const;
     bool isLoading() const;
+    // The local search has gone through the whole catalogue.
+    bool isSearchComplete() const { return _scanFrom < 0; }
     // The catalogue as the till knows it has products.
     bool hasCatalog() const { return !_pool->isEmpty(); }
     qsizetype catalogSize() const { return _pool->size(); }
@@ -89,6 +94,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The local search found more products; they follow the `listed` ones, which are unchanged.
+    void grew(qsizetype listed);
 
 private:
     QCoro::Task<> runSyncs(std::shared_ptr<SharedOutcome<bool>> outcome, bool silent);
@@ -99,6 +106,10 @@ private:
     quint64 cacheWrites() const;
     void applyLocalFilter();
     void correctStock(ProductResults &results, const QSet<QString> &productIds) const;
+    // Searches the catalogue on from where the last slice ended, for about `budget`.
+    void searchOn(std::chrono::milliseconds budget);
+    void searchNextSlice();
+    void startServerSearchIfDue();
     bool shouldSearchServer() const;
     QCoro::Task<> searchServer(int sequence);
     Product withCurrentStock(Product product) const;
@@ -133,6 +144,11 @@ private:
     QString _query;
     bool _looseOnly = false;
     QTimer _searchTimer;
+    QTimer _sliceTimer;
+    // Where the local search goes on in the catalogue; -1 once it has gone through it.
+    qsizetype _scanFrom = -1;
+    // A changed search text decides on asking the server once the local search is complete.
+    bool _serverDecisionDue = false;
     int _searchSeq = 0;
     std::unique_ptr<CatalogEvents> _live;
     std::shared_ptr<SharedOutcome<bool>> _inFlight;

@@ -34,6 +34,8 @@ public:
     // Every product, copied.
     QList<Product> toList() const;
 
+    // Adds the pool's products at these positions, which come after those listed.
+    void append(const QList<qsizetype> &positions) { _positions.append(positions); }
     // Shows the products with those ids as `update` makes them.
     void updateProducts(const QSet<QString> &productIds,
                         const std::function<Product(Product)> &update);

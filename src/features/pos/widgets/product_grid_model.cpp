@@ -12,6 +12,7 @@ ProductGridModel::ProductGridModel(ProductProvider &products, CartProvider &cart
     , _products(products.products())
 {
     connect(&_source, &ProductProvider::changed, this, &ProductGridModel::followProducts);
+    connect(&_source, &ProductProvider::grew, this, &ProductGridModel::followGrowth);
     connect(&_cart, &CartProvider::changed, this, &ProductGridModel::followCart);
     followCart();
 }
@@ -75,6 +76,19 @@ void ProductGridModel::followProducts()
     beginResetModel();
     _products = current;
     endResetModel();
+}
+
+void ProductGridModel::followGrowth(qsizetype listed)
+{
+    const ProductResults &current = _source.products();
+    if (listed != _products.size() || current.size() <= listed) {
+        followProducts();
+        return;
+    }
+    // The rows shown stay put: the view keeps its place while the rest of a search arrives.
+    beginInsertRows({}, int(listed), int(current.size()) - 1);
+    _products = current;
+    endInsertRows();
 }
 
 void ProductGridModel::followCart()

@@ -44,6 +44,7 @@ public:
 
 private:
     void followProducts();
+    void followGrowth(qsizetype listed);
     void followCart();
     void touchRow(int row, int role);
 
