@@ -596,27 +596,13 @@ void PosScreen::editLooseLine(const CartItem &line)
 QCoro::Task<> PosScreen::runEditLooseLine(CartItem line)
 {
     QPointer self(this);
-    _numpadOpen = true;
-    QWidget *context = this;
-    const Translator &translator = *_app.translator;
-    const FormatContext &format = *_app.format;
-    SmartNumpadProduct product{.productName = line.productName,
-                               .unitCode = line.unit,
-                               .availableQuantity = line.stock,
-                               .unitPrice = line.unitPrice,
-                               .initialQuantity = line.quantity};
-    std::optional<double> quantity;
-    try {
-        quantity = co_await SmartNumpadModal::show(context, translator, format, product);
-    } catch (...) {
-        if (self)
-            _numpadOpen = false;
-        throw;
-    }
-    if (!self)
-        co_return;
-    _numpadOpen = false;
-    if (quantity && *quantity > 0)
+    const SmartNumpadProduct product{.productName = line.productName,
+                                     .unitCode = line.unit,
+                                     .availableQuantity = line.stock,
+                                     .unitPrice = line.unitPrice,
+                                     .initialQuantity = line.quantity};
+    const std::optional<double> quantity = co_await askQuantity(product);
+    if (self && quantity && *quantity > 0)
         _cart->updateQuantity(line.lineId, *quantity);
 }
 
