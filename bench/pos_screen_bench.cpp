@@ -5,13 +5,8 @@
 #include "app/bootstrap.h"
 #include "app/corvanta_app.h"
 #include "core/app_context.h"
-#include "core/db/app_database.h"
-#include "core/platform/clock.h"
 #include "core/platform/plugin_registry.h"
-#include "core/platform/preferences.h"
 #include "core/router/router.h"
-#include "domain/store_info.h"
-#include "domain/user_info.h"
 #include "fake_backend/fake_backend.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
@@ -21,6 +16,7 @@
 #include "features/pos/widgets/till_cart_column.h"
 #include "generated_catalog.h"
 #include "percentiles.h"
+#include "saved_shop.h"
 
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
@@ -42,18 +38,7 @@ using namespace corvanta;
 
 namespace {
 
-const QString kStore = QStringLiteral("s1");
 constexpr int kCatalogSize = 100'000;
-
-QString validToken()
-{
-    JsonObject claims;
-    claims.insert(QStringLiteral("exp"), qint64(QDateTime::currentSecsSinceEpoch() + 86400));
-    return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.") +
-           QString::fromLatin1(toJsonBytes(claims).toBase64(QByteArray::Base64UrlEncoding |
-                                                            QByteArray::OmitTrailingEquals)) +
-           QStringLiteral(".c2lnbmF0dXJl");
-}
 
 double micros(const QElapsedTimer &timer)
 {
@@ -75,39 +60,9 @@ public:
     Shop()
     {
         const QString preferencesPath = _dir.filePath(QStringLiteral("preferences.json"));
-        UserInfo owner;
-        owner.id = QStringLiteral("u-1");
-        owner.name = QStringLiteral("Owner");
-        owner.email = QStringLiteral("owner@shop.test");
-        owner.role = Role::owner;
-        owner.setRoles({Role::owner});
-        owner.organizationId = QStringLiteral("org-1");
-        StoreInfo store;
-        store.id = kStore;
-        store.name = QStringLiteral("Main store");
-        {
-            Preferences preferences(preferencesPath);
-            preferences.setString(QStringLiteral("auth_user"),
-                                  QString::fromUtf8(toJsonBytes(owner.toJson())));
-            preferences.setStringList(QStringLiteral("auth_stores"),
-                                      {QString::fromUtf8(toJsonBytes(store.toJson()))});
-            preferences.setString(QStringLiteral("active_store_id"), kStore);
-            preferences.setString(QStringLiteral("outbox_owner_user_id"), owner.id);
-        }
         const QString databasePath = _dir.filePath(QStringLiteral("kestrova.sqlite"));
-        {
-            const SystemClock clock;
-            AppDatabase database(databasePath, clock);
-            QList<JsonObject> products;
-            for (Product product : bench::generatedProducts(kCatalogSize)) {
-                product.storeId = kStore;
-                products.append(product.toJson());
-            }
-            database
-                .saveProductCache(kStore, products, QStringLiteral("prod-0"),
-                                  QStringLiteral("2025-01-01T00:00:00.000Z"))
-                .waitForFinished();
-        }
+        bench::saveOwnerSession(preferencesPath);
+        bench::saveCatalogue(databasePath, kCatalogSize);
         _backend.serveEvents(QStringLiteral("/products/events"));
         _backend.on("GET", "/products/sync",
                     fake::FakeResponse::json(
@@ -120,7 +75,7 @@ public:
         environment.databasePath = databasePath;
         environment.deviceLocales = {QStringLiteral("en-US")};
         environment.plugins = &_plugins;
-        environment.secrets = std::make_unique<test::MemorySecretStore>(validToken());
+        environment.secrets = std::make_unique<test::MemorySecretStore>(bench::validOwnerToken());
         environment.lifecycle = std::make_unique<test::FakeAppLifecycle>();
         _root.reset(bootstrap(std::move(environment)));
         _app = qobject_cast<CorvantaApp *>(_root.get());
@@ -255,6 +210,7 @@ void BM_ScrollGridEndToEnd(benchmark::State &state)
     // Every generated barcode starts with these digits: the whole catalogue is listed.
     till->searchField()->setText(QStringLiteral("890"));
     till->products().setSearchQuery(QStringLiteral("890"));
+    waitUntil([till] { return till->products().isSearchComplete(); });
     QCoreApplication::processEvents();
     ProductGridView *view = shop.grid()->view();
     QScrollBar *bar = view->verticalScrollBar();

@@ -6,17 +6,12 @@
 #include "app/bootstrap.h"
 #include "app/corvanta_app.h"
 #include "core/app_context.h"
-#include "core/db/app_database.h"
-#include "core/platform/clock.h"
 #include "core/platform/plugin_registry.h"
-#include "core/platform/preferences.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/router.h"
 #include "core/router/router_view.h"
-#include "domain/store_info.h"
-#include "domain/user_info.h"
 #include "fake_backend/fake_backend.h"
-#include "generated_catalog.h"
+#include "saved_shop.h"
 #include "stall_probe.h"
 
 #include "support/fake_app_lifecycle.h"
@@ -36,8 +31,6 @@ using namespace corvanta;
 
 namespace {
 
-const QString kStore = QStringLiteral("s1");
-
 double threadCpuMs()
 {
     timespec now{};
@@ -45,62 +38,13 @@ double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// A token that the clock of the run takes as valid for a day.
-QString validToken()
-{
-    JsonObject claims;
-    claims.insert(QStringLiteral("exp"), qint64(QDateTime::currentSecsSinceEpoch() + 86400));
-    claims.insert(QStringLiteral("role"), QStringLiteral("OWNER"));
-    return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.") +
-           QString::fromLatin1(toJsonBytes(claims).toBase64(QByteArray::Base64UrlEncoding |
-                                                            QByteArray::OmitTrailingEquals)) +
-           QStringLiteral(".c2lnbmF0dXJl");
-}
-
-void saveOwnerSession(const QString &preferencesPath)
-{
-    UserInfo owner;
-    owner.id = QStringLiteral("u-1");
-    owner.name = QStringLiteral("Owner");
-    owner.email = QStringLiteral("owner@shop.test");
-    owner.role = Role::owner;
-    owner.setRoles({Role::owner});
-    owner.organizationId = QStringLiteral("org-1");
-    StoreInfo store;
-    store.id = kStore;
-    store.name = QStringLiteral("Main store");
-    Preferences preferences(preferencesPath);
-    preferences.setString(QStringLiteral("auth_user"),
-                          QString::fromUtf8(toJsonBytes(owner.toJson())));
-    preferences.setStringList(QStringLiteral("auth_stores"),
-                              {QString::fromUtf8(toJsonBytes(store.toJson()))});
-    preferences.setString(QStringLiteral("active_store_id"), kStore);
-    preferences.setString(QStringLiteral("outbox_owner_user_id"), owner.id);
-}
-
-void saveCatalogue(const QString &databasePath, int count)
-{
-    const SystemClock clock;
-    AppDatabase database(databasePath, clock);
-    QList<JsonObject> products;
-    products.reserve(count);
-    for (Product product : bench::generatedProducts(count)) {
-        product.storeId = kStore;
-        products.append(product.toJson());
-    }
-    database
-        .saveProductCache(kStore, products, QStringLiteral("prod-0"),
-                          QStringLiteral("2025-01-01T00:00:00.000Z"))
-        .waitForFinished();
-}
-
 void BM_StartToFirstPage(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString preferencesPath = dir.filePath(QStringLiteral("preferences.json"));
     const QString databasePath = dir.filePath(QStringLiteral("kestrova.sqlite"));
-    saveOwnerSession(preferencesPath);
-    saveCatalogue(databasePath, int(state.range(0)));
+    bench::saveOwnerSession(preferencesPath);
+    bench::saveCatalogue(databasePath, int(state.range(0)));
     fake::FakeBackend backend;
     backend.serveEvents(QStringLiteral("/products/events"));
     PluginRegistry plugins;
@@ -114,7 +58,7 @@ void BM_StartToFirstPage(benchmark::State &state)
         environment.databasePath = databasePath;
         environment.deviceLocales = {QStringLiteral("en-US")};
         environment.plugins = &plugins;
-        environment.secrets = std::make_unique<test::MemorySecretStore>(validToken());
+        environment.secrets = std::make_unique<test::MemorySecretStore>(bench::validOwnerToken());
         environment.lifecycle = std::make_unique<test::FakeAppLifecycle>();
         std::unique_ptr<QWidget> root(bootstrap(std::move(environment)));
         auto *app = qobject_cast<CorvantaApp *>(root.get());

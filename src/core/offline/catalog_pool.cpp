@@ -245,17 +245,22 @@ std::shared_ptr<const CatalogPool> CatalogPool::empty()
 }
 
 void CatalogPool::forEachMatch(const QString &lowerText,
-                               const std::function<bool(qsizetype)> &visit) const
+                               const std::function<bool(qsizetype)> &visit, qsizetype from,
+                               qsizetype to) const
 {
+    const qsizetype end = to < 0 ? _sorted.size() : std::min(to, _sorted.size());
     if (lowerText.isEmpty()) {
-        for (qsizetype position = 0; position < _sorted.size(); ++position) {
+        for (qsizetype position = std::max<qsizetype>(from, 0); position < end; ++position) {
             if (!visit(position))
                 return;
         }
         return;
     }
     _grams.forEachCandidate(lowerText, quint32(_sorted.size()), [&](quint32 position) {
-        return !_fields.at(position).matchesSearch(lowerText) || visit(position);
+        if (position < from)
+            return true;
+        return position < end &&
+               (!_fields.at(position).matchesSearch(lowerText) || visit(position));
     });
 }
 
@@ -279,6 +284,20 @@ CatalogPage CatalogPool::query(const CatalogQuery &query) const
     page.total = left.size();
     page.totalPages = window.totalPages;
     return page;
+}
+
+QList<qsizetype> CatalogPool::matchingPositions(const QString &search, bool looseOnly,
+                                                qsizetype from, qsizetype to) const
+{
+    const CatalogQuery filter{.isLooseGood = looseOnly};
+    QList<qsizetype> positions;
+    const auto keep = [&](qsizetype position) {
+        if (passesFlagFilters(_sorted.at(position), filter))
+            positions.append(position);
+        return true;
+    };
+    forEachMatch(searchKey(search), keep, from, to);
+    return positions;
 }
 
 QList<Product> CatalogPool::search(const QString &text, int count) const

@@ -56,6 +56,11 @@ public:
     const QList<Product> &products() const { return _sorted; }
 
     CatalogPage query(const CatalogQuery &query) const;
+    // The positions in products(), from `from` up to `to`, of the products that query() with the
+    // same search and loose-goods filter lists, in its order: a long list page by page, without
+    // copying products.
+    QList<qsizetype> matchingPositions(const QString &search, bool looseOnly, qsizetype from,
+                                       qsizetype to) const;
     // The first `count` matches by name, then id.
     QList<Product> search(const QString &text, int count = kSearchResults) const;
     // The first stored product with that id.
@@ -79,9 +84,10 @@ private:
     bool keepsItsPlace(const PoolChange &change) const;
     void rebuild(const QList<PoolChange> &changes);
 
-    // Visits the positions of the products matching `lowerText` (all for an empty text) in
-    // sorted order, until `visit` returns false.
-    void forEachMatch(const QString &lowerText, const std::function<bool(qsizetype)> &visit) const;
+    // Visits the positions from `from` up to `to` of the products matching `lowerText` (all for
+    // an empty text) in sorted order, until `visit` returns false.
+    void forEachMatch(const QString &lowerText, const std::function<bool(qsizetype)> &visit,
+                      qsizetype from = 0, qsizetype to = -1) const;
 
     // By name, then id; ties keep their stored order.
     QList<Product> _sorted;

@@ -53,7 +53,7 @@ protected:
         return *provider;
     }
 
-    QStringList shown() const { return idsOf(provider->products()); }
+    QStringList shown() const { return idsOf(provider->products().toList()); }
 
     Translator translator;
     std::unique_ptr<ProductProvider> provider;
@@ -211,6 +211,49 @@ TEST_F(ProductProviderTest, StockChangesRecordedHereShowAtOnce)
         5000));
     await(provider->fetchProducts());
     EXPECT_EQ(provider->stockFor({"p1", "p2"}), (QHash<QString, double>{{"p1", 6}, {"p2", 0}}));
+}
+
+TEST_F(ProductProviderTest, ASearchShowsTheCatalogueWithTheStockChangedHere)
+{
+    storeCurrent(
+        {productJson("p3", "Tea"), productJson("p2", "Rice tea"), productJson("p1", "Rice")});
+    open();
+    provider->setSearchQuery(QStringLiteral("  RI "));
+    EXPECT_EQ(shown(), QStringList({"p1", "p2"}));
+    EXPECT_EQ(provider->products().rowOf(QStringLiteral("p2")), 1);
+    EXPECT_EQ(provider->products().rowOf(QStringLiteral("p3")), -1);
+
+    provider->applyStockDelta(StockDelta{"s1", {{"p2", -4}, {"p3", -1}}}, QStringLiteral("s1"));
+    EXPECT_EQ(provider->products().at(1).stock, 6) << "the result shown is corrected";
+    EXPECT_EQ(provider->products().at(0).stock, 10);
+    provider->setSearchQuery(QStringLiteral("tea"));
+    EXPECT_EQ(shown(), QStringList({"p2", "p3"}));
+    EXPECT_EQ(provider->products().at(0).stock, 6) << "so is the next search";
+    EXPECT_EQ(provider->products().at(1).stock, 9);
+}
+
+TEST_F(ProductProviderTest, ALongSearchEndsWithTheNewestTextsWholeAnswer)
+{
+    // More than one slice of the search.
+    constexpr int kCount = 9'000;
+    QList<JsonObject> products;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray id = "p" + QByteArray::number(i);
+        const QByteArray name = "Item " + QByteArray::number(i).rightJustified(4, '0');
+        products.append(productJson(id.constData(), name.constData()));
+    }
+    storeCurrent(products);
+    open();
+    QSignalSpy grew(provider.get(), &ProductProvider::grew);
+    provider->setSearchQuery(QStringLiteral("item"));
+    provider->setSearchQuery(QStringLiteral("item 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider->isSearchComplete(); }, 20000));
+    const QStringList ids = shown();
+    ASSERT_EQ(ids.size(), 1'000);
+    EXPECT_EQ(ids.first(), QStringLiteral("p1000"));
+    EXPECT_EQ(ids.last(), QStringLiteral("p1999"));
+    for (const QList<QVariant> &signal : grew)
+        EXPECT_LE(signal.first().toLongLong(), ids.size());
 }
 
 TEST_F(ProductProviderTest, AStoreSwitchDropsTheOldStoresSync)

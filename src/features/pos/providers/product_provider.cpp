@@ -10,6 +10,7 @@
 #include "core/services/active_store.h"
 #include "features/pos/utils/browse_rank.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <QCoroFuture>
@@ -58,19 +59,24 @@ ProductProvider::ProductProvider(CachedProducts &catalog, AppDatabase *database,
     _searchTimer.setSingleShot(true);
     _searchTimer.setInterval(kSearchDelay);
     connect(&_searchTimer, &QTimer::timeout, this, [this] { searchServer(_searchSeq); });
+    _sliceTimer.setSingleShot(true);
+    _sliceTimer.setInterval(0);
+    connect(&_sliceTimer, &QTimer::timeout, this, &ProductProvider::searchNextSlice);
     fetchProducts();
 }
 
 ProductProvider::~ProductProvider() = default;
 
-const QList<Product> &ProductProvider::products() const
+const ProductResults &ProductProvider::products() const
 {
     return shouldSearchServer() && !_serverResults.isEmpty() ? _serverResults : _visible;
 }
 
 bool ProductProvider::isLoading() const
 {
-    return _loading || (_searchingServer && shouldSearchServer());
+    // A search that has found nothing yet is not an empty result.
+    return _loading || (_searchingServer && shouldSearchServer()) ||
+           (!isSearchComplete() && _visible.isEmpty());
 }
 
 // --- sync
@@ -180,7 +186,7 @@ QCoro::Task<> ProductProvider::reloadForStoreSwitch()
     _pool = CatalogPool::empty();
     _looseCount = 0;
     _corrections.clear();
-    _serverResults.clear();
+    _serverResults = {};
     applyLocalFilter();
     co_await fetchProducts();
 }
@@ -204,23 +210,75 @@ void ProductProvider::stopLive()
 
 void ProductProvider::applyLocalFilter()
 {
+    _sliceTimer.stop();
+    _scanFrom = -1;
     if (_query.isEmpty()) {
         const CatalogPool &pool = *_pool;
-        _visible = rankBrowseProducts(pool.products(), _scores, _clock.now(), _looseOnly,
-                                      [&pool](const QString &id) { return pool.positionOf(id); });
-    } else {
-        const int all = int(std::max<qsizetype>(1, _pool->size()));
-        _visible = _pool->query({.search = _query, .isLooseGood = _looseOnly, .limit = all}).items;
-    }
-    if (_corrections.isEmpty())
+        _visible = ProductResults(
+            rankBrowseProducts(pool.products(), _scores, _clock.now(), _looseOnly,
+                               [&pool](const QString &id) { return pool.positionOf(id); }));
+        if (!_corrections.isEmpty())
+            correctStock(_visible, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
         return;
-    for (Product &product : _visible)
-        product = withCurrentStock(std::move(product));
+    }
+    _visible = ProductResults(_pool, {});
+    _scanFrom = 0;
+    searchOn(kSearchSlice);
+}
+
+void ProductProvider::searchOn(std::chrono::milliseconds budget)
+{
+    // Slices of the catalogue small enough to keep within the budget on slow machines.
+    constexpr qsizetype kSlice = 4096;
+    QElapsedTimer clock;
+    clock.start();
+    QList<qsizetype> found;
+    const qsizetype size = _pool->size();
+    while (_scanFrom < size) {
+        const qsizetype to = std::min(size, _scanFrom + kSlice);
+        found.append(_pool->matchingPositions(_query, _looseOnly, _scanFrom, to));
+        _scanFrom = to;
+        if (std::chrono::milliseconds(clock.elapsed()) >= budget)
+            break;
+    }
+    if (_scanFrom >= size)
+        _scanFrom = -1;
+    else
+        _sliceTimer.start();
+    _visible.append(found);
+    if (!_corrections.isEmpty())
+        correctStock(_visible, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
+}
+
+void ProductProvider::searchNextSlice()
+{
+    const qsizetype listed = _visible.size();
+    searchOn(kSearchSlice);
+    if (_visible.size() > listed)
+        Q_EMIT grew(listed);
+    startServerSearchIfDue();
+    Q_EMIT changed();
+}
+
+void ProductProvider::startServerSearchIfDue()
+{
+    if (!_serverDecisionDue || !isSearchComplete())
+        return;
+    _serverDecisionDue = false;
+    _searchingServer = shouldSearchServer();
+    if (_searchingServer)
+        _searchTimer.start();
+}
+
+void ProductProvider::correctStock(ProductResults &results, const QSet<QString> &productIds) const
+{
+    results.updateProducts(
+        productIds, [this](Product product) { return withCurrentStock(std::move(product)); });
 }
 
 bool ProductProvider::shouldSearchServer() const
 {
-    return _query.size() >= kMinServerSearch && _visible.isEmpty();
+    return _query.size() >= kMinServerSearch && isSearchComplete() && _visible.isEmpty();
 }
 
 void ProductProvider::setSearchQuery(const QString &text)
@@ -230,12 +288,12 @@ void ProductProvider::setSearchQuery(const QString &text)
     _query = text;
     applyLocalFilter();
     _searchTimer.stop();
-    _serverResults.clear();
+    _serverResults = {};
     // Every change outdates the answer of a search still under way.
     ++_searchSeq;
-    _searchingServer = shouldSearchServer();
-    if (_searchingServer)
-        _searchTimer.start();
+    _searchingServer = false;
+    _serverDecisionDue = true;
+    startServerSearchIfDue();
     Q_EMIT changed();
 }
 
@@ -250,7 +308,7 @@ QCoro::Task<> ProductProvider::searchServer(int sequence)
     }
     if (!self || sequence != _searchSeq)
         co_return;
-    _serverResults = found;
+    _serverResults = ProductResults(std::move(found));
     _searchingServer = false;
     Q_EMIT changed();
 }
@@ -286,12 +344,9 @@ bool ProductProvider::applyStockDelta(const std::optional<StockDelta> &delta,
     }
     if (!changedAny)
         return true;
-    for (QList<Product> *list : {&_visible, &_serverResults}) {
-        for (Product &product : *list) {
-            if (delta->changes.contains(product.id))
-                product = withCurrentStock(std::move(product));
-        }
-    }
+    const QSet<QString> changedIds(delta->changes.keyBegin(), delta->changes.keyEnd());
+    correctStock(_visible, changedIds);
+    correctStock(_serverResults, changedIds);
     Q_EMIT changed();
     return true;
 }

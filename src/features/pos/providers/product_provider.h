@@ -4,6 +4,7 @@
 #include "core/offline/catalog_pools.h"
 #include "core/sync/stock_delta.h"
 #include "features/pos/data/pos_api_service.h"
+#include "features/pos/providers/product_results.h"
 #include "features/pos/utils/product_scores.h"
 
 #include <QHash>
@@ -34,6 +35,9 @@ class ProductProvider : public QObject
 public:
     static constexpr std::chrono::milliseconds kSearchDelay{1000};
     static constexpr int kMinServerSearch = 2;
+    // A search lists its first matches at once and the rest in slices between events, so that a
+    // key press never waits for the whole catalogue.
+    static constexpr std::chrono::milliseconds kSearchSlice{4};
 
     // `database` may be null. Starts loading the catalogue at once.
     ProductProvider(CachedProducts &catalog, AppDatabase *database, ApiClient &client,
@@ -47,9 +51,12 @@ public:
     QCoro::Task<> fetchProducts(bool silent = false);
 
     // The grid: the server's answer while it is the only match for the search, else the local
-    // result (search matches by name, or the browse order).
-    const QList<Product> &products() const;
+    // result (search matches by name, or the browse order). A search's result lists the
+    // catalogue's products where they are, so it costs no copy whatever its length.
+    const ProductResults &products() const;
     bool isLoading() const;
+    // The local search has gone through the whole catalogue.
+    bool isSearchComplete() const { return _scanFrom < 0; }
     // The catalogue as the till knows it has products.
     bool hasCatalog() const { return !_pool->isEmpty(); }
     qsizetype catalogSize() const { return _pool->size(); }
@@ -87,6 +94,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The local search found more products; they follow the `listed` ones, which are unchanged.
+    void grew(qsizetype listed);
 
 private:
     QCoro::Task<> runSyncs(std::shared_ptr<SharedOutcome<bool>> outcome, bool silent);
@@ -96,6 +105,11 @@ private:
     void adopt(CatalogPoolPtr pool, quint64 writes);
     quint64 cacheWrites() const;
     void applyLocalFilter();
+    void correctStock(ProductResults &results, const QSet<QString> &productIds) const;
+    // Searches the catalogue on from where the last slice ended, for about `budget`.
+    void searchOn(std::chrono::milliseconds budget);
+    void searchNextSlice();
+    void startServerSearchIfDue();
     bool shouldSearchServer() const;
     QCoro::Task<> searchServer(int sequence);
     Product withCurrentStock(Product product) const;
@@ -119,8 +133,8 @@ private:
         quint64 writes = 0;
     };
     QHash<QString, StockCorrection> _corrections;
-    QList<Product> _visible;
-    QList<Product> _serverResults;
+    ProductResults _visible;
+    ProductResults _serverResults;
     ScoreMap _scores;
     std::optional<QString> _scoresStoreId;
     bool _scoresLoaded = false;
@@ -130,6 +144,11 @@ private:
     QString _query;
     bool _looseOnly = false;
     QTimer _searchTimer;
+    QTimer _sliceTimer;
+    // Where the local search goes on in the catalogue; -1 once it has gone through it.
+    qsizetype _scanFrom = -1;
+    // A changed search text decides on asking the server once the local search is complete.
+    bool _serverDecisionDue = false;
     int _searchSeq = 0;
     std::unique_ptr<CatalogEvents> _live;
     std::shared_ptr<SharedOutcome<bool>> _inFlight;

@@ -560,12 +560,9 @@ void PosScreen::openStockFix(const QString &productId)
     if (!_sheets.adjustStock || !userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
                                                  QStringLiteral("STOCK_MANAGER")}))
         return;
-    for (const Product &product : _products->products()) {
-        if (product.id == productId) {
-            guarded(runStockFix(product), QStringLiteral("PosScreen.stockFix"));
-            return;
-        }
-    }
+    const ProductResults &shown = _products->products();
+    if (const qsizetype row = shown.rowOf(productId); row >= 0)
+        guarded(runStockFix(shown.at(row)), QStringLiteral("PosScreen.stockFix"));
 }
 
 QCoro::Task<> PosScreen::runStockFix(Product product)
@@ -600,27 +597,13 @@ void PosScreen::editLooseLine(const CartItem &line)
 QCoro::Task<> PosScreen::runEditLooseLine(CartItem line)
 {
     QPointer self(this);
-    _numpadOpen = true;
-    QWidget *context = this;
-    const Translator &translator = *_app.translator;
-    const FormatContext &format = *_app.format;
-    SmartNumpadProduct product{.productName = line.productName,
-                               .unitCode = line.unit,
-                               .availableQuantity = line.stock,
-                               .unitPrice = line.unitPrice,
-                               .initialQuantity = line.quantity};
-    std::optional<double> quantity;
-    try {
-        quantity = co_await SmartNumpadModal::show(context, translator, format, product);
-    } catch (...) {
-        if (self)
-            _numpadOpen = false;
-        throw;
-    }
-    if (!self)
-        co_return;
-    _numpadOpen = false;
-    if (quantity && *quantity > 0)
+    const SmartNumpadProduct product{.productName = line.productName,
+                                     .unitCode = line.unit,
+                                     .availableQuantity = line.stock,
+                                     .unitPrice = line.unitPrice,
+                                     .initialQuantity = line.quantity};
+    const std::optional<double> quantity = co_await askQuantity(product);
+    if (self && quantity && *quantity > 0)
         _cart->updateQuantity(line.lineId, *quantity);
 }
 

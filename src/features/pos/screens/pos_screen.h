@@ -30,6 +30,7 @@ class PosScanNotice;
 class PosSearchBar;
 class ProductGridSection;
 class ProductProvider;
+struct SmartNumpadProduct;
 class Router;
 class SmartLinkSheet;
 class SyncEngine;
@@ -166,6 +167,8 @@ private:
     QCoro::Task<> handleLinkedProduct(SmartSuggestion suggestion);
     QCoro::Task<> handleLinkSheetRescan(QString code);
     QCoro::Task<> openNumpadFor(Product product);
+    // The quantity the numpad gives for the product; none when it is dismissed or the till goes.
+    QCoro::Task<std::optional<double>> askQuantity(SmartNumpadProduct entry);
     void handleAddToCart(const Product &product, std::optional<double> customQuantity);
     double availableFor(const Product &product) const;
 

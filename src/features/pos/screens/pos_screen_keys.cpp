@@ -187,20 +187,13 @@ bool PosScreen::routeShortcut(const QKeyEvent &event, bool hasLines)
 
 bool PosScreen::handleSearchKey(const QString &key)
 {
-    const QList<Product> &shown = _products->products();
+    const ProductResults &shown = _products->products();
     const QString text = searchField()->text().trimmed();
     if (key == QLatin1String("arrowdown") || key == QLatin1String("arrowup")) {
         if (shown.isEmpty())
             return false;
-        qsizetype index = -1;
-        if (const std::optional<QString> &id = _keyboard->highlightProductId()) {
-            for (qsizetype i = 0; i < shown.size(); ++i) {
-                if (shown.at(i).id == *id) {
-                    index = i;
-                    break;
-                }
-            }
-        }
+        const std::optional<QString> &id = _keyboard->highlightProductId();
+        qsizetype index = id ? shown.rowOf(*id) : -1;
         index = key == QLatin1String("arrowdown") ? std::min(index + 1, shown.size() - 1)
                                                   : std::max<qsizetype>(index - 1, 0);
         _keyboard->setHighlightProductId(shown.at(index).id);
@@ -210,15 +203,10 @@ bool PosScreen::handleSearchKey(const QString &key)
         // A scanner types its code into the field and ends it with Enter: the scan adds it.
         if (wedgeBufferLength() >= 3 || text.isEmpty() || shown.isEmpty())
             return false;
-        Product chosen = shown.first();
-        if (const std::optional<QString> &id = _keyboard->highlightProductId()) {
-            for (const Product &product : shown) {
-                if (product.id == *id) {
-                    chosen = product;
-                    break;
-                }
-            }
-        }
+        const std::optional<QString> &id = _keyboard->highlightProductId();
+        const qsizetype highlighted = id ? shown.rowOf(*id) : -1;
+        // Copied: adding changes the list.
+        const Product chosen = shown.at(std::max<qsizetype>(highlighted, 0));
         addWithPending(chosen);
         clearSearch();
         return true;

@@ -223,16 +223,24 @@ double PosScreen::availableFor(const Product &product) const
 QCoro::Task<> PosScreen::openNumpadFor(Product product)
 {
     QPointer self(this);
+    const SmartNumpadProduct entry{.productName = product.name,
+                                   .unitCode = product.unit,
+                                   .availableQuantity = availableFor(product),
+                                   .unitPrice = chargedPrice(product),
+                                   .initialQuantity = std::nullopt};
+    const std::optional<double> quantity = co_await askQuantity(entry);
+    if (self && quantity && *quantity > 0)
+        handleAddToCart(product, quantity);
+}
+
+QCoro::Task<std::optional<double>> PosScreen::askQuantity(SmartNumpadProduct entry)
+{
+    QPointer self(this);
     _numpadOpen = true;
     refreshViews();
     QWidget *context = this;
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    SmartNumpadProduct entry{.productName = product.name,
-                             .unitCode = product.unit,
-                             .availableQuantity = availableFor(product),
-                             .unitPrice = chargedPrice(product),
-                             .initialQuantity = std::nullopt};
     std::optional<double> quantity;
     try {
         quantity = co_await SmartNumpadModal::show(context, translator, format, entry);
@@ -242,11 +250,10 @@ QCoro::Task<> PosScreen::openNumpadFor(Product product)
         throw;
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     _numpadOpen = false;
     refreshViews();
-    if (quantity && *quantity > 0)
-        handleAddToCart(product, quantity);
+    co_return quantity;
 }
 
 } // namespace corvanta

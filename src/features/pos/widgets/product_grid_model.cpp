@@ -12,6 +12,7 @@ ProductGridModel::ProductGridModel(ProductProvider &products, CartProvider &cart
     , _products(products.products())
 {
     connect(&_source, &ProductProvider::changed, this, &ProductGridModel::followProducts);
+    connect(&_source, &ProductProvider::grew, this, &ProductGridModel::followGrowth);
     connect(&_cart, &CartProvider::changed, this, &ProductGridModel::followCart);
     followCart();
 }
@@ -52,11 +53,7 @@ bool ProductGridModel::isFlashing(int row) const
 
 int ProductGridModel::rowOf(const QString &productId) const
 {
-    for (qsizetype row = 0; row < _products.size(); ++row) {
-        if (_products.at(row).id == productId)
-            return int(row);
-    }
-    return -1;
+    return int(_products.rowOf(productId));
 }
 
 void ProductGridModel::setFlashId(const std::optional<QString> &productId)
@@ -72,13 +69,26 @@ void ProductGridModel::setFlashId(const std::optional<QString> &productId)
 
 void ProductGridModel::followProducts()
 {
-    const QList<Product> &current = _source.products();
+    const ProductResults &current = _source.products();
     // The source hands out the same shared list until its content changes.
     if (current.isSharedWith(_products) || (current.isEmpty() && _products.isEmpty()))
         return;
     beginResetModel();
     _products = current;
     endResetModel();
+}
+
+void ProductGridModel::followGrowth(qsizetype listed)
+{
+    const ProductResults &current = _source.products();
+    if (listed != _products.size() || current.size() <= listed) {
+        followProducts();
+        return;
+    }
+    // The rows shown stay put: the view keeps its place while the rest of a search arrives.
+    beginInsertRows({}, int(listed), int(current.size()) - 1);
+    _products = current;
+    endInsertRows();
 }
 
 void ProductGridModel::followCart()

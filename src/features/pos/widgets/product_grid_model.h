@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/product.h"
+#include "features/pos/providers/product_results.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -15,7 +16,8 @@ class ProductProvider;
 
 // The till's products as the grid shows them, in the product source's order, with each product's
 // quantity in the active cart and the product just added. The list is taken over by sharing, so a
-// change of the source that leaves the list alone costs nothing, and a new list is one reset.
+// change of the source that leaves the list alone costs nothing, and a new list is one reset
+// whatever its length.
 class ProductGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -42,12 +44,13 @@ public:
 
 private:
     void followProducts();
+    void followGrowth(qsizetype listed);
     void followCart();
     void touchRow(int row, int role);
 
     ProductProvider &_source;
     CartProvider &_cart;
-    QList<Product> _products;
+    ProductResults _products;
     QHash<QString, double> _quantities;
     std::optional<QString> _flashId;
 };

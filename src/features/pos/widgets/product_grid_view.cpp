@@ -221,6 +221,13 @@ void ProductGridView::paintEvent(QPaintEvent *event)
     }
 }
 
+void ProductGridView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    updateGeometries();
+    viewport()->update();
+}
+
 void ProductGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                   const QList<int> &)
 {

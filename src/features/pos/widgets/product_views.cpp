@@ -7,6 +7,7 @@
 #include "core/utils/money_format.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -63,14 +64,65 @@ struct Mirror
     }
 };
 
-void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill,
-                 const QColor &border = Qt::transparent, double borderWidth = 0)
+void drawRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill,
+                 const QColor &border, double borderWidth)
 {
     const double inset = borderWidth / 2;
     const QRectF shape = rect.adjusted(inset, inset, -inset, -inset);
     painter.setPen(borderWidth > 0 ? QPen(border, borderWidth) : Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(shape, radius, radius);
+}
+
+// A grid repeats a few shapes in every cell: each is rasterised once and then copied, which is
+// many times cheaper than filling and stroking its curves again on every frame.
+struct RoundedKey
+{
+    QSizeF size;
+    double radius;
+    QRgb fill;
+    QRgb border;
+    double borderWidth;
+    qreal ratio;
+    bool operator==(const RoundedKey &) const = default;
+};
+
+size_t qHash(const RoundedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.radius, key.fill, key.border,
+                      key.borderWidth, key.ratio);
+}
+
+void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill,
+                 const QColor &border = Qt::transparent, double borderWidth = 0)
+{
+    const QPointF origin = rect.topLeft();
+    const bool whole = origin == origin.toPoint() && rect.width() <= 512 && rect.height() <= 512;
+    if (!whole || painter.transform().type() > QTransform::TxTranslate) {
+        drawRounded(painter, rect, radius, fill, border, borderWidth);
+        return;
+    }
+    static QHash<RoundedKey, QPixmap> cache;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const RoundedKey key{rect.size(), radius, fill.rgba(), border.rgba(), borderWidth, ratio};
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        // The few shapes of each look and size; a resized window leaves old sizes behind.
+        if (cache.size() >= 512)
+            cache.clear();
+        QPixmap pixmap((rect.size() * ratio).toSize().expandedTo({1, 1}));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter shape(&pixmap);
+        shape.setRenderHints(painter.renderHints());
+        drawRounded(shape, QRectF(QPointF(0, 0), rect.size()), radius, fill, border, borderWidth);
+        shape.end();
+        found = cache.insert(key, pixmap);
+    }
+    // The pen and brush are left as drawing would leave them.
+    painter.setPen(borderWidth > 0 ? QPen(border, borderWidth) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPixmap(origin, *found);
 }
 
 void shadow(QPainter &painter, const QRect &rect, double radius, const QColor &color, int down)

@@ -28,9 +28,20 @@ struct TillCartColumn::Row
     QLabel *name;
     QLabel *quantity;
     QLabel *amount;
+    // The style states last set: polishing a line again costs far more than comparing.
+    bool draft = false;
+    bool selected = false;
 };
 
 namespace {
+
+void restyle(QWidget *widget, const char *name, bool &held, bool state)
+{
+    if (held == state)
+        return;
+    held = state;
+    setStyleState(widget, name, state);
+}
 
 QToolButton *stepButton(const QString &name, char16_t glyph)
 {
@@ -137,6 +148,7 @@ TillCartColumn::Row *TillCartColumn::rowFor(const CartItem &item)
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("posCartLine_") + item.lineId);
     frame->setProperty("posLine", true);
+    frame->setProperty("selected", false);
     auto *line = new QHBoxLayout(frame);
     line->setContentsMargins(10, 6, 10, 6);
     line->setSpacing(8);
@@ -155,6 +167,7 @@ TillCartColumn::Row *TillCartColumn::rowFor(const CartItem &item)
     line->addWidget(minus);
     auto *quantity = new QLabel;
     quantity->setObjectName(QStringLiteral("posLineQuantity"));
+    quantity->setProperty("draft", false);
     quantity->setAlignment(Qt::AlignCenter);
     quantity->setMinimumWidth(36);
     line->addWidget(quantity);
@@ -181,9 +194,10 @@ void TillCartColumn::fillRow(Row &row, const CartItem &item)
     const std::optional<QString> draft = _keyboard.draftFor(item.lineId);
     row.quantity->setText(draft ? (draft->isEmpty() ? QStringLiteral("\u2026") : *draft)
                                 : formatNumber(item.quantity, _format));
-    setStyleState(row.quantity, "draft", draft.has_value());
+    restyle(row.quantity, "draft", row.draft, draft.has_value());
     row.amount->setText(formatMoney(toMoney(item.unitPrice * item.quantity), _format));
-    setStyleState(row.frame, "selected", _keyboard.inCart() && _keyboard.lineId() == item.lineId);
+    restyle(row.frame, "selected", row.selected,
+            _keyboard.inCart() && _keyboard.lineId() == item.lineId);
 }
 
 void TillCartColumn::refresh()
@@ -200,8 +214,21 @@ void TillCartColumn::refresh()
                 ++it;
             }
         }
-        for (int i = 0; i < items.size(); ++i)
-            _lines->insertWidget(i, rowFor(items[i])->frame);
+        // The lines kept stay where they are unless their order changed; new ones go in at
+        // their place.
+        QStringList kept = order;
+        kept.removeIf([this](const QString &lineId) { return !_rows.contains(lineId); });
+        QStringList before = _order;
+        before.removeIf([this](const QString &lineId) { return !_rows.contains(lineId); });
+        const bool reordered = kept != before;
+        for (int i = 0; i < items.size(); ++i) {
+            const bool added = !_rows.contains(items[i].lineId);
+            QFrame *frame = rowFor(items[i])->frame;
+            if (reordered && !added)
+                _lines->removeWidget(frame);
+            if (reordered || added)
+                _lines->insertWidget(i, frame);
+        }
         _order = order;
     }
     for (const CartItem &item : items)

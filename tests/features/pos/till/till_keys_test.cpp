@@ -168,7 +168,7 @@ TEST_F(TillKeysTest, SearchModeHighlightsAddsAndSetsTheMultiplier)
 {
     PosScreen &screen = openTill();
     screen.focusSearch();
-    const QList<Product> shown = screen.products().products();
+    const QList<Product> shown = screen.products().products().toList();
     press(Qt::Key_Down);
     EXPECT_EQ(keyboard().highlightProductId(), shown.at(0).id);
     press(Qt::Key_Down);

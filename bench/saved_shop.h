@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace corvanta::bench {
+
+// The store of the saved owner's session.
+inline const QString kShopStore = QStringLiteral("s1");
+
+// A token that the clock of the run takes as valid for a day.
+QString validOwnerToken();
+// Saves a signed-in owner whose active store is kShopStore.
+void saveOwnerSession(const QString &preferencesPath);
+// Saves an offline catalogue of `count` generated products for kShopStore.
+void saveCatalogue(const QString &databasePath, int count);
+
+} // namespace corvanta::bench
