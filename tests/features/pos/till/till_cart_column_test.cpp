@@ -1,4 +1,4 @@
-#include "till_fixture.h"
+#include "support/till_fixture.h"
 
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/pos_keyboard.h"
