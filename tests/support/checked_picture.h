@@ -3,6 +3,8 @@
 #include "support/layout_check.h"
 #include "support/test_output.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,6 +16,9 @@ namespace corvanta::test {
 // person would see there (see layoutFaults).
 inline void saveCheckedPicture(QWidget &widget, const QString &fileName)
 {
+    // A person sees the window once its pending layout requests are done (a label whose text
+    // just changed has asked for room, and the event loop gives it before the next paint).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Grabbed first: drawing a window that was never shown lays it out.
     const QPixmap picture = widget.grab();
     EXPECT_EQ(layoutFaults(*widget.window()), QStringList()) << fileName.toStdString();

@@ -200,7 +200,9 @@ QWidget *ProductGridSection::buildWelcome()
     column->addWidget(introIcon(AppIcons::storefront, AppColors::primary), 0, Qt::AlignHCenter);
     column->addWidget(centredText(_translator.tr(QStringLiteral("pos.welcomeTitle")), true));
     QLabel *description = centredText(_translator.tr(QStringLiteral("pos.welcomeDesc")), false);
-    description->setMaximumWidth(300);
+    // A wrapped text placed by alignment is given its height for the column's width, not its
+    // own: a fixed width keeps the two the same, so no line is cut off.
+    description->setFixedWidth(std::min(300, std::max(200, width() - 48)));
     column->addWidget(description, 0, Qt::AlignHCenter);
     column->addSpacing(14);
 
