@@ -215,6 +215,8 @@ void CatalogPool::build(QList<Product> &products, const QList<qint64> &seqs)
     _sorted.reserve(products.size());
     _seqs.reserve(products.size());
     _bySeq.reserve(products.size());
+    _byId.reserve(products.size());
+    _byBarcode.reserve(products.size());
     for (qsizetype position = 0; position < order.size(); ++position) {
         const qsizetype stored = order.at(position);
         positionOf[stored] = position;
