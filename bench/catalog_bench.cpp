@@ -9,8 +9,8 @@
 
 #include "generated_catalog.h"
 #include "percentiles.h"
+#include "resident_memory.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
@@ -114,15 +114,6 @@ void BM_ByBarcode(benchmark::State &state)
     timeEach(state, codes, [&pool](const QString &code) { return pool.byBarcode(code); });
 }
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
-}
-
 // From the stored text in the database to a pool on the UI thread, as after a start or a write.
 void BM_ColdLoad(benchmark::State &state)
 {
@@ -140,18 +131,18 @@ void BM_ColdLoad(benchmark::State &state)
     const auto row = database.loadProductCache(QStringLiteral("s1")).result();
     state.counters["text_mb"] = double(row->payloadJson.toUtf8().size()) / 1e6;
 
-    const long before = residentKiB();
-    long after = before;
+    const double before = bench::residentMiB();
+    double after = before;
     for (auto _ : state) {
         CatalogPools pools(database);
         const auto start = Clock::now();
         const CatalogPoolPtr pool = QCoro::waitFor(pools.pool(QStringLiteral("s1")));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        after = std::max(after, residentKiB());
+        after = std::max(after, bench::residentMiB());
         if (pool->size() != count)
             state.SkipWithError("the pool lost products");
     }
-    state.counters["peak_growth_mb"] = double(after - before) / 1024;
+    state.counters["peak_growth_mb"] = after - before;
 }
 
 const QString &storedTextOf(int count)

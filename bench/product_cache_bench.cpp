@@ -5,6 +5,7 @@
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
+#include "resident_memory.h"
 #include "stall_probe.h"
 
 #include <QTemporaryDir>
@@ -68,6 +69,7 @@ struct Catalogue
                                        QStringLiteral("t0")));
         products.clear();
         pool = QCoro::waitFor(pools.pool(kStore));
+        loadedMiB = bench::residentMiB();
     }
 
     // Waits for the pool that has every write issued.
@@ -83,7 +85,16 @@ struct Catalogue
     AppDatabase database;
     CatalogPools pools{database};
     CatalogPoolPtr pool;
+    // Resident memory once the pool was loaded.
+    double loadedMiB = 0;
 };
+
+// Resident memory after the pool was loaded, and the most seen after a write, in MiB.
+void countMemory(benchmark::State &state, const Catalogue &catalogue, double mostAfterWrites)
+{
+    state.counters["resident_loaded_mb"] = catalogue.loadedMiB;
+    state.counters["resident_after_writes_mb"] = mostAfterWrites;
+}
 
 void BM_PatchProductStock(benchmark::State &state)
 {
@@ -91,6 +102,7 @@ void BM_PatchProductStock(benchmark::State &state)
     bench::StallProbe probe;
     double longestStall = 0;
     double longestBusy = 0;
+    double mostResident = 0;
     for (auto _ : state) {
         probe.start();
         catalogue.database.patchProductStock(
@@ -99,7 +111,9 @@ void BM_PatchProductStock(benchmark::State &state)
         probe.stop();
         longestStall = std::max(longestStall, probe.longestStall());
         longestBusy = std::max(longestBusy, probe.longestBusy());
+        mostResident = std::max(mostResident, bench::residentMiB());
     }
+    countMemory(state, catalogue, mostResident);
     state.counters["ui_stall_max_ms"] = longestStall;
     state.counters["ui_busy_max_ms"] = longestBusy;
     state.counters["pool_loads"] = catalogue.pools.loadsStarted();
@@ -111,6 +125,7 @@ void BM_ApplyProductDelta(benchmark::State &state)
     bench::StallProbe probe;
     double longestStall = 0;
     double longestBusy = 0;
+    double mostResident = 0;
     const bool newProducts = state.range(1) != 0;
     const int size = int(state.range(0));
     int version = 0;
@@ -135,9 +150,11 @@ void BM_ApplyProductDelta(benchmark::State &state)
         probe.stop();
         longestStall = std::max(longestStall, probe.longestStall());
         longestBusy = std::max(longestBusy, probe.longestBusy());
+        mostResident = std::max(mostResident, bench::residentMiB());
         if (!applied)
             state.SkipWithError("the cursor did not match");
     }
+    countMemory(state, catalogue, mostResident);
     state.counters["ui_stall_max_ms"] = longestStall;
     state.counters["ui_busy_max_ms"] = longestBusy;
     state.counters["pool_loads"] = catalogue.pools.loadsStarted();

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numeric>
+#include <utility>
 
 namespace corvanta {
 
@@ -28,11 +30,82 @@ private:
     QSet<QString> _texts;
 };
 
-template <typename Key>
-void keepFirst(QHash<Key, qsizetype> &index, const Key &key, qsizetype position)
+// Keeps the position of the first stored holder of each key; the positions come in stored order.
+void keepFirst(QHash<QString, qsizetype> &index, QSet<QString> &shared, const QString &key,
+               qsizetype position)
 {
-    if (!index.contains(key))
+    if (index.constFind(key) == index.constEnd())
         index.insert(key, position);
+    else
+        shared.insert(key);
+}
+
+// Whether `a`, stored at `aSeq`, comes before `b`, stored at `bSeq`, in a pool's order.
+bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
+{
+    return byNameThenId(a, b) || (!byNameThenId(b, a) && aSeq < bSeq);
+}
+
+// The id, or the lower-case barcode, of the product at a position; none when it has none.
+using KeyAt = std::function<const QString *(qsizetype)>;
+
+// Follows the products of a pool changed into another: `moved` gives the new position of each
+// old one (-1 for one that went), `left` the old positions that went and `arrived` the new
+// positions of the products that came, `seqs` the new stored places.
+struct KeyMoves
+{
+    const std::vector<qint64> &moved;
+    const QList<qsizetype> &left;
+    const QList<qsizetype> &arrived;
+    const QList<qint64> &seqs;
+    qsizetype count;
+};
+
+void moveKeys(QHash<QString, qsizetype> &index, QSet<QString> &shared, const KeyMoves &moves,
+              const KeyAt &oldKey, const KeyAt &newKey)
+{
+    QSet<QString> lost;
+    for (const qsizetype old : moves.left) {
+        const QString *key = oldKey(old);
+        if (key && index.value(*key, -1) == old) {
+            index.remove(*key);
+            lost.insert(*key);
+        }
+    }
+    for (qsizetype &position : index)
+        position = moves.moved[size_t(position)];
+    // Another holder of a key whose first holder went takes its place; a search of the list, only
+    // for a key that more than one product held.
+    for (const QString &key : std::as_const(lost)) {
+        if (!shared.contains(key))
+            continue;
+        QList<qsizetype> holders;
+        for (qsizetype position = 0; position < moves.count; ++position) {
+            if (const QString *held = newKey(position); held && *held == key)
+                holders.append(position);
+        }
+        if (holders.size() < 2)
+            shared.remove(key);
+        if (!holders.isEmpty()) {
+            index.insert(key, *std::min_element(holders.begin(), holders.end(),
+                                                [&moves](qsizetype a, qsizetype b) {
+                                                    return moves.seqs.at(a) < moves.seqs.at(b);
+                                                }));
+        }
+    }
+    for (const qsizetype position : moves.arrived) {
+        const QString *key = newKey(position);
+        if (!key)
+            continue;
+        const auto found = index.find(*key);
+        if (found == index.end()) {
+            index.insert(*key, position);
+        } else if (*found != position) {
+            shared.insert(*key);
+            if (moves.seqs.at(position) < moves.seqs.at(*found))
+                *found = position;
+        }
+    }
 }
 
 } // namespace
@@ -142,6 +215,8 @@ void CatalogPool::build(QList<Product> &products, const QList<qint64> &seqs)
     _sorted.reserve(products.size());
     _seqs.reserve(products.size());
     _bySeq.reserve(products.size());
+    _byId.reserve(products.size());
+    _byBarcode.reserve(products.size());
     for (qsizetype position = 0; position < order.size(); ++position) {
         const qsizetype stored = order.at(position);
         positionOf[stored] = position;
@@ -172,9 +247,9 @@ void CatalogPool::build(QList<Product> &products, const QList<qint64> &seqs)
 
     for (qsizetype stored = 0; stored < positionOf.size(); ++stored) {
         const qsizetype position = positionOf.at(stored);
-        keepFirst(_byId, _sorted.at(position).id, position);
+        keepFirst(_byId, _sharedIds, _sorted.at(position).id, position);
         if (const auto &barcode = _fields.at(position).barcode)
-            keepFirst(_byBarcode, *barcode, position);
+            keepFirst(_byBarcode, _sharedBarcodes, *barcode, position);
     }
 }
 
@@ -204,38 +279,92 @@ bool CatalogPool::applyInPlace(const QList<PoolChange> &changes)
     return true;
 }
 
-void CatalogPool::apply(const QList<PoolChange> &changes)
+CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
 {
-    if (!applyInPlace(changes))
-        rebuild(changes);
+    // The last change of a stored place counts; a changed product leaves its place and arrives
+    // at its new one.
+    QHash<qint64, const std::optional<Product> *> latest;
+    for (const PoolChange &change : changes)
+        latest.insert(change.seq, &change.product);
+    std::vector<bool> leaves(size_t(_sorted.size()), false);
+    QList<qsizetype> left;
+    std::vector<std::pair<qint64, const Product *>> arriving;
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+        if (const qsizetype position = _bySeq.value(it.key(), -1); position >= 0) {
+            leaves[size_t(position)] = true;
+            left.append(position);
+        }
+        if (const std::optional<Product> &product = **it)
+            arriving.emplace_back(it.key(), &*product);
+    }
+    std::sort(arriving.begin(), arriving.end(), [](const auto &a, const auto &b) {
+        return comesBefore(*a.second, a.first, *b.second, b.first);
+    });
+
+    CatalogPool next;
+    const qsizetype count = _sorted.size() - left.size() + qsizetype(arriving.size());
+    next._sorted.reserve(count);
+    next._fields.reserve(count);
+    next._seqs.reserve(count);
+    std::vector<qint64> moved(size_t(_sorted.size()), -1);
+    QList<qsizetype> arrived;
+    auto arrival = arriving.cbegin();
+    for (qsizetype old = 0; old <= _sorted.size(); ++old) {
+        const bool end = old == _sorted.size();
+        if (!end && leaves[size_t(old)])
+            continue;
+        for (; arrival != arriving.cend() && (end || comesBefore(*arrival->second, arrival->first,
+                                                                 _sorted.at(old), _seqs.at(old)));
+             ++arrival) {
+            arrived.append(next._sorted.size());
+            next._sorted.append(*arrival->second);
+            next._fields.append(SearchFields::of(*arrival->second));
+            next._seqs.append(arrival->first);
+        }
+        if (end)
+            break;
+        moved[size_t(old)] = next._sorted.size();
+        next._sorted.append(_sorted.at(old));
+        next._fields.append(_fields.at(old));
+        next._seqs.append(_seqs.at(old));
+    }
+
+    next._grams = _grams.renumbered(moved);
+    for (const qsizetype position : arrived) {
+        const SearchFields &fields = next._fields.at(position);
+        next._grams.insert(quint32(position),
+                           {fields.name, fields.sku,
+                            fields.barcode ? QStringView(*fields.barcode) : QStringView()});
+    }
+    next._bySeq = _bySeq;
+    for (const qsizetype old : left)
+        next._bySeq.remove(_seqs.at(old));
+    for (qsizetype &position : next._bySeq)
+        position = moved[size_t(position)];
+    for (const qsizetype position : arrived)
+        next._bySeq.insert(next._seqs.at(position), position);
+    next.reindexKeys(*this, moved, left, arrived);
+    return next;
 }
 
-void CatalogPool::rebuild(const QList<PoolChange> &changes)
+void CatalogPool::reindexKeys(const CatalogPool &before, const std::vector<qint64> &moved,
+                              const QList<qsizetype> &left, const QList<qsizetype> &arrived)
 {
-    QHash<qint64, std::optional<Product>> latest;
-    for (const PoolChange &change : changes)
-        latest.insert(change.seq, change.product);
-    std::vector<std::pair<qint64, Product>> stored;
-    stored.reserve(size_t(_sorted.size() + latest.size()));
-    for (qsizetype position = 0; position < _sorted.size(); ++position) {
-        if (!latest.contains(_seqs.at(position)))
-            stored.emplace_back(_seqs.at(position), std::move(_sorted[position]));
-    }
-    for (auto it = latest.begin(); it != latest.end(); ++it) {
-        if (it.value())
-            stored.emplace_back(it.key(), std::move(*it.value()));
-    }
-    std::sort(stored.begin(), stored.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<Product> products;
-    QList<qint64> seqs;
-    products.reserve(qsizetype(stored.size()));
-    seqs.reserve(qsizetype(stored.size()));
-    for (auto &[seq, product] : stored) {
-        seqs.append(seq);
-        products.append(std::move(product));
-    }
-    *this = CatalogPool(std::move(products), seqs);
+    const KeyMoves moves{moved, left, arrived, _seqs, _sorted.size()};
+    _byId = before._byId;
+    _sharedIds = before._sharedIds;
+    moveKeys(
+        _byId, _sharedIds, moves, [&before](qsizetype old) { return &before._sorted.at(old).id; },
+        [this](qsizetype position) { return &_sorted.at(position).id; });
+    const auto barcodeOf = [](const CatalogPool &pool) {
+        return [&pool](qsizetype position) -> const QString * {
+            const auto &barcode = pool._fields.at(position).barcode;
+            return barcode ? &*barcode : nullptr;
+        };
+    };
+    _byBarcode = before._byBarcode;
+    _sharedBarcodes = before._sharedBarcodes;
+    moveKeys(_byBarcode, _sharedBarcodes, moves, barcodeOf(before), barcodeOf(*this));
 }
 
 std::shared_ptr<const CatalogPool> CatalogPool::empty()

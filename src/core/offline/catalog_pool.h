@@ -6,12 +6,14 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvanta {
 
@@ -71,18 +73,26 @@ public:
     QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
     QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;
 
-    // Applies the changes, in order, as if built again from the changed stored list: in place
-    // when every change keeps its product's name, id, SKU and barcode (microseconds), else by
-    // indexing the decoded products again, without reading or decoding the rest.
-    void apply(const QList<PoolChange> &changes);
-    // Applies the changes only when all can be made in place; false, and nothing changed, else.
+    // Applies the changes, in order, as if built again from the changed stored list, when every
+    // change keeps its product's name, id, SKU and barcode, and so its position; false, and
+    // nothing changed, else.
     bool applyInPlace(const QList<PoolChange> &changes);
+    // A new pool with the changes, in order, as if built again from the changed stored list. The
+    // kept products keep their order and index entries, renumbered past the ones that came or
+    // went: nothing is decoded, sorted or hashed again but the changed products. Positions taken
+    // from this pool stay valid for this pool.
+    CatalogPool withChanges(const QList<PoolChange> &changes) const;
 
 private:
+    CatalogPool() = default;
     // Indexes the products, taking them over; the pool is empty before.
     void build(QList<Product> &products, const QList<qint64> &seqs);
     bool keepsItsPlace(const PoolChange &change) const;
-    void rebuild(const QList<PoolChange> &changes);
+    // Takes over the id and barcode indexes of `before`, the pool this one was made from:
+    // `moved` gives each old position's new one, `left` the old positions that went and
+    // `arrived` the new positions of the products that came.
+    void reindexKeys(const CatalogPool &before, const std::vector<qint64> &moved,
+                     const QList<qsizetype> &left, const QList<qsizetype> &arrived);
 
     // Visits the positions from `from` up to `to` of the products matching `lowerText` (all for
     // an empty text) in sorted order, until `visit` returns false.
@@ -98,6 +108,10 @@ private:
     // Positions in `_sorted` of the first stored product with an id, and with a lower-case barcode.
     QHash<QString, qsizetype> _byId;
     QHash<QString, qsizetype> _byBarcode;
+    // Ids and barcodes that more than one product may hold: when the first holder goes, the list
+    // is searched for the next.
+    QSet<QString> _sharedIds;
+    QSet<QString> _sharedBarcodes;
     GramIndex _grams;
 };
 

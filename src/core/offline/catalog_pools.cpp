@@ -164,11 +164,16 @@ void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
             slot.editsWhileLoading.append({write, edit});
         follow(slot, storeId, write, edit);
     }
-    if (!slot.next)
+    answerNext(slot, storeId);
+}
+
+void CatalogPools::answerNext(Slot &slot, const QString &storeId)
+{
+    if (!slot.next || slot.loading)
         return;
-    if (slot.pool && slot.poolGeneration == this->generation())
+    if (slot.pool && slot.poolGeneration == generation())
         std::exchange(slot.next, {})->settle(slot.pool);
-    else if (!slot.loading)
+    else if (!waitsForWrites(slot))
         startLoad(storeId, std::exchange(slot.next, {}));
 }
 
@@ -201,12 +206,8 @@ QCoro::Task<> CatalogPools::rebuild(QString storeId, quint64 write, HeldPool bas
     QPointer self(this);
     std::optional<HeldPool> pool;
     try {
-        // The copy shares the held pool's lists until the worker changes them.
-        const QFuture<HeldPool> building = QtConcurrent::run([base, changes] {
-            auto next = std::make_shared<CatalogPool>(*base);
-            next->apply(changes);
-            return next;
-        });
+        const QFuture<HeldPool> building = QtConcurrent::run(
+            [base, changes] { return std::make_shared<CatalogPool>(base->withChanges(changes)); });
         pool = co_await building;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), kContext);
@@ -223,6 +224,11 @@ void CatalogPools::onCacheEdited(quint64 write, const ProductCacheEdit &edit)
         if (it->loading)
             it->editsWhileLoading.append({write, edit});
         follow(*it, it.key(), write, edit);
+    }
+    // Answering resumes callers, which may add slots.
+    for (const QString &storeId : _slots.keys()) {
+        if (const auto slot = _slots.find(storeId); slot != _slots.end())
+            answerNext(*slot, storeId);
     }
     if (_nextEdit)
         std::exchange(_nextEdit, {})->settle(true);

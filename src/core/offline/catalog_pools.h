@@ -71,6 +71,9 @@ private:
     // Keeps a loaded pool (none when the load failed) and starts the load that waits for this one.
     void finishLoad(const QString &storeId, quint64 generation,
                     const std::optional<HeldPool> &pool);
+    // Gives the callers waiting for a later pool the held one once it has every write issued;
+    // starts a load for them only when no write in flight can bring it there.
+    void answerNext(Slot &slot, const QString &storeId);
 
     AppDatabase &_database;
     QHash<QString, Slot> _slots;

@@ -21,15 +21,52 @@ quint64 trigram(QChar a, QChar b, QChar c)
 
 } // namespace
 
-void GramIndex::add(quint32 document, std::initializer_list<QStringView> fields)
+namespace {
+
+template <typename Visit>
+void forEachGram(std::initializer_list<QStringView> fields, Visit visit)
 {
     for (QStringView field : fields) {
         for (qsizetype i = 0; i + 1 < field.size(); ++i) {
-            put(bigram(field[i], field[i + 1]), document);
+            visit(bigram(field[i], field[i + 1]));
             if (i + 2 < field.size())
-                put(trigram(field[i], field[i + 1], field[i + 2]), document);
+                visit(trigram(field[i], field[i + 1], field[i + 2]));
         }
     }
+}
+
+} // namespace
+
+void GramIndex::add(quint32 document, std::initializer_list<QStringView> fields)
+{
+    forEachGram(fields, [this, document](quint64 gram) { put(gram, document); });
+}
+
+GramIndex GramIndex::renumbered(const std::vector<qint64> &numbers) const
+{
+    GramIndex index;
+    index._postings.reserve(_postings.size());
+    for (auto it = _postings.cbegin(); it != _postings.cend(); ++it) {
+        Postings documents;
+        documents.reserve(it->size());
+        for (const quint32 document : *it) {
+            if (const qint64 number = numbers[document]; number >= 0)
+                documents.push_back(quint32(number));
+        }
+        if (!documents.empty())
+            index._postings.insert(it.key(), std::move(documents));
+    }
+    return index;
+}
+
+void GramIndex::insert(quint32 document, std::initializer_list<QStringView> fields)
+{
+    forEachGram(fields, [this, document](quint64 gram) {
+        Postings &documents = _postings[gram];
+        const auto place = std::lower_bound(documents.begin(), documents.end(), document);
+        if (place == documents.end() || *place != document)
+            documents.insert(place, document);
+    });
 }
 
 void GramIndex::append(GramIndex &&later)

@@ -18,6 +18,11 @@ public:
     void add(quint32 document, std::initializer_list<QStringView> fields);
     // Takes over the documents of `later`, which all come after this index's own.
     void append(GramIndex &&later);
+    // The same grams with each document d numbered `numbers[d]` instead, or left out where that
+    // is negative. The new numbers keep the documents' order.
+    GramIndex renumbered(const std::vector<qint64> &numbers) const;
+    // Adds a document between others, whose numbers already leave room for it.
+    void insert(quint32 document, std::initializer_list<QStringView> fields);
     // Visits, in increasing order, every one of `documentCount` documents that may hold `needle`
     // within one field, until `visit` returns false. Candidates only: the caller checks each.
     // A single character narrows nothing and visits every document.
