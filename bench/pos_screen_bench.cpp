@@ -11,9 +11,9 @@
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/screens/pos_screen.h"
+#include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/product_grid_section.h"
 #include "features/pos/widgets/product_grid_view.h"
-#include "features/pos/widgets/till_cart_column.h"
 #include "generated_catalog.h"
 #include "percentiles.h"
 #include "saved_shop.h"
@@ -177,7 +177,7 @@ void BM_ScanToCartLineDrawn(benchmark::State &state)
 {
     Shop shop;
     PosScreen *till = shop.openTill();
-    auto *column = till->findChild<TillCartColumn *>();
+    auto *column = till->findChild<CartPanel *>();
     const QList<Product> all = bench::generatedProducts(kCatalogSize);
     std::mt19937 random(5);
     std::vector<double> times;

@@ -26,6 +26,7 @@
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/utils/observed_text.h"
+#include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/day_close_sheet.h"
 #include "features/pos/widgets/payment_modal.h"
 #include "features/pos/widgets/pos_keyboard.h"
@@ -35,7 +36,6 @@
 #include "features/pos/widgets/quick_sale_sheet.h"
 #include "features/pos/widgets/smart_link_sheet.h"
 #include "features/pos/widgets/smart_numpad_modal.h"
-#include "features/pos/widgets/till_cart_column.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -159,8 +159,15 @@ void PosScreen::buildBody()
                                        *_app.format, shopNow);
         pane->addWidget(_searchBar);
         pane->addWidget(_grid, 1);
-        _cartColumn = new TillCartColumn(*_cart, *_keyboard, *_app.translator, *_app.format,
-                                         [this] { openPayment(); });
+        CartPanel::Actions actions{
+            .onPay = [this] { openPayment(); },
+            .onQuickCash = [this] { openPayment({.quickPayMethod = QStringLiteral("CASH")}); },
+            .onFixStock = nullptr,
+            .onEditLoose = [this](const CartItem &line) { editLooseLine(line); },
+        };
+        if (stockFixAllowed())
+            actions.onFixStock = [this](const QString &productId) { openStockFix(productId); };
+        _cartColumn = new CartPanel(_app, *_cart, *_keyboard, std::move(actions));
     }
     _productPane->layout()->setContentsMargins(desktop ? 16 : 12, 16, desktop ? 16 : 12, 12);
     _body = desktop ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
@@ -178,7 +185,6 @@ void PosScreen::refreshViews()
         return;
     const bool desktop = isDesktop();
     const bool narrow = !desktop;
-    _cartColumn->setCompact(narrow);
     if (desktop) {
         const PaneWidths widths = paneWidths(_posLayout, width());
         const double wanted = _cartWidth > 0 ? _cartWidth : widths.cart;
@@ -555,10 +561,15 @@ QCoro::Task<> PosScreen::runDayClose()
     co_await showDayCloseSheet(context, app);
 }
 
+bool PosScreen::stockFixAllowed() const
+{
+    return _sheets.adjustStock && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
+                                                  QStringLiteral("STOCK_MANAGER")});
+}
+
 void PosScreen::openStockFix(const QString &productId)
 {
-    if (!_sheets.adjustStock || !userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
-                                                 QStringLiteral("STOCK_MANAGER")}))
+    if (!stockFixAllowed())
         return;
     const ProductResults &shown = _products->products();
     if (const qsizetype row = shown.rowOf(productId); row >= 0)

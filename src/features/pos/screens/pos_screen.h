@@ -34,7 +34,7 @@ struct SmartNumpadProduct;
 class Router;
 class SmartLinkSheet;
 class SyncEngine;
-class TillCartColumn;
+class CartPanel;
 struct AppContext;
 struct CartItem;
 struct PosQuickAction;
@@ -131,6 +131,7 @@ private:
                    bool isError = false);
     QList<PosQuickAction> quickActions();
     bool quickSaleAllowed() const;
+    bool stockFixAllowed() const;
     bool userHasAnyRole(const QStringList &roles) const;
     ShopTaxSettings shopTax() const;
     bool promoActive(const Product &product) const;
@@ -202,7 +203,7 @@ private:
 
     PosSearchBar *_searchBar = nullptr;
     ProductGridSection *_grid = nullptr;
-    TillCartColumn *_cartColumn = nullptr;
+    CartPanel *_cartColumn = nullptr;
     QWidget *_productPane = nullptr;
     QBoxLayout *_body = nullptr;
     PosScanNotice *_scanNotice = nullptr;

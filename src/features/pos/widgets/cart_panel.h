@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+#include <QCoroTask>
+
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class CartLineRow;
+class CartProvider;
+class CartMoneySummary;
+class PosKeyboard;
+struct AppContext;
+struct CartItem;
+struct CartLineActions;
+
+// The active cart of the till: its lines above the money summary, or the empty state. A change of
+// one line redraws that line and the figures only; the list itself changes only when lines come,
+// go or move.
+class CartPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kListKeeps = 72;
+
+    struct Actions
+    {
+        std::function<void()> onPay;
+        std::function<void()> onQuickCash;
+        // Absent without the right to adjust stock.
+        std::function<void(const QString &productId)> onFixStock;
+        std::function<void(const CartItem &line)> onEditLoose;
+    };
+
+    // `density`: "wide" shows larger lines with a unit-price column; anything else
+    // is compact.
+    CartPanel(AppContext &app, CartProvider &cart, PosKeyboard &keyboard, Actions actions,
+              const QString &density = QStringLiteral("compact"), QWidget *parent = nullptr);
+    ~CartPanel() override;
+
+    int discountLimit() const { return _discountLimit; }
+    CartMoneySummary &summary() const { return *_summary; }
+    // The one way a line view raises or sets a quantity: above the line cap it says so and keeps
+    // the line as it is.
+    void setLineQuantity(const QString &lineId, double quantity);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<> loadDiscountLimit();
+    void refresh();
+    void syncOrder();
+
+    AppContext &_app;
+    CartProvider &_cart;
+    PosKeyboard &_keyboard;
+    const Actions _actions;
+    std::unique_ptr<CartLineActions> _lineActions;
+    const bool _wide;
+    int _discountLimit = 100;
+    QStackedLayout *_stack;
+    QScrollArea *_scroll;
+    QVBoxLayout *_lines;
+    QScrollArea *_summaryScroll;
+    CartMoneySummary *_summary;
+    QHash<QString, CartLineRow *> _rows;
+    QStringList _order;
+};
+
+} // namespace corvanta
