@@ -63,7 +63,6 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     _field->setObjectName(QStringLiteral("posDiscountField"));
     _field->setFixedSize(112, 36);
     _field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _field->setPlaceholderText(QStringLiteral("0"));
     _field->setProperty("exceeds", false);
     connect(_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         static const QRegularExpression valid(QStringLiteral("^\\d*\\.?\\d*"));

@@ -70,12 +70,14 @@ CartMoneySummary::CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard,
     clear->setFocusPolicy(Qt::NoFocus);
     clear->setCursor(Qt::PointingHandCursor);
     connect(clear, &QPushButton::clicked, this, [this] { _cart.closeCart(_cart.activeCartId()); });
-    auto *clearRow = new QHBoxLayout;
-    clearRow->addStretch(1);
-    clearRow->addWidget(clear);
-    // The clear button keeps to the right edge in either direction.
-    clearRow->setDirection(QBoxLayout::LeftToRight);
-    column->addLayout(clearRow);
+    // The clear button keeps to the right edge in either writing direction.
+    auto *clearRow = new QWidget;
+    clearRow->setLayoutDirection(Qt::LeftToRight);
+    auto *clearLayout = new QHBoxLayout(clearRow);
+    clearLayout->setContentsMargins(0, 0, 0, 0);
+    clearLayout->addStretch(1);
+    clearLayout->addWidget(clear);
+    column->addWidget(clearRow);
 
     _subtotal = new QLabel;
     _subtotal->setObjectName(QStringLiteral("posSubtotal"));

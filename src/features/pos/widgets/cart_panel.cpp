@@ -16,6 +16,7 @@
 #include "features/pos/widgets/cart_money_summary.h"
 #include "features/pos/widgets/pos_keyboard.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -80,7 +81,18 @@ CartPanel::CartPanel(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
     });
 
     _stack = new QStackedLayout(this);
-    _stack->addWidget(emptyState(*app.translator));
+    buildViews();
+    connect(&_cart, &CartProvider::changed, this, &CartPanel::refresh);
+    connect(&_keyboard, &PosKeyboard::changed, this, &CartPanel::refresh);
+    _discountLimit = roleDiscountLimit(app.auth->user());
+    _summary->discount().setLimit(_discountLimit);
+    loadDiscountLimit();
+    refresh();
+}
+
+void CartPanel::buildViews()
+{
+    _stack->addWidget(emptyState(*_app.translator));
     auto *filled = new QWidget;
     auto *column = new QVBoxLayout(filled);
     column->setContentsMargins(12, 12, 12, 12);
@@ -98,7 +110,7 @@ CartPanel::CartPanel(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
     _lines->addStretch(1);
     _scroll->setWidget(lines);
     column->addWidget(_scroll, 1);
-    _summary = new CartMoneySummary(cart, &keyboard, *app.auth, *app.translator, *app.format,
+    _summary = new CartMoneySummary(_cart, &_keyboard, *_app.auth, *_app.translator, *_app.format,
                                     _actions.onPay, _actions.onQuickCash);
     _summaryScroll = new QScrollArea;
     _summaryScroll->setObjectName(QStringLiteral("posCartSummaryScroll"));
@@ -107,16 +119,29 @@ CartPanel::CartPanel(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
     _summaryScroll->setFocusPolicy(Qt::NoFocus);
     _summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _summaryScroll->setWidget(_summary);
-    _summaryScroll->setProperty("topBorder", true);
     column->addWidget(_summaryScroll);
     _stack->addWidget(filled);
+}
 
-    connect(&_cart, &CartProvider::changed, this, &CartPanel::refresh);
-    connect(&_keyboard, &PosKeyboard::changed, this, &CartPanel::refresh);
-    _discountLimit = roleDiscountLimit(app.auth->user());
+void CartPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // Every text of the cart is written once when built: a new language builds the views anew.
+    // The stack lays out what is left as pages go; nothing may reach the old summary by then.
+    _summary = nullptr;
+    _summaryScroll = nullptr;
+    while (QWidget *page = _stack->widget(0)) {
+        _stack->removeWidget(page);
+        delete page;
+    }
+    _rows.clear();
+    _order.clear();
+    buildViews();
     _summary->discount().setLimit(_discountLimit);
-    loadDiscountLimit();
     refresh();
+    resizeEvent(nullptr);
 }
 
 CartPanel::~CartPanel() = default;
@@ -203,7 +228,10 @@ void CartPanel::refresh()
 
 void CartPanel::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    if (event)
+        QWidget::resizeEvent(event);
+    if (!_summaryScroll)
+        return;
     // The summary scrolls before the list goes below what keeps a line in view.
     _summaryScroll->setMaximumHeight(std::max(0, height() - kListKeeps));
     _summaryScroll->setMinimumHeight(

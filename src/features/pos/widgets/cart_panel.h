@@ -54,8 +54,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void buildViews();
     QCoro::Task<> loadDiscountLimit();
     void refresh();
     void syncOrder();

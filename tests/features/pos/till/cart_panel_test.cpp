@@ -376,3 +376,24 @@ TEST_F(CartPanelTest, TaxLinesFollowTheTaxMode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CartPanelTest, ANewLanguageRewritesTheCartAndKeepsItsState)
+{
+    openTill();
+    add("p1", 40, 2);
+    cart().setDiscount(5);
+    context().translator->setLanguage(QStringLiteral("ar"));
+    QTest::qWait(50);
+    const QString subtotal = context().translator->tr(QStringLiteral("pos.subtotal"));
+    bool found = false;
+    for (const QLabel *label : part<QWidget>("posCartSummary")->findChildren<QLabel *>())
+        found = found || label->text() == subtotal;
+    EXPECT_TRUE(found) << subtotal.toStdString();
+    EXPECT_EQ(part<QLineEdit>("posDiscountField")->text(), QStringLiteral("5"));
+    EXPECT_NE(inLine<QLabel>("p1", "posLineQuantity"), nullptr);
+    context().translator->setLanguage(QStringLiteral("en"));
+}
+
+} // namespace
