@@ -107,7 +107,11 @@ CartMoneySummary::CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard,
     _taxIncluded->setProperty("muted", true);
     column->addWidget(_taxIncluded);
 
-    auto *pay = new QHBoxLayout;
+    // The pay row stands apart, so that its host can keep it in view under a scrolling summary.
+    _payRow = new QWidget;
+    _payRow->setObjectName(QStringLiteral("posPayRow"));
+    auto *pay = new QHBoxLayout(_payRow);
+    pay->setContentsMargins(0, 10, 0, 0);
     pay->setSpacing(10);
     QPushButton *quickCash =
         payButton(QStringLiteral("posQuickCash"), translator.tr(QStringLiteral("pos.quickCash")),
@@ -117,7 +121,6 @@ CartMoneySummary::CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard,
     pay->addWidget(payButton(QStringLiteral("posPay"),
                              translator.tr(QStringLiteral("pos.continue")), std::move(onPay)),
                    2);
-    column->addLayout(pay);
 
     connect(&_cart, &CartProvider::changed, this, &CartMoneySummary::refresh);
     connect(&_auth, &AuthProvider::changed, this, &CartMoneySummary::refresh);

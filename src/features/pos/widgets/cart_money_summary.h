@@ -32,6 +32,8 @@ public:
                      QWidget *parent = nullptr);
 
     CartDiscountBlock &discount() const { return *_discount; }
+    // Quick cash and continue, for the host to place; not in the summary's own layout.
+    QWidget *payRow() const { return _payRow; }
 
 private:
     struct Shown
@@ -58,6 +60,7 @@ private:
     QLabel *_taxAmount;
     QLabel *_total;
     QLabel *_taxIncluded;
+    QWidget *_payRow;
 };
 
 } // namespace corvanta

@@ -120,6 +120,7 @@ void CartPanel::buildViews()
     _summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _summaryScroll->setWidget(_summary);
     column->addWidget(_summaryScroll);
+    column->addWidget(_summary->payRow());
     _stack->addWidget(filled);
 }
 
@@ -232,10 +233,11 @@ void CartPanel::resizeEvent(QResizeEvent *event)
         QWidget::resizeEvent(event);
     if (!_summaryScroll)
         return;
-    // The summary scrolls before the list goes below what keeps a line in view.
-    _summaryScroll->setMaximumHeight(std::max(0, height() - kListKeeps));
-    _summaryScroll->setMinimumHeight(
-        std::min(_summary->sizeHint().height(), std::max(0, height() - kListKeeps)));
+    // The summary scrolls before the list goes below what keeps a line in view; the pay row
+    // always shows.
+    const int room = std::max(0, height() - kListKeeps - _summary->payRow()->sizeHint().height());
+    _summaryScroll->setMaximumHeight(room);
+    _summaryScroll->setMinimumHeight(std::min(_summary->sizeHint().height(), room));
 }
 
 } // namespace corvanta
