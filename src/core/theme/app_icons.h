@@ -27,6 +27,7 @@ inline constexpr char16_t close = 0xE5CD;
 inline constexpr char16_t cloudOff = 0xE2C1;
 inline constexpr char16_t creditCard = 0xE870;
 inline constexpr char16_t cropFree = 0xE3C2;
+inline constexpr char16_t dragIndicator = 0xE945;
 inline constexpr char16_t edit = 0xE3C9;
 inline constexpr char16_t editOff = 0xE950;
 inline constexpr char16_t errorOutline = 0xE001;

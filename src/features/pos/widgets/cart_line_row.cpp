@@ -43,26 +43,22 @@ double stepOf(const CartItem &item)
 
 } // namespace
 
-CartLineRow::CartLineRow(const CartItem &item, bool wide, const CartLineActions &actions,
+CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLineActions &actions,
                          const Translator &translator, const FormatContext &format, QWidget *parent)
-    : QFrame(parent)
+    : CartLineView(parent)
     , _actions(actions)
     , _translator(translator)
     , _format(format)
+    , _form(form)
 {
+    const bool wide = form == CartLineForm::wide;
+    const bool ticket = form == CartLineForm::ticket;
     setObjectName(QStringLiteral("posCartLine_") + item.lineId);
     setProperty("posLine", true);
     setProperty("selected", false);
     setProperty("wide", wide);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 6, 6, 6);
-    column->setSpacing(4);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    column->addLayout(row);
+    setProperty("ticket", ticket);
 
-    auto *info = new QVBoxLayout;
-    info->setSpacing(0);
     _name = new QLabel;
     _name->setObjectName(QStringLiteral("posLineName"));
     _name->setTextFormat(Qt::PlainText);
@@ -72,24 +68,20 @@ CartLineRow::CartLineRow(const CartItem &item, bool wide, const CartLineActions 
     _detail->setTextFormat(Qt::RichText);
     _detail->setProperty("muted", true);
     _detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    info->addWidget(_name);
-    info->addWidget(_detail);
-    row->addLayout(info, 1);
     if (wide) {
         _unitPrice = new QLabel;
         _unitPrice->setObjectName(QStringLiteral("posLineUnitPrice"));
         _unitPrice->setFixedWidth(84);
         _unitPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(_unitPrice);
     }
 
     const int side = wide ? 36 : 28;
     const QString lineId = item.lineId;
     QToolButton *minus =
         squareButton(QStringLiteral("posLineMinus"), AppIcons::remove, side, AppColors::primary);
+    minus->setAccessibleName(translator.tr(QStringLiteral("scan.decrease")));
     connect(minus, &QToolButton::clicked, this,
             [this, lineId] { _actions.stepDown(lineId, _item.quantity - stepOf(_item)); });
-    row->addWidget(minus);
     _quantity = new QLabel;
     _quantity->setObjectName(QStringLiteral("posLineQuantity"));
     _quantity->setProperty("draft", false);
@@ -97,7 +89,6 @@ CartLineRow::CartLineRow(const CartItem &item, bool wide, const CartLineActions 
     _quantity->setMinimumWidth(32);
     _quantity->setCursor(Qt::PointingHandCursor);
     _quantity->installEventFilter(this);
-    row->addWidget(_quantity);
     _field = new QLineEdit;
     _field->setObjectName(QStringLiteral("posLineQuantityField"));
     _field->setFixedSize(48, 28);
@@ -111,29 +102,27 @@ CartLineRow::CartLineRow(const CartItem &item, bool wide, const CartLineActions 
     });
     connect(_field, &QLineEdit::returnPressed, this, &CartLineRow::commit);
     connect(_field, &QLineEdit::editingFinished, this, &CartLineRow::commit);
-    row->addWidget(_field);
     QToolButton *plus =
         squareButton(QStringLiteral("posLinePlus"), AppIcons::add, side, AppColors::primary);
+    plus->setAccessibleName(translator.tr(QStringLiteral("scan.increase")));
     connect(plus, &QToolButton::clicked, this,
             [this, lineId] { _actions.setQuantity(lineId, _item.quantity + stepOf(_item)); });
-    row->addWidget(plus);
     _total = new QLabel;
     _total->setObjectName(QStringLiteral("posLineAmount"));
     _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _total->setMinimumWidth(64);
-    row->addWidget(_total);
-    QToolButton *remove =
-        squareButton(QStringLiteral("posLineRemove"), AppIcons::deleteOutline, 28, AppColors::rose);
+    _total->setMinimumWidth(ticket ? 0 : 64);
+    QToolButton *remove = squareButton(QStringLiteral("posLineRemove"),
+                                       ticket ? AppIcons::close : AppIcons::deleteOutline,
+                                       ticket ? 24 : 28, AppColors::rose);
     remove->setProperty("posStep", false);
     remove->setAutoRaise(true);
     remove->setAccessibleName(translator.tr(QStringLiteral("common.delete")));
     connect(remove, &QToolButton::clicked, this, [this, lineId] { _actions.remove(lineId); });
-    row->addWidget(remove);
 
     _overstock = new QFrame;
     _overstock->setObjectName(QStringLiteral("posLineOverstock"));
     auto *notice = new QHBoxLayout(_overstock);
-    notice->setContentsMargins(8, 4, 8, 4);
+    notice->setContentsMargins(ticket ? 0 : 8, ticket ? 0 : 4, ticket ? 0 : 8, ticket ? 0 : 4);
     notice->addWidget(new IconView(AppIcons::warningAmber, 16, QColor(AppColors::warning)));
     _overstockText = new QLabel;
     _overstockText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -149,7 +138,58 @@ CartLineRow::CartLineRow(const CartItem &item, bool wide, const CartLineActions 
     });
     notice->addWidget(_fixStock);
     _overstock->hide();
-    column->addWidget(_overstock);
+
+    if (ticket) {
+        // A card of the dock's tape: the warning stands in the price line's place, the remove
+        // mark in the top end corner.
+        setFixedSize(kTicketWidth, kTicketHeight);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 8, 6, 8);
+        column->setSpacing(2);
+        auto *top = new QHBoxLayout;
+        top->setSpacing(0);
+        top->addWidget(_name, 1);
+        top->addWidget(remove, 0, Qt::AlignTop);
+        column->addLayout(top);
+        column->addWidget(_detail);
+        column->addWidget(_overstock);
+        column->addStretch(1);
+        auto *bottom = new QHBoxLayout;
+        bottom->setSpacing(4);
+        auto *stepper = new QFrame;
+        stepper->setObjectName(QStringLiteral("posTicketStepper"));
+        auto *steps = new QHBoxLayout(stepper);
+        steps->setContentsMargins(0, 0, 0, 0);
+        steps->setSpacing(0);
+        steps->addWidget(minus);
+        steps->addWidget(_quantity);
+        steps->addWidget(_field);
+        steps->addWidget(plus);
+        bottom->addWidget(stepper);
+        bottom->addWidget(_total, 1);
+        column->addLayout(bottom);
+    } else {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 6, 6, 6);
+        column->setSpacing(4);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        column->addLayout(row);
+        auto *info = new QVBoxLayout;
+        info->setSpacing(0);
+        info->addWidget(_name);
+        info->addWidget(_detail);
+        row->addLayout(info, 1);
+        if (_unitPrice)
+            row->addWidget(_unitPrice);
+        row->addWidget(minus);
+        row->addWidget(_quantity);
+        row->addWidget(_field);
+        row->addWidget(plus);
+        row->addWidget(_total);
+        row->addWidget(remove);
+        column->addWidget(_overstock);
+    }
     present(item, std::nullopt, false);
 }
 
@@ -178,7 +218,7 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
                                  : formatQuantity(item.quantity, _format));
     if (!itemChanged)
         return;
-    const bool wide = property("wide").toBool();
+    const bool wide = _form == CartLineForm::wide;
     const bool promoted = item.originalUnitPrice.has_value();
     const QString promo = QColor(AppColors::rose).name();
     const QString price = formatMoney(item.unitPrice, _format).toHtmlEscaped();
@@ -203,10 +243,16 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
     _total->setText(formatMoney(toMoney(item.unitPrice * item.quantity), _format));
     const double over = item.overstock();
     _overstock->setVisible(over > 0);
+    if (_form == CartLineForm::ticket) {
+        _detail->setVisible(over <= 0);
+        setStyleState(this, "overstock", over > 0);
+    }
     if (over > 0) {
-        _overstockText->setText(_translator.trParams(
-            QStringLiteral("pos.foundAtCounter"), {{QStringLiteral("count"), formatJsNumber(over)},
-                                                   {QStringLiteral("unit"), unitName()}}));
+        _overstockText->setText(
+            _translator.trParams(QStringLiteral("pos.foundAtCounter"),
+                                 {{QStringLiteral("count"), formatQuantity(over, _format)},
+                                  {QStringLiteral("unit"), unitName()}}));
+        _overstock->setToolTip(_overstockText->text());
         _fixStock->setVisible(_actions.fixStock && item.productId.has_value());
     }
 }
@@ -221,7 +267,7 @@ bool CartLineRow::eventFilter(QObject *watched, QEvent *event)
             startEditing();
         return true;
     }
-    return QFrame::eventFilter(watched, event);
+    return CartLineView::eventFilter(watched, event);
 }
 
 void CartLineRow::startEditing()

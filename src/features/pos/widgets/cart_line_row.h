@@ -1,8 +1,7 @@
 #pragma once
 
 #include "domain/cart_item.h"
-
-#include <QFrame>
+#include "features/pos/widgets/cart_line_list.h"
 
 #include <functional>
 #include <optional>
@@ -29,20 +28,27 @@ struct CartLineActions
     std::function<void(const QString &productId)> fixStock;
 };
 
+// The look of a line: the side panel's compact or wide rows (wide rows carry a unit-price
+// column), or a fixed-size ticket of the dock's tape.
+enum class CartLineForm { compact, wide, ticket };
+
 // One line of the cart panel: name and price, the quantity steppers with the typed quantity, the
 // line total, remove, and the overstock notice. It is redrawn only through `present`, with its own
 // line, so that a change of one line touches no other.
-class CartLineRow : public QFrame
+class CartLineRow : public CartLineView
 {
     Q_OBJECT
 
 public:
-    CartLineRow(const CartItem &item, bool wide, const CartLineActions &actions,
+    static constexpr int kTicketWidth = 176;
+    static constexpr int kTicketHeight = 96;
+
+    CartLineRow(const CartItem &item, CartLineForm form, const CartLineActions &actions,
                 const Translator &translator, const FormatContext &format,
                 QWidget *parent = nullptr);
 
     // The line as it now is, the keyboard's quantity draft for it and whether it is selected.
-    void present(const CartItem &item, const std::optional<QString> &draft, bool selected);
+    void present(const CartItem &item, const std::optional<QString> &draft, bool selected) override;
     bool isEditing() const { return _editing; }
 
 protected:
@@ -56,6 +62,7 @@ private:
     const CartLineActions &_actions;
     const Translator &_translator;
     const FormatContext &_format;
+    const CartLineForm _form;
     CartItem _item;
     bool _hasItem = false;
     std::optional<QString> _draft;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -9,17 +8,20 @@
 
 class QScrollArea;
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace corvanta {
 
-class CartLineRow;
+class CartLineList;
 class CartProvider;
 class CartMoneySummary;
 class PosKeyboard;
 struct AppContext;
 struct CartItem;
 struct CartLineActions;
+class Translator;
+
+// The empty cart: a cart icon on a tile, the title and a short hint.
+QWidget *cartEmptyState(const Translator &translator, int tileSize, int textWidth);
 
 // The active cart of the till: its lines above the money summary, or the empty state. A change of
 // one line redraws that line and the figures only; the list itself changes only when lines come,
@@ -58,9 +60,7 @@ protected:
 
 private:
     void buildViews();
-    QCoro::Task<> loadDiscountLimit();
     void refresh();
-    void syncOrder();
 
     AppContext &_app;
     CartProvider &_cart;
@@ -70,12 +70,9 @@ private:
     const bool _wide;
     int _discountLimit = 100;
     QStackedLayout *_stack;
-    QScrollArea *_scroll;
-    QVBoxLayout *_lines;
+    CartLineList *_list;
     QScrollArea *_summaryScroll;
     CartMoneySummary *_summary;
-    QHash<QString, CartLineRow *> _rows;
-    QStringList _order;
 };
 
 } // namespace corvanta
