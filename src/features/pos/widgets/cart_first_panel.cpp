@@ -128,7 +128,6 @@ QCoro::Task<> showFullBillDialog(QWidget *context, AppContext &app, CartProvider
     auto *sheet =
         new ModalSheet(context, {.dialogFrom = 0, .dialogMaxWidth = int(window->width() * 0.96)});
     sheet->setObjectName(QStringLiteral("posFullBill"));
-    sheet->panel()->setObjectName(QStringLiteral("posFullBillPanel"));
     QPointer<ModalSheet> guard(sheet);
     // Closes at most once; a payment opens after it has gone.
     const auto close = [guard] {

@@ -7,6 +7,7 @@
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/utils/units.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/utils/cart_entry.h"
 #include "features/pos/utils/smart_numpad_entry.h"
@@ -75,7 +76,7 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
         _unitPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    const int side = wide ? 36 : 28;
+    const int side = wide ? 36 : ticket ? 24 : 28;
     const QString lineId = item.lineId;
     QToolButton *minus =
         squareButton(QStringLiteral("posLineMinus"), AppIcons::remove, side, AppColors::primary);
@@ -124,7 +125,7 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     auto *notice = new QHBoxLayout(_overstock);
     notice->setContentsMargins(ticket ? 0 : 8, ticket ? 0 : 4, ticket ? 0 : 8, ticket ? 0 : 4);
     notice->addWidget(new IconView(AppIcons::warningAmber, 16, QColor(AppColors::warning)));
-    _overstockText = new QLabel;
+    _overstockText = new ElidedLabel;
     _overstockText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     notice->addWidget(_overstockText, 1);
     _fixStock = new QPushButton(translator.tr(QStringLiteral("pos.fixStock")));

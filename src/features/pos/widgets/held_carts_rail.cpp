@@ -37,16 +37,16 @@ bool HeldCartsRail::eventFilter(QObject *watched, QEvent *event)
 
 void HeldCartsRail::rebuild()
 {
+    // Hidden while it changes, so that showing it again shows the new chips too.
+    hide();
     while (QLayoutItem *item = layout()->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     QList<CartSummary> held = _cart.cartSummaries();
     held.removeIf([](const CartSummary &summary) { return summary.isActive; });
-    if (held.isEmpty() || _cart.isCounterEmpty()) {
-        hide();
+    if (held.isEmpty() || _cart.isCounterEmpty())
         return;
-    }
     setAccessibleName(_translator.tr(QStringLiteral("pos.heldCarts")));
     for (const CartSummary &summary : held) {
         auto *chip = new QPushButton;

@@ -132,7 +132,6 @@ QCoro::Task<> showCartSheet(QWidget *context, AppContext &app, CartProvider &car
 {
     auto *sheet = new ModalSheet(context, {.dialogFrom = INT_MAX, .sheetMaxHeight = 0.9});
     sheet->setObjectName(QStringLiteral("posCartSheet"));
-    sheet->panel()->setObjectName(QStringLiteral("posCartSheetPanel"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +157,8 @@ QCoro::Task<> showCartSheet(QWidget *context, AppContext &app, CartProvider &car
     inside.onQuickCash = closeThen(actions.onQuickCash);
     auto *panel = new CartPanel(app, cart, keyboard, std::move(inside));
     column->addWidget(panel, 1);
-    body->setMinimumHeight(int(context->window()->height() * 0.9) - 40);
+    // Nearly the sheet's whole height, with room for its grab handle.
+    body->setMinimumHeight(int(context->window()->height() * 0.9) - 80);
     sheet->setBody(body);
     QObject::connect(&cart, &CartProvider::changed, sheet, [&cart, close, sheet] {
         if (!cart.isCounterEmpty())
