@@ -71,7 +71,6 @@ CartDock::CartDock(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
     , _cart(cart)
     , _actions(std::move(actions))
 {
-    Q_UNUSED(keyboard);
     setObjectName(QStringLiteral("posCartDock"));
     setAttribute(Qt::WA_StyledBackground);
     _lineActions = std::make_unique<CartLineActions>(cartLineActions(this, app, cart, _actions));

@@ -5,11 +5,8 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/widgets/app_toast.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
-#include "features/pos/data/pos_api_service.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/utils/cart_entry.h"
 #include "features/pos/widgets/cart_discount_block.h"
@@ -22,7 +19,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>

@@ -44,6 +44,22 @@ protected:
     }
 };
 
+// The same tabs: the same carts in the same order, names, places, active cart and whether each
+// shows a total; only the figures may differ.
+bool sameTabs(const QList<CartSummary> &now, const QList<CartSummary> &before)
+{
+    if (now.size() != before.size())
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const CartSummary &a = now.at(i);
+        const CartSummary &b = before.at(i);
+        if (a.id != b.id || a.label != b.label || a.number != b.number ||
+            a.isActive != b.isActive || (a.itemCount > 0) != (b.itemCount > 0))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CartTabs::CartTabs(CartProvider &cart, const Translator &translator, const FormatContext &format,
@@ -80,9 +96,17 @@ CartTabs::CartTabs(CartProvider &cart, const Translator &translator, const Forma
 void CartTabs::rebuild()
 {
     const QList<CartSummary> summaries = _cart.cartSummaries();
-    if (_area && summaries == _shown)
+    if (_area && sameTabs(summaries, _shown)) {
+        // Only figures changed: the tabs stay, so the column around them is not laid out anew.
+        for (qsizetype i = 0; i < _totals.size(); ++i) {
+            if (_totals.at(i))
+                _totals.at(i)->setText(formatTotal(summaries.at(i).total, _format));
+        }
+        _shown = summaries;
         return;
+    }
     _shown = summaries;
+    _totals.clear();
     delete _area;
     const qsizetype n = summaries.size();
     if (n >= 2) {
@@ -157,13 +181,15 @@ QWidget *CartTabs::tab(const CartSummary &summary)
     title->setAlignment(Qt::AlignCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(title);
+    ElidedLabel *total = nullptr;
     if (summary.itemCount > 0) {
-        auto *total = new ElidedLabel(formatTotal(summary.total, _format));
+        total = new ElidedLabel(formatTotal(summary.total, _format));
         total->setObjectName(QStringLiteral("posCartTabTotal"));
         total->setAlignment(Qt::AlignCenter);
         total->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(total);
     }
+    _totals.append(total);
     const QString id = summary.id;
     connect(button, &QPushButton::clicked, this, [this, button, id] {
         button->setChecked(id == _cart.activeCartId());

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 class QHBoxLayout;
+class QLabel;
 class QToolButton;
 
 namespace corvanta {
@@ -47,6 +48,8 @@ private:
     const CartTabsVariant _variant;
     const std::function<void()> _afterNewCart;
     QList<CartSummary> _shown;
+    // The total of each tab in tab order; none for a tab without items.
+    QList<QLabel *> _totals;
     QWidget *_area = nullptr;
     QHBoxLayout *_row;
     QToolButton *_newCart;
