@@ -11,9 +11,9 @@
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/screens/pos_screen.h"
+#include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/product_grid_section.h"
 #include "features/pos/widgets/product_grid_view.h"
-#include "features/pos/widgets/till_cart_column.h"
 #include "generated_catalog.h"
 #include "percentiles.h"
 #include "saved_shop.h"
@@ -177,7 +177,7 @@ void BM_ScanToCartLineDrawn(benchmark::State &state)
 {
     Shop shop;
     PosScreen *till = shop.openTill();
-    auto *column = till->findChild<TillCartColumn *>();
+    auto *column = till->findChild<CartPanel *>();
     const QList<Product> all = bench::generatedProducts(kCatalogSize);
     std::mt19937 random(5);
     std::vector<double> times;
@@ -202,6 +202,35 @@ void BM_ScanToCartLineDrawn(benchmark::State &state)
     bench::reportPercentiles(state, times);
 }
 BENCHMARK(BM_ScanToCartLineDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A quantity step on one line of a long cart: only that line and the figures are redrawn.
+void BM_QuantityChangeInLongCart(benchmark::State &state)
+{
+    Shop shop;
+    PosScreen *till = shop.openTill();
+    auto *panel = till->findChild<CartPanel *>();
+    const QList<Product> all = bench::generatedProducts(kCatalogSize);
+    for (int i = 0; i < 200; ++i)
+        till->addWithPending(all.at(i * 400));
+    QCoreApplication::processEvents();
+    const QStringList lines = till->cart().lineIds();
+    std::mt19937 random(9);
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (int i = 0; i < 300; ++i) {
+            const QString &lineId = lines.at(std::uniform_int_distribution<int>(0, 199)(random));
+            QElapsedTimer timer;
+            timer.start();
+            panel->setLineQuantity(lineId, till->cart().itemFor(lineId)->quantity + 1);
+            panel->repaint();
+            times.push_back(micros(timer));
+            QCoreApplication::processEvents();
+        }
+    }
+    state.counters["lines"] = double(till->cart().items().size());
+    bench::reportPercentiles(state, times);
+}
+BENCHMARK(BM_QuantityChangeInLongCart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ScrollGridEndToEnd(benchmark::State &state)
 {

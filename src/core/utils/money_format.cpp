@@ -152,6 +152,25 @@ QString formatNumber(double value, const FormatContext &context)
     return formatNumber(value, context.language, context.currency);
 }
 
+QString formatQuantity(double value, const FormatContext &context)
+{
+    if (!std::isfinite(value))
+        return numberText(value);
+    const auto thousandths = qint64(std::llround(std::fabs(value) * 1000));
+    const auto facts = factsByCurrency().constFind(normalizedCurrency(context.currency));
+    const QString grouping = facts != factsByCurrency().constEnd() ? facts->grouping : u"western"_s;
+    QString text = grouped(QString::number(thousandths / 1000), grouping);
+    if (const int fraction = int(thousandths % 1000); fraction != 0) {
+        QString digits = QStringLiteral("%1").arg(fraction, 3, 10, QLatin1Char('0'));
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        text += u'.' + digits;
+    }
+    if (context.language == u"bn")
+        text = bengaliDigits(text);
+    return value < 0 && thousandths != 0 ? u'-' + text : text;
+}
+
 QString formatMoney(double value, QStringView language, const QString &currencyCode)
 {
     const QString text =

@@ -21,6 +21,10 @@ struct FormatContext
     static QString defaultCurrency();
 };
 
+// A quantity with at most three decimals (0.125 stays 0.125), trailing zeros cut, grouped and in
+// the language's digits as formatNumber writes them.
+QString formatQuantity(double value, const FormatContext &context);
+
 // The symbol of a currency code (trimmed, any case); the code itself when no market uses it.
 QString currencySymbol(const QString &currencyCode);
 

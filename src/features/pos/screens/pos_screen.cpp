@@ -26,8 +26,16 @@
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/utils/observed_text.h"
+#include "features/pos/utils/till_layout.h"
+#include "features/pos/widgets/cart_dock.h"
+#include "features/pos/widgets/cart_first_panel.h"
+#include "features/pos/widgets/cart_panel.h"
+#include "features/pos/widgets/cart_resize_handle.h"
 #include "features/pos/widgets/day_close_sheet.h"
+#include "features/pos/widgets/desktop_cart_sidebar.h"
+#include "features/pos/widgets/held_carts_rail.h"
 #include "features/pos/widgets/payment_modal.h"
+#include "features/pos/widgets/phone_cart.h"
 #include "features/pos/widgets/pos_keyboard.h"
 #include "features/pos/widgets/pos_scan_notice.h"
 #include "features/pos/widgets/pos_search_bar.h"
@@ -35,7 +43,6 @@
 #include "features/pos/widgets/quick_sale_sheet.h"
 #include "features/pos/widgets/smart_link_sheet.h"
 #include "features/pos/widgets/smart_numpad_modal.h"
-#include "features/pos/widgets/till_cart_column.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -127,7 +134,9 @@ PosScreen::~PosScreen()
         _linkSheet->dismiss();
     // The views go before the till's state that they watch.
     delete _productPane;
-    delete _cartColumn;
+    delete _cartHost;
+    delete _heldRail;
+    delete _floatingCart;
 }
 
 QLineEdit *PosScreen::searchField() const
@@ -137,39 +146,134 @@ QLineEdit *PosScreen::searchField() const
 
 // --- layout
 
+CartPanel::Actions PosScreen::cartActions()
+{
+    CartPanel::Actions actions{
+        .onPay = [this] { openPayment(); },
+        .onQuickCash = [this] { openPayment({.quickPayMethod = QStringLiteral("CASH")}); },
+        .onFixStock = nullptr,
+        .onEditLoose = [this](const CartItem &line) { editLooseLine(line); },
+    };
+    if (stockFixAllowed())
+        actions.onFixStock = [this](const QString &productId) { openStockFix(productId); };
+    return actions;
+}
+
+void PosScreen::buildProductPane()
+{
+    _productPane = new QWidget;
+    _productPane->setObjectName(QStringLiteral("posProductPane"));
+    _productPane->setAttribute(Qt::WA_StyledBackground);
+    auto *pane = new QVBoxLayout(_productPane);
+    pane->setSpacing(12);
+    _searchBar = new PosSearchBar(*_products, *_cart, *_keyboard, *_app.translator, *_app.format,
+                                  _app.api->cache());
+    const auto shopNow = [this] {
+        const std::optional<UserInfo> &user = _app.auth->user();
+        return localNow(*_app.clock, shopTimeZone(user ? user->organizationTimezone : std::nullopt,
+                                                  user ? user->country : std::nullopt));
+    };
+    _grid = new ProductGridSection(*_products, *_cart, *_keyboard, *_app.translator, *_app.format,
+                                   shopNow);
+    pane->addWidget(_searchBar);
+    pane->addWidget(_grid, 1);
+}
+
 void PosScreen::buildBody()
 {
     const bool desktop = isDesktop();
+    const PosLayoutSpec &spec = posLayoutSpec(_posLayout);
     _builtDesktop = desktop;
+    _builtLayout = spec.id;
+    if (!_productPane)
+        buildProductPane();
     delete _body;
-    if (!_productPane) {
-        _productPane = new QWidget;
-        _productPane->setObjectName(QStringLiteral("posProductPane"));
-        auto *pane = new QVBoxLayout(_productPane);
-        pane->setSpacing(12);
-        _searchBar = new PosSearchBar(*_products, *_cart, *_keyboard, *_app.translator,
-                                      *_app.format, _app.api->cache());
-        const auto shopNow = [this] {
-            const std::optional<UserInfo> &user = _app.auth->user();
-            return localNow(*_app.clock,
-                            shopTimeZone(user ? user->organizationTimezone : std::nullopt,
-                                         user ? user->country : std::nullopt));
-        };
-        _grid = new ProductGridSection(*_products, *_cart, *_keyboard, *_app.translator,
-                                       *_app.format, shopNow);
-        pane->addWidget(_searchBar);
-        pane->addWidget(_grid, 1);
-        _cartColumn = new TillCartColumn(*_cart, *_keyboard, *_app.translator, *_app.format,
-                                         [this] { openPayment(); });
-    }
+    delete std::exchange(_cartHost, nullptr);
+    delete std::exchange(_heldRail, nullptr);
+    delete std::exchange(_floatingCart, nullptr);
+    _sidebar = nullptr;
+    _resizeHandle = nullptr;
+    const bool cartFirst = desktop && spec.id == QLatin1String("cart");
+    const bool bottom = desktop && spec.cartSide == QLatin1String("bottom");
+    _productPane->setProperty("card", cartFirst);
     _productPane->layout()->setContentsMargins(desktop ? 16 : 12, 16, desktop ? 16 : 12, 12);
-    _body = desktop ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
-                    : static_cast<QBoxLayout *>(new QVBoxLayout(this));
+    _body = bottom ? static_cast<QBoxLayout *>(new QVBoxLayout(this))
+                   : static_cast<QBoxLayout *>(new QHBoxLayout(this));
     _body->setContentsMargins(0, 0, 0, 0);
     _body->setSpacing(0);
-    _body->addWidget(_productPane, 1);
-    _body->addWidget(_cartColumn);
+    if (!desktop) {
+        _body->addWidget(_productPane, 1);
+        _heldRail = new HeldCartsRail(*_cart, *_app.translator, *_app.format, this);
+        _floatingCart = new FloatingCartButton(*_cart, *_app.translator, *_app.format, this);
+        connect(_floatingCart, &QPushButton::clicked, this, &PosScreen::openCartSheet);
+    } else if (cartFirst) {
+        _cartHost = new CartFirstCard(_app, *_cart, cartActions());
+        _body->setContentsMargins(16, 16, 16, 16);
+        _body->setSpacing(16);
+        _body->addWidget(_cartHost);
+        _body->addWidget(_productPane, 1);
+    } else if (bottom) {
+        _cartHost = new CartDock(_app, *_cart, *_keyboard, cartActions());
+        _body->addWidget(_productPane, 1);
+        _body->addWidget(_cartHost);
+    } else {
+        _sidebar = new DesktopCartSidebar(_app, *_cart, *_keyboard, cartActions(), spec.id);
+        _cartHost = _sidebar;
+        if (spec.cartMaxPercent > 0) {
+            _cartHost = new QWidget;
+            _cartHost->setObjectName(QStringLiteral("posResizableCart"));
+            auto *row = new QHBoxLayout(_cartHost);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            _resizeHandle = new CartResizeHandle;
+            row->addWidget(_resizeHandle);
+            row->addWidget(_sidebar);
+        }
+        _body->addWidget(_productPane, 1);
+        _body->addWidget(_cartHost);
+    }
     refreshViews();
+}
+
+void PosScreen::placeCart()
+{
+    const PosLayoutSpec &spec = posLayoutSpec(_posLayout);
+    if (_resizeHandle) {
+        const CartWidthBounds bounds = cartWidthBounds(spec, width());
+        const double shown = shownCartWidth(bounds, _dragCartWidth, _cartWidth);
+        _sidebar->setColumnWidth(shown);
+        _resizeHandle->setInputs(
+            {.width = shown,
+             .minWidth = bounds.min,
+             .maxWidth = bounds.max,
+             .onResize = [this](double to) { resizeCart(to); },
+             .onCommit = [this](double to) { commitCartWidth(to); },
+             .semanticLabel = _app.translator->tr(QStringLiteral("pos.checkoutCart"))});
+    } else if (auto *card = qobject_cast<CartFirstCard *>(_cartHost)) {
+        card->setFixedWidth(int(cartFirstCardWidth(spec, width())));
+    }
+}
+
+void PosScreen::resizeCart(double width)
+{
+    _dragCartWidth = width;
+    placeCart();
+}
+
+void PosScreen::commitCartWidth(double width)
+{
+    _dragCartWidth.reset();
+    _cartWidth = width;
+    if (_app.posLayoutPrefs)
+        _app.posLayoutPrefs->setCartWidth(width);
+    placeCart();
+}
+
+void PosScreen::openCartSheet()
+{
+    setScannerOpen(false);
+    guarded(showCartSheet(this, _app, *_cart, *_keyboard, cartActions()),
+            QStringLiteral("PosScreen.cartSheet"));
 }
 
 void PosScreen::refreshViews()
@@ -178,23 +282,11 @@ void PosScreen::refreshViews()
         return;
     const bool desktop = isDesktop();
     const bool narrow = !desktop;
-    _cartColumn->setCompact(narrow);
-    if (desktop) {
-        const PaneWidths widths = paneWidths(_posLayout, width());
-        const double wanted = _cartWidth > 0 ? _cartWidth : widths.cart;
-        _cartColumn->setFixedWidth(
-            int(std::clamp(wanted > 0 ? wanted : 420.0, 320.0, std::max(320.0, width() * 0.5))));
-        _cartColumn->setMinimumHeight(0);
-        _cartColumn->setMaximumHeight(QWIDGETSIZE_MAX);
-    } else {
-        _cartColumn->setMinimumWidth(0);
-        _cartColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-        _cartColumn->setFixedHeight(std::max(200, height() * 2 / 5));
-    }
+    if (desktop)
+        placeCart();
     std::optional<QString> viewOverride;
     if (narrow)
-        viewOverride =
-            _mobileView == QLatin1String("list") ? QStringLiteral("rows") : QStringLiteral("cards");
+        viewOverride = phoneViewOverride();
     const bool quickSale = quickSaleAllowed();
     _grid->setInputs({.layout = _posLayout,
                       .narrowScreen = narrow,
@@ -212,6 +304,16 @@ void PosScreen::refreshViews()
                            .onToggleMobileView = [this] { toggleMobileView(); },
                            .onRefresh = [this] { return _products->fetchProducts(true); }});
     refreshNotice();
+}
+
+std::optional<QString> PosScreen::phoneViewOverride() const
+{
+    if (_mobileView == QLatin1String("list"))
+        return QStringLiteral("rows");
+    const QString &own = posLayoutSpec(_posLayout).mobileProductView;
+    if (own == QLatin1String("rows") || own == QLatin1String("compact"))
+        return QStringLiteral("cards");
+    return std::nullopt;
 }
 
 void PosScreen::refreshNotice()
@@ -323,7 +425,10 @@ void PosScreen::loadPosLayout()
     _posLayout = layout;
     _mobileView = mobileView;
     _cartWidth = cartWidth;
-    refreshViews();
+    if (_productPane && posLayoutSpec(layout).id != _builtLayout)
+        buildBody();
+    else
+        refreshViews();
 }
 
 void PosScreen::toggleMobileView()
@@ -555,10 +660,15 @@ QCoro::Task<> PosScreen::runDayClose()
     co_await showDayCloseSheet(context, app);
 }
 
+bool PosScreen::stockFixAllowed() const
+{
+    return _sheets.adjustStock && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
+                                                  QStringLiteral("STOCK_MANAGER")});
+}
+
 void PosScreen::openStockFix(const QString &productId)
 {
-    if (!_sheets.adjustStock || !userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
-                                                 QStringLiteral("STOCK_MANAGER")}))
+    if (!stockFixAllowed())
         return;
     const ProductResults &shown = _products->products();
     if (const qsizetype row = shown.rowOf(productId); row >= 0)

@@ -6,6 +6,7 @@
 #include "domain/product.h"
 #include "domain/shop_tax_settings.h"
 #include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/widgets/cart_panel.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -34,7 +35,10 @@ struct SmartNumpadProduct;
 class Router;
 class SmartLinkSheet;
 class SyncEngine;
-class TillCartColumn;
+class CartResizeHandle;
+class DesktopCartSidebar;
+class FloatingCartButton;
+class HeldCartsRail;
 struct AppContext;
 struct CartItem;
 struct PosQuickAction;
@@ -115,8 +119,15 @@ protected:
 
 private:
     // --- set-up and following (pos_screen.cpp)
+    void buildProductPane();
     void buildBody();
+    void placeCart();
     void refreshViews();
+    CartPanel::Actions cartActions();
+    std::optional<QString> phoneViewOverride() const;
+    void resizeCart(double width);
+    void commitCartWidth(double width);
+    void openCartSheet();
     void refreshNotice();
     void applyTaxMode();
     void followStore();
@@ -131,6 +142,7 @@ private:
                    bool isError = false);
     QList<PosQuickAction> quickActions();
     bool quickSaleAllowed() const;
+    bool stockFixAllowed() const;
     bool userHasAnyRole(const QStringList &roles) const;
     ShopTaxSettings shopTax() const;
     bool promoActive(const Product &product) const;
@@ -202,7 +214,14 @@ private:
 
     PosSearchBar *_searchBar = nullptr;
     ProductGridSection *_grid = nullptr;
-    TillCartColumn *_cartColumn = nullptr;
+    // The arrangement's cart views, made anew with the body.
+    QWidget *_cartHost = nullptr;
+    DesktopCartSidebar *_sidebar = nullptr;
+    CartResizeHandle *_resizeHandle = nullptr;
+    HeldCartsRail *_heldRail = nullptr;
+    FloatingCartButton *_floatingCart = nullptr;
+    std::optional<double> _dragCartWidth;
+    QString _builtLayout;
     QWidget *_productPane = nullptr;
     QBoxLayout *_body = nullptr;
     PosScanNotice *_scanNotice = nullptr;

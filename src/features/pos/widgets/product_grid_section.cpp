@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/pos_layout.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/eliding_button.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/page_loader.h"
@@ -15,6 +16,7 @@
 #include "features/pos/widgets/product_views.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -34,10 +36,8 @@ QWidget *introIcon(char16_t glyph, QRgb colour)
 
 QLabel *centredText(const QString &text, bool title)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new ElidedLabel(text, 4);
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     if (title)
         label->setProperty("textStyle", QStringLiteral("titleMedium"));
     else
@@ -180,7 +180,6 @@ QWidget *ProductGridSection::buildNoResults()
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("posNoResults"));
     auto *column = new QVBoxLayout(box);
-    column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->setContentsMargins(24, 40, 24, 40);
     column->setSpacing(10);
     column->addWidget(introIcon(AppIcons::search, AppColors::faint), 0, Qt::AlignHCenter);
@@ -194,16 +193,19 @@ QWidget *ProductGridSection::buildWelcome()
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("posWelcome"));
     auto *column = new QVBoxLayout(box);
-    column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->setContentsMargins(24, 40, 24, 40);
     column->setSpacing(10);
     column->addWidget(introIcon(AppIcons::storefront, AppColors::primary), 0, Qt::AlignHCenter);
     column->addWidget(centredText(_translator.tr(QStringLiteral("pos.welcomeTitle")), true));
     QLabel *description = centredText(_translator.tr(QStringLiteral("pos.welcomeDesc")), false);
-    // A wrapped text placed by alignment is given its height for the column's width, not its
-    // own: a fixed width keeps the two the same, so no line is cut off.
-    description->setFixedWidth(std::min(300, std::max(200, width() - 48)));
-    column->addWidget(description, 0, Qt::AlignHCenter);
+    description->setMaximumWidth(300);
+    description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Centred by stretches: an aligned item is sized to one line.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(description);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addSpacing(14);
 
     auto *buttons = new QWidget;
@@ -232,6 +234,8 @@ QWidget *ProductGridSection::buildWelcome()
     }
     column->addWidget(buttons, 0, Qt::AlignHCenter);
     buttons->setMinimumWidth(std::min(320, std::max(200, width() - 48)));
+    // Held at the top: a layout aligned as a whole would size its wrapped texts to one line.
+    column->addStretch(1);
     return box;
 }
 

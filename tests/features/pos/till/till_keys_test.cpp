@@ -123,8 +123,11 @@ TEST_F(TillKeysTest, ShortcutsActOnlyWhenTheirConditionHolds)
          [&] { return !modalOpen(); }},
         {"receive without its sheet", Qt::Key_R, Qt::AltModifier, false,
          [&] { return !modalOpen(); }},
-        {"discount without a discount block", Qt::Key_I, Qt::AltModifier, false,
-         [&] { return !keyboard().inCart(); }},
+        {"discount focuses the cart's discount field", Qt::Key_I, Qt::AltModifier, true,
+         [&] {
+             return QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == u"posDiscountField";
+         }},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.name);
@@ -144,6 +147,7 @@ TEST_F(TillKeysTest, ShortcutsActOnlyWhenTheirConditionHolds)
     cart().newCart();
     cart().newCart();
     ASSERT_EQ(cart().cartCount(), 3);
+    screen.focusSearch();
     press(Qt::Key_N, Qt::AltModifier);
     EXPECT_EQ(cart().cartCount(), 3) << "a fourth cart is refused";
     EXPECT_TRUE(screen.searchField()->text().isEmpty()) << "and the key is still consumed";

@@ -1,0 +1,213 @@
+#include "features/pos/widgets/cart_discount_block.h"
+
+#include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
+#include "core/utils/money_format.h"
+#include "core/utils/sale_tax.h"
+#include "core/widgets/icon_view.h"
+#include "features/pos/providers/cart_provider.h"
+#include "features/pos/widgets/pos_keyboard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace corvanta {
+
+// The keyboard hooks name their block, so that a block going away clears only its own.
+struct CartDiscountBlock::FocusHook
+{
+    CartDiscountBlock *block;
+    void operator()() const { block->focusField(); }
+};
+
+struct CartDiscountBlock::ToggleHook
+{
+    CartDiscountBlock *block;
+    void operator()() const { block->toggleMode(); }
+};
+
+CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
+                                     const Translator &translator, const FormatContext &format,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , _cart(cart)
+    , _keyboard(keyboard)
+    , _translator(translator)
+    , _format(format)
+{
+    setObjectName(QStringLiteral("posDiscountBlock"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *label = new QLabel(translator.tr(QStringLiteral("pos.discount")));
+    row->addWidget(label, 1);
+    _toggle = new QToolButton;
+    _toggle->setObjectName(QStringLiteral("posDiscountMode"));
+    _toggle->setFixedSize(32, 32);
+    _toggle->setFocusPolicy(Qt::NoFocus);
+    _toggle->setCursor(Qt::PointingHandCursor);
+    _toggle->setProperty("posStep", true);
+    connect(_toggle, &QToolButton::clicked, this, &CartDiscountBlock::toggleMode);
+    row->addWidget(_toggle);
+    _field = new QLineEdit;
+    _field->setObjectName(QStringLiteral("posDiscountField"));
+    _field->setFixedSize(112, 36);
+    _field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _field->setProperty("exceeds", false);
+    connect(_field, &QLineEdit::textEdited, this, [this](const QString &text) {
+        static const QRegularExpression valid(QStringLiteral("^\\d*\\.?\\d*"));
+        const QString kept = valid.match(text).captured(0);
+        if (kept != text)
+            _field->setText(kept);
+        apply(kept);
+    });
+    // Once typing ends the field shows the amount the cart took (an amount above the subtotal
+    // is cut to it).
+    connect(_field, &QLineEdit::editingFinished, this, &CartDiscountBlock::showTruth);
+    row->addWidget(_field);
+    column->addLayout(row);
+    _computed = new QLabel;
+    _computed->setObjectName(QStringLiteral("posDiscountComputed"));
+    _computed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _computed->setProperty("muted", true);
+    column->addWidget(_computed);
+    _notice = new QLabel;
+    _notice->setObjectName(QStringLiteral("posDiscountNotice"));
+    _notice->setWordWrap(true);
+    _notice->setProperty("exceeds", false);
+    column->addWidget(_notice);
+
+    if (_keyboard) {
+        _keyboard->onFocusDiscount = FocusHook{this};
+        _keyboard->onToggleDiscountMode = ToggleHook{this};
+    }
+    connect(&_cart, &CartProvider::changed, this, &CartDiscountBlock::followCart);
+    _cartId = _cart.activeCartId();
+    _subtotal = _cart.subtotal();
+    _applied = _cart.discount();
+    _field->setText(flatDiscountText(_applied));
+    showMode(DiscountMode::flat);
+    refreshNotice();
+}
+
+CartDiscountBlock::~CartDiscountBlock()
+{
+    if (!_keyboard)
+        return;
+    if (const auto *hook = _keyboard->onFocusDiscount.target<FocusHook>();
+        hook && hook->block == this)
+        _keyboard->onFocusDiscount = nullptr;
+    if (const auto *hook = _keyboard->onToggleDiscountMode.target<ToggleHook>();
+        hook && hook->block == this)
+        _keyboard->onToggleDiscountMode = nullptr;
+}
+
+void CartDiscountBlock::setLimit(int percent)
+{
+    _limit = std::clamp(percent, 0, 100);
+    refreshNotice();
+}
+
+void CartDiscountBlock::focusField()
+{
+    _field->setFocus(Qt::ShortcutFocusReason);
+    _field->selectAll();
+}
+
+void CartDiscountBlock::toggleMode()
+{
+    showMode(_mode == DiscountMode::flat ? DiscountMode::percent : DiscountMode::flat);
+    apply(_field->text());
+}
+
+void CartDiscountBlock::showMode(DiscountMode mode)
+{
+    _mode = mode;
+    const bool percent = _mode == DiscountMode::percent;
+    _toggle->setIcon(IconView::toIcon(percent ? AppIcons::percent : AppIcons::attachMoney, 16,
+                                      QColor(percent ? AppColors::primary : AppColors::muted)));
+    setStyleState(_toggle, "selected", percent);
+    _toggle->setToolTip(percent ? _translator.tr(QStringLiteral("pos.discountPercent"))
+                                : _translator.trParams(QStringLiteral("pos.discountFlat"),
+                                                       {{QStringLiteral("symbol"),
+                                                         currencySymbol(_format.currency)}}));
+}
+
+void CartDiscountBlock::apply(const QString &text)
+{
+    _applying = true;
+    _cart.setDiscount(discountFromText(text, _mode, _cart.subtotal()));
+    _applying = false;
+    _applied = _cart.discount();
+    _subtotal = _cart.subtotal();
+    _cartId = _cart.activeCartId();
+    // A discount the cart could not take (nothing to discount yet) leaves no number behind.
+    if (_applied == 0 && discountFromText(text, DiscountMode::flat, 0) > 0)
+        _field->clear();
+    refreshNotice();
+}
+
+void CartDiscountBlock::followCart()
+{
+    if (_applying)
+        return;
+    if (_cart.activeCartId() != _cartId || _cart.discount() != _applied) {
+        // Set elsewhere: the field shows what the cart now carries, as an amount.
+        showMode(DiscountMode::flat);
+        _cartId = _cart.activeCartId();
+        _applied = _cart.discount();
+        _subtotal = _cart.subtotal();
+        showTruth();
+    } else if (_cart.subtotal() != _subtotal) {
+        // A percentage stays a share of the goods as lines change.
+        if (_mode == DiscountMode::percent)
+            apply(_field->text());
+        _subtotal = _cart.subtotal();
+    }
+    refreshNotice();
+}
+
+void CartDiscountBlock::showTruth()
+{
+    if (_mode == DiscountMode::flat &&
+        discountFromText(_field->text(), DiscountMode::flat, 0) != _cart.discount())
+        _field->setText(flatDiscountText(_cart.discount()));
+}
+
+void CartDiscountBlock::refreshNotice()
+{
+    const double subtotal = _cart.subtotal();
+    const double discount = _cart.discount();
+    const bool exceeds = exceedsDiscountLimit(subtotal, discount, _limit);
+    if (_field->property("exceeds").toBool() != exceeds) {
+        setStyleState(_field, "exceeds", exceeds);
+        setStyleState(_notice, "exceeds", exceeds);
+    }
+    const bool percent = _mode == DiscountMode::percent;
+    _computed->setVisible(percent && discount > 0);
+    if (percent)
+        _computed->setText(u'\u2212' + formatMoney(discount, _format));
+    _notice->setVisible(_limit < 100);
+    if (_limit >= 100)
+        return;
+    const QString limitText = QString::number(_limit);
+    const double cap = std::isfinite(subtotal) && subtotal > 0 ? subtotal * _limit / 100 : 0;
+    _notice->setText(
+        exceeds ? _translator.trParams(QStringLiteral("pos.discountNeedsOwner"),
+                                       {{QStringLiteral("percent"), limitText}})
+                : _translator.trParams(QStringLiteral("pos.discountMax"),
+                                       {{QStringLiteral("percent"), limitText},
+                                        {QStringLiteral("amount"), formatMoney(cap, _format)}}));
+}
+
+} // namespace corvanta

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "domain/cart_item.h"
+#include "features/pos/widgets/cart_line_list.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QPushButton;
+
+namespace corvanta {
+
+class Translator;
+struct FormatContext;
+
+// What a cart line asks of its cart: quantity steps and typed values go through `setQuantity`
+// (which holds the line cap), minus through `stepDown`.
+struct CartLineActions
+{
+    std::function<void(const QString &lineId, double quantity)> setQuantity;
+    std::function<void(const QString &lineId, double quantity)> stepDown;
+    std::function<void(const QString &lineId)> remove;
+    std::function<void(const CartItem &line)> editLoose;
+    // Absent without the right to adjust stock.
+    std::function<void(const QString &productId)> fixStock;
+};
+
+// The look of a line: the side panel's compact or wide rows (wide rows carry a unit-price
+// column), or a fixed-size ticket of the dock's tape.
+enum class CartLineForm { compact, wide, ticket };
+
+// One line of the cart panel: name and price, the quantity steppers with the typed quantity, the
+// line total, remove, and the overstock notice. It is redrawn only through `present`, with its own
+// line, so that a change of one line touches no other.
+class CartLineRow : public CartLineView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTicketWidth = 176;
+    static constexpr int kTicketHeight = 96;
+
+    CartLineRow(const CartItem &item, CartLineForm form, const CartLineActions &actions,
+                const Translator &translator, const FormatContext &format,
+                QWidget *parent = nullptr);
+
+    // The line as it now is, the keyboard's quantity draft for it and whether it is selected.
+    void present(const CartItem &item, const std::optional<QString> &draft, bool selected) override;
+    bool isEditing() const { return _editing; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startEditing();
+    void commit();
+    QString unitName() const;
+
+    const CartLineActions &_actions;
+    const Translator &_translator;
+    const FormatContext &_format;
+    const CartLineForm _form;
+    CartItem _item;
+    bool _hasItem = false;
+    std::optional<QString> _draft;
+    bool _selected = false;
+    bool _editing = false;
+    QLabel *_name;
+    QLabel *_detail;
+    QLabel *_unitPrice = nullptr;
+    QLabel *_quantity;
+    QLineEdit *_field;
+    QLabel *_total;
+    QFrame *_overstock;
+    QLabel *_overstockText;
+    QPushButton *_fixStock;
+};
+
+} // namespace corvanta

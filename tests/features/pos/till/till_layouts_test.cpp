@@ -1,0 +1,422 @@
+// The till's arrangements: the widths of every layout at their bounds, the cart tabs, the held
+// carts rail, the resize handle, the cart dock and the cart-first card, a sale through each, and
+// pictures of every layout in English and Arabic.
+#include "support/shown_widgets.h"
+#include "support/till_fixture.h"
+
+#include "core/services/pos_layout_prefs.h"
+#include "core/utils/pos_layout.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "features/pos/utils/till_layout.h"
+#include "features/pos/widgets/cart_dock.h"
+#include "features/pos/widgets/cart_first_panel.h"
+#include "features/pos/widgets/cart_resize_handle.h"
+#include "features/pos/widgets/desktop_cart_sidebar.h"
+#include "features/pos/widgets/held_carts_rail.h"
+#include "features/pos/widgets/payment_modal.h"
+#include "features/pos/widgets/phone_cart.h"
+
+#include <QAbstractButton>
+#include <QToolButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+TEST(TillLayoutWidths, FollowTheLayoutTableAtTheirBounds)
+{
+    const PosLayoutSpec &counter = posLayoutSpec(QStringLiteral("counter"));
+    const struct
+    {
+        double body;
+        std::optional<double> drag;
+        double saved;
+        double shown;
+        CartWidthBounds bounds;
+    } cases[] = {
+        {1300, std::nullopt, 700, 650, {480, 650}}, {1300, std::nullopt, 300, 480, {480, 650}},
+        {1300, std::nullopt, 0, 480, {480, 650}},   {1024, std::nullopt, 600, 512, {480, 512}},
+        {1024, 500, 600, 500, {480, 512}},          {800, std::nullopt, 0, 480, {480, 480}},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.body);
+        const CartWidthBounds bounds = cartWidthBounds(counter, each.body);
+        EXPECT_EQ(bounds, each.bounds);
+        EXPECT_EQ(shownCartWidth(bounds, each.drag, each.saved), each.shown);
+    }
+    const PosLayoutSpec &cart = posLayoutSpec(QStringLiteral("cart"));
+    EXPECT_EQ(cartFirstCardWidth(cart, 1024), 566);
+    EXPECT_EQ(cartFirstCardWidth(cart, 1400), 784);
+    EXPECT_EQ(cartFirstCardWidth(cart, 800), 412) << "the products keep their 340";
+    EXPECT_EQ(cartFirstCardWidth(cart, 40), 0);
+    EXPECT_EQ(posLayoutSpec(QStringLiteral("nope")).id, QStringLiteral("grid"));
+    EXPECT_EQ(bottomDockHeight(true, false), 80);
+    EXPECT_EQ(bottomDockHeight(true, true), 144);
+    EXPECT_EQ(bottomDockHeight(false, false), 120);
+    EXPECT_EQ(bottomDockHeight(false, true), 184);
+}
+
+class TillLayoutsTest : public TillTest
+{
+protected:
+    template <typename T>
+    T *shown(const QString &name)
+    {
+        return shownChild<T>(*root, name);
+    }
+    void click(const QString &name) { clickShown(*root, name); }
+
+    void useLayout(const char *id)
+    {
+        context().posLayoutPrefs->setLayout(QString::fromLatin1(id));
+        QTest::qWait(60);
+    }
+
+    PaymentModal *checkout()
+    {
+        for (PaymentModal *each : root->findChildren<PaymentModal *>()) {
+            if (each->isVisible())
+                return each;
+        }
+        return nullptr;
+    }
+
+    // Pays the cart in cash through the checkout that the arrangement's quick cash opened.
+    void payInCash()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return checkout() != nullptr; }, 3000));
+        PaymentModalState &payment = checkout()->state();
+        auto *amount = shown<QLineEdit>(QStringLiteral("paymentAmount"));
+        ASSERT_TRUE(amount);
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("1000"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return payment.step() == PaymentStep::success; }, 5000));
+        EXPECT_TRUE(cart().isEmpty());
+        clickShown(*root, QStringLiteral("paymentNewSale"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !till()->isPaymentOpen(); }, 3000));
+    }
+
+    // The window width that gives the till itself `tillWidth`.
+    void resizeTill(int tillWidth, int height)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int shell = root->window()->width() - till()->width();
+            resize(tillWidth + shell, height);
+            QTest::qWait(60);
+            if (till()->width() == tillWidth)
+                return;
+        }
+    }
+};
+
+TEST_F(TillLayoutsTest, EachDesktopLayoutPlacesItsCartAndSellsThroughIt)
+{
+    PosScreen &screen = openTill();
+    const struct
+    {
+        const char *layout;
+        const char *host;
+    } layouts[] = {{"grid", "posCartSidebar"},
+                   {"counter", "posCartResizeHandle"},
+                   {"cart", "posCartFirstCard"},
+                   {"big", "posCartDock"},
+                   {"shop", "posCartSidebar"}};
+    qsizetype sales = 0;
+    for (const auto &each : layouts) {
+        SCOPED_TRACE(each.layout);
+        useLayout(each.layout);
+        ASSERT_TRUE(shown<QWidget>(QString::fromLatin1(each.host)));
+        if (auto *sidebar = shown<DesktopCartSidebar>(QStringLiteral("posCartSidebar"))) {
+            EXPECT_EQ(sidebar->width(), posLayoutSpec(QString::fromLatin1(each.layout)).cartWidth);
+        }
+        if (auto *card = shown<CartFirstCard>(QStringLiteral("posCartFirstCard"))) {
+            EXPECT_EQ(card->width(),
+                      cartFirstCardWidth(posLayoutSpec(QStringLiteral("cart")), screen.width()));
+        }
+        screen.addWithPending(catalog.at(1));
+        screen.addWithPending(catalog.at(0));
+        QTest::qWait(40);
+        click(QStringLiteral("posQuickCash"));
+        payInCash();
+        ++sales;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == sales; }, 5000));
+    }
+}
+
+TEST_F(TillLayoutsTest, TheDesktopBodyBeginsAt1024AndThePhoneSellsThroughItsCartSheet)
+{
+    PosScreen &screen = openTill();
+    resizeTill(PosScreen::kDesktopFrom, 800);
+    ASSERT_EQ(screen.width(), PosScreen::kDesktopFrom);
+    EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartSidebar")));
+    resizeTill(PosScreen::kDesktopFrom - 1, 800);
+    ASSERT_EQ(screen.width(), PosScreen::kDesktopFrom - 1);
+    EXPECT_FALSE(shown<QWidget>(QStringLiteral("posCartSidebar")));
+    EXPECT_FALSE(shown<QWidget>(QStringLiteral("posFloatingCart"))) << "no line in any cart";
+
+    resize(900, 800);
+    QTest::qWait(60);
+    resize(400, 800);
+    QTest::qWait(60);
+    screen.addWithPending(catalog.at(1));
+    QTest::qWait(20);
+    auto *floating = shown<FloatingCartButton>(QStringLiteral("posFloatingCart"));
+    ASSERT_TRUE(floating);
+    QTest::mouseClick(floating, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posCartSheet")); }));
+    saveShot(QStringLiteral("sheet-400x800-en"));
+    click(QStringLiteral("posQuickCash"));
+    EXPECT_FALSE(shown<QWidget>(QStringLiteral("posCartSheet"))) << "paying closes the sheet";
+    payInCash();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+
+    // The sheet closes itself once the last line of all carts is gone.
+    screen.addWithPending(catalog.at(1));
+    QTest::qWait(20);
+    QTest::mouseClick(shown<FloatingCartButton>(QStringLiteral("posFloatingCart")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posCartSheet")); }));
+    cart().removeItem(QStringLiteral("p2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown<QWidget>(QStringLiteral("posCartSheet")); }));
+    EXPECT_FALSE(shown<QWidget>(QStringLiteral("posFloatingCart")));
+}
+
+TEST_F(TillLayoutsTest, CartTabsOpenSwitchAndCloseCartsAskingOnlyWhenOneHoldsItems)
+{
+    PosScreen &screen = openTill();
+    auto newCart = [&] { return shown<QToolButton>(QStringLiteral("posNewCart")); };
+    ASSERT_TRUE(newCart());
+    EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartHeading")));
+    EXPECT_FALSE(newCart()->text().isEmpty()) << "one cart: the wide button with its text";
+    screen.addWithPending(catalog.at(2)); // loose lentils go through the numpad: set directly
+    cart().addItem({.productId = QStringLiteral("p3"),
+                    .productName = QStringLiteral("Red Lentils"),
+                    .unitPrice = 120,
+                    .quantity = 2.5,
+                    .unit = QStringLiteral("kg"),
+                    .isLooseGood = true});
+    QTest::mouseClick(newCart(), Qt::LeftButton);
+    ASSERT_EQ(cart().cartCount(), 2);
+    EXPECT_TRUE(newCart()->text().isEmpty()) << "several carts: an icon only";
+    EXPECT_EQ(newCart()->toolTip(), QStringLiteral("New cart"));
+    QTest::mouseClick(newCart(), Qt::LeftButton);
+    ASSERT_EQ(cart().cartCount(), 3);
+    EXPECT_FALSE(newCart()->isEnabled());
+    EXPECT_TRUE(newCart()->toolTip().contains(u'3'));
+    QTest::mouseClick(newCart(), Qt::LeftButton);
+    EXPECT_EQ(cart().cartCount(), 3) << "never a fourth";
+
+    const QList<QAbstractButton *> tabs =
+        root->findChildren<QAbstractButton *>(QStringLiteral("posCartTab"));
+    ASSERT_EQ(tabs.size(), 3);
+    const QString first = cart().cartOrder().first();
+    QTest::mouseClick(tabs.first(), Qt::LeftButton);
+    ASSERT_EQ(cart().activeCartId(), first);
+    saveShot(QStringLiteral("tabs-desktop-en"));
+
+    // The active cart holds 2.5 kg: closing asks with that count; "no" keeps it.
+    ConfirmationDialog::setNextAnswer(false);
+    click(QStringLiteral("posCloseCart"));
+    QTest::qWait(20);
+    EXPECT_EQ(cart().cartCount(), 3);
+    ConfirmationDialog::setNextAnswer(true);
+    click(QStringLiteral("posCloseCart"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().cartCount() == 2; }));
+    // An empty active cart closes without a question.
+    click(QStringLiteral("posCloseCart"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().cartCount() == 1; }));
+    EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartHeading")));
+}
+
+TEST_F(TillLayoutsTest, TheHeldCartsRailShowsTheOtherCartsWhileAnyCartHoldsLines)
+{
+    PosScreen &screen = openTill(400);
+    auto chips = [&] {
+        QList<QAbstractButton *> shownChips;
+        for (QAbstractButton *chip :
+             root->findChildren<QAbstractButton *>(QStringLiteral("posHeldCart")))
+            if (chip->isVisible())
+                shownChips.append(chip);
+        return shownChips;
+    };
+    EXPECT_TRUE(chips().isEmpty()) << "one cart";
+    cart().newCart();
+    EXPECT_TRUE(chips().isEmpty()) << "two empty carts";
+    screen.addWithPending(catalog.at(1));
+    QTest::qWait(20);
+    ASSERT_EQ(chips().size(), 1);
+    EXPECT_EQ(chips().first()->accessibleName(), QStringLiteral("#1")) << "held and empty";
+    cart().newCart();
+    cart().switchCart(cart().cartOrder().at(1));
+    ASSERT_EQ(chips().size(), 2);
+    EXPECT_EQ(chips().at(0)->accessibleName(), QStringLiteral("#1"));
+    EXPECT_EQ(chips().at(1)->accessibleName(), QStringLiteral("#3"));
+    const QString active = cart().activeCartId();
+    QTest::mouseClick(chips().at(0), Qt::LeftButton);
+    EXPECT_EQ(cart().activeCartId(), cart().cartOrder().at(0));
+    ASSERT_EQ(chips().size(), 2);
+    EXPECT_TRUE(chips().at(0)->accessibleName().startsWith(QStringLiteral("#2")))
+        << "the cart that was active is held in its turn, with its total";
+    Q_UNUSED(active);
+    saveShot(QStringLiteral("rail-400x800-en"));
+}
+
+TEST_F(TillLayoutsTest, TheResizeHandleDragsAndStepsWithinItsBoundsInEitherDirection)
+{
+    PosScreen &screen = openTill();
+    useLayout("counter");
+    auto *handle = shown<CartResizeHandle>(QStringLiteral("posCartResizeHandle"));
+    ASSERT_TRUE(handle);
+    auto *sidebar = shown<DesktopCartSidebar>(QStringLiteral("posCartSidebar"));
+    const CartWidthBounds bounds =
+        cartWidthBounds(posLayoutSpec(QStringLiteral("counter")), screen.width());
+    ASSERT_EQ(sidebar->width(), 480);
+
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle - QPoint(10, 0));
+    EXPECT_EQ(sidebar->width(), 490) << "left widens in left-to-right text";
+    QTest::mouseMove(handle, middle - QPoint(4000, 0));
+    EXPECT_EQ(sidebar->width(), bounds.max);
+    QTest::mouseMove(handle, middle - QPoint(12, 0));
+    EXPECT_EQ(sidebar->width(), 492);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(12, 0));
+    EXPECT_EQ(context().posLayoutPrefs->cartWidth(), 492);
+
+    handle->setFocus();
+    const struct
+    {
+        Qt::Key key;
+        double width;
+    } keys[] = {{Qt::Key_Right, 480},
+                {Qt::Key_Left, 504},
+                {Qt::Key_End, bounds.max},
+                {Qt::Key_Home, 480},
+                {Qt::Key_Home, 480}};
+    for (const auto &each : keys) {
+        SCOPED_TRACE(each.key);
+        QTest::keyClick(handle, each.key);
+        EXPECT_EQ(sidebar->width(), each.width);
+        EXPECT_EQ(context().posLayoutPrefs->cartWidth(), each.width);
+    }
+    context().translator->setLanguage(QStringLiteral("ar"));
+    QTest::qWait(100);
+    handle = shown<CartResizeHandle>(QStringLiteral("posCartResizeHandle"));
+    sidebar = shown<DesktopCartSidebar>(QStringLiteral("posCartSidebar"));
+    handle->setFocus();
+    QTest::keyClick(handle, Qt::Key_Right);
+    EXPECT_EQ(sidebar->width(), 504) << "right widens in right-to-left text";
+    EXPECT_LT(sidebar->x(), handle->x()) << "the cart column stands at the left";
+    context().translator->setLanguage(QStringLiteral("en"));
+}
+
+TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillAct)
+{
+    PosScreen &screen = openTill();
+    useLayout("big");
+    auto *dock = shown<CartDock>(QStringLiteral("posCartDock"));
+    ASSERT_TRUE(dock);
+    EXPECT_EQ(dock->height(), 80);
+    EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("posQuickCash"))->isEnabled());
+    EXPECT_FALSE(shown<QWidget>(QStringLiteral("posDockViewOrder")));
+    screen.addWithPending(catalog.at(1));
+    screen.addWithPending(catalog.at(0));
+    QTest::qWait(40);
+    EXPECT_EQ(dock->height(), 120);
+    auto *tape = shown<QWidget>(QStringLiteral("posTape"));
+    ASSERT_TRUE(tape);
+    auto *newest = shown<QWidget>(QStringLiteral("posCartLine_p1"));
+    auto *older = shown<QWidget>(QStringLiteral("posCartLine_p2"));
+    ASSERT_TRUE(newest && older);
+    EXPECT_LT(newest->x(), older->x()) << "the newest line is the first ticket";
+    saveShot(QStringLiteral("dock-desktop-en"));
+
+    click(QStringLiteral("posDockQuickActions"));
+    ASSERT_TRUE(dock->menu()->isVisible());
+    saveShot(QStringLiteral("dock-menu-desktop-en"));
+    click(QStringLiteral("posMenuNewCart"));
+    EXPECT_FALSE(dock->menu()->isVisible());
+    EXPECT_EQ(cart().cartCount(), 2);
+    EXPECT_EQ(dock->height(), 144) << "an empty new cart among several";
+    cart().switchCart(cart().cartOrder().first());
+    QTest::qWait(20);
+    EXPECT_EQ(dock->height(), 184);
+
+    click(QStringLiteral("posDockViewOrder"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posFullBill")); }));
+    auto *bill = shown<QWidget>(QStringLiteral("posFullBill"));
+    ASSERT_TRUE(shownChild<CartFirstPanel>(*bill, QStringLiteral("posCartFirstPanel")));
+    saveShot(QStringLiteral("full-bill-desktop-en"));
+    clickShown(*bill, QStringLiteral("posQuickCash"));
+    EXPECT_FALSE(shown<QWidget>(QStringLiteral("posFullBill"))) << "paying closes it first";
+    payInCash();
+
+    // Emptying the cart from inside the bill closes it.
+    screen.addWithPending(catalog.at(1));
+    QTest::qWait(20);
+    click(QStringLiteral("posDockViewOrder"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posFullBill")); }));
+    clickShown(*shown<QWidget>(QStringLiteral("posFullBill")), QStringLiteral("posLineRemove"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown<QWidget>(QStringLiteral("posFullBill")); }));
+}
+
+TEST_F(TillLayoutsTest, TheCartFirstCardKeepsItsFootWithAnEmptyCart)
+{
+    PosScreen &screen = openTill();
+    useLayout("cart");
+    auto *panel = shown<CartFirstPanel>(QStringLiteral("posCartFirstPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartSummary")));
+    EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("posQuickCash"))->isEnabled());
+    screen.addWithPending(catalog.at(0));
+    QTest::qWait(20);
+    EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("posQuickCash"))->isEnabled());
+    click(QStringLiteral("posClearCart"));
+    EXPECT_TRUE(cart().isEmpty());
+    EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartEmpty")));
+}
+
+TEST_F(TillLayoutsTest, PicturesEveryLayoutInEnglishAndArabic)
+{
+    catalog[0].promoPrice = 35;
+    PosScreen &screen = openTill();
+    screen.addWithPending(catalog.at(1));
+    screen.addWithPending(catalog.at(0));
+    screen.addWithPending(catalog.at(3));
+    screen.addWithPending(catalog.at(3));
+    screen.addWithPending(catalog.at(3));
+    screen.addWithPending(catalog.at(3));
+    QTest::qWait(int(PosScreen::kFlashTime.count()) + 50);
+    for (const char *language : {"en", "ar"}) {
+        context().translator->setLanguage(QString::fromLatin1(language));
+        useLayout("grid");
+        // Narrowed in two steps, as a window is dragged: the desktop body holds its width.
+        resize(900, 800);
+        QTest::qWait(60);
+        resize(400, 800);
+        QTest::qWait(120);
+        cart().newCart();
+        cart().switchCart(cart().cartOrder().first());
+        QTest::qWait(40);
+        saveShot(QStringLiteral("layout-phone-400x800-%1").arg(QString::fromLatin1(language)));
+        cart().closeCart(cart().cartOrder().last());
+        QTest::mouseClick(shown<FloatingCartButton>(QStringLiteral("posFloatingCart")),
+                          Qt::LeftButton);
+        QTest::qWait(100);
+        saveShot(QStringLiteral("layout-sheet-400x800-%1").arg(QString::fromLatin1(language)));
+        click(QStringLiteral("posCartSheetClose"));
+        QTest::qWait(60);
+        for (const char *layout : {"grid", "counter", "cart", "big", "shop"}) {
+            SCOPED_TRACE(layout);
+            useLayout(layout);
+            resize(1280, 720);
+            QTest::qWait(120);
+            saveShot(QStringLiteral("layout-%1-1280x720-%2")
+                         .arg(QString::fromLatin1(layout), QString::fromLatin1(language)));
+        }
+    }
+    context().translator->setLanguage(QStringLiteral("en"));
+}
+
+} // namespace
