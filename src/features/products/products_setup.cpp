@@ -1,6 +1,8 @@
 #include "features/products/products_setup.h"
 
 #include "core/router/router.h"
+#include "features/products/screens/product_edit_screen.h"
+#include "features/products/screens/product_new_screen.h"
 #include "features/products/screens/products_screen.h"
 
 namespace corvanta {
@@ -11,6 +13,17 @@ void setupProducts(Router &router, AppContext &)
         const QString status = match.location.queryValue(u"status").value_or(QStringLiteral("all"));
         return new ProductsScreen(*context.app, context.router, status);
     });
+    router.setPage(QStringLiteral("/products/new"),
+                   [](const RouteMatch &match, RouteContext &context) {
+                       return new ProductNewScreen(*context.app, context.router,
+                                                   {match.location.queryValue(u"barcode"),
+                                                    match.location.queryValue(u"clone")});
+                   });
+    router.setPage(QStringLiteral("/products/:id/edit"),
+                   [](const RouteMatch &match, RouteContext &context) {
+                       return new ProductEditScreen(*context.app, context.router,
+                                                    match.params.value(QStringLiteral("id")));
+                   });
 }
 
 } // namespace corvanta

@@ -6,7 +6,8 @@ class Router;
 struct AppContext;
 
 // Registers the catalogue's pages: the product list at "/products" (query "status": "all",
-// "low" or "out").
+// "low" or "out"), the new product at "/products/new" (queries "barcode", "clone" and
+// "returnTo") and the product edit at "/products/:id/edit".
 void setupProducts(Router &router, AppContext &app);
 
 } // namespace corvanta
