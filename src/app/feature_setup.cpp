@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
+#include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
@@ -15,6 +16,7 @@ void setupFeatures(Router &router, AppContext &app)
     setupProfile(router, app);
     setupPos(router, app);
     setupProducts(router, app);
+    setupInventory(router, app);
 }
 
 } // namespace corvanta

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/offline/catalog_pools.h"
+#include "core/services/products_api_service.h"
 #include "domain/paginated.h"
 #include "domain/product.h"
-#include "features/products/data/products_api_service.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/services/products_api_service.h"
 #include "domain/product.h"
 #include "features/products/data/product_form_data.h"
-#include "features/products/data/products_api_service.h"
 
 #include <QWidget>
 

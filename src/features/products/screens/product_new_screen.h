@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/keyboard/wedge_scanner_mixin.h"
+#include "core/services/products_api_service.h"
 #include "features/products/data/product_form_data.h"
-#include "features/products/data/products_api_service.h"
 
 #include <QWidget>
 

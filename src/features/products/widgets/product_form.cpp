@@ -10,7 +10,7 @@
 #include "core/utils/stock_rules.h"
 #include "core/utils/units.h"
 #include "core/widgets/dirty_form_guard.h"
-#include "features/products/widgets/price_input.h"
+#include "core/widgets/price_input.h"
 #include "features/products/widgets/unit_picker.h"
 
 #include <QCheckBox>

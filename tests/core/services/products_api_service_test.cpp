@@ -1,6 +1,6 @@
 #include "core/network/api_exception.h"
+#include "core/services/products_api_service.h"
 #include "domain/json_reader.h"
-#include "features/products/data/products_api_service.h"
 
 #include "support/backend_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "features/products/widgets/price_input.h"
+#include "core/widgets/price_input.h"
 
 #include "domain/json.h"
 

@@ -1,4 +1,4 @@
-#include "features/products/data/products_api_service.h"
+#include "core/services/products_api_service.h"
 
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
