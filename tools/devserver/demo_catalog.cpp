@@ -201,7 +201,10 @@ FakeResponse customBarcodes(DemoCatalog &catalog, const RecordedRequest &request
             if (!search.isEmpty() && !text(barcode, "barcode").toLower().contains(search) &&
                 !text(product, "name").toLower().contains(search))
                 continue;
-            rows.append({{"barcode", barcode[QLatin1String("barcode")]},
+            rows.append({{"barcodeId", barcode[QLatin1String("id")]},
+                         {"productId", product[QLatin1String("id")]},
+                         {"sku", product[QLatin1String("sku")]},
+                         {"barcode", barcode[QLatin1String("barcode")]},
                          {"label", barcode[QLatin1String("label")]},
                          {"isPrimary", barcode[QLatin1String("isPrimary")]},
                          {"productName", product[QLatin1String("name")]},

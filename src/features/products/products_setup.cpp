@@ -1,6 +1,7 @@
 #include "features/products/products_setup.h"
 
 #include "core/router/router.h"
+#include "features/products/screens/custom_barcodes_screen.h"
 #include "features/products/screens/product_edit_screen.h"
 #include "features/products/screens/product_new_screen.h"
 #include "features/products/screens/products_screen.h"
@@ -23,6 +24,10 @@ void setupProducts(Router &router, AppContext &)
                    [](const RouteMatch &match, RouteContext &context) {
                        return new ProductEditScreen(*context.app, context.router,
                                                     match.params.value(QStringLiteral("id")));
+                   });
+    router.setPage(QStringLiteral("/custom-barcodes"),
+                   [](const RouteMatch &, RouteContext &context) {
+                       return new CustomBarcodesScreen(*context.app);
                    });
 }
 

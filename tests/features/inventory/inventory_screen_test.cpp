@@ -120,13 +120,15 @@ TEST_F(InventoryScreenTest, NegativeStockIsOutOfStockInTheTabAndItsCount)
     EXPECT_EQ(ids, QStringList({"minus", "zero"}));
     EXPECT_EQ(screen->provider().result()->meta.outOfStockCount, 2);
     EXPECT_EQ(screen->provider().result()->meta.lowStockCount, 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
     saveCheckedPicture(*root, QStringLiteral("inventory-1280.png"));
     root->resize(400, 800);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
     saveCheckedPicture(*root, QStringLiteral("inventory-400.png"));
     context().translator->setLanguage(QStringLiteral("ar"));
     root->resize(1280, 720);
     screen = openAt(QStringLiteral("/inventory"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
     saveCheckedPicture(*root, QStringLiteral("inventory-ar-1280.png"));
 }
 

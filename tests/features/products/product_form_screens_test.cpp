@@ -113,7 +113,7 @@ TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
         << "pieces take whole stock";
     QTest::keyClicks(field(screen, "productTaxCustom"), QStringLiteral("150"));
     EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("100"));
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
     saveCheckedPicture(*root, QStringLiteral("product-new-1280.png"));
 
     QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
@@ -181,7 +181,7 @@ TEST_F(ProductFormScreensTest, EditingPriceAndTaxNeverSendsStockAndGoesBack)
     QTest::keyClicks(selling, QStringLiteral("250.5"));
     QTest::mouseClick(field<QPushButton>(screen, "productTaxRate_15"), Qt::LeftButton);
     EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("15"));
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
     saveCheckedPicture(*root, QStringLiteral("product-edit-1280.png"));
     QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products?status=low"; }, 5000));
@@ -195,16 +195,22 @@ TEST_F(ProductFormScreensTest, EditingPriceAndTaxNeverSendsStockAndGoesBack)
 TEST_F(ProductFormScreensTest, TheFormOnAPhoneAndInArabic)
 {
     startAsTaxedOwner();
-    root->resize(400, 800);
-    openAt<ProductNewScreen>(QStringLiteral("/products/new"));
-    saveCheckedPicture(*root, QStringLiteral("product-new-400.png"));
+    const auto picture = [this](QWidget &screen, const char *file) {
+        screen.resize(400, 800);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.findChild<ProductForm *>(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return layoutFaults(screen).isEmpty(); }, 3000));
+        saveCheckedPicture(screen, QString::fromLatin1(file));
+    };
+    ProductNewScreen phone(context(), app().router(), {});
+    picture(phone, "product-new-400.png");
     context().translator->setLanguage(QStringLiteral("ar"));
     QCoreApplication::processEvents();
-    openAt<ProductEditScreen>(QStringLiteral("/products/p1/edit"));
-    saveCheckedPicture(*root, QStringLiteral("product-edit-ar-400.png"));
-    root->resize(1280, 720);
-    QTest::qWait(50);
-    saveCheckedPicture(*root, QStringLiteral("product-edit-ar-1280.png"));
+    ProductEditScreen arabic(context(), app().router(), QStringLiteral("p1"));
+    picture(arabic, "product-edit-ar-400.png");
+    arabic.resize(1280, 720);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layoutFaults(arabic).isEmpty(); }, 3000));
+    saveCheckedPicture(arabic, QStringLiteral("product-edit-ar-1280.png"));
 }
 
 } // namespace

@@ -79,7 +79,7 @@ protected:
         screen->show();
         EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));
         // The list's height travels up the page's layouts over a few turns of the event loop.
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*screen).isEmpty(); }, 3000));
         return *screen;
     }
 
