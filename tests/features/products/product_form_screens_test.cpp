@@ -198,7 +198,12 @@ TEST_F(ProductFormScreensTest, TheFormOnAPhoneAndInArabic)
     const auto picture = [this](QWidget &screen, const char *file) {
         screen.resize(400, 800);
         screen.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.findChild<ProductForm *>(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const ProductForm *form = screen.findChild<ProductForm *>();
+                return form && form->isVisible();
+            },
+            5000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return layoutFaults(screen).isEmpty(); }, 3000));
         saveCheckedPicture(screen, QString::fromLatin1(file));
     };

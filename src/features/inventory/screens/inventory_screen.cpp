@@ -33,19 +33,15 @@ namespace corvanta {
 namespace {
 
 const char *const kTabs[] = {"all", "low", "out"};
-const char *const kSorts[] = {"status", "stock", "name", "value"};
+const char *const kSorts[][2] = {{"status", "inventory.sortStatus"},
+                                 {"stock", "inventory.sortStock"},
+                                 {"name", "inventory.sortName"},
+                                 {"value", "inventory.sortValue"}};
 
 QCoro::Task<void> fetchIfOpen(QPointer<InventoryProvider> provider)
 {
     if (provider)
         co_await provider->fetch();
-}
-
-QString capitalised(const char *key)
-{
-    QString text = QString::fromLatin1(key);
-    text[0] = text[0].toUpper();
-    return text;
 }
 
 } // namespace
@@ -162,9 +158,8 @@ QWidget *InventoryScreen::buildControls()
     row->addWidget(search);
     auto *sort = new QComboBox;
     sort->setObjectName(QStringLiteral("inventorySort"));
-    for (const char *key : kSorts)
-        sort->addItem(translator.tr(QStringLiteral("inventory.sort") + capitalised(key)),
-                      QString::fromLatin1(key));
+    for (const auto &[key, label] : kSorts)
+        sort->addItem(translator.tr(QString::fromLatin1(label)), QString::fromLatin1(key));
     connect(sort, &QComboBox::activated, this,
             [this, sort](int at) { _provider->setSort(sort->itemData(at).toString()); });
     row->addWidget(sort);

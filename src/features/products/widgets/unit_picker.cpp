@@ -11,7 +11,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kColumns = 4;
+constexpr int kColumns = 3;
 const char *const kQuickUnits[] = {"pcs", "kg", "liter", "packet", "box", "bag", "dozen"};
 
 const char *familyName(UnitFamily family)
