@@ -3,7 +3,9 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
+#include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
+#include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
 
 namespace corvanta {
@@ -13,6 +15,8 @@ void setupFeatures(Router &router, AppContext &app)
     registerSignInPages(router, app);
     setupProfile(router, app);
     setupPos(router, app);
+    setupProducts(router, app);
+    setupInventory(router, app);
 }
 
 } // namespace corvanta

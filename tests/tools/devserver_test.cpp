@@ -134,6 +134,41 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                     .contains("LINK-42"));
     EXPECT_TRUE(get(network, base + "/products/by-barcode/link-42", "store-main")
                     .contains(R"("id":"prod-oil")"));
+    // The catalogue's writes: a created product reaches the change feed of its store, a scanned
+    // code of the shop is known to the lookup, a damage takes decimals off a loose good.
+    const QString before = parseJson(get(network, base + "/products/sync", "store-main"))
+                               .toMap()
+                               .value(QLatin1String("cursor"))
+                               .toMap()
+                               .value(QLatin1String("id"))
+                               .toString();
+    const JsonObject created =
+        parseJson(post(network, base + "/products",
+                       R"({"name":"Mango Juice","barcode":" 4006381333931 ","sellingPrice":80,)"
+                       R"("costPrice":60,"stock":12,"unit":"pcs","isCustomBarcode":false})",
+                       "store-main"))
+            .toMap();
+    EXPECT_EQ(created.value(QLatin1String("barcode")), JsonValue("4006381333931"));
+    const JsonArray newer =
+        parseJson(get(network, base + "/products/sync?cursorId=" + before, "store-main"))
+            .toMap()
+            .value(QLatin1String("changed"))
+            .toArray();
+    ASSERT_EQ(newer.size(), 1);
+    EXPECT_EQ(newer.at(0).toMap().value(QLatin1String("name")), JsonValue("Mango Juice"));
+    EXPECT_TRUE(get(network, base + "/products/lookup/4006381333931", "store-main")
+                    .contains(R"("source":"local_store")"));
+    const JsonObject damaged =
+        parseJson(post(network, base + "/products/prod-lentils/stock-adjustment",
+                       R"({"delta":-0.3,"type":"DAMAGE"})", "store-main"))
+            .toMap();
+    EXPECT_EQ(damaged.value(QLatin1String("product")).toMap().value(QLatin1String("stock")),
+              JsonValue(55.2));
+    const JsonObject outPage =
+        parseJson(get(network, base + "/products?stockStatus=out&page=1&limit=20", "store-main"))
+            .toMap();
+    EXPECT_EQ(outPage.value(QLatin1String("total")).toInteger(), 0);
+
     const QByteArray sale = R"({"offlineSyncId":"sync-1","paymentMethod":"CASH","total":395,)"
                             R"("items":[{"productId":"prod-rice","quantity":1}]})";
     const QByteArray first = post(network, base + "/sync", sale, "store-main");

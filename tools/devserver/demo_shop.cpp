@@ -101,8 +101,10 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
-    installDemoCatalog(backend, _products);
-    installDemoTill(backend, _products);
+    const auto catalog = std::make_shared<DemoCatalog>(_products);
+    // The till's fixed paths first: the catalogue's "/products/:id" would take them.
+    installDemoTill(backend, catalog);
+    installDemoCatalog(backend, catalog);
 }
 
 } // namespace corvanta::fake

@@ -1,5 +1,7 @@
 #include "demo_till.h"
 
+#include "demo_catalog.h"
+
 #include "fake_backend/fake_backend.h"
 
 #include <QDateTime>
@@ -37,9 +39,7 @@ QString storeOf(const RecordedRequest &request)
 struct TillState
 {
     QMutex mutex;
-    QJsonArray products;
-    // Codes linked to a product: code -> product id.
-    QHash<QString, QString> linkedCodes;
+    std::shared_ptr<DemoCatalog> catalog;
     QHash<QString, QString> receipts;
     QList<QJsonObject> customers;
     std::optional<QJsonObject> dayClose;
@@ -71,8 +71,8 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     const QString prefix = code.left(4);
     QList<QJsonObject> found;
     {
-        QMutexLocker lock(&state.mutex);
-        for (const QJsonValue &each : std::as_const(state.products)) {
+        QMutexLocker lock(&state.catalog->mutex);
+        for (const QJsonValue &each : std::as_const(state.catalog->products)) {
             if (each[QLatin1String("storeId")].toString() == storeOf(request))
                 found.append(each.toObject());
         }
@@ -93,51 +93,6 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     for (const QJsonObject &product : found.mid(0, 100))
         answer.append(suggestionOf(product));
     return FakeResponse::json(jsonBytes(answer));
-}
-
-FakeResponse linkBarcode(TillState &state, const RecordedRequest &request)
-{
-    const QString id = request.pathParams.value(QStringLiteral("id"));
-    const QString code = bodyOf(request)[QLatin1String("barcode")].toString().trimmed();
-    if (code.isEmpty())
-        return FakeResponse::error(400, QStringLiteral("VALIDATION"),
-                                   QStringLiteral("A barcode is required."));
-    QMutexLocker lock(&state.mutex);
-    for (const QJsonValue &each : std::as_const(state.products)) {
-        if (each[QLatin1String("id")].toString() == id &&
-            each[QLatin1String("storeId")].toString() == storeOf(request)) {
-            if (state.linkedCodes.contains(code.toLower()))
-                return FakeResponse::error(409, QStringLiteral("BARCODE_EXISTS"),
-                                           QStringLiteral("This barcode is already in use."));
-            state.linkedCodes.insert(code.toLower(), id);
-            return FakeResponse::json(
-                jsonBytes(QJsonObject{{"productId", id}, {"barcode", code}, {"isPrimary", true}}),
-                201);
-        }
-    }
-    return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"),
-                               QStringLiteral("No such product."));
-}
-
-// The store's product with the code as its barcode or as a code linked on this server.
-FakeResponse byBarcode(TillState &state, const RecordedRequest &request)
-{
-    const QString code = request.pathParams.value(QStringLiteral("code"));
-    QMutexLocker lock(&state.mutex);
-    const QString linkedTo = state.linkedCodes.value(code.toLower());
-    for (const QJsonValue &each : std::as_const(state.products)) {
-        if (each[QLatin1String("storeId")].toString() != storeOf(request))
-            continue;
-        if (each[QLatin1String("barcode")].toString() == code)
-            return FakeResponse::json(jsonBytes(each));
-        if (!linkedTo.isEmpty() && each[QLatin1String("id")].toString() == linkedTo) {
-            QJsonObject product = each.toObject();
-            product.insert(QLatin1String("barcode"), code);
-            return FakeResponse::json(jsonBytes(product));
-        }
-    }
-    return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"),
-                               QStringLiteral("No product has this barcode."));
 }
 
 FakeResponse recordSale(TillState &state, const RecordedRequest &request)
@@ -225,10 +180,10 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 
 } // namespace
 
-void installDemoTill(FakeBackend &backend, const QJsonArray &products)
+void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog)
 {
     auto state = std::make_shared<TillState>();
-    state->products = products;
+    state->catalog = catalog;
     const QString created = QStringLiteral("2024-01-15T09:00:00.000Z");
     state->customers = {QJsonObject{{"id", "cust-rahim"},
                                     {"storeId", "store-main"},
@@ -239,10 +194,6 @@ void installDemoTill(FakeBackend &backend, const QJsonArray &products)
                                     {"updatedAt", created}}};
     backend.on("GET", "/products/smart-suggestions",
                [state](const RecordedRequest &request) { return suggestions(*state, request); });
-    backend.on("POST", "/products/:id/barcodes",
-               [state](const RecordedRequest &request) { return linkBarcode(*state, request); });
-    backend.on("GET", "/products/by-barcode/:code",
-               [state](const RecordedRequest &request) { return byBarcode(*state, request); });
     backend.on("POST", "/sync",
                [state](const RecordedRequest &request) { return recordSale(*state, request); });
     backend.on("GET", "/customers",
