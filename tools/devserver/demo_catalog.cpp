@@ -1,5 +1,7 @@
 #include "demo_catalog.h"
 
+#include "demo_stock.h"
+
 #include "fake_backend/fake_backend.h"
 
 #include <QJsonDocument>
@@ -88,19 +90,35 @@ FakeResponse productPage(const QJsonArray &products, const RecordedRequest &requ
           QJsonObject{{"totalCount", total}, {"lowStockCount", low}, {"outOfStockCount", out}}}}));
 }
 
-// The demo never changes: the first page of the feed holds every product and the cursor of the
-// last one; asked from that cursor, the feed has nothing new.
+std::pair<QString, QString> changeKey(const QJsonObject &product)
+{
+    return {product[QLatin1String("updatedAt")].toString(),
+            product[QLatin1String("id")].toString()};
+}
+
+// The products changed after the cursor, oldest first, in one page; without a cursor, every
+// product. A purchase moves its products' "updatedAt" on, so the till sees the new stock.
 FakeResponse changeFeed(const QJsonArray &products, const RecordedRequest &request)
 {
-    const QList<QJsonObject> all = productsOfStore(products, request);
+    QList<QJsonObject> all = productsOfStore(products, request);
+    std::sort(all.begin(), all.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return changeKey(a) < changeKey(b);
+    });
+    const std::optional<QString> cursorId = request.queryValue("cursorId");
+    std::pair<QString, QString> from{request.queryValue("cursorUpdatedAt").value_or(QString()),
+                                     cursorId.value_or(QString())};
+    for (const QJsonObject &product : std::as_const(all)) {
+        if (from.first.isEmpty() && product[QLatin1String("id")].toString() == from.second)
+            from.first = product[QLatin1String("updatedAt")].toString();
+    }
     QJsonObject cursor;
     if (!all.isEmpty()) {
         cursor = {{"updatedAt", all.last()[QLatin1String("updatedAt")]},
                   {"id", all.last()[QLatin1String("id")]}};
     }
     QJsonArray changed;
-    if (request.queryValue("cursorId") != cursor[QLatin1String("id")].toString()) {
-        for (const QJsonObject &product : all)
+    for (const QJsonObject &product : all) {
+        if (!cursorId || from < changeKey(product))
             changed.append(product);
     }
     return FakeResponse::json(jsonBytes({{"changed", changed},
@@ -109,15 +127,21 @@ FakeResponse changeFeed(const QJsonArray &products, const RecordedRequest &reque
                                          {"hasMore", false}}));
 }
 
+QJsonArray productsNow(DemoStock &stock)
+{
+    QMutexLocker lock(&stock.mutex);
+    return stock.products;
+}
+
 } // namespace
 
-void installDemoCatalog(FakeBackend &backend, const QJsonArray &products)
+void installDemoCatalog(FakeBackend &backend, std::shared_ptr<DemoStock> stock)
 {
-    backend.on("GET", "/products", [products](const RecordedRequest &request) {
-        return productPage(products, request);
+    backend.on("GET", "/products", [stock](const RecordedRequest &request) {
+        return productPage(productsNow(*stock), request);
     });
-    backend.on("GET", "/products/sync", [products](const RecordedRequest &request) {
-        return changeFeed(products, request);
+    backend.on("GET", "/products/sync", [stock](const RecordedRequest &request) {
+        return changeFeed(productsNow(*stock), request);
     });
     backend.serveEvents("/products/events");
 }

@@ -1,6 +1,8 @@
 #include "demo_shop.h"
 
 #include "demo_catalog.h"
+#include "demo_purchases.h"
+#include "demo_stock.h"
 #include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
@@ -101,7 +103,10 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
-    installDemoCatalog(backend, _products);
+    auto stock = std::make_shared<DemoStock>();
+    stock->products = _products;
+    installDemoCatalog(backend, stock);
+    installDemoPurchases(backend, stock);
     installDemoTill(backend, _products);
 }
 
