@@ -1,3 +1,4 @@
+#include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
 #include "core/db/app_database.h"
@@ -96,10 +97,10 @@ TEST_F(StartupTest, ShowsTheSplashUntilTheSessionIsKnownThenTheFirstPageOfThatSe
         ASSERT_NE(qobject_cast<CorvantaApp *>(bootstrapRoot()), nullptr);
         root->resize(1280, 720);
         EXPECT_EQ(location(), QStringLiteral("/splash"));
-        root->grab().save(outputPath(QStringLiteral("startup-%1-splash.png").arg(index)));
+        saveCheckedPicture(*root, QStringLiteral("startup-%1-splash.png").arg(index));
         EXPECT_TRUE(QTest::qWaitFor([this] { return context().auth->isInitialized(); }, 5000));
         EXPECT_EQ(location(), c.firstPage);
-        root->grab().save(outputPath(QStringLiteral("startup-%1-first-page.png").arg(index)));
+        saveCheckedPicture(*root, QStringLiteral("startup-%1-first-page.png").arg(index));
         ++index;
         EXPECT_EQ(app().findChild<RouterView *>()->currentPage() != nullptr, true);
     }

@@ -6,6 +6,7 @@
 
 #include "support/app_theme_setup.h"
 #include "support/await.h"
+#include "support/checked_picture.h"
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
@@ -83,9 +84,9 @@ public:
                 window.resize(size);
                 open();
                 QCoreApplication::processEvents();
-                window.grab().save(
-                    outputPath(QStringLiteral("%1_%2_%3.png")
-                                   .arg(sheetName, QLatin1String(name), QLatin1String(language))));
+                saveCheckedPicture(
+                    window, QStringLiteral("%1_%2_%3.png")
+                                .arg(sheetName, QLatin1String(name), QLatin1String(language)));
                 close();
             }
         }

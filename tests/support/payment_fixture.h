@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_modal.h"
+#include "support/checked_picture.h"
 #include "support/shop_fixture.h"
 #include "support/shown_widgets.h"
 #include "support/test_output.h"
@@ -123,7 +124,7 @@ protected:
     void saveShot(const QString &name)
     {
         QTest::qWait(50); // a size change climbs one level per turn of the event loop
-        root->grab().save(outputPath(QStringLiteral("payment-") + name + QStringLiteral(".png")));
+        saveCheckedPicture(*root, QStringLiteral("payment-") + name + QStringLiteral(".png"));
     }
 
     std::unique_ptr<CartProvider> cart;

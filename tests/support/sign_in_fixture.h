@@ -9,6 +9,7 @@
 #include "features/auth/screens/sign_in_context.h"
 
 #include "support/app_theme_setup.h"
+#include "support/checked_picture.h"
 #include "support/manual_ticker.h"
 #include "support/recording_url_launcher.h"
 #include "support/session_fixture.h"
@@ -155,8 +156,7 @@ protected:
     void saveScreenshot(const QString &name, QWidget *widget = nullptr)
     {
         QCoreApplication::processEvents();
-        const QString file = outputPath(name);
-        EXPECT_TRUE((widget ? widget : &_window)->grab().save(file)) << file.toStdString();
+        saveCheckedPicture(widget ? *widget : _window, name);
     }
 
     Translator _translator;

@@ -7,6 +7,7 @@
 #include "features/pos/widgets/pos_keyboard.h"
 #include "features/pos/widgets/product_grid_section.h"
 #include "support/catalog_products.h"
+#include "support/checked_picture.h"
 #include "support/shop_fixture.h"
 #include "support/test_output.h"
 
@@ -140,7 +141,7 @@ protected:
     void saveShot(const QString &name)
     {
         QTest::qWait(80);
-        root->grab().save(outputPath(QStringLiteral("till-") + name + QStringLiteral(".png")));
+        saveCheckedPicture(*root, QStringLiteral("till-") + name + QStringLiteral(".png"));
     }
 
     QList<Product> catalog;

@@ -13,7 +13,7 @@ Prints one line per offending co_await and exits 1 when there is any.
 
 import sys
 
-from cpp_source import sources, tokenize
+from cpp_source import report, tokenize
 
 SIMPLE_WORDS = {"true", "false", "nullptr", "this"}
 
@@ -141,17 +141,12 @@ def check_file(path):
 
 
 def main(argv):
-    problems = [problem for path in sources(argv[1:]) for problem in check_file(path)]
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(
-            f"{len(problems)} co_await expression(s) make temporaries; GCC 12 destroys those "
-            "twice. Name each value in a local first.",
-            file=sys.stderr,
-        )
-        return 1
-    return 0
+    return report(
+        argv[1:],
+        check_file,
+        "co_await expression(s) make temporaries; GCC 12 destroys those twice. Name each value in "
+        "a local first.",
+    )
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ import bisect
 import re
 import sys
 
-from cpp_source import sources, spans
+from cpp_source import report, spans
 
 THEME_FOLDER = ("src", "core", "theme")
 
@@ -112,17 +112,11 @@ def check_file(path):
 
 
 def main(argv):
-    problems = [problem for path in sources(argv[1:]) for problem in check_file(path)]
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(
-            f"{len(problems)} colour(s) or icon glyph(s) spelled out; the theme's tables name "
-            "them (src/core/theme).",
-            file=sys.stderr,
-        )
-        return 1
-    return 0
+    return report(
+        argv[1:],
+        check_file,
+        "colour(s) or icon glyph(s) spelled out; the theme's tables name them (src/core/theme).",
+    )
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 import pathlib
 import re
+import sys
 
 SOURCE_SUFFIXES = {".cpp", ".h", ".hpp", ".cc"}
 
@@ -49,3 +50,15 @@ def sources(paths):
             yield from sorted(p for p in path.rglob("*") if p.suffix in SOURCE_SUFFIXES)
         elif path.exists():
             yield path
+
+
+def report(paths, check_file, summary):
+    """Prints each problem the check finds in the sources under `paths`, then `summary` with their
+    count on standard error; returns the exit status."""
+    problems = [problem for path in sources(paths) for problem in check_file(path)]
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} {summary}", file=sys.stderr)
+        return 1
+    return 0

@@ -4,6 +4,7 @@
 #include "core/providers/maintenance_provider.h"
 
 #include "support/backend_fixture.h"
+#include "support/checked_picture.h"
 #include "support/fake_connectivity_monitor.h"
 #include "support/test_output.h"
 
@@ -27,7 +28,7 @@ TEST(OfflineBar, ShowsOnlyWhileEveryInterfaceHasNoNetwork)
     auto *bar = new OfflineBar(&monitor, translator, &window);
     window.show();
     EXPECT_TRUE(bar->isVisible()) << "offline at the first reading";
-    bar->grab().save(outputPath(QStringLiteral("offline-bar.png")));
+    saveCheckedPicture(*bar, QStringLiteral("offline-bar.png"));
 
     const struct
     {
@@ -87,7 +88,7 @@ TEST_F(MaintenanceBarTest, FollowsTheProviderAndShowsTheMessageOfTheTap)
     maintenance.report(QString(), false);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(tapAndRead(), translator.tr(QStringLiteral("maintenance.message")));
-    window.grab().save(outputPath(QStringLiteral("maintenance-notice.png")));
+    saveCheckedPicture(window, QStringLiteral("maintenance-notice.png"));
 }
 
 TEST_F(MaintenanceBarTest, TheNoticeKeepsTheTextOfTheTapUntilClosed)

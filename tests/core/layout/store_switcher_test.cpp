@@ -2,6 +2,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/providers/app_state_provider.h"
+#include "support/checked_picture.h"
 #include "support/session_fixture.h"
 
 #include "support/test_output.h"
@@ -74,7 +75,7 @@ TEST_F(StoreSwitcherTest, TheActiveStoreIsMarked)
     EXPECT_EQ(switcher->findChild<QLabel *>(QStringLiteral("storeName"))->text(),
               QStringLiteral("Store s1"));
     EXPECT_NE(switcher->findChild<QWidget *>(QStringLiteral("storeChevron")), nullptr);
-    switcher->grab().save(outputPath(QStringLiteral("store-switcher.png")));
+    saveCheckedPicture(*switcher, QStringLiteral("store-switcher.png"));
 }
 
 TEST_F(StoreSwitcherTest, ChoosingTheStoreInUseOnlyCloses)

@@ -5,6 +5,7 @@
 
 #include "fake_download.h"
 #include "support/await.h"
+#include "support/checked_picture.h"
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
@@ -96,7 +97,7 @@ TEST_F(WindowsUpdateBannerTest, DownloadProgressInstallingAndRetry)
     next = offered();
     test::await(banner->check());
     banner->show();
-    banner->grab().save(test::outputPath(QStringLiteral("windows-update-offered.png")));
+    test::saveCheckedPicture(*banner, QStringLiteral("windows-update-offered.png"));
 
     banner->install();
     EXPECT_EQ(banner->phase(), WindowsUpdateBanner::Phase::downloading);

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 
 #include "support/app_theme_setup.h"
+#include "support/checked_picture.h"
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
@@ -86,7 +87,7 @@ TEST_F(ShopSplashTest, AnnouncesEveryChangeOfStoreOnlyToUsersWithSeveralStores)
     EXPECT_EQ(label("shopSplashCaption"), "You are now at");
     EXPECT_EQ(label("shopSplashName"), "Gulshan");
     EXPECT_EQ(overlay()->accessibleName(), "You are now at Gulshan");
-    splash.grab().save(test::outputPath(QStringLiteral("shop_splash_en.png")));
+    test::saveCheckedPicture(splash, QStringLiteral("shop_splash_en.png"));
 
     switchTo(QStringLiteral("s1")); // no change, nothing happens
     EXPECT_EQ(splash.shop()->name, "Gulshan");

@@ -4,6 +4,7 @@
 #include "core/i18n/translator.h"
 
 #include "support/app_theme_setup.h"
+#include "support/checked_picture.h"
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
@@ -28,7 +29,7 @@ TEST(SplashScreen, ShowsTheApplicationNameAtOnce)
     EXPECT_EQ(title->text(), "Corvanta");
     EXPECT_TRUE(title->isVisible());
     EXPECT_FALSE(splash.findChild<QLabel *>(QStringLiteral("splashLogo"))->pixmap().isNull());
-    splash.grab().save(test::outputPath(QStringLiteral("splash_en.png")));
+    test::saveCheckedPicture(splash, QStringLiteral("splash_en.png"));
 }
 
 TEST(SplashScreens, RetranslateWhenTheLanguageChanges)
@@ -49,9 +50,9 @@ TEST(SplashScreens, RetranslateWhenTheLanguageChanges)
     QCoreApplication::sendEvent(&window, &change);
     EXPECT_EQ(routeError->findChild<QPushButton *>(QStringLiteral("routeErrorBackToPos"))->text(),
               QString::fromUtf8("العودة إلى نقطة البيع"));
-    splash->grab().save(test::outputPath(QStringLiteral("splash_ar.png")));
+    test::saveCheckedPicture(*splash, QStringLiteral("splash_ar.png"));
     routeError->resize(window.size());
-    routeError->grab().save(test::outputPath(QStringLiteral("route_error_ar.png")));
+    test::saveCheckedPicture(*routeError, QStringLiteral("route_error_ar.png"));
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
@@ -71,5 +72,5 @@ TEST(RouteErrorScreen, OffersTheWayBackToTheTill)
     QTest::mouseClick(back, Qt::LeftButton);
     ASSERT_EQ(navigation.size(), 1);
     EXPECT_EQ(navigation.at(0).at(0).toString(), "/pos");
-    screen.grab().save(test::outputPath(QStringLiteral("route_error_en.png")));
+    test::saveCheckedPicture(screen, QStringLiteral("route_error_en.png"));
 }

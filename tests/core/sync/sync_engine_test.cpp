@@ -67,7 +67,8 @@ TEST_F(SyncEngineTest, OfflineSalesReachTheBackendOnceTheConnectionReturns)
         EXPECT_EQ(retries(id), 0) << "a lost connection is not the row's fault";
     }
     EXPECT_TRUE(sync.outbox.applied().isEmpty());
-    EXPECT_TRUE(sync.engine.heartbeatActive());
+    // The drain that met the dropped connection arms the heartbeat as it ends.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sync.engine.heartbeatActive(); }, kPatience));
 
     // Back online: a reading of only "none" starts nothing, any other reading drains.
     sync.backend.clearFaults();
@@ -75,10 +76,11 @@ TEST_F(SyncEngineTest, OfflineSalesReachTheBackendOnceTheConnectionReturns)
     sync.connectivity.setReading({ConnectivityKind::none, ConnectivityKind::bluetooth});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }, kPatience));
     EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds()) << "oldest first, each once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.heartbeatActive(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sync.engine.syncedCount() == 3 && !sync.engine.heartbeatActive(); },
+        kPatience));
     for (qint64 id : ids)
         EXPECT_EQ(status(id), QString(OutboxStatus::synced));
-    EXPECT_EQ(sync.engine.syncedCount(), 3);
 }
 
 TEST_F(SyncEngineTest, OnlyARealConnectionReadingOrTheForegroundStartsADrain)

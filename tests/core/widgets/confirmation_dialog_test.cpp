@@ -9,6 +9,7 @@
 
 #include "support/app_theme_setup.h"
 #include "support/await.h"
+#include "support/checked_picture.h"
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
@@ -184,7 +185,7 @@ TEST_F(ConfirmationDialogTest, ActionRunsWhileTheDialogHoldsAndClosesItWhenDone)
     EXPECT_FALSE(button("confirmationConfirm")->isEnabled());
     clickVeil();
     QTest::keyClick(dialog(), Qt::Key_Escape);
-    dialog()->grab().save(test::outputPath(QStringLiteral("confirmation_busy_en.png")));
+    test::saveCheckedPicture(*dialog(), QStringLiteral("confirmation_busy_en.png"));
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_FALSE(answer.isReady());
 
@@ -222,7 +223,7 @@ TEST_F(ConfirmationDialogTest, DiscardChangesAnswersTrueOnlyWhenConfirmed)
     EXPECT_EQ(button("confirmationCancel")->text(), "KEEP EDITING");
     EXPECT_EQ(dialog()->findChild<IconView *>(QStringLiteral("confirmationIcon"))->glyph(),
               AppIcons::editOff);
-    dialog()->grab().save(test::outputPath(QStringLiteral("discard_changes_en.png")));
+    test::saveCheckedPicture(*dialog(), QStringLiteral("discard_changes_en.png"));
     QTest::mouseClick(button("confirmationCancel"), Qt::LeftButton);
     EXPECT_FALSE(answerOf(std::move(kept)));
 
@@ -245,7 +246,7 @@ TEST_F(ConfirmationDialogTest, ArabicDialogReadsRightToLeft)
     QCoro::Task<bool> answer = showConfirmationDialog(&window, options);
     EXPECT_EQ(button("confirmationCancel")->text(), QString::fromUtf8("إلغاء"));
     EXPECT_LT(button("confirmationConfirm")->x(), button("confirmationCancel")->x());
-    dialog()->grab().save(test::outputPath(QStringLiteral("confirmation_ar.png")));
+    test::saveCheckedPicture(*dialog(), QStringLiteral("confirmation_ar.png"));
     dialog()->reject();
     EXPECT_FALSE(answerOf(std::move(answer)));
     QApplication::setLayoutDirection(Qt::LeftToRight);

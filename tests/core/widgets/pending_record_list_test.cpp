@@ -3,6 +3,7 @@
 #include "core/widgets/pending_chip.h"
 #include "core/widgets/pending_record_list.h"
 
+#include "support/checked_picture.h"
 #include "support/qt_printers.h"
 #include "support/temp_database.h"
 #include "support/test_output.h"
@@ -89,7 +90,7 @@ TEST_F(PendingRecords, FollowsTheQueuedRowsOfItsKindAndStore)
     ASSERT_EQ(chips.size(), 2);
     EXPECT_EQ(chips[0]->text(), QStringLiteral("Waiting to sync"));
     QTest::qWait(20);
-    list->grab().save(outputPath(QStringLiteral("pending_record_list.png")));
+    saveCheckedPicture(*list, QStringLiteral("pending_record_list.png"));
 
     // Given up after ten refusals: still shown, marked as not sent. Sent: gone.
     await(file.db.markAttemptFailed(first, 9));

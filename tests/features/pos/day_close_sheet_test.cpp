@@ -4,6 +4,7 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/toast_stack.h"
+#include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
 #include "support/await.h"
@@ -125,7 +126,7 @@ TEST_F(DayCloseSheetTest, AsksForTheShopDayAndListsItsCashMovements)
     EXPECT_EQ(text("dayCloseExpected"), QStringLiteral("₹1,234.56"));
     QTest::keyClicks(field("dayCloseFloat"), QStringLiteral("100"));
     EXPECT_EQ(text("dayCloseExpected"), QStringLiteral("₹1,334.56"));
-    sheet->grab().save(outputPath(QStringLiteral("day-close-open.png")));
+    saveCheckedPicture(*sheet, QStringLiteral("day-close-open.png"));
 }
 
 TEST_F(DayCloseSheetTest, TheVerdictFollowsTheCountToTheCent)
@@ -154,7 +155,7 @@ TEST_F(DayCloseSheetTest, TheVerdictFollowsTheCountToTheCent)
         EXPECT_TRUE(saveButton()->isEnabled());
     }
     QCoreApplication::processEvents();
-    sheet->grab().save(outputPath(QStringLiteral("day-close-over.png")));
+    saveCheckedPicture(*sheet, QStringLiteral("day-close-over.png"));
 
     // One digit more is refused as typed.
     QTest::keyClick(field("dayCloseCount"), Qt::Key_0);
@@ -224,7 +225,7 @@ TEST_F(DayCloseSheetTest, AClosedDayShowsItsFiguresAndNothingToEdit)
     QTest::keyClick(sheet.get(), Qt::Key_Return);
     QTest::qWait(50);
     EXPECT_TRUE(backend.requestsTo("POST", "/day-close").isEmpty());
-    sheet->grab().save(outputPath(QStringLiteral("day-close-closed.png")));
+    saveCheckedPicture(*sheet, QStringLiteral("day-close-closed.png"));
 }
 
 TEST_F(DayCloseSheetTest, ALoadFailureIsWordedAndOffersNoSave)
@@ -257,7 +258,7 @@ TEST_F(DayCloseSheetTest, ADialogFrom640AndABottomSheetBelow)
         // The panel grew with what it loaded: all of it shows without scrolling.
         EXPECT_EQ(form->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
         if (width == 639)
-            modal->grab().save(outputPath(QStringLiteral("day-close-phone.png")));
+            saveCheckedPicture(*modal, QStringLiteral("day-close-phone.png"));
         QTest::keyClick(modal->findChild<DayCloseSheet *>(), Qt::Key_Escape);
         await(std::move(closed));
         QCoreApplication::processEvents();
@@ -272,5 +273,5 @@ TEST_F(DayCloseSheetTest, ArabicLaysTheSheetOutRightToLeft)
     typeCount(QStringLiteral("1200"));
     EXPECT_EQ(sheet->layoutDirection(), Qt::RightToLeft);
     QCoreApplication::processEvents();
-    sheet->grab().save(outputPath(QStringLiteral("day-close-ar.png")));
+    saveCheckedPicture(*sheet, QStringLiteral("day-close-ar.png"));
 }

@@ -4,6 +4,7 @@
 #include "features/profile/providers/profile_provider.h"
 #include "features/profile/widgets/change_email_dialog.h"
 #include "features/profile/widgets/edit_profile_dialog.h"
+#include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
 #include "support/test_output.h"
@@ -86,7 +87,7 @@ TEST_F(ProfileScreenTest, CardsStandSideBySideFromTheWideWidth)
         return card->mapTo(screen.get(), QPoint(0, 0)).y();
     };
     EXPECT_EQ(top("profileCard"), top("languageCard"));
-    screen->grab().save(outputPath(QStringLiteral("profile-768.png")));
+    saveCheckedPicture(*screen, QStringLiteral("profile-768.png"));
     screen->resize(767, 900);
     QCoreApplication::processEvents();
     EXPECT_LT(top("profileCard"), top("languageCard"));
