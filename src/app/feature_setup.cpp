@@ -5,6 +5,7 @@
 #include "features/auth/sign_in_pages.h"
 #include "features/pos/pos_setup.h"
 #include "features/profile/profile_setup.h"
+#include "features/purchases/purchases_setup.h"
 
 namespace corvanta {
 
@@ -13,6 +14,7 @@ void setupFeatures(Router &router, AppContext &app)
     registerSignInPages(router, app);
     setupProfile(router, app);
     setupPos(router, app);
+    setupPurchases(router, app);
 }
 
 } // namespace corvanta
