@@ -1,6 +1,8 @@
 #include "features/purchases/purchases_setup.h"
 
 #include "core/router/router.h"
+#include "features/purchases/screens/purchase_detail_screen.h"
+#include "features/purchases/screens/purchase_payment_screen.h"
 #include "features/purchases/screens/purchases_screen.h"
 
 namespace corvanta {
@@ -10,6 +12,16 @@ void setupPurchases(Router &router, AppContext &)
     router.setPage(QStringLiteral("/purchases"), [](const RouteMatch &, RouteContext &context) {
         return new PurchasesScreen(*context.app, context.router);
     });
+    router.setPage(QStringLiteral("/purchases/:id"),
+                   [](const RouteMatch &match, RouteContext &context) {
+                       return new PurchaseDetailScreen(*context.app, context.router,
+                                                       match.param(QStringLiteral("id")));
+                   });
+    router.setPage(QStringLiteral("/purchases/:id/pay"),
+                   [](const RouteMatch &match, RouteContext &context) {
+                       return new PurchasePaymentScreen(*context.app, context.router,
+                                                        match.param(QStringLiteral("id")));
+                   });
 }
 
 } // namespace corvanta

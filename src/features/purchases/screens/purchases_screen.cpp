@@ -25,6 +25,7 @@
 #include "core/widgets/stat_card.h"
 #include "domain/role.h"
 #include "features/purchases/providers/purchases_provider.h"
+#include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
 #include "features/purchases/widgets/purchase_rows.h"
 
@@ -42,19 +43,6 @@
 namespace corvanta {
 
 namespace {
-
-bool holdsAny(const AppContext &app, const QList<Role> &roles)
-{
-    const std::optional<UserInfo> &user = app.auth->user();
-    return user && user->hasAnyRole(roles);
-}
-
-QString zoneOf(const AppContext &app)
-{
-    const std::optional<UserInfo> &user = app.auth->user();
-    return shopTimeZone(user ? user->organizationTimezone : std::nullopt,
-                        user ? user->organizationCountry : std::nullopt);
-}
 
 QPushButton *choiceButton(const QString &objectName, const QString &text, bool checked)
 {
@@ -89,9 +77,8 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _provider(new PurchasesProvider(*app.api, *app.translator, *app.clock, zoneOf(app),
-                                      holdsAny(app, {Role::owner, Role::admin, Role::stockManager}),
-                                      this))
+    , _provider(new PurchasesProvider(*app.api, *app.translator, *app.clock, purchaseTimeZone(app),
+                                      mayRecordPurchases(app), this))
     , _rows(new QStandardItemModel(this))
     , _storeGeneration(app.appState->storeGeneration())
 {
@@ -200,7 +187,7 @@ void PurchasesScreen::changeEvent(QEvent *event)
 
 bool PurchasesScreen::mayPay() const
 {
-    return holdsAny(_app, {Role::owner, Role::admin, Role::stockManager});
+    return mayRecordPurchases(_app);
 }
 
 void PurchasesScreen::followStore()
