@@ -12,7 +12,7 @@ DecimalField::DecimalField(int decimals, QWidget *parent)
     const QString pattern = QStringLiteral("^\\d*(\\.\\d{0,%1})?$").arg(decimals);
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    setMinimumHeight(44);
+    setMinimumHeight(52);
 }
 
 double DecimalField::value() const
