@@ -5,6 +5,8 @@
 #include "features/purchases/screens/purchase_new_screen.h"
 #include "features/purchases/screens/purchase_payment_screen.h"
 #include "features/purchases/screens/purchases_screen.h"
+#include "features/purchases/screens/supplier_detail_screen.h"
+#include "features/purchases/screens/suppliers_screen.h"
 
 namespace corvanta {
 
@@ -39,6 +41,14 @@ void setupPurchases(Router &router, AppContext &)
                    [](const RouteMatch &match, RouteContext &context) {
                        return new PurchasePaymentScreen(*context.app, context.router,
                                                         match.param(QStringLiteral("id")));
+                   });
+    router.setPage(QStringLiteral("/suppliers"), [](const RouteMatch &, RouteContext &context) {
+        return new SuppliersScreen(*context.app, context.router);
+    });
+    router.setPage(QStringLiteral("/suppliers/:id"),
+                   [](const RouteMatch &match, RouteContext &context) {
+                       return new SupplierDetailScreen(*context.app, context.router,
+                                                       match.param(QStringLiteral("id")));
                    });
 }
 

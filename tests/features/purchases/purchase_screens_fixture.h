@@ -5,6 +5,7 @@
 #include "support/shop_fixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QTest>
 
 namespace corvanta::test {
@@ -42,7 +43,11 @@ protected:
         auto *button = find<QWidget>(name);
         if (!button)
             throw std::runtime_error(std::string("no ") + name);
-        QTest::mouseClick(button, Qt::LeftButton);
+        // A check box takes clicks on its box and label only, not across its whole row.
+        if (auto *check = qobject_cast<QCheckBox *>(button))
+            check->click();
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
 
