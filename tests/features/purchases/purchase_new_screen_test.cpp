@@ -1,6 +1,7 @@
 #include "features/purchases/screens/purchase_new_screen.h"
 
 #include "core/sync/sync_engine.h"
+#include "core/widgets/pending_record_list.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "support/catalog_products.h"
 
@@ -139,6 +140,14 @@ TEST_F(PurchaseNewScreenTest, APurchaseQueuedOfflineIsSentWhenTheBackendAnswers)
     click("purchaseSave");
     ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases"; }, 5000));
     EXPECT_TRUE(outbox.applied().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *pending =
+                root->findChild<PendingRecordList *>(QStringLiteral("purchasesPending"));
+            return pending && pending->shownIds().size() == 1;
+        },
+        5000))
+        << "the list shows the purchase waiting";
     backend.clearFaults();
     clock.advance(std::chrono::seconds(10)); // past the retry pause
     QCoro::waitFor(context().syncEngine->drain());

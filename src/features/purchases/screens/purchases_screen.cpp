@@ -1,6 +1,7 @@
 #include "features/purchases/screens/purchases_screen.h"
 
 #include "core/app_context.h"
+#include "core/db/outbox_data.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
@@ -19,6 +20,9 @@
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
+#include "core/widgets/pending_card.h"
+#include "core/widgets/pending_chip.h"
+#include "core/widgets/pending_record_list.h"
 #include "core/widgets/query_error_state.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/search_field.h"
@@ -146,6 +150,7 @@ void PurchasesScreen::build()
     search->setObjectName(QStringLiteral("purchasesSearch"));
     connect(search, &SearchField::changed, _provider, &PurchasesProvider::setSearch);
     _column->addWidget(search);
+    _column->addWidget(pendingPurchases());
     _selectionBar = new QWidget;
     _selectionBar->setObjectName(QStringLiteral("purchasesSelectionBar"));
     new QHBoxLayout(_selectionBar);
@@ -183,6 +188,32 @@ void PurchasesScreen::changeEvent(QEvent *event)
     // Every text changes; Qt is still telling the widgets that the rebuild deletes.
     if (event->type() == QEvent::LanguageChange)
         QMetaObject::invokeMethod(this, &PurchasesScreen::build, Qt::QueuedConnection);
+}
+
+QWidget *PurchasesScreen::pendingPurchases()
+{
+    // Purchases still in the outbox stay listed, a failed one with its mark, until the backend
+    // has them.
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    auto item = [&translator, &format](const OutboxData &row) -> QWidget * {
+        const JsonObject payload = row.payload();
+        const QString vendor = payload.value(QStringLiteral("vendorName")).toString();
+        auto *line = new QWidget;
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(12, 8, 12, 8);
+        auto *name = new QLabel(
+            vendor.isEmpty() ? translator.tr(QStringLiteral("purchases.unknownVendor")) : vendor);
+        name->setTextFormat(Qt::PlainText);
+        layout->addWidget(name, 1);
+        layout->addWidget(new QLabel(formatMoney(row.totalAmount, format)));
+        layout->addWidget(new PendingChip(translator, row.status));
+        return new PendingCard(line);
+    };
+    auto *pending = new PendingRecordList(QStringLiteral("purchase"), item, nullptr, _app.database,
+                                          _app.auth->activeStoreId());
+    pending->setObjectName(QStringLiteral("purchasesPending"));
+    return pending;
 }
 
 bool PurchasesScreen::mayPay() const

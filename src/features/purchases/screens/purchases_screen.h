@@ -34,6 +34,7 @@ protected:
 private:
     void build();
     bool mayPay() const;
+    QWidget *pendingPurchases();
     void render();
     void renderStats();
     void renderFilters();
