@@ -169,6 +169,23 @@ TEST_F(PurchaseDetailScreenTest, APaymentWithoutAnAnswerLocksTheFormUntilItIsSen
     EXPECT_EQ(sent.first().body, sent.last().body) << "the same payment with the same sync id";
 }
 
+TEST_F(PurchaseDetailScreenTest, AnEmptiedFieldIsSentEmptyAndAnUntouchedDateKeepsItsTime)
+{
+    openDetail();
+    backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
+    backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("editNotes"); }, 5000));
+    find<QLineEdit>("editNotes")->clear();
+    find<QLineEdit>("editInvoice")->setText(QStringLiteral(" INV-8 "));
+    click("editSave");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find<QLineEdit>("editNotes"); }, 5000));
+    const auto sent = backend.requestsTo("PUT", "/stock-purchases/p1");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].body, R"({"vendorName":"Fresh Farm","invoiceNumber":"INV-8",)"
+                            R"("purchaseDate":"2024-12-31","notes":""})");
+}
+
 TEST_F(PurchaseDetailScreenTest, Pictures)
 {
     openDetail();

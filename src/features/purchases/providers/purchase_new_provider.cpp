@@ -140,7 +140,7 @@ QCoro::Task<> PurchaseNewProvider::fetchVendors()
         _vendorNames = std::move(names);
         Q_EMIT changed();
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases.vendors"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendors"));
     }
     if (!self)
         co_return;
@@ -152,7 +152,7 @@ QCoro::Task<> PurchaseNewProvider::fetchVendors()
         _suppliersLoaded = true;
         Q_EMIT changed();
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases.suppliers"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: suppliers"));
     }
 }
 
@@ -184,7 +184,7 @@ QCoro::Task<> PurchaseNewProvider::checkDuplicate(QString key, QString invoice, 
         _duplicateKey = key;
         Q_EMIT changed();
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases.duplicate"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: duplicate"));
     }
 }
 
@@ -436,7 +436,7 @@ QCoro::Task<std::optional<QString>> PurchaseNewProvider::save()
         co_return std::nullopt;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.create"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: create"));
         if (!self)
             co_return std::nullopt;
         _saving = false;

@@ -176,7 +176,7 @@ QCoro::Task<> PurchasesProvider::fetch()
         _totalPages = int(answer.totalPages);
     } catch (...) {
         failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.load"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: load"));
     }
     if (!self || generation != _fetchGeneration)
         co_return;
@@ -212,7 +212,7 @@ QCoro::Task<> PurchasesProvider::loadSummary(QString preset, int generation)
             co_return;
         (preset.isEmpty() ? _overall : preset == u"today" ? _today : _month) = summary;
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases.summary"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: summary"));
     }
 }
 

@@ -65,7 +65,7 @@ QCoro::Task<> SupplierBookProvider::load()
         Q_EMIT changed();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("suppliers.load"));
+        ErrorReporter::report(failure, QStringLiteral("suppliers: load"));
         if (!self || generation != _generation)
             co_return;
         _loading = false;

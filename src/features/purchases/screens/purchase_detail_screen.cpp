@@ -18,6 +18,7 @@
 #include "core/widgets/query_error_state.h"
 #include "core/widgets/stat_card.h"
 #include "features/purchases/utils/purchase_access.h"
+#include "features/purchases/widgets/purchase_edit_dialog.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include <QEvent>
@@ -110,7 +111,7 @@ QCoro::Task<> PurchaseDetailScreen::load(bool quiet)
         _error.reset();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.detail"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: detail"));
         if (!self)
             co_return;
         const Translator &translator = *_app.translator;
@@ -171,6 +172,13 @@ QWidget *PurchaseDetailScreen::buildContent()
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->addWidget(purchaseStatusBadge(translator, purchase.paymentStatus));
+    if (mayPay) {
+        auto *editButton = new QPushButton(translator.tr(QStringLiteral("common.edit")));
+        editButton->setObjectName(QStringLiteral("purchaseEdit"));
+        editButton->setProperty("variant", QStringLiteral("outlined"));
+        connect(editButton, &QPushButton::clicked, this, [this] { openEdit(); });
+        actionRow->addWidget(editButton);
+    }
     if (mayDelete) {
         auto *remove = new QPushButton(translator.tr(QStringLiteral("common.delete")));
         remove->setObjectName(QStringLiteral("purchaseDelete"));
@@ -346,6 +354,26 @@ QWidget *PurchaseDetailScreen::paymentRow(const StockPurchasePayment &payment, b
     return row;
 }
 
+QCoro::Task<> PurchaseDetailScreen::openEdit()
+{
+    if (!_purchase)
+        co_return;
+    QPointer self(this);
+    QStringList names;
+    try {
+        names = co_await _api.getVendorNames();
+    } catch (...) {
+        // Suggestions only: the dialog works without them.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendors"));
+    }
+    if (!self || !_purchase)
+        co_return;
+    const StockPurchaseDetail purchase = *_purchase;
+    const bool saved = co_await PurchaseEditDialog::show(this, _app, purchase, names);
+    if (self && saved)
+        load();
+}
+
 QCoro::Task<> PurchaseDetailScreen::confirmDelete()
 {
     if (!_purchase)
@@ -369,7 +397,7 @@ QCoro::Task<> PurchaseDetailScreen::confirmDelete()
         ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.delete"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: delete"));
         if (self)
             AppToast::error(
                 this, writeErrorMessage(translator, failure,
@@ -403,7 +431,7 @@ QCoro::Task<> PurchaseDetailScreen::confirmUndo(StockPurchasePayment payment)
         load();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.undo"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: undo"));
         if (self)
             AppToast::error(
                 this, writeErrorMessage(translator, failure,

@@ -37,6 +37,7 @@ private:
     QWidget *buildContent();
     QWidget *itemRow(const StockPurchaseItem &item);
     QWidget *paymentRow(const StockPurchasePayment &payment, bool mayUndo);
+    QCoro::Task<> openEdit();
     QCoro::Task<> confirmDelete();
     QCoro::Task<> confirmUndo(StockPurchasePayment payment);
 

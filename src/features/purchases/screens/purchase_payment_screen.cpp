@@ -118,7 +118,7 @@ QCoro::Task<> PurchasePaymentScreen::load(bool quiet)
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.payment.load"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: payment load"));
         if (!self)
             co_return;
         _loading = false;
@@ -370,7 +370,7 @@ QCoro::Task<> PurchasePaymentScreen::submit()
         _router.go(backTarget());
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.payment"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: payment"));
         if (!self)
             co_return;
         _submitting = false;

@@ -390,7 +390,7 @@ QCoro::Task<> PurchasesScreen::paySelection()
                        {QStringLiteral("amount"), formatMoney(result.totalPaid, *_app.format)}}));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases.bulkPay"));
+        ErrorReporter::report(failure, QStringLiteral("purchases: bulkPay"));
         if (!self)
             co_return;
         AppToast::error(this,

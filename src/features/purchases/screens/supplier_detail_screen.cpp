@@ -126,7 +126,7 @@ QCoro::Task<> SupplierDetailScreen::loadSupplier()
         _error.reset();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("suppliers.detail"));
+        ErrorReporter::report(failure, QStringLiteral("suppliers: detail"));
         if (!self || generation != _supplierGeneration)
             co_return;
         if (!_supplier)
@@ -158,7 +158,7 @@ QCoro::Task<> SupplierDetailScreen::loadDue()
             });
         });
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers.due"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers: due"));
         if (!self || generation != _dueGeneration)
             co_return;
     }
@@ -181,7 +181,7 @@ QCoro::Task<> SupplierDetailScreen::loadHistory(int page)
         _historyPage = page;
         _historyPages = int(answer.totalPages);
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers.history"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers: history"));
         if (!self || generation != _historyGeneration)
             co_return;
     }
@@ -203,7 +203,7 @@ QCoro::Task<> SupplierDetailScreen::loadProducts()
         });
         _products = std::move(products);
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers.products"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers: products"));
         if (!self || generation != _productsGeneration)
             co_return;
     }
@@ -528,7 +528,7 @@ QCoro::Task<> SupplierDetailScreen::payDue()
         _selected.clear();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("suppliers.pay"));
+        ErrorReporter::report(failure, QStringLiteral("suppliers: pay"));
         if (!self)
             co_return;
         AppToast::error(this, writeErrorMessage(translator, failure,

@@ -204,8 +204,8 @@ void SuppliersScreen::openRow(int row)
 QCoro::Task<> SuppliersScreen::addSupplier()
 {
     QPointer self(this);
-    const std::optional<Supplier> added =
-        co_await SupplierFormDialog::show(this, _app, std::nullopt);
+    const std::optional<Supplier> none;
+    const std::optional<Supplier> added = co_await SupplierFormDialog::show(this, _app, none);
     if (!self || !added)
         co_return;
     const QString target = QStringLiteral("/suppliers/") + added->id;

@@ -62,7 +62,7 @@ QCoro::Task<> ProductPicker::search(QString needle)
         _results = std::move(page.items);
     } catch (...) {
         // No offline copy and no answer: the picker shows that nothing was found.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases.picker"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: picker"));
         if (!self || sequence != _sequence)
             co_return;
     }

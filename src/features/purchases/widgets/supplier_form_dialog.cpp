@@ -108,7 +108,7 @@ QCoro::Task<> SupplierFormDialog::save()
         closeWith(QVariant::fromValue(saved));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("suppliers.save"));
+        ErrorReporter::report(failure, QStringLiteral("suppliers: save"));
         if (!self)
             co_return;
         _saving = false;
