@@ -7,6 +7,7 @@
 #include "features/pos/pos_setup.h"
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
+#include "features/purchases/purchases_setup.h"
 
 namespace corvanta {
 
@@ -17,6 +18,7 @@ void setupFeatures(Router &router, AppContext &app)
     setupPos(router, app);
     setupProducts(router, app);
     setupInventory(router, app);
+    setupPurchases(router, app);
 }
 
 } // namespace corvanta

@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "demo_catalog.h"
+#include "demo_purchases.h"
 #include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
@@ -105,6 +106,7 @@ void DemoShop::install(FakeBackend &backend) const
     // The till's fixed paths first: the catalogue's "/products/:id" would take them.
     installDemoTill(backend, catalog);
     installDemoCatalog(backend, catalog);
+    installDemoPurchases(backend, catalog);
 }
 
 } // namespace corvanta::fake
