@@ -8,7 +8,6 @@ namespace AppIcons {
 inline constexpr char16_t accountBalanceWallet = 0xE850;
 inline constexpr char16_t add = 0xE145;
 inline constexpr char16_t attachMoney = 0xE227;
-inline constexpr char16_t deleteOutline = 0xE872;
 inline constexpr char16_t percent = 0xEB58;
 inline constexpr char16_t apps = 0xE5C3;
 inline constexpr char16_t arrowBack = 0xE5C4;
