@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
+#include "features/customers/customers_setup.h"
 #include "features/pos/pos_setup.h"
 #include "features/profile/profile_setup.h"
 
@@ -13,6 +14,7 @@ void setupFeatures(Router &router, AppContext &app)
     registerSignInPages(router, app);
     setupProfile(router, app);
     setupPos(router, app);
+    setupCustomers(router, app);
 }
 
 } // namespace corvanta

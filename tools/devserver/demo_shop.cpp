@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "demo_catalog.h"
+#include "demo_customers.h"
 #include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
@@ -102,7 +103,9 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
     installDemoCatalog(backend, _products);
-    installDemoTill(backend, _products);
+    const DemoCustomers customers;
+    customers.install(backend);
+    installDemoTill(backend, _products, customers);
 }
 
 } // namespace corvanta::fake
