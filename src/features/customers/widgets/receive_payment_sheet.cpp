@@ -112,7 +112,7 @@ void ReceivePaymentSheet::rebuild()
         column->addWidget(picker);
         picker->searchInput()->setFocus();
     }
-    _column->addWidget(_content);
+    _column->addWidget(_content, 0, Qt::AlignTop);
     refresh();
 }
 
