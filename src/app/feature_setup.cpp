@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
+#include "features/customers/customers_setup.h"
 #include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
 #include "features/products/products_setup.h"
@@ -19,6 +20,7 @@ void setupFeatures(Router &router, AppContext &app)
     setupProducts(router, app);
     setupInventory(router, app);
     setupPurchases(router, app);
+    setupCustomers(router, app);
 }
 
 } // namespace corvanta

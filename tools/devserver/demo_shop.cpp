@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "demo_catalog.h"
+#include "demo_customers.h"
 #include "demo_purchases.h"
 #include "demo_till.h"
 
@@ -103,8 +104,10 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
     const auto catalog = std::make_shared<DemoCatalog>(_products);
+    const DemoCustomers customers;
+    customers.install(backend);
     // The till's fixed paths first: the catalogue's "/products/:id" would take them.
-    installDemoTill(backend, catalog);
+    installDemoTill(backend, catalog, customers);
     installDemoCatalog(backend, catalog);
     installDemoPurchases(backend, catalog);
 }

@@ -1,6 +1,7 @@
 #include "demo_till.h"
 
 #include "demo_catalog.h"
+#include "demo_customers.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -41,7 +42,6 @@ struct TillState
     QMutex mutex;
     std::shared_ptr<DemoCatalog> catalog;
     QHash<QString, QString> receipts;
-    QList<QJsonObject> customers;
     std::optional<QJsonObject> dayClose;
     double cashSales = 0;
 };
@@ -95,7 +95,8 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     return FakeResponse::json(jsonBytes(answer));
 }
 
-FakeResponse recordSale(TillState &state, const RecordedRequest &request)
+FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
+                        const RecordedRequest &request)
 {
     const QJsonObject sale = bodyOf(request);
     const QString syncId = sale[QLatin1String("offlineSyncId")].toString();
@@ -108,41 +109,11 @@ FakeResponse recordSale(TillState &state, const RecordedRequest &request)
             syncId, QStringLiteral("R-%1").arg(state.receipts.size() + 1, 6, 10, QLatin1Char('0')));
         if (sale[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
             state.cashSales += sale[QLatin1String("total")].toDouble();
+        customers.recordSale(storeOf(request), sale, state.receipts.value(syncId), syncId);
     }
     return FakeResponse::json(
         jsonBytes(QJsonObject{{"receiptNumber", state.receipts.value(syncId)}, {"id", syncId}}),
         201);
-}
-
-FakeResponse customers(TillState &state, const RecordedRequest &request)
-{
-    const QString search = request.queryValue("search").value_or(QString()).trimmed().toLower();
-    QMutexLocker lock(&state.mutex);
-    QJsonArray found;
-    for (const QJsonObject &customer : std::as_const(state.customers)) {
-        if (customer[QLatin1String("storeId")].toString() == storeOf(request) &&
-            (search.isEmpty() ||
-             customer[QLatin1String("name")].toString().toLower().contains(search)))
-            found.append(customer);
-    }
-    return FakeResponse::json(jsonBytes(found));
-}
-
-FakeResponse createCustomer(TillState &state, const RecordedRequest &request)
-{
-    QJsonObject customer = bodyOf(request);
-    if (customer[QLatin1String("name")].toString().trimmed().isEmpty())
-        return FakeResponse::error(400, QStringLiteral("VALIDATION"),
-                                   QStringLiteral("A name is required."));
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    customer.insert(QLatin1String("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
-    customer.insert(QLatin1String("storeId"), storeOf(request));
-    customer.insert(QLatin1String("totalDue"), 0);
-    customer.insert(QLatin1String("createdAt"), now);
-    customer.insert(QLatin1String("updatedAt"), now);
-    QMutexLocker lock(&state.mutex);
-    state.customers.append(customer);
-    return FakeResponse::json(jsonBytes(customer), 201);
 }
 
 FakeResponse dayClose(TillState &state)
@@ -180,26 +151,16 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 
 } // namespace
 
-void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog)
+void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
+                     const DemoCustomers &customers)
 {
     auto state = std::make_shared<TillState>();
     state->catalog = catalog;
-    const QString created = QStringLiteral("2024-01-15T09:00:00.000Z");
-    state->customers = {QJsonObject{{"id", "cust-rahim"},
-                                    {"storeId", "store-main"},
-                                    {"name", "Rahim Uddin"},
-                                    {"phone", "01711000001"},
-                                    {"totalDue", 250},
-                                    {"createdAt", created},
-                                    {"updatedAt", created}}};
     backend.on("GET", "/products/smart-suggestions",
                [state](const RecordedRequest &request) { return suggestions(*state, request); });
-    backend.on("POST", "/sync",
-               [state](const RecordedRequest &request) { return recordSale(*state, request); });
-    backend.on("GET", "/customers",
-               [state](const RecordedRequest &request) { return customers(*state, request); });
-    backend.on("POST", "/customers",
-               [state](const RecordedRequest &request) { return createCustomer(*state, request); });
+    backend.on("POST", "/sync", [state, customers](const RecordedRequest &request) {
+        return recordSale(*state, customers, request);
+    });
     backend.on("GET", "/day-close", [state](const RecordedRequest &) { return dayClose(*state); });
     backend.on("POST", "/day-close",
                [state](const RecordedRequest &request) { return closeDay(*state, request); });

@@ -1,8 +1,8 @@
-#include "features/pos/widgets/numpad_sheet.h"
+#include "core/widgets/numpad_sheet.h"
 
+#include "core/utils/numpad_entry.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/window_size.h"
-#include "features/pos/utils/numpad_entry.h"
 
 #include <QFrame>
 #include <QKeyEvent>

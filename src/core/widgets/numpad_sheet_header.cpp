@@ -1,7 +1,7 @@
-#include "features/pos/widgets/numpad_sheet_header.h"
+#include "core/widgets/numpad_sheet_header.h"
 
 #include "core/widgets/elided_label.h"
-#include "features/pos/widgets/numpad_sheet_close_button.h"
+#include "core/widgets/numpad_sheet_close_button.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

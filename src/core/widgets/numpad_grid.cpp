@@ -1,9 +1,9 @@
-#include "features/pos/widgets/numpad_grid.h"
+#include "core/widgets/numpad_grid.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/numpad_entry.h"
 #include "core/widgets/glyph_icon.h"
-#include "features/pos/utils/numpad_entry.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "features/pos/widgets/numpad_amount_display.h"
+#include "core/widgets/numpad_amount_display.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

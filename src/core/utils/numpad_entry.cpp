@@ -1,4 +1,4 @@
-#include "features/pos/utils/numpad_entry.h"
+#include "core/utils/numpad_entry.h"
 
 #include "domain/json.h"
 

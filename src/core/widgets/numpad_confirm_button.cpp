@@ -1,4 +1,4 @@
-#include "features/pos/widgets/numpad_confirm_button.h"
+#include "core/widgets/numpad_confirm_button.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"

@@ -1,10 +1,10 @@
-#include "features/pos/widgets/numpad_sheet_close_button.h"
+#include "core/widgets/numpad_sheet_close_button.h"
 
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/glyph_icon.h"
-#include "features/pos/widgets/numpad_sheet.h"
+#include "core/widgets/numpad_sheet.h"
 
 namespace corvanta {
 
