@@ -57,7 +57,7 @@ QCoro::Task<> CustomersProvider::fetch()
             co_return;
         }
     } else {
-        ErrorReporter::report(failure, QStringLiteral("customers.fetch"));
+        ErrorReporter::report(failure, QStringLiteral("customers: fetch"));
         if (_customers.isEmpty()) {
             const QString fallback = _translator.tr(QStringLiteral("common.error"));
             _error = writeErrorMessage(_translator, failure, fallback);

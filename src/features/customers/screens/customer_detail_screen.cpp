@@ -120,7 +120,7 @@ QCoro::Task<> CustomerDetailScreen::load()
                                        : entries.error ? entries.error
                                                        : sales.error;
     if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("customers.detail"));
+        ErrorReporter::report(failure, QStringLiteral("customers: detail"));
         _customer.reset();
         const QString fallback = _app.translator->tr(QStringLiteral("common.error"));
         _error = writeErrorMessage(*_app.translator, failure, fallback);
@@ -456,7 +456,7 @@ QCoro::Task<> CustomerDetailScreen::receivePayment()
         _offlineSyncId = newSyncId();
         co_await load();
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers.detailPayment"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: detailPayment"));
         if (!self)
             co_return;
         // The fields and the offline sync id stay, so a retry is recognised as the same payment.

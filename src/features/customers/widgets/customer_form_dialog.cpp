@@ -193,7 +193,7 @@ QCoro::Task<> CustomerFormDialog::submit()
                                                 : QStringLiteral("customers.created_success")));
         closeWith(true);
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers.save"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: save"));
         if (!self)
             co_return;
         const QString fallback = translator.tr(QStringLiteral("expenses.error"));

@@ -92,7 +92,7 @@ QCoro::Task<> CustomerPicker::search(QString text)
         });
         _results = found;
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers.picker"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: picker"));
         if (!self || generation != _generation)
             co_return;
     }

@@ -291,7 +291,7 @@ QCoro::Task<> ReceivePaymentSheet::confirm()
         Q_EMIT paid();
         closeNumpadSheet(this, true);
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers.payment"));
+        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: payment"));
         if (!self)
             co_return;
         // The same offline sync id goes with the retry, so the server can tell a repeat.
