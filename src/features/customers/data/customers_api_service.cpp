@@ -3,7 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/utils/money.h"
-#include "domain/json_reader.h"
+#include "domain/json_body.h"
 #include "domain/read_each.h"
 
 namespace corvanta {
@@ -15,32 +15,6 @@ const QString kCustomers = QStringLiteral("/customers");
 QString customerPath(const QString &id, const QString &below = {})
 {
     return kCustomers + QLatin1Char('/') + encodePathSegment(id) + below;
-}
-
-// A null answer counts as an empty object.
-JsonObject objectOf(const JsonValue &body, const char *what)
-{
-    if (body.isNull() || body.isUndefined())
-        return {};
-    if (!body.isMap())
-        JsonReader::wrongType(what, body, "Map");
-    return body.toMap();
-}
-
-// A null answer counts as an empty list; every element must be an object.
-QList<JsonObject> objectsOf(const JsonValue &body, const char *what)
-{
-    if (body.isNull() || body.isUndefined())
-        return {};
-    if (!body.isArray())
-        JsonReader::wrongType(what, body, "List");
-    QList<JsonObject> objects;
-    for (const JsonValue &element : body.toArray()) {
-        if (!element.isMap())
-            JsonReader::wrongType(what, element, "Map");
-        objects.append(element.toMap());
-    }
-    return objects;
 }
 
 JsonObject customerBody(const QString &name, const QString &phone, const QString &address)
@@ -62,7 +36,7 @@ QCoro::Task<Paginated<Customer>> CustomersApiService::getCustomerPage(int page,
         options.query.append({QStringLiteral("search"), search});
     const QString path = kCustomers;
     const ApiResponse answer = co_await _client->get(path, std::move(options));
-    co_return Paginated<Customer>::fromJson(objectOf(answer.data, "customers"),
+    co_return Paginated<Customer>::fromJson(objectBody(answer.data, "customers"),
                                             &Customer::fromJson);
 }
 
@@ -74,36 +48,36 @@ QCoro::Task<QList<Customer>> CustomersApiService::getCustomers(QString search) c
     options.query.append({QStringLiteral("limit"), QString::number(kPickerLimit)});
     const QString path = kCustomers;
     const ApiResponse answer = co_await _client->get(path, std::move(options));
-    co_return readEach<Customer>(objectsOf(answer.data, "customers"));
+    co_return readEach<Customer>(objectListBody(answer.data, "customers"));
 }
 
 QCoro::Task<CustomerStats> CustomersApiService::getStats() const
 {
     const QString path = kCustomers + QStringLiteral("/stats");
     const ApiResponse answer = co_await _client->get(path);
-    co_return CustomerStats::fromJson(objectOf(answer.data, "stats"));
+    co_return CustomerStats::fromJson(objectBody(answer.data, "stats"));
 }
 
 QCoro::Task<Customer> CustomersApiService::getCustomer(QString id) const
 {
     const QString path = customerPath(id);
     const ApiResponse answer = co_await _client->get(path);
-    co_return Customer::fromJson(objectOf(answer.data, "customer"));
+    co_return Customer::fromJson(objectBody(answer.data, "customer"));
 }
 
 QCoro::Task<QList<ledger::CustomerTransaction>> CustomersApiService::getLedger(QString id) const
 {
     const QString path = customerPath(id, QStringLiteral("/ledger"));
     const ApiResponse answer = co_await _client->get(path);
-    co_return readEach<ledger::CustomerTransaction>(objectsOf(answer.data, "ledger"));
+    co_return readEach<ledger::CustomerTransaction>(objectListBody(answer.data, "ledger"));
 }
 
 QCoro::Task<QList<Sale>> CustomersApiService::getCustomerSales(QString id) const
 {
     const QString path = customerPath(id, QStringLiteral("/sales"));
     const ApiResponse answer = co_await _client->get(path);
-    const JsonObject page = objectOf(answer.data, "sales");
-    co_return readEach<Sale>(objectsOf(page.value(QStringLiteral("data")), "data"));
+    const JsonObject page = objectBody(answer.data, "sales");
+    co_return readEach<Sale>(objectListBody(page.value(QStringLiteral("data")), "data"));
 }
 
 QCoro::Task<Customer> CustomersApiService::createCustomer(QString name, QString phone,
@@ -112,7 +86,7 @@ QCoro::Task<Customer> CustomersApiService::createCustomer(QString name, QString 
     ApiRequestOptions options{.body = JsonValue(customerBody(name, phone, address))};
     const QString path = kCustomers;
     const ApiResponse answer = co_await _client->post(path, std::move(options));
-    co_return Customer::fromJson(objectOf(answer.data, "customer"));
+    co_return Customer::fromJson(objectBody(answer.data, "customer"));
 }
 
 QCoro::Task<Customer> CustomersApiService::updateCustomer(QString id, QString name, QString phone,
@@ -121,7 +95,7 @@ QCoro::Task<Customer> CustomersApiService::updateCustomer(QString id, QString na
     ApiRequestOptions options{.body = JsonValue(customerBody(name, phone, address))};
     const QString path = customerPath(id);
     const ApiResponse answer = co_await _client->put(path, std::move(options));
-    co_return Customer::fromJson(objectOf(answer.data, "customer"));
+    co_return Customer::fromJson(objectBody(answer.data, "customer"));
 }
 
 QCoro::Task<> CustomersApiService::recordPayment(QString id, QString offlineSyncId,
