@@ -1,5 +1,7 @@
 #include "demo_customers.h"
 
+#include "demo_catalog_json.h"
+
 #include "fake_backend/fake_backend.h"
 
 #include <QDateTime>
@@ -27,22 +29,6 @@ struct CustomerBook
 namespace {
 
 constexpr int kPickerLimit = 40;
-
-QByteArray jsonBytes(const QJsonValue &value)
-{
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject bodyOf(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-QString storeOf(const RecordedRequest &request)
-{
-    return QString::fromUtf8(request.header("x-store-id").value_or(QByteArray()));
-}
 
 QString nowText()
 {
@@ -77,7 +63,7 @@ QList<QJsonObject> matching(CustomerBook &book, const RecordedRequest &request)
     const QString needle = search.trimmed().toLower();
     QList<QJsonObject> found;
     for (const QJsonObject &customer : std::as_const(book.customers)) {
-        if (customer[QLatin1String("storeId")].toString() != storeOf(request))
+        if (customer[QLatin1String("storeId")].toString() != storeIdOf(request))
             continue;
         if (needle.isEmpty() ||
             customer[QLatin1String("name")].toString().toLower().contains(needle) ||
@@ -102,17 +88,17 @@ FakeResponse list(CustomerBook &book, const RecordedRequest &request)
     if (!pageText) {
         for (const QJsonObject &customer : found.mid(0, limit))
             data.append(customer);
-        return FakeResponse::json(jsonBytes(data));
+        return FakeResponse::json(jsonBytesOf(data));
     }
     const int page = std::max(1, pageText->toInt());
     const int pages = int((found.size() + limit - 1) / std::max(1, limit));
     for (const QJsonObject &customer : found.mid(qsizetype(page - 1) * limit, limit))
         data.append(customer);
-    return FakeResponse::json(jsonBytes(QJsonObject{{"data", data},
-                                                    {"total", int(found.size())},
-                                                    {"page", page},
-                                                    {"limit", limit},
-                                                    {"totalPages", pages}}));
+    return FakeResponse::json(jsonBytesOf(QJsonObject{{"data", data},
+                                                      {"total", int(found.size())},
+                                                      {"page", page},
+                                                      {"limit", limit},
+                                                      {"totalPages", pages}}));
 }
 
 FakeResponse stats(CustomerBook &book, const RecordedRequest &request)
@@ -122,7 +108,7 @@ FakeResponse stats(CustomerBook &book, const RecordedRequest &request)
     int withDue = 0;
     double due = 0;
     for (const QJsonObject &customer : std::as_const(book.customers)) {
-        if (customer[QLatin1String("storeId")].toString() != storeOf(request))
+        if (customer[QLatin1String("storeId")].toString() != storeIdOf(request))
             continue;
         ++total;
         const double owed = customer[QLatin1String("totalDue")].toDouble();
@@ -131,7 +117,7 @@ FakeResponse stats(CustomerBook &book, const RecordedRequest &request)
             due += owed;
         }
     }
-    return FakeResponse::json(jsonBytes(QJsonObject{
+    return FakeResponse::json(jsonBytesOf(QJsonObject{
         {"totalCustomers", total}, {"customersWithDue", withDue}, {"totalDue", cents(due)}}));
 }
 
@@ -139,46 +125,46 @@ FakeResponse one(CustomerBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
     const QJsonObject *customer =
-        findCustomer(book, storeOf(request), request.pathParams.value(QStringLiteral("id")));
-    return customer ? FakeResponse::json(jsonBytes(*customer)) : notFound();
+        findCustomer(book, storeIdOf(request), request.pathParams.value(QStringLiteral("id")));
+    return customer ? FakeResponse::json(jsonBytesOf(*customer)) : notFound();
 }
 
 FakeResponse ledger(CustomerBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
     const QString id = request.pathParams.value(QStringLiteral("id"));
-    if (!findCustomer(book, storeOf(request), id))
+    if (!findCustomer(book, storeIdOf(request), id))
         return notFound();
     QJsonArray rows;
     const QList<QJsonObject> entries = book.ledgers.value(id);
     for (auto row = entries.crbegin(); row != entries.crend(); ++row)
         rows.append(*row);
-    return FakeResponse::json(jsonBytes(rows));
+    return FakeResponse::json(jsonBytesOf(rows));
 }
 
 FakeResponse sales(CustomerBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
     const QString id = request.pathParams.value(QStringLiteral("id"));
-    if (!findCustomer(book, storeOf(request), id))
+    if (!findCustomer(book, storeIdOf(request), id))
         return notFound();
     QJsonArray rows;
     const QList<QJsonObject> entries = book.sales.value(id);
     for (auto row = entries.crbegin(); row != entries.crend(); ++row)
         rows.append(*row);
-    return FakeResponse::json(jsonBytes(QJsonObject{{"data", rows}}));
+    return FakeResponse::json(jsonBytesOf(QJsonObject{{"data", rows}}));
 }
 
 FakeResponse create(CustomerBook &book, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     const QString name = body[QLatin1String("name")].toString().trimmed();
     if (name.isEmpty())
         return FakeResponse::error(400, QStringLiteral("VALIDATION"),
                                    QStringLiteral("A name is required."));
     const QString now = nowText();
     const QJsonObject customer{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                               {"storeId", storeOf(request)},
+                               {"storeId", storeIdOf(request)},
                                {"name", name},
                                {"phone", body[QLatin1String("phone")]},
                                {"address", body[QLatin1String("address")]},
@@ -187,31 +173,31 @@ FakeResponse create(CustomerBook &book, const RecordedRequest &request)
                                {"updatedAt", now}};
     QMutexLocker lock(&book.mutex);
     book.customers.append(customer);
-    return FakeResponse::json(jsonBytes(customer), 201);
+    return FakeResponse::json(jsonBytesOf(customer), 201);
 }
 
 FakeResponse update(CustomerBook &book, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     const QString name = body[QLatin1String("name")].toString().trimmed();
     if (name.isEmpty())
         return FakeResponse::error(400, QStringLiteral("VALIDATION"),
                                    QStringLiteral("A name is required."));
     QMutexLocker lock(&book.mutex);
     QJsonObject *customer =
-        findCustomer(book, storeOf(request), request.pathParams.value(QStringLiteral("id")));
+        findCustomer(book, storeIdOf(request), request.pathParams.value(QStringLiteral("id")));
     if (!customer)
         return notFound();
     customer->insert(QLatin1String("name"), name);
     customer->insert(QLatin1String("phone"), body[QLatin1String("phone")]);
     customer->insert(QLatin1String("address"), body[QLatin1String("address")]);
     customer->insert(QLatin1String("updatedAt"), nowText());
-    return FakeResponse::json(jsonBytes(*customer));
+    return FakeResponse::json(jsonBytesOf(*customer));
 }
 
 FakeResponse pay(CustomerBook &book, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     const QString syncId = body[QLatin1String("offlineSyncId")].toString();
     const double amount = body[QLatin1String("amount")].toDouble();
     if (syncId.isEmpty() || !(amount > 0))
@@ -219,11 +205,11 @@ FakeResponse pay(CustomerBook &book, const RecordedRequest &request)
                                    QStringLiteral("An amount and an offline sync id are needed."));
     QMutexLocker lock(&book.mutex);
     const QString id = request.pathParams.value(QStringLiteral("id"));
-    QJsonObject *customer = findCustomer(book, storeOf(request), id);
+    QJsonObject *customer = findCustomer(book, storeIdOf(request), id);
     if (!customer)
         return notFound();
     if (book.paymentIds.contains(syncId))
-        return FakeResponse::json(jsonBytes(*customer), 201);
+        return FakeResponse::json(jsonBytesOf(*customer), 201);
     const double due = customer->value(QLatin1String("totalDue")).toDouble();
     if (std::llround(amount * 100) > std::llround(due * 100))
         return FakeResponse::error(400, QStringLiteral("OVERPAYMENT"),
@@ -237,7 +223,7 @@ FakeResponse pay(CustomerBook &book, const RecordedRequest &request)
                                         {"notes", body[QLatin1String("notes")]},
                                         {"createdAt", nowText()},
                                         {"user", QJsonObject{{"name", "Demo Owner"}}}});
-    return FakeResponse::json(jsonBytes(*customer), 201);
+    return FakeResponse::json(jsonBytesOf(*customer), 201);
 }
 
 double saleTotal(const QJsonObject &sale)

@@ -1,6 +1,7 @@
 #include "demo_purchases.h"
 
 #include "demo_catalog.h"
+#include "demo_catalog_json.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -21,22 +22,6 @@ namespace corvanta::fake {
 namespace {
 
 using Cents = qint64;
-
-QByteArray jsonBytes(const QJsonValue &value)
-{
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject bodyOf(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-QString storeOf(const RecordedRequest &request)
-{
-    return QString::fromUtf8(request.header("x-store-id").value_or(QByteArray()));
-}
 
 QString nowText()
 {
@@ -290,7 +275,7 @@ Purchase *findPurchase(PurchaseState &state, const RecordedRequest &request)
 {
     const QString id = request.pathParams.value(QStringLiteral("id"));
     for (Purchase &purchase : state.purchases) {
-        if (purchase.id == id && purchase.storeId == storeOf(request))
+        if (purchase.id == id && purchase.storeId == storeIdOf(request))
             return &purchase;
     }
     return nullptr;
@@ -300,7 +285,7 @@ Supplier *findSupplier(PurchaseState &state, const RecordedRequest &request)
 {
     const QString id = request.pathParams.value(QStringLiteral("id"));
     for (Supplier &supplier : state.suppliers) {
-        if (supplier.id == id && supplier.storeId == storeOf(request))
+        if (supplier.id == id && supplier.storeId == storeIdOf(request))
             return &supplier;
     }
     return nullptr;
@@ -345,7 +330,7 @@ QList<const Purchase *> storePurchases(const PurchaseState &state, const Recorde
 {
     QList<const Purchase *> found;
     for (const Purchase &purchase : state.purchases) {
-        if (purchase.storeId == storeOf(request) && matchesFilters(purchase, request))
+        if (purchase.storeId == storeIdOf(request) && matchesFilters(purchase, request))
             found.append(&purchase);
     }
     std::sort(found.begin(), found.end(), [](const Purchase *a, const Purchase *b) {
@@ -364,11 +349,11 @@ FakeResponse purchasePage(PurchaseState &state, const RecordedRequest &request)
     QJsonArray data;
     for (const Purchase *purchase : found.mid((page - 1) * limit, limit))
         data.append(purchaseJson(*purchase));
-    return FakeResponse::json(jsonBytes(QJsonObject{{"data", data},
-                                                    {"total", int(found.size())},
-                                                    {"page", page},
-                                                    {"limit", limit},
-                                                    {"totalPages", pages}}));
+    return FakeResponse::json(jsonBytesOf(QJsonObject{{"data", data},
+                                                      {"total", int(found.size())},
+                                                      {"page", page},
+                                                      {"limit", limit},
+                                                      {"totalPages", pages}}));
 }
 
 FakeResponse summary(PurchaseState &state, const RecordedRequest &request)
@@ -383,10 +368,10 @@ FakeResponse summary(PurchaseState &state, const RecordedRequest &request)
         paid += purchase->paid();
         outstanding += purchase->outstanding();
     }
-    return FakeResponse::json(jsonBytes(QJsonObject{{"total", money(total)},
-                                                    {"paidTotal", money(paid)},
-                                                    {"outstandingTotal", money(outstanding)},
-                                                    {"count", int(found.size())}}));
+    return FakeResponse::json(jsonBytesOf(QJsonObject{{"total", money(total)},
+                                                      {"paidTotal", money(paid)},
+                                                      {"outstandingTotal", money(outstanding)},
+                                                      {"count", int(found.size())}}));
 }
 
 FakeResponse vendors(PurchaseState &state, const RecordedRequest &request)
@@ -394,12 +379,12 @@ FakeResponse vendors(PurchaseState &state, const RecordedRequest &request)
     QMutexLocker lock(&state.mutex);
     QStringList names;
     for (const Purchase &purchase : std::as_const(state.purchases)) {
-        if (purchase.storeId == storeOf(request) && !purchase.vendorName.isEmpty() &&
+        if (purchase.storeId == storeIdOf(request) && !purchase.vendorName.isEmpty() &&
             !names.contains(purchase.vendorName))
             names.append(purchase.vendorName);
     }
     names.sort(Qt::CaseInsensitive);
-    return FakeResponse::json(jsonBytes(QJsonArray::fromStringList(names)));
+    return FakeResponse::json(jsonBytesOf(QJsonArray::fromStringList(names)));
 }
 
 FakeResponse duplicateInvoice(PurchaseState &state, const RecordedRequest &request)
@@ -408,14 +393,14 @@ FakeResponse duplicateInvoice(PurchaseState &state, const RecordedRequest &reque
     const QString vendor = request.queryValue("vendorName").value_or(QString());
     QMutexLocker lock(&state.mutex);
     for (const Purchase &purchase : std::as_const(state.purchases)) {
-        if (purchase.storeId == storeOf(request) && !invoice.isEmpty() &&
+        if (purchase.storeId == storeIdOf(request) && !invoice.isEmpty() &&
             purchase.invoiceNumber.compare(invoice, Qt::CaseInsensitive) == 0 &&
             (vendor.isEmpty() || supplierKey(purchase.vendorName) == supplierKey(vendor)))
             return FakeResponse::json(
-                jsonBytes(QJsonObject{{"id", purchase.id},
-                                      {"invoiceNumber", purchase.invoiceNumber},
-                                      {"purchaseDate", purchase.purchaseDate},
-                                      {"totalAmount", money(purchase.total())}}));
+                jsonBytesOf(QJsonObject{{"id", purchase.id},
+                                        {"invoiceNumber", purchase.invoiceNumber},
+                                        {"purchaseDate", purchase.purchaseDate},
+                                        {"totalAmount", money(purchase.total())}}));
     }
     return FakeResponse::json("null");
 }
@@ -476,7 +461,7 @@ std::optional<QString> readLines(const QJsonArray &items, QList<Line> &lines)
 FakeResponse createPurchase(FakeBackend &backend, PurchaseState &state,
                             const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     const QString syncId = body[QLatin1String("offlineSyncId")].toString();
     const QJsonArray items = body[QLatin1String("items")].toArray();
     Purchase purchase;
@@ -485,9 +470,9 @@ FakeResponse createPurchase(FakeBackend &backend, PurchaseState &state,
     {
         QMutexLocker lock(&state.mutex);
         if (!syncId.isEmpty() && state.appliedSyncIds.contains(syncId))
-            return FakeResponse::json(jsonBytes(QJsonObject{{"id", syncId}}), 201);
+            return FakeResponse::json(jsonBytesOf(QJsonObject{{"id", syncId}}), 201);
         purchase.id = syncId.isEmpty() ? newId() : syncId;
-        purchase.storeId = storeOf(request);
+        purchase.storeId = storeIdOf(request);
         purchase.vendorName = body[QLatin1String("vendorName")].toString().simplified();
         purchase.supplierId = supplierFor(state, purchase.storeId, purchase.vendorName,
                                           body[QLatin1String("vendorPhone")].toString());
@@ -507,12 +492,12 @@ FakeResponse createPurchase(FakeBackend &backend, PurchaseState &state,
     applyToStock(*state.stock, purchase.storeId, purchase.lines, items,
                  body[QLatin1String("updateCostPrice")].toBool(), 1);
     backend.sendEvent("{}");
-    return FakeResponse::json(jsonBytes(purchaseJson(purchase)), 201);
+    return FakeResponse::json(jsonBytesOf(purchaseJson(purchase)), 201);
 }
 
 FakeResponse updatePurchase(PurchaseState &state, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     QMutexLocker lock(&state.mutex);
     Purchase *purchase = findPurchase(state, request);
     if (!purchase)
@@ -527,7 +512,7 @@ FakeResponse updatePurchase(PurchaseState &state, const RecordedRequest &request
     take("notes", purchase->notes);
     purchase->supplierId = supplierFor(state, purchase->storeId, purchase->vendorName, {});
     purchase->updatedAt = nowText();
-    return FakeResponse::json(jsonBytes(purchaseJson(*purchase)));
+    return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)));
 }
 
 FakeResponse deletePurchase(FakeBackend &backend, PurchaseState &state,
@@ -549,14 +534,14 @@ FakeResponse deletePurchase(FakeBackend &backend, PurchaseState &state,
 
 FakeResponse recordPayment(PurchaseState &state, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     const QString syncId = body[QLatin1String("offlineSyncId")].toString();
     QMutexLocker lock(&state.mutex);
     Purchase *purchase = findPurchase(state, request);
     if (!purchase)
         return notFound(QStringLiteral("Purchase"));
     if (!syncId.isEmpty() && state.appliedSyncIds.contains(syncId))
-        return FakeResponse::json(jsonBytes(purchaseJson(*purchase)), 201);
+        return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)), 201);
     if (const auto error = pay(*purchase, toCents(body[QLatin1String("amount")].toDouble()),
                                body[QLatin1String("paymentMethod")].toString("CASH"),
                                body[QLatin1String("notes")].toString(),
@@ -564,7 +549,7 @@ FakeResponse recordPayment(PurchaseState &state, const RecordedRequest &request)
         return invalid(*error);
     if (!syncId.isEmpty())
         state.appliedSyncIds.insert(syncId);
-    return FakeResponse::json(jsonBytes(purchaseJson(*purchase)), 201);
+    return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)), 201);
 }
 
 FakeResponse deletePayment(PurchaseState &state, const RecordedRequest &request)
@@ -592,14 +577,14 @@ FakeResponse deletePayment(PurchaseState &state, const RecordedRequest &request)
 
 FakeResponse bulkPay(PurchaseState &state, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     const QString method = body[QLatin1String("paymentMethod")].toString("CASH");
     QMutexLocker lock(&state.mutex);
     int count = 0;
     Cents total = 0;
     for (const QJsonValue &id : body[QLatin1String("purchaseIds")].toArray()) {
         for (Purchase &purchase : state.purchases) {
-            if (purchase.id != id.toString() || purchase.storeId != storeOf(request))
+            if (purchase.id != id.toString() || purchase.storeId != storeIdOf(request))
                 continue;
             const Cents owed = purchase.outstanding();
             if (owed > 0 && !pay(purchase, owed, method, {}, {})) {
@@ -609,7 +594,7 @@ FakeResponse bulkPay(PurchaseState &state, const RecordedRequest &request)
         }
     }
     return FakeResponse::json(
-        jsonBytes(QJsonObject{{"paidCount", count}, {"totalPaid", money(total)}}), 201);
+        jsonBytesOf(QJsonObject{{"paidCount", count}, {"totalPaid", money(total)}}), 201);
 }
 
 FakeResponse supplierList(PurchaseState &state, const RecordedRequest &request)
@@ -617,7 +602,7 @@ FakeResponse supplierList(PurchaseState &state, const RecordedRequest &request)
     QMutexLocker lock(&state.mutex);
     QList<const Supplier *> found;
     for (const Supplier &supplier : state.suppliers) {
-        if (supplier.storeId == storeOf(request))
+        if (supplier.storeId == storeIdOf(request))
             found.append(&supplier);
     }
     std::sort(found.begin(), found.end(), [](const Supplier *a, const Supplier *b) {
@@ -626,33 +611,33 @@ FakeResponse supplierList(PurchaseState &state, const RecordedRequest &request)
     QJsonArray answer;
     for (const Supplier *supplier : found)
         answer.append(supplierJson(state, *supplier));
-    return FakeResponse::json(jsonBytes(answer));
+    return FakeResponse::json(jsonBytesOf(answer));
 }
 
 FakeResponse oneSupplier(PurchaseState &state, const RecordedRequest &request)
 {
     QMutexLocker lock(&state.mutex);
     const Supplier *supplier = findSupplier(state, request);
-    return supplier ? FakeResponse::json(jsonBytes(supplierJson(state, *supplier)))
+    return supplier ? FakeResponse::json(jsonBytesOf(supplierJson(state, *supplier)))
                     : notFound(QStringLiteral("Supplier"));
 }
 
 FakeResponse saveSupplier(PurchaseState &state, const RecordedRequest &request, bool creating)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     const QString name = body[QLatin1String("name")].toString().simplified();
     if (name.isEmpty())
         return invalid(QStringLiteral("A name is required."));
     QMutexLocker lock(&state.mutex);
     for (const Supplier &other : std::as_const(state.suppliers)) {
-        if (other.storeId == storeOf(request) && supplierKey(other.name) == supplierKey(name) &&
+        if (other.storeId == storeIdOf(request) && supplierKey(other.name) == supplierKey(name) &&
             (creating || other.id != request.pathParams.value(QStringLiteral("id"))))
             return FakeResponse::error(409, QStringLiteral("SUPPLIER_EXISTS"),
                                        QStringLiteral("A supplier with this name exists."));
     }
     Supplier *supplier = nullptr;
     if (creating) {
-        state.suppliers.append({newId(), storeOf(request), name, {}, {}});
+        state.suppliers.append({newId(), storeIdOf(request), name, {}, {}});
         supplier = &state.suppliers.last();
     } else if (!(supplier = findSupplier(state, request))) {
         return notFound(QStringLiteral("Supplier"));
@@ -664,7 +649,7 @@ FakeResponse saveSupplier(PurchaseState &state, const RecordedRequest &request, 
         if (purchase.supplierId == supplier->id)
             purchase.vendorName = name;
     }
-    return FakeResponse::json(jsonBytes(supplierJson(state, *supplier)), creating ? 201 : 200);
+    return FakeResponse::json(jsonBytesOf(supplierJson(state, *supplier)), creating ? 201 : 200);
 }
 
 FakeResponse supplierProducts(PurchaseState &state, const RecordedRequest &request)
@@ -694,7 +679,7 @@ FakeResponse supplierProducts(PurchaseState &state, const RecordedRequest &reque
     QJsonArray answer;
     for (const QJsonObject &entry : std::as_const(byProduct))
         answer.append(entry);
-    return FakeResponse::json(jsonBytes(answer));
+    return FakeResponse::json(jsonBytesOf(answer));
 }
 
 QString daysAgo(int days)
@@ -763,7 +748,7 @@ void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> sto
     backend.on("GET", "/stock-purchases/:id", [state](const RecordedRequest &request) {
         QMutexLocker lock(&state->mutex);
         const Purchase *purchase = findPurchase(*state, request);
-        return purchase ? FakeResponse::json(jsonBytes(detailJson(*purchase)))
+        return purchase ? FakeResponse::json(jsonBytesOf(detailJson(*purchase)))
                         : notFound(QStringLiteral("Purchase"));
     });
     backend.on("PUT", "/stock-purchases/:id",

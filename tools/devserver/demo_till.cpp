@@ -1,6 +1,7 @@
 #include "demo_till.h"
 
 #include "demo_catalog.h"
+#include "demo_catalog_json.h"
 #include "demo_customers.h"
 
 #include "fake_backend/fake_backend.h"
@@ -19,22 +20,6 @@
 namespace corvanta::fake {
 
 namespace {
-
-QByteArray jsonBytes(const QJsonValue &value)
-{
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject bodyOf(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-QString storeOf(const RecordedRequest &request)
-{
-    return QString::fromUtf8(request.header("x-store-id").value_or(QByteArray()));
-}
 
 // Everything the till changes on the demo backend; handlers run on the server's thread.
 struct TillState
@@ -73,7 +58,7 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     {
         QMutexLocker lock(&state.catalog->mutex);
         for (const QJsonValue &each : std::as_const(state.catalog->products)) {
-            if (each[QLatin1String("storeId")].toString() == storeOf(request))
+            if (each[QLatin1String("storeId")].toString() == storeIdOf(request))
                 found.append(each.toObject());
         }
     }
@@ -92,13 +77,13 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     QJsonArray answer;
     for (const QJsonObject &product : found.mid(0, 100))
         answer.append(suggestionOf(product));
-    return FakeResponse::json(jsonBytes(answer));
+    return FakeResponse::json(jsonBytesOf(answer));
 }
 
 FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
                         const RecordedRequest &request)
 {
-    const QJsonObject sale = bodyOf(request);
+    const QJsonObject sale = bodyObjectOf(request);
     const QString syncId = sale[QLatin1String("offlineSyncId")].toString();
     if (syncId.isEmpty())
         return FakeResponse::error(422, QStringLiteral("VALIDATION"),
@@ -109,17 +94,17 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
             syncId, QStringLiteral("R-%1").arg(state.receipts.size() + 1, 6, 10, QLatin1Char('0')));
         if (sale[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
             state.cashSales += sale[QLatin1String("total")].toDouble();
-        customers.recordSale(storeOf(request), sale, state.receipts.value(syncId), syncId);
+        customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
     }
     return FakeResponse::json(
-        jsonBytes(QJsonObject{{"receiptNumber", state.receipts.value(syncId)}, {"id", syncId}}),
+        jsonBytesOf(QJsonObject{{"receiptNumber", state.receipts.value(syncId)}, {"id", syncId}}),
         201);
 }
 
 FakeResponse dayClose(TillState &state)
 {
     QMutexLocker lock(&state.mutex);
-    return FakeResponse::json(jsonBytes(
+    return FakeResponse::json(jsonBytesOf(
         QJsonObject{{"close", state.dayClose ? QJsonValue(*state.dayClose) : QJsonValue()},
                     {"breakdown", QJsonObject{{"cashSales", state.cashSales},
                                               {"cashOnCredit", 0},
@@ -131,7 +116,7 @@ FakeResponse dayClose(TillState &state)
 
 FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     QMutexLocker lock(&state.mutex);
     const double expected = body[QLatin1String("openingFloat")].toDouble() + state.cashSales;
     const double counted = body[QLatin1String("countedCash")].toDouble();
@@ -146,7 +131,7 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
         {"userName", "Demo Owner"},
         {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
     state.dayClose = close;
-    return FakeResponse::json(jsonBytes(close), 201);
+    return FakeResponse::json(jsonBytesOf(close), 201);
 }
 
 } // namespace
@@ -165,7 +150,7 @@ void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &c
     backend.on("POST", "/day-close",
                [state](const RecordedRequest &request) { return closeDay(*state, request); });
     backend.on("GET", "/users/me/discount-limit",
-               FakeResponse::json(jsonBytes(
+               FakeResponse::json(jsonBytesOf(
                    QJsonObject{{"cashierDiscountPercent", 10}, {"myLimitPercent", 100}})));
 }
 
