@@ -16,9 +16,8 @@
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
-#include "core/widgets/page_loader.h"
-#include "core/widgets/query_error_state.h"
 #include "core/widgets/window_size.h"
 #include "features/customers/utils/payment_amount.h"
 #include "features/customers/widgets/customer_form_dialog.h"
@@ -143,46 +142,52 @@ void CustomerDetailScreen::render()
     _amount = nullptr;
     _submit = nullptr;
     _overDue = nullptr;
-    if (_loading) {
-        _content = new PageLoader(translator, {});
-    } else if (_error) {
-        QueryErrorState::Options options;
-        options.onRetry = [this] { load(); };
-        options.message = _error;
-        _content = new QueryErrorState(translator, std::move(options));
-    } else if (!_customer) {
-        _content = new QWidget;
-        auto *column = new QVBoxLayout(_content);
-        column->setAlignment(Qt::AlignCenter);
-        column->addWidget(plainLabel(translator.tr(QStringLiteral("customers.empty_title")),
-                                     QStringLiteral("customerDetailMissing")));
-        auto *back = new QPushButton(translator.tr(QStringLiteral("common.back")));
-        connect(back, &QPushButton::clicked, this,
-                [this] { ReturnToNavigation::goBackOr(_router, QStringLiteral("/customers")); });
-        column->addWidget(back, 0, Qt::AlignHCenter);
-    } else {
-        const int width = window() ? window()->width() : this->width();
-        const bool medium = width >= Breakpoints::wide;
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *page = new QWidget;
-        page->setProperty("surface", QStringLiteral("page"));
-        auto *column = new QVBoxLayout(page);
-        const int margin = medium ? 24 : 16;
-        column->setContentsMargins(margin, margin, margin, margin);
-        column->setSpacing(20);
-        column->addWidget(buildHeader());
-        auto *body = medium ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
-        body->setSpacing(24);
-        body->addWidget(buildLeftColumn(), 5, medium ? Qt::AlignTop : Qt::Alignment());
-        body->addWidget(buildHistory(), 7);
-        column->addLayout(body);
-        column->addStretch();
-        scroll->setWidget(page);
-        _content = scroll;
-    }
+    _content = makeLoadStateWidget(translator, {.loading = _loading,
+                                                .failed = _error.has_value(),
+                                                .errorText = _error,
+                                                .onRetry = [this] { load(); }});
+    if (!_content)
+        _content = _customer ? buildPage() : buildMissing();
     layout()->addWidget(_content);
+}
+
+QWidget *CustomerDetailScreen::buildMissing()
+{
+    const Translator &translator = *_app.translator;
+    auto *missing = new QWidget;
+    auto *column = new QVBoxLayout(missing);
+    column->setAlignment(Qt::AlignCenter);
+    column->addWidget(plainLabel(translator.tr(QStringLiteral("customers.empty_title")),
+                                 QStringLiteral("customerDetailMissing")));
+    auto *back = new QPushButton(translator.tr(QStringLiteral("common.back")));
+    connect(back, &QPushButton::clicked, this,
+            [this] { ReturnToNavigation::goBackOr(_router, QStringLiteral("/customers")); });
+    column->addWidget(back, 0, Qt::AlignHCenter);
+    return missing;
+}
+
+QWidget *CustomerDetailScreen::buildPage()
+{
+    const int width = window() ? window()->width() : this->width();
+    const bool medium = width >= Breakpoints::wide;
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    auto *column = new QVBoxLayout(page);
+    const int margin = medium ? 24 : 16;
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(20);
+    column->addWidget(buildHeader());
+    auto *body = medium ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
+    body->setSpacing(24);
+    body->addWidget(buildLeftColumn(), 5, medium ? Qt::AlignTop : Qt::Alignment());
+    body->addWidget(buildHistory(), 7);
+    column->addLayout(body);
+    column->addStretch();
+    scroll->setWidget(page);
+    return scroll;
 }
 
 QWidget *CustomerDetailScreen::buildHeader()

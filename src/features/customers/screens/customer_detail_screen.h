@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 private:
     void render();
+    QWidget *buildMissing();
+    QWidget *buildPage();
     QWidget *buildHeader();
     QWidget *buildLeftColumn();
     QWidget *buildHistory();

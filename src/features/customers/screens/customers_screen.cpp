@@ -13,10 +13,9 @@
 #include "core/utils/money_format.h"
 #include "core/utils/whatsapp.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
-#include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
-#include "core/widgets/query_error_state.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
@@ -282,15 +281,12 @@ void CustomersScreen::renderList()
     const Translator &translator = *_app.translator;
     clearLayout(_list);
     const CustomersProvider &state = *_provider;
-    if (state.loading()) {
-        _list->addWidget(new PageLoader(translator, {}));
-        return;
-    }
-    if (state.error() && state.customers().isEmpty()) {
-        QueryErrorState::Options options;
-        options.onRetry = [this] { _provider->fetch(); };
-        options.message = state.error();
-        _list->addWidget(new QueryErrorState(translator, std::move(options)));
+    if (QWidget *stand =
+            makeLoadStateWidget(translator, {.loading = state.loading(),
+                                             .failed = state.error() && state.customers().isEmpty(),
+                                             .errorText = state.error(),
+                                             .onRetry = [this] { _provider->fetch(); }})) {
+        _list->addWidget(stand);
         return;
     }
     if (state.customers().isEmpty()) {

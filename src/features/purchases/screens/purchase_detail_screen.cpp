@@ -13,9 +13,8 @@
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
-#include "core/widgets/page_loader.h"
-#include "core/widgets/query_error_state.h"
 #include "core/widgets/stat_card.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/purchase_edit_dialog.h"
@@ -131,18 +130,17 @@ void PurchaseDetailScreen::build()
 {
     delete _content;
     const Translator &translator = *_app.translator;
-    if (_loading && !_purchase) {
-        PageLoader::Options options;
-        options.label = translator.tr(QStringLiteral("purchases.loading"));
-        _content = new PageLoader(translator, options);
-    } else if (!_purchase) {
-        QueryErrorState::Options options;
-        options.onRetry = [this] { load(); };
-        options.message = _error;
-        _content = new QueryErrorState(translator, options);
-    } else {
+    _content =
+        _purchase
+            ? nullptr
+            : makeLoadStateWidget(
+                  translator, {.loading = _loading,
+                               .failed = true,
+                               .errorText = _error,
+                               .onRetry = [this] { load(); },
+                               .loadingLabel = translator.tr(QStringLiteral("purchases.loading"))});
+    if (!_content)
         _content = buildContent();
-    }
     layout()->addWidget(_content);
 }
 

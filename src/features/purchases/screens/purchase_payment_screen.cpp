@@ -12,9 +12,8 @@
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
-#include "core/widgets/page_loader.h"
-#include "core/widgets/query_error_state.h"
 #include "features/purchases/providers/payment_allocation_controller.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
@@ -135,16 +134,13 @@ void PurchasePaymentScreen::build()
     _payingNow = nullptr;
     _remaining = nullptr;
     const Translator &translator = *_app.translator;
-    if (_error && !_purchase) {
-        QueryErrorState::Options options;
-        options.onRetry = [this] { load(); };
-        options.message = _error;
-        _content = new QueryErrorState(translator, options);
-    } else if (!_purchase) {
-        _content = new PageLoader(translator, {});
-    } else {
+    _content = _purchase ? nullptr
+                         : makeLoadStateWidget(translator, {.loading = !_error,
+                                                            .failed = true,
+                                                            .errorText = _error,
+                                                            .onRetry = [this] { load(); }});
+    if (!_content)
         _content = buildForm();
-    }
     layout()->addWidget(_content);
     updateTotals();
 }

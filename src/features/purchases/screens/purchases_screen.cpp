@@ -17,13 +17,12 @@
 #include "core/widgets/app_table_column.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
-#include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
 #include "core/widgets/pending_card.h"
 #include "core/widgets/pending_chip.h"
 #include "core/widgets/pending_record_list.h"
-#include "core/widgets/query_error_state.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
@@ -336,19 +335,13 @@ void PurchasesScreen::renderBody()
     _bodyState = nullptr;
     const Translator &translator = *_app.translator;
     const bool empty = _provider->items().isEmpty();
-    if (!_provider->loaded() && _provider->loading()) {
-        _bodyState = new PageLoader(translator, {});
-    } else if (_provider->error() && empty) {
-        QueryErrorState::Options options;
-        options.onRetry = [this] { _provider->fetch(); };
-        options.message = _provider->error();
-        _bodyState = new QueryErrorState(translator, options);
-    } else if (empty && _provider->loaded()) {
-        auto *none = new QLabel(translator.tr(QStringLiteral("purchases.empty")));
-        none->setAlignment(Qt::AlignCenter);
-        none->setProperty("muted", true);
-        _bodyState = none;
-    }
+    _bodyState = makeLoadStateWidget(
+        translator, {.loading = !_provider->loaded() && _provider->loading(),
+                     .failed = empty && _provider->error(),
+                     .errorText = _provider->error(),
+                     .onRetry = [this] { _provider->fetch(); },
+                     .empty = empty && _provider->loaded(),
+                     .emptyText = translator.tr(QStringLiteral("purchases.empty"))});
     _list->setVisible(!_bodyState);
     if (_bodyState) {
         _bodyState->setObjectName(QStringLiteral("purchasesBodyState"));

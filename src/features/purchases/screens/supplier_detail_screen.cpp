@@ -14,10 +14,10 @@
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
-#include "core/widgets/query_error_state.h"
 #include "core/widgets/stat_card.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/tel_link.h"
@@ -234,16 +234,13 @@ void SupplierDetailScreen::build()
 {
     delete _content;
     const Translator &translator = *_app.translator;
-    if (_loading && !_supplier) {
-        _content = new PageLoader(translator, {});
-    } else if (!_supplier) {
-        QueryErrorState::Options options;
-        options.onRetry = [this] { load(); };
-        options.message = _error;
-        _content = new QueryErrorState(translator, options);
-    } else {
+    _content = _supplier ? nullptr
+                         : makeLoadStateWidget(translator, {.loading = _loading,
+                                                            .failed = true,
+                                                            .errorText = _error,
+                                                            .onRetry = [this] { load(); }});
+    if (!_content)
         _content = buildPage();
-    }
     layout()->addWidget(_content);
 }
 

@@ -9,9 +9,8 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_table_column.h"
+#include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
-#include "core/widgets/page_loader.h"
-#include "core/widgets/query_error_state.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
@@ -172,19 +171,13 @@ void SuppliersScreen::render()
 
     delete _bodyState;
     _bodyState = nullptr;
-    if (_book->loading() && _book->suppliers().isEmpty()) {
-        _bodyState = new PageLoader(translator, {});
-    } else if (_book->error()) {
-        QueryErrorState::Options options;
-        options.onRetry = [this] { _book->retry(); };
-        options.message = _book->error();
-        _bodyState = new QueryErrorState(translator, options);
-    } else if (_rows->rowCount() == 0) {
-        auto *none = new QLabel(translator.tr(QStringLiteral("suppliers.empty")));
-        none->setAlignment(Qt::AlignCenter);
-        none->setProperty("muted", true);
-        _bodyState = none;
-    }
+    _bodyState = makeLoadStateWidget(
+        translator, {.loading = _book->loading() && _book->suppliers().isEmpty(),
+                     .failed = _book->error().has_value(),
+                     .errorText = _book->error(),
+                     .onRetry = [this] { _book->retry(); },
+                     .empty = _rows->rowCount() == 0,
+                     .emptyText = translator.tr(QStringLiteral("suppliers.empty"))});
     _list->setVisible(!_bodyState);
     if (_bodyState) {
         _bodyState->setObjectName(QStringLiteral("suppliersBodyState"));
