@@ -7,6 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache python3 clang-format git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
     qcoro-qt6-dev qtkeychain-qt6-dev qt6-multimedia-dev qt6-connectivity-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libzxing-dev libsimdjson-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
     fonts-open-sans fonts-noto-core fonts-dejavu-core fonts-material-design-icons-iconfont

@@ -1,4 +1,5 @@
 #include "core/platform/qt_audio_player.h"
+#include "core/platform/media_elements.h"
 
 #include <QAudioOutput>
 #include <QFile>
@@ -16,13 +17,25 @@ QtAudioPlayer::~QtAudioPlayer() = default;
 void QtAudioPlayer::play(const QString &name, float volume)
 {
     const QString resource = QStringLiteral(":/sounds/") + name + QStringLiteral(".mp3");
-    if (!QFile::exists(resource))
+    if (!QFile::exists(resource) || !playable())
         return;
     // Playback errors arrive as signals that nothing listens to: a failed sound stays silent.
     Player &sound = playerFor(name, QUrl(QStringLiteral("qrc") + resource));
     sound.player->stop();
     sound.output->setVolume(volume);
     sound.player->play();
+}
+
+bool QtAudioPlayer::playable()
+{
+    if (mediaPlayerCanBeCreated())
+        return true;
+    if (!_silenceExplained) {
+        _silenceExplained = true;
+        qWarning("Sounds are off: GStreamer's base plug-ins are missing (on Debian, install "
+                 "gstreamer1.0-plugins-base and gstreamer1.0-plugins-good).");
+    }
+    return false;
 }
 
 QtAudioPlayer::Player &QtAudioPlayer::playerFor(const QString &name, const QUrl &source)

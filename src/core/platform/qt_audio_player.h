@@ -29,8 +29,10 @@ private:
         QAudioOutput *output = nullptr;
     };
     Player &playerFor(const QString &name, const QUrl &source);
+    bool playable();
 
     QHash<QString, Player> _players;
+    bool _silenceExplained = false;
 };
 
 } // namespace corvanta

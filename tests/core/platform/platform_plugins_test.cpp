@@ -1,6 +1,8 @@
 #include "core/platform/audio_player.h"
+#include "core/platform/media_elements.h"
 #include "core/platform/platform_plugins.h"
 #include "core/platform/qt_app_lifecycle.h"
+#include "core/platform/qt_audio_player.h"
 #include "core/platform/qt_connectivity_monitor.h"
 #include "core/platform/qt_file_selector.h"
 #include "core/platform/system_printing.h"
@@ -21,6 +23,18 @@
 using namespace corvanta;
 
 namespace {
+
+// Qt's GStreamer player crashes when it is made on a machine without GStreamer's base plug-ins; a
+// cue then plays nothing instead, and where they are installed it plays.
+TEST(QtAudioPlayer, PlaysACueOrStaysSilentButNeverTakesTheProgramDown)
+{
+    EXPECT_TRUE(gstreamerHasElements({"queue", "fakesink"}));
+    EXPECT_FALSE(gstreamerHasElements({"queue", "corvanta-no-such-element"}));
+    QtAudioPlayer player;
+    player.play(QStringLiteral("success"), 0.0f);
+    player.play(QStringLiteral("success"), 0.0f);
+    player.play(QStringLiteral("checkout"), 0.0f);
+}
 
 TEST(PluginRegistry, HoldsTheFivePluginsInTheHostsOrderAndFindsThemByInterface)
 {
