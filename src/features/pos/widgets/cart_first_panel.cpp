@@ -42,9 +42,9 @@ CartFirstPanel::CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::A
     column->addLayout(_stack, 1);
     buildLines(false);
 
-    _foot = new CartMoneySummary(cart, nullptr, *app.auth, *app.translator, *app.format,
-                                 _actions.onPay, _actions.onQuickCash);
-    _foot->setProperty("invoice", true);
+    _foot =
+        new CartMoneySummary(cart, nullptr, *app.auth, *app.translator, *app.format, _actions.onPay,
+                             _actions.onQuickCash, CartMoneySummary::Form::invoice);
     auto *limit = new DiscountLimit(app, this);
     _foot->discount().setLimit(limit->percent());
     connect(limit, &DiscountLimit::changed, this,
@@ -93,6 +93,7 @@ void CartFirstPanel::refresh()
     _stack->setCurrentIndex(empty ? 0 : 1);
     _list->refresh();
     _foot->payRow()->setEnabled(!empty);
+    _foot->setClearShown(!empty);
 }
 
 void CartFirstPanel::resizeEvent(QResizeEvent *event)
@@ -102,6 +103,7 @@ void CartFirstPanel::resizeEvent(QResizeEvent *event)
         buildLines(width() >= kWideLinesFrom);
         refresh();
     }
+    _foot->setWide(width() >= kWideFootFrom);
     // The lines always keep room for one line; the foot scrolls before that.
     const int room = std::max(0, height() - kLinesKeep - _foot->payRow()->sizeHint().height());
     _footScroll->setMaximumHeight(room);

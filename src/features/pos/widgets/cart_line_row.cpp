@@ -126,6 +126,7 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     notice->setContentsMargins(ticket ? 0 : 8, ticket ? 0 : 4, ticket ? 0 : 8, ticket ? 0 : 4);
     notice->addWidget(new IconView(AppIcons::warningAmber, 16, QColor(AppColors::warning)));
     _overstockText = new ElidedLabel;
+    _overstockText->setObjectName(QStringLiteral("posLineOverstockText"));
     _overstockText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     notice->addWidget(_overstockText, 1);
     _fixStock = new QPushButton(translator.tr(QStringLiteral("pos.fixStock")));
@@ -253,8 +254,12 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
             _translator.trParams(QStringLiteral("pos.foundAtCounter"),
                                  {{QStringLiteral("count"), formatQuantity(over, _format)},
                                   {QStringLiteral("unit"), unitName()}}));
+        // A ticket has room for one of the two: the link when it can fix, else the message; the
+        // whole message stays on the row's tooltip either way.
         _overstock->setToolTip(_overstockText->text());
-        _fixStock->setVisible(_actions.fixStock && item.productId.has_value());
+        const bool fixable = _actions.fixStock && item.productId.has_value();
+        _fixStock->setVisible(fixable);
+        _overstockText->setVisible(_form != CartLineForm::ticket || !fixable);
     }
 }
 
