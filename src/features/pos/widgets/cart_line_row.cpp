@@ -238,8 +238,12 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
                               price);
         else
             detail = price;
-        detail += QStringLiteral(" \u00d7 ") + formatQuantity(item.quantity, _format) + u' ' +
-                  unitName().toHtmlEscaped();
+        // A ticket's stepper already shows the quantity: its price line names the unit alone.
+        if (_form == CartLineForm::ticket)
+            detail += QStringLiteral(" \u00b7 ") + unitName().toHtmlEscaped();
+        else
+            detail += QStringLiteral(" \u00d7 ") + formatQuantity(item.quantity, _format) + u' ' +
+                      unitName().toHtmlEscaped();
         _detail->setText(detail);
     }
     _total->setText(formatMoney(toMoney(item.unitPrice * item.quantity), _format));

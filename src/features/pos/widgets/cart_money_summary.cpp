@@ -153,6 +153,8 @@ void CartMoneySummary::arrangeInvoice(QWidget *subtotalRow)
     auto *moneyColumn = new QVBoxLayout(money);
     moneyColumn->setContentsMargins(0, 0, 0, 0);
     moneyColumn->setSpacing(8);
+    // Height to spare goes above the rows: the money keeps to the foot's bottom, by the total.
+    moneyColumn->addStretch(1);
     moneyColumn->addWidget(subtotalRow);
     moneyColumn->addWidget(_discount);
     moneyColumn->addWidget(_taxRow);

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 #include <QToolButton>
 
 using namespace corvanta;
@@ -348,6 +349,9 @@ TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillA
     auto *older = shown<QWidget>(QStringLiteral("posCartLine_p2"));
     ASSERT_TRUE(newest && older);
     EXPECT_LT(newest->x(), older->x()) << "the newest line is the first ticket";
+    const QString priceLine = newest->findChild<QLabel *>(QStringLiteral("posLineDetail"))->text();
+    EXPECT_TRUE(priceLine.contains(u'\u00b7') && !priceLine.contains(u'\u00d7'))
+        << "price and unit; the stepper shows the quantity";
     saveShot(QStringLiteral("dock-desktop-en"));
 
     click(QStringLiteral("posDockQuickActions"));
