@@ -352,6 +352,10 @@ TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillA
     const QString priceLine = newest->findChild<QLabel *>(QStringLiteral("posLineDetail"))->text();
     EXPECT_TRUE(priceLine.contains(u'\u00b7') && !priceLine.contains(u'\u00d7'))
         << "price and unit; the stepper shows the quantity";
+    auto *fade = shownChild<QWidget>(*tape, QStringLiteral("posTapeFade"));
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->geometry().right(), tape->width() - 1) << "over the tape's end edge";
+    EXPECT_TRUE(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
     saveShot(QStringLiteral("dock-desktop-en"));
 
     click(QStringLiteral("posDockQuickActions"));
