@@ -83,7 +83,7 @@ void CartFirstPanel::buildLines(bool wide)
                                    *_lineActions, *_app.translator, *_app.format);
         },
         Qt::Vertical, 8);
-    _list->setContentsMargins(20, 16, 20, 16);
+    _list->setContentsMargins(kLineSides, 16, kLineSides, 16);
     _stack->addWidget(_list);
 }
 
@@ -99,8 +99,10 @@ void CartFirstPanel::refresh()
 void CartFirstPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if ((width() >= kWideLinesFrom) != _wideLines) {
-        buildLines(width() >= kWideLinesFrom);
+    // A line takes its form from the width it gets: the panel's less the list's sides.
+    const bool wideLines = width() - 2 * kLineSides >= kWideLinesFrom;
+    if (wideLines != _wideLines) {
+        buildLines(wideLines);
         refresh();
     }
     _foot->setWide(width() >= kWideFootFrom);

@@ -17,8 +17,8 @@ class CartProvider;
 struct AppContext;
 struct CartLineActions;
 
-// The active cart as an invoice: large lines (with a thumbnail and a unit-price column from a
-// width of 600 on) above a foot with the money, the clear button, the large total and the pay
+// The active cart as an invoice: large lines (with a unit-price column once a line has a width
+// of 600) above a foot with the money, the clear button, the large total and the pay
 // buttons, in one row from a width of 680 on. The foot stays with an empty cart, without its
 // clear button and with its pay buttons dimmed.
 class CartFirstPanel : public QWidget
@@ -28,6 +28,7 @@ class CartFirstPanel : public QWidget
 public:
     static constexpr int kWideLinesFrom = 600;
     static constexpr int kWideFootFrom = 680;
+    static constexpr int kLineSides = 20;
     static constexpr int kLinesKeep = 88;
 
     CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::Actions actions,

@@ -404,7 +404,7 @@ TEST_F(TillLayoutsTest, TheCartFirstCardKeepsItsFootWithAnEmptyCart)
     EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartEmpty")));
 }
 
-TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndItsLinesWideFrom600)
+TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndALineWideFrom600)
 {
     PosScreen &screen = openTill();
     screen.addWithPending(catalog.at(0));
@@ -414,7 +414,7 @@ TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndItsLinesWideFrom600)
         int width;
         bool wideFoot;
         bool wideLines;
-    } cases[] = {{680, true, true}, {679, false, true}, {600, false, true}, {599, false, false}};
+    } cases[] = {{680, true, true}, {679, false, true}, {640, false, true}, {639, false, false}};
     for (const auto &each : cases) {
         SCOPED_TRACE(each.width);
         panel.resize(each.width, 700);
