@@ -1,12 +1,14 @@
 // The sale screen over an offline catalogue of 100,000 products, as the cashier meets it: the
 // till opened to its first drawn grid, one letter typed into the search field to the grid drawn
-// again, a scanned code to its line drawn in the cart, and the grid scrolled from end to end one
-// page at a time (the longest frame). Times are the UI thread's, with painting done at once.
+// again, a scanned code to its line drawn in the cart, a quantity step in a long cart to its
+// frame, and the grid scrolled from end to end one page at a time (the longest frame). Times are
+// the UI thread's, with painting done at once.
 #include "app/bootstrap.h"
 #include "app/corvanta_app.h"
 #include "core/app_context.h"
 #include "core/platform/plugin_registry.h"
 #include "core/router/router.h"
+#include "core/services/pos_layout_prefs.h"
 #include "fake_backend/fake_backend.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
@@ -26,8 +28,10 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +109,8 @@ public:
         waitUntil([this] { return !till(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    void setTillLayout(const QString &layout) { _app->context().posLayoutPrefs->setLayout(layout); }
 
     PosScreen *till() const { return _root->findChild<PosScreen *>(); }
     ProductGridSection *grid() const { return _root->findChild<ProductGridSection *>(); }
@@ -203,34 +209,80 @@ void BM_ScanToCartLineDrawn(benchmark::State &state)
 }
 BENCHMARK(BM_ScanToCartLineDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A quantity step on one line of a long cart: only that line and the figures are redrawn.
-void BM_QuantityChangeInLongCart(benchmark::State &state)
+// Counts the paint events of the widgets it watches: proof that a timed frame drew the line.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A plus on one line of a cart of 200 lines, in the cart view of each till layout (the side
+// panel, the dock's tape, the invoice), timed from the tap to the end of the frame that shows it:
+// the posted layout and paint requests handled as the event loop would.
+void BM_QuantityStepInCartOf200Lines(benchmark::State &state, const char *layout)
 {
     Shop shop;
+    shop.setTillLayout(QString::fromLatin1(layout));
     PosScreen *till = shop.openTill();
-    auto *panel = till->findChild<CartPanel *>();
     const QList<Product> all = bench::generatedProducts(kCatalogSize);
     for (int i = 0; i < 200; ++i)
         till->addWithPending(all.at(i * 400));
     QCoreApplication::processEvents();
     const QStringList lines = till->cart().lineIds();
+    PaintCounter counter;
     std::mt19937 random(9);
     std::vector<double> times;
     for (auto _ : state) {
         for (int i = 0; i < 300; ++i) {
             const QString &lineId = lines.at(std::uniform_int_distribution<int>(0, 199)(random));
+            auto *line = till->findChild<QWidget *>(QStringLiteral("posCartLine_") + lineId);
+            auto *plus =
+                line ? line->findChild<QToolButton *>(QStringLiteral("posLinePlus")) : nullptr;
+            if (!plus) {
+                state.SkipWithError("the line has no plus button");
+                return;
+            }
+            // The cashier taps a line in view.
+            for (QWidget *up = line->parentWidget(); up; up = up->parentWidget()) {
+                if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                    scroll->ensureWidgetVisible(line, 0, 0);
+                    break;
+                }
+            }
+            QCoreApplication::processEvents();
+            line->installEventFilter(&counter);
             QElapsedTimer timer;
             timer.start();
-            panel->setLineQuantity(lineId, till->cart().itemFor(lineId)->quantity + 1);
-            panel->repaint();
+            plus->click();
+            // Layouts post paint requests of their own: the frame ends when nothing is left.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
             times.push_back(micros(timer));
+            line->removeEventFilter(&counter);
             QCoreApplication::processEvents();
         }
     }
+    if (counter.paints == 0)
+        state.SkipWithError("no frame drew a line");
     state.counters["lines"] = double(till->cart().items().size());
     bench::reportPercentiles(state, times);
 }
-BENCHMARK(BM_QuantityChangeInLongCart)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_QuantityStepInCartOf200Lines, sidePanel, "grid")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_QuantityStepInCartOf200Lines, dockTape, "big")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_QuantityStepInCartOf200Lines, invoice, "cart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ScrollGridEndToEnd(benchmark::State &state)
 {

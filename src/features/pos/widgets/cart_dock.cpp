@@ -18,8 +18,11 @@
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_tabs.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -61,6 +64,52 @@ QFrame *rule()
     line->setProperty("divider", true);
     return line;
 }
+
+// The band over the tape's end edge that fades the dock's white into the tickets running under
+// it. Taps go through it to the ticket beneath.
+class TapeFade : public QWidget
+{
+public:
+    static constexpr int kWidth = 40;
+
+    explicit TapeFade(QWidget *tape)
+        : QWidget(tape)
+    {
+        setObjectName(QStringLiteral("posTapeFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        tape->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        QLinearGradient fade(rtl ? width() : 0, 0, rtl ? 0 : width(), 0);
+        QColor clear(AppColors::surface);
+        clear.setAlpha(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(1, QColor(AppColors::surface));
+        painter.fillRect(rect(), fade);
+    }
+
+private:
+    void place()
+    {
+        const QWidget *tape = parentWidget();
+        const bool rtl = tape->layoutDirection() == Qt::RightToLeft;
+        setGeometry(rtl ? 0 : tape->width() - kWidth, 0, kWidth, tape->height());
+        raise();
+    }
+};
 
 } // namespace
 
@@ -105,6 +154,7 @@ CartDock::CartDock(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
         Qt::Horizontal, 8, true);
     _tape->setObjectName(QStringLiteral("posTape"));
     _tape->setFixedHeight(CartLineRow::kTicketHeight + 2);
+    new TapeFade(_tape);
     row->addWidget(_tape, 1, Qt::AlignVCenter);
 
     row->addWidget(buildTotal());

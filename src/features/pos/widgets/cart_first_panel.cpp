@@ -42,9 +42,9 @@ CartFirstPanel::CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::A
     column->addLayout(_stack, 1);
     buildLines(false);
 
-    _foot = new CartMoneySummary(cart, nullptr, *app.auth, *app.translator, *app.format,
-                                 _actions.onPay, _actions.onQuickCash);
-    _foot->setProperty("invoice", true);
+    _foot =
+        new CartMoneySummary(cart, nullptr, *app.auth, *app.translator, *app.format, _actions.onPay,
+                             _actions.onQuickCash, CartMoneySummary::Form::invoice);
     auto *limit = new DiscountLimit(app, this);
     _foot->discount().setLimit(limit->percent());
     connect(limit, &DiscountLimit::changed, this,
@@ -83,7 +83,7 @@ void CartFirstPanel::buildLines(bool wide)
                                    *_lineActions, *_app.translator, *_app.format);
         },
         Qt::Vertical, 8);
-    _list->setContentsMargins(20, 16, 20, 16);
+    _list->setContentsMargins(kLineSides, 16, kLineSides, 16);
     _stack->addWidget(_list);
 }
 
@@ -93,15 +93,19 @@ void CartFirstPanel::refresh()
     _stack->setCurrentIndex(empty ? 0 : 1);
     _list->refresh();
     _foot->payRow()->setEnabled(!empty);
+    _foot->setClearShown(!empty);
 }
 
 void CartFirstPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if ((width() >= kWideLinesFrom) != _wideLines) {
-        buildLines(width() >= kWideLinesFrom);
+    // A line takes its form from the width it gets: the panel's less the list's sides.
+    const bool wideLines = width() - 2 * kLineSides >= kWideLinesFrom;
+    if (wideLines != _wideLines) {
+        buildLines(wideLines);
         refresh();
     }
+    _foot->setWide(width() >= kWideFootFrom);
     // The lines always keep room for one line; the foot scrolls before that.
     const int room = std::max(0, height() - kLinesKeep - _foot->payRow()->sizeHint().height());
     _footScroll->setMaximumHeight(room);

@@ -17,15 +17,18 @@ class CartProvider;
 struct AppContext;
 struct CartLineActions;
 
-// The active cart as an invoice: large lines (with a thumbnail and a unit-price column from a
-// width of 600 on) above a foot with the money, the clear button, the large total and the pay
-// buttons. The foot stays with an empty cart, its pay buttons dimmed.
+// The active cart as an invoice: large lines (with a unit-price column once a line has a width
+// of 600) above a foot with the money, the clear button, the large total and the pay
+// buttons, in one row from a width of 680 on. The foot stays with an empty cart, without its
+// clear button and with its pay buttons dimmed.
 class CartFirstPanel : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int kWideLinesFrom = 600;
+    static constexpr int kWideFootFrom = 680;
+    static constexpr int kLineSides = 20;
     static constexpr int kLinesKeep = 88;
 
     CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::Actions actions,

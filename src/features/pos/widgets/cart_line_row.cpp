@@ -126,6 +126,7 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     notice->setContentsMargins(ticket ? 0 : 8, ticket ? 0 : 4, ticket ? 0 : 8, ticket ? 0 : 4);
     notice->addWidget(new IconView(AppIcons::warningAmber, 16, QColor(AppColors::warning)));
     _overstockText = new ElidedLabel;
+    _overstockText->setObjectName(QStringLiteral("posLineOverstockText"));
     _overstockText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     notice->addWidget(_overstockText, 1);
     _fixStock = new QPushButton(translator.tr(QStringLiteral("pos.fixStock")));
@@ -237,8 +238,12 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
                               price);
         else
             detail = price;
-        detail += QStringLiteral(" \u00d7 ") + formatQuantity(item.quantity, _format) + u' ' +
-                  unitName().toHtmlEscaped();
+        // A ticket's stepper already shows the quantity: its price line names the unit alone.
+        if (_form == CartLineForm::ticket)
+            detail += QStringLiteral(" \u00b7 ") + unitName().toHtmlEscaped();
+        else
+            detail += QStringLiteral(" \u00d7 ") + formatQuantity(item.quantity, _format) + u' ' +
+                      unitName().toHtmlEscaped();
         _detail->setText(detail);
     }
     _total->setText(formatMoney(toMoney(item.unitPrice * item.quantity), _format));
@@ -253,8 +258,12 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
             _translator.trParams(QStringLiteral("pos.foundAtCounter"),
                                  {{QStringLiteral("count"), formatQuantity(over, _format)},
                                   {QStringLiteral("unit"), unitName()}}));
+        // A ticket has room for one of the two: the link when it can fix, else the message; the
+        // whole message stays on the row's tooltip either way.
         _overstock->setToolTip(_overstockText->text());
-        _fixStock->setVisible(_actions.fixStock && item.productId.has_value());
+        const bool fixable = _actions.fixStock && item.productId.has_value();
+        _fixStock->setVisible(fixable);
+        _overstockText->setVisible(_form != CartLineForm::ticket || !fixable);
     }
 }
 

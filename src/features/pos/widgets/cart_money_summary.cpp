@@ -32,11 +32,12 @@ QWidget *moneyRow(QLabel *name, QLabel *figure)
     return row;
 }
 
-QPushButton *payButton(const QString &name, const QString &text, std::function<void()> onTap)
+QPushButton *payButton(const QString &name, const QString &text, int height,
+                       std::function<void()> onTap)
 {
     auto *button = new QPushButton(text);
     button->setObjectName(name);
-    button->setFixedHeight(56);
+    button->setFixedHeight(height);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -52,7 +53,7 @@ QPushButton *payButton(const QString &name, const QString &text, std::function<v
 CartMoneySummary::CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard,
                                    const AuthProvider &auth, const Translator &translator,
                                    const FormatContext &format, std::function<void()> onPay,
-                                   std::function<void()> onQuickCash, QWidget *parent)
+                                   std::function<void()> onQuickCash, Form form, QWidget *parent)
     : QWidget(parent)
     , _cart(cart)
     , _auth(auth)
@@ -60,71 +61,142 @@ CartMoneySummary::CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard,
     , _format(format)
 {
     setObjectName(QStringLiteral("posCartSummary"));
+    setProperty("invoice", form == Form::invoice);
+
+    _clear = new QPushButton(translator.tr(QStringLiteral("pos.clearCart")).toUpper());
+    _clear->setObjectName(QStringLiteral("posClearCart"));
+    _clear->setIcon(IconView::toIcon(AppIcons::deleteOutline, 14, QColor(AppColors::rose)));
+    _clear->setFocusPolicy(Qt::NoFocus);
+    _clear->setCursor(Qt::PointingHandCursor);
+    connect(_clear, &QPushButton::clicked, this, [this] { _cart.closeCart(_cart.activeCartId()); });
+    _subtotal = new QLabel;
+    _subtotal->setObjectName(QStringLiteral("posSubtotal"));
+    QWidget *subtotalRow =
+        moneyRow(new QLabel(translator.tr(QStringLiteral("pos.subtotal"))), _subtotal);
+    _discount = new CartDiscountBlock(cart, keyboard, translator, format);
+    _taxName = new QLabel;
+    _taxAmount = new QLabel;
+    _taxAmount->setObjectName(QStringLiteral("posTaxAmount"));
+    _taxRow = moneyRow(_taxName, _taxAmount);
+    _taxRow->setObjectName(QStringLiteral("posTaxRow"));
+    _total = new QLabel;
+    _total->setObjectName(QStringLiteral("posCartTotal"));
+    _total->setProperty("textStyle", QStringLiteral("titleLarge"));
+    _taxIncluded = new QLabel;
+    _taxIncluded->setObjectName(QStringLiteral("posTaxIncluded"));
+    _taxIncluded->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _taxIncluded->setProperty("muted", true);
+    if (form == Form::side)
+        arrangeSide(subtotalRow);
+    else
+        arrangeInvoice(subtotalRow);
+
+    // The pay row stands apart, so that its host can keep it in view under a scrolling summary.
+    _payRow = new QWidget;
+    _payRow->setObjectName(QStringLiteral("posPayRow"));
+    _payRow->setProperty("invoice", form == Form::invoice);
+    auto *pay = new QHBoxLayout(_payRow);
+    pay->setContentsMargins(0, 10, 0, 0);
+    pay->setSpacing(10);
+    const int payHeight = form == Form::side ? 56 : 64;
+    QPushButton *quickCash =
+        payButton(QStringLiteral("posQuickCash"), translator.tr(QStringLiteral("pos.quickCash")),
+                  payHeight, std::move(onQuickCash));
+    quickCash->setIcon(IconView::toIcon(AppIcons::payments, 18, QColor(AppColors::onPrimary)));
+    // The side panel gives quick cash the larger share; the invoice's two buttons are equal.
+    pay->addWidget(quickCash, form == Form::side ? 3 : 1);
+    pay->addWidget(payButton(QStringLiteral("posPay"),
+                             translator.tr(QStringLiteral("pos.continue")), payHeight,
+                             std::move(onPay)),
+                   form == Form::side ? 2 : 1);
+
+    connect(&_cart, &CartProvider::changed, this, &CartMoneySummary::refresh);
+    connect(&_auth, &AuthProvider::changed, this, &CartMoneySummary::refresh);
+    refresh();
+}
+
+void CartMoneySummary::arrangeSide(QWidget *subtotalRow)
+{
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 0);
     column->setSpacing(8);
-
-    auto *clear = new QPushButton(translator.tr(QStringLiteral("pos.clearCart")).toUpper());
-    clear->setObjectName(QStringLiteral("posClearCart"));
-    clear->setIcon(IconView::toIcon(AppIcons::deleteOutline, 14, QColor(AppColors::rose)));
-    clear->setFocusPolicy(Qt::NoFocus);
-    clear->setCursor(Qt::PointingHandCursor);
-    connect(clear, &QPushButton::clicked, this, [this] { _cart.closeCart(_cart.activeCartId()); });
     // The clear button keeps to the right edge in either writing direction.
     auto *clearRow = new QWidget;
     clearRow->setLayoutDirection(Qt::LeftToRight);
     auto *clearLayout = new QHBoxLayout(clearRow);
     clearLayout->setContentsMargins(0, 0, 0, 0);
     clearLayout->addStretch(1);
-    clearLayout->addWidget(clear);
+    clearLayout->addWidget(_clear);
     column->addWidget(clearRow);
-
-    _subtotal = new QLabel;
-    _subtotal->setObjectName(QStringLiteral("posSubtotal"));
-    column->addWidget(
-        moneyRow(new QLabel(translator.tr(QStringLiteral("pos.subtotal"))), _subtotal));
-    _discount = new CartDiscountBlock(cart, keyboard, translator, format);
+    column->addWidget(subtotalRow);
     column->addWidget(_discount);
-    _taxName = new QLabel;
-    _taxAmount = new QLabel;
-    _taxAmount->setObjectName(QStringLiteral("posTaxAmount"));
-    _taxRow = moneyRow(_taxName, _taxAmount);
-    _taxRow->setObjectName(QStringLiteral("posTaxRow"));
     column->addWidget(_taxRow);
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setProperty("divider", true);
     column->addWidget(divider);
-    _total = new QLabel;
-    _total->setObjectName(QStringLiteral("posCartTotal"));
-    _total->setProperty("textStyle", QStringLiteral("titleLarge"));
-    auto *totalName = new QLabel(translator.tr(QStringLiteral("pos.total")));
+    auto *totalName = new QLabel(_translator.tr(QStringLiteral("pos.total")));
     totalName->setProperty("textStyle", QStringLiteral("titleMedium"));
     column->addWidget(moneyRow(totalName, _total));
-    _taxIncluded = new QLabel;
-    _taxIncluded->setObjectName(QStringLiteral("posTaxIncluded"));
-    _taxIncluded->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _taxIncluded->setProperty("muted", true);
     column->addWidget(_taxIncluded);
+}
 
-    // The pay row stands apart, so that its host can keep it in view under a scrolling summary.
-    _payRow = new QWidget;
-    _payRow->setObjectName(QStringLiteral("posPayRow"));
-    auto *pay = new QHBoxLayout(_payRow);
-    pay->setContentsMargins(0, 10, 0, 0);
-    pay->setSpacing(10);
-    QPushButton *quickCash =
-        payButton(QStringLiteral("posQuickCash"), translator.tr(QStringLiteral("pos.quickCash")),
-                  std::move(onQuickCash));
-    quickCash->setIcon(IconView::toIcon(AppIcons::payments, 18, QColor(AppColors::onPrimary)));
-    pay->addWidget(quickCash, 3);
-    pay->addWidget(payButton(QStringLiteral("posPay"),
-                             translator.tr(QStringLiteral("pos.continue")), std::move(onPay)),
-                   2);
+void CartMoneySummary::arrangeInvoice(QWidget *subtotalRow)
+{
+    // The money block beside the clear button and the large total on a wide foot, above them on
+    // a narrow one; the total keeps to the end side either way.
+    _invoiceBox = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    _invoiceBox->setContentsMargins(0, 10, 0, 0);
+    _invoiceBox->setSpacing(12);
+    auto *money = new QWidget;
+    money->setObjectName(QStringLiteral("posInvoiceMoney"));
+    auto *moneyColumn = new QVBoxLayout(money);
+    moneyColumn->setContentsMargins(0, 0, 0, 0);
+    moneyColumn->setSpacing(8);
+    // Height to spare goes above the rows: the money keeps to the foot's bottom, by the total.
+    moneyColumn->addStretch(1);
+    moneyColumn->addWidget(subtotalRow);
+    moneyColumn->addWidget(_discount);
+    moneyColumn->addWidget(_taxRow);
+    _invoiceBox->addWidget(money, 1);
 
-    connect(&_cart, &CartProvider::changed, this, &CartMoneySummary::refresh);
-    connect(&_auth, &AuthProvider::changed, this, &CartMoneySummary::refresh);
-    refresh();
+    auto *totalBox = new QWidget;
+    totalBox->setObjectName(QStringLiteral("posInvoiceTotal"));
+    totalBox->setMaximumWidth(kInvoiceTotalMax);
+    auto *totalColumn = new QVBoxLayout(totalBox);
+    totalColumn->setContentsMargins(0, 0, 0, 0);
+    totalColumn->setSpacing(0);
+    auto *caption = new QLabel(_translator.tr(QStringLiteral("pos.total")).toUpper());
+    caption->setObjectName(QStringLiteral("posInvoiceTotalCaption"));
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalColumn->addWidget(caption);
+    _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalColumn->addWidget(_total);
+    totalColumn->addWidget(_taxIncluded);
+
+    auto *end = new QWidget;
+    auto *endRow = new QHBoxLayout(end);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->setSpacing(16);
+    endRow->addWidget(_clear, 0, Qt::AlignBottom);
+    endRow->addWidget(totalBox, 1, Qt::AlignBottom | Qt::AlignRight);
+    _invoiceBox->addWidget(end, 0, Qt::AlignBottom);
+}
+
+void CartMoneySummary::setWide(bool wide)
+{
+    if (_invoiceBox)
+        _invoiceBox->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool CartMoneySummary::isWide() const
+{
+    return _invoiceBox && _invoiceBox->direction() == QBoxLayout::LeftToRight;
+}
+
+void CartMoneySummary::setClearShown(bool shown)
+{
+    _clear->setVisible(shown);
 }
 
 QString CartMoneySummary::taxLabel() const

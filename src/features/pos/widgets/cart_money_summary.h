@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -20,18 +21,27 @@ struct FormatContext;
 
 // The money of the active cart under its lines: clear, subtotal, discount, tax by the cart's tax
 // mode (an added line for exclusive tax, a note under the total for included tax), total, and the
-// two pay buttons. Each figure is rewritten only when its own value changes.
+// two pay buttons. Each figure is rewritten only when its own value changes. The side panel
+// stacks it all in one column; the invoice foot sets the money block beside (wide) or above
+// (narrow) the clear button and a large total, with two equal pay buttons under it.
 class CartMoneySummary : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Form { side, invoice };
+    static constexpr int kInvoiceTotalMax = 260;
+
     CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard, const AuthProvider &auth,
                      const Translator &translator, const FormatContext &format,
                      std::function<void()> onPay, std::function<void()> onQuickCash,
-                     QWidget *parent = nullptr);
+                     Form form = Form::side, QWidget *parent = nullptr);
 
     CartDiscountBlock &discount() const { return *_discount; }
+    // The invoice foot's form; the side panel has one form only.
+    void setWide(bool wide);
+    bool isWide() const;
+    void setClearShown(bool shown);
     // Quick cash and continue, for the host to place; not in the summary's own layout.
     QWidget *payRow() const { return _payRow; }
 
@@ -45,6 +55,8 @@ private:
         QString label;
         bool operator==(const Shown &) const = default;
     };
+    void arrangeSide(QWidget *subtotalRow);
+    void arrangeInvoice(QWidget *subtotalRow);
     void refresh();
     QString taxLabel() const;
 
@@ -53,6 +65,8 @@ private:
     const Translator &_translator;
     const FormatContext &_format;
     Shown _shown;
+    QBoxLayout *_invoiceBox = nullptr;
+    QPushButton *_clear;
     QLabel *_subtotal;
     CartDiscountBlock *_discount;
     QWidget *_taxRow;

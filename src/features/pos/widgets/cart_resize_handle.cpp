@@ -4,6 +4,8 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,9 +14,58 @@
 
 namespace corvanta {
 
+namespace {
+
+// Assistive technology meets the handle as a slider over the cart's width; setting its value
+// resizes the column as a key would.
+class HandleAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit HandleAccessible(CartResizeHandle *handle)
+        : QAccessibleWidget(handle, QAccessible::Slider)
+    {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return QString::number(currentValue().toInt());
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return int(std::lround(handle()->inputs().width)); }
+    void setCurrentValue(const QVariant &value) override { handle()->setWidthTo(value.toDouble()); }
+    QVariant maximumValue() const override { return handle()->inputs().maxWidth; }
+    QVariant minimumValue() const override { return handle()->inputs().minWidth; }
+    QVariant minimumStepSize() const override { return CartResizeHandle::kKeyStep; }
+
+private:
+    CartResizeHandle *handle() const { return static_cast<CartResizeHandle *>(widget()); }
+};
+
+QAccessibleInterface *handleAccessible(const QString &, QObject *object)
+{
+    if (auto *handle = qobject_cast<CartResizeHandle *>(object))
+        return new HandleAccessible(handle);
+    return nullptr;
+}
+
+} // namespace
+
 CartResizeHandle::CartResizeHandle(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(handleAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("posCartResizeHandle"));
     setFixedWidth(kWidth);
     setCursor(Qt::SplitHCursor);
@@ -24,9 +75,21 @@ CartResizeHandle::CartResizeHandle(QWidget *parent)
 
 void CartResizeHandle::setInputs(Inputs inputs)
 {
+    const long shownBefore = std::lround(_inputs.width);
     _inputs = std::move(inputs);
     setAccessibleName(_inputs.semanticLabel);
-    setAccessibleDescription(QString::number(std::lround(_inputs.width)));
+    if (std::lround(_inputs.width) != shownBefore && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent change(this, int(std::lround(_inputs.width)));
+        QAccessible::updateAccessibility(&change);
+    }
+}
+
+void CartResizeHandle::setWidthTo(double proposed)
+{
+    const double width = clamp(proposed);
+    report(width);
+    if (_inputs.onCommit)
+        _inputs.onCommit(width);
 }
 
 double CartResizeHandle::clamp(double proposed) const

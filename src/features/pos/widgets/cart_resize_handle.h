@@ -8,7 +8,8 @@ namespace corvanta {
 
 // The strip between the products and a resizable cart column. It turns drags and keys into
 // widths within its bounds and reports them: `onResize` for every visible change, `onCommit` for
-// the width to keep. It lays out nothing and stores nothing.
+// the width to keep. It lays out nothing and stores nothing. Assistive technology sees a slider
+// whose value is the width.
 class CartResizeHandle : public QWidget
 {
     Q_OBJECT
@@ -30,7 +31,11 @@ public:
     explicit CartResizeHandle(QWidget *parent = nullptr);
 
     void setInputs(Inputs inputs);
+    const Inputs &inputs() const { return _inputs; }
     bool isDragging() const { return _dragging; }
+    // A width asked for from outside a gesture (assistive technology): clamped, then reported
+    // and kept like a key step.
+    void setWidthTo(double proposed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,6 +6,7 @@
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/utils/cart_entry.h"
 #include "features/pos/widgets/cart_discount_block.h"
+#include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/pos_keyboard.h"
 #include "support/session_fixture.h"
@@ -260,6 +261,55 @@ TEST_F(CartPanelTest, LooseGoodsGoToTheNumpadAndShowThreeDecimals)
     QTest::mouseClick(inLine<QLabel>("p3", "posLineQuantity"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNumpadOpen(); }, 2000));
     EXPECT_FALSE(inLine<QLineEdit>("p3", "posLineQuantityField")->isVisible());
+}
+
+TEST_F(CartPanelTest, OverstockIsNoticedInEveryLineFormWithTheFixOnlyForThoseWhoMay)
+{
+    openTill();
+    CartItem line;
+    line.lineId = QStringLiteral("p4");
+    line.productId = line.lineId;
+    line.productName = QStringLiteral("Soybean Oil");
+    line.unitPrice = 189;
+    line.quantity = 5;
+    line.stock = 3;
+    line.unit = QStringLiteral("pcs");
+    std::optional<QString> fixed;
+    CartLineActions mayFix;
+    mayFix.fixStock = [&fixed](const QString &productId) { fixed = productId; };
+    const CartLineActions mayNot;
+    const struct
+    {
+        CartLineForm form;
+        bool fixable;
+    } cases[] = {{CartLineForm::compact, true},
+                 {CartLineForm::wide, false},
+                 {CartLineForm::ticket, true},
+                 {CartLineForm::ticket, false}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(int(each.form) * 10 + each.fixable);
+        fixed.reset();
+        CartLineRow row(line, each.form, each.fixable ? mayFix : mayNot, *context().translator,
+                        *context().format);
+        row.show();
+        auto *notice = row.findChild<QWidget *>(QStringLiteral("posLineOverstock"));
+        auto *message = row.findChild<QLabel *>(QStringLiteral("posLineOverstockText"));
+        auto *link = row.findChild<QPushButton *>(QStringLiteral("posLineFixStock"));
+        ASSERT_TRUE(notice && message && link);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(message->text().contains(u'2')) << message->text().toStdString();
+        EXPECT_EQ(notice->toolTip(), message->text()) << "the whole message on hover";
+        EXPECT_EQ(link->isVisible(), each.fixable);
+        const bool ticket = each.form == CartLineForm::ticket;
+        EXPECT_EQ(message->isVisible(), !(ticket && each.fixable))
+            << "a ticket has room for the link or the message";
+        EXPECT_EQ(row.findChild<QWidget *>(QStringLiteral("posLineDetail"))->isVisible(), !ticket)
+            << "on a ticket the notice takes the price line's place";
+        if (each.fixable) {
+            QTest::mouseClick(link, Qt::LeftButton);
+            EXPECT_EQ(fixed, QStringLiteral("p4"));
+        }
+    }
 }
 
 TEST_F(CartPanelTest, ClearClosesTheActiveCartOrEmptiesTheOnlyOne)

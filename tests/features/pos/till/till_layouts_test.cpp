@@ -10,6 +10,7 @@
 #include "features/pos/utils/till_layout.h"
 #include "features/pos/widgets/cart_dock.h"
 #include "features/pos/widgets/cart_first_panel.h"
+#include "features/pos/widgets/cart_money_summary.h"
 #include "features/pos/widgets/cart_resize_handle.h"
 #include "features/pos/widgets/desktop_cart_sidebar.h"
 #include "features/pos/widgets/held_carts_rail.h"
@@ -17,6 +18,8 @@
 #include "features/pos/widgets/phone_cart.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
 #include <QToolButton>
 
 using namespace corvanta;
@@ -300,6 +303,22 @@ TEST_F(TillLayoutsTest, TheResizeHandleDragsAndStepsWithinItsBoundsInEitherDirec
         EXPECT_EQ(sidebar->width(), each.width);
         EXPECT_EQ(context().posLayoutPrefs->cartWidth(), each.width);
     }
+
+    QAccessibleInterface *slider = QAccessible::queryAccessibleInterface(handle);
+    ASSERT_TRUE(slider && slider->valueInterface());
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name),
+              context().translator->tr(QStringLiteral("pos.checkoutCart")));
+    EXPECT_EQ(slider->valueInterface()->currentValue(), QVariant(480));
+    EXPECT_EQ(slider->text(QAccessible::Value), QStringLiteral("480"));
+    slider->valueInterface()->setCurrentValue(500.4);
+    EXPECT_EQ(sidebar->width(), 500) << "a value set from outside resizes like a key";
+    EXPECT_EQ(context().posLayoutPrefs->cartWidth(), 500);
+    EXPECT_EQ(slider->valueInterface()->currentValue(), QVariant(500));
+    slider->valueInterface()->setCurrentValue(9000);
+    EXPECT_EQ(sidebar->width(), bounds.max);
+    QTest::keyClick(handle, Qt::Key_Home);
+
     context().translator->setLanguage(QStringLiteral("ar"));
     QTest::qWait(100);
     handle = shown<CartResizeHandle>(QStringLiteral("posCartResizeHandle"));
@@ -330,6 +349,13 @@ TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillA
     auto *older = shown<QWidget>(QStringLiteral("posCartLine_p2"));
     ASSERT_TRUE(newest && older);
     EXPECT_LT(newest->x(), older->x()) << "the newest line is the first ticket";
+    const QString priceLine = newest->findChild<QLabel *>(QStringLiteral("posLineDetail"))->text();
+    EXPECT_TRUE(priceLine.contains(u'\u00b7') && !priceLine.contains(u'\u00d7'))
+        << "price and unit; the stepper shows the quantity";
+    auto *fade = shownChild<QWidget>(*tape, QStringLiteral("posTapeFade"));
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->geometry().right(), tape->width() - 1) << "over the tape's end edge";
+    EXPECT_TRUE(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
     saveShot(QStringLiteral("dock-desktop-en"));
 
     click(QStringLiteral("posDockQuickActions"));
@@ -369,12 +395,45 @@ TEST_F(TillLayoutsTest, TheCartFirstCardKeepsItsFootWithAnEmptyCart)
     ASSERT_TRUE(panel);
     EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartSummary")));
     EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("posQuickCash"))->isEnabled());
+    EXPECT_FALSE(shown<QWidget>(QStringLiteral("posClearCart"))) << "nothing to clear";
     screen.addWithPending(catalog.at(0));
     QTest::qWait(20);
     EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("posQuickCash"))->isEnabled());
     click(QStringLiteral("posClearCart"));
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartEmpty")));
+}
+
+TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndALineWideFrom600)
+{
+    PosScreen &screen = openTill();
+    screen.addWithPending(catalog.at(0));
+    CartFirstPanel panel(context(), cart(), {});
+    const struct
+    {
+        int width;
+        bool wideFoot;
+        bool wideLines;
+    } cases[] = {{680, true, true}, {679, false, true}, {640, false, true}, {639, false, false}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.width);
+        panel.resize(each.width, 700);
+        panel.show();
+        QTest::qWait(20);
+        EXPECT_EQ(panel.foot().isWide(), each.wideFoot);
+        auto *money = shownChild<QWidget>(panel, QStringLiteral("posInvoiceMoney"));
+        auto *total = shownChild<QWidget>(panel, QStringLiteral("posInvoiceTotal"));
+        ASSERT_TRUE(money && total);
+        const QRect moneyBox(money->mapTo(&panel, QPoint()), money->size());
+        const QRect totalBox(total->mapTo(&panel, QPoint()), total->size());
+        if (each.wideFoot)
+            EXPECT_GE(totalBox.left(), moneyBox.right()) << "the total beside the money";
+        else
+            EXPECT_GE(totalBox.top(), moneyBox.bottom()) << "the total under the money";
+        EXPECT_LE(total->width(), CartMoneySummary::kInvoiceTotalMax);
+        EXPECT_EQ(bool(shownChild<QWidget>(panel, QStringLiteral("posLineUnitPrice"))),
+                  each.wideLines);
+    }
 }
 
 TEST_F(TillLayoutsTest, PicturesEveryLayoutInEnglishAndArabic)
