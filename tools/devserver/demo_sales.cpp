@@ -61,6 +61,8 @@ QJsonObject recordedSale(const QString &storeId, const QJsonObject &payload,
         const double amount = cents(line[QLatin1String("unitPrice")].toDouble() *
                                     line[QLatin1String("quantity")].toDouble());
         const double tax = lineTax(amount, line[QLatin1String("taxRate")].toDouble(), mode);
+        line.insert(QStringLiteral("id"), QStringLiteral("%1-%2").arg(id).arg(items.size() + 1));
+        line.insert(QStringLiteral("saleId"), id);
         line.insert(QStringLiteral("total"), amount);
         line.insert(QStringLiteral("taxAmount"), tax);
         subtotal += amount;

@@ -188,8 +188,10 @@ void SaleDetailScreen::render()
     if (!_body)
         return;
     while (QLayoutItem *item = _body->takeAt(0)) {
-        if (item->widget())
+        if (item->widget()) {
+            item->widget()->hide();
             item->widget()->deleteLater();
+        }
         delete item;
     }
     const Translator &translator = *_app.translator;

@@ -64,9 +64,10 @@ QString timeZoneOf(const AppContext &app)
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
-        else if (QLayout *inner = item->layout())
+        } else if (QLayout *inner = item->layout())
             clearLayout(inner);
         delete item;
     }

@@ -95,8 +95,10 @@ SalesFilterContent::SalesFilterContent(const Translator &translator, SalesProvid
 void SalesFilterContent::rebuild()
 {
     while (QLayoutItem *item = layout()->takeAt(0)) {
-        if (item->widget())
+        if (item->widget()) {
+            item->widget()->hide();
             item->widget()->deleteLater();
+        }
         delete item;
     }
     SalesProvider *provider = &_provider;
@@ -109,6 +111,7 @@ void SalesFilterContent::rebuild()
         [provider](const QString &value) { provider->setStatusFilter(value); });
     status->setObjectName(QStringLiteral("salesStatusSelect"));
     if (!_inPanel) {
+        setFixedWidth(2 * kInlineSelectWidth + layout()->spacing());
         date->setFixedWidth(kInlineSelectWidth);
         status->setFixedWidth(kInlineSelectWidth);
         layout()->addWidget(date);
