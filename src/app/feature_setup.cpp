@@ -9,6 +9,7 @@
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
 #include "features/purchases/purchases_setup.h"
+#include "features/sales/sales_setup.h"
 
 namespace corvanta {
 
@@ -21,6 +22,7 @@ void setupFeatures(Router &router, AppContext &app)
     setupInventory(router, app);
     setupPurchases(router, app);
     setupCustomers(router, app);
+    setupSales(router, app);
 }
 
 } // namespace corvanta

@@ -3,11 +3,13 @@
 #include "demo_catalog.h"
 #include "demo_customers.h"
 #include "demo_purchases.h"
+#include "demo_sales.h"
 #include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
 
 #include <QJsonDocument>
+#include <QTimeZone>
 
 namespace corvanta::fake {
 
@@ -107,7 +109,9 @@ void DemoShop::install(FakeBackend &backend) const
     const DemoCustomers customers;
     customers.install(backend);
     // The till's fixed paths first: the catalogue's "/products/:id" would take them.
-    installDemoTill(backend, catalog, customers);
+    const DemoSalesLedger ledger(QTimeZone(6 * 3600));
+    ledger.install(backend);
+    installDemoTill(backend, catalog, customers, ledger);
     installDemoCatalog(backend, catalog);
     installDemoPurchases(backend, catalog);
 }

@@ -3,6 +3,7 @@
 #include "demo_catalog.h"
 #include "demo_catalog_json.h"
 #include "demo_customers.h"
+#include "demo_sales.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -81,7 +82,7 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
 }
 
 FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
-                        const RecordedRequest &request)
+                        const DemoSalesLedger &ledger, const RecordedRequest &request)
 {
     const QJsonObject sale = bodyObjectOf(request);
     const QString syncId = sale[QLatin1String("offlineSyncId")].toString();
@@ -95,6 +96,7 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
         if (sale[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
             state.cashSales += sale[QLatin1String("total")].toDouble();
         customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
+        ledger.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
     }
     return FakeResponse::json(
         jsonBytesOf(QJsonObject{{"receiptNumber", state.receipts.value(syncId)}, {"id", syncId}}),
@@ -137,14 +139,14 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 } // namespace
 
 void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
-                     const DemoCustomers &customers)
+                     const DemoCustomers &customers, const DemoSalesLedger &ledger)
 {
     auto state = std::make_shared<TillState>();
     state->catalog = catalog;
     backend.on("GET", "/products/smart-suggestions",
                [state](const RecordedRequest &request) { return suggestions(*state, request); });
-    backend.on("POST", "/sync", [state, customers](const RecordedRequest &request) {
-        return recordSale(*state, customers, request);
+    backend.on("POST", "/sync", [state, customers, ledger](const RecordedRequest &request) {
+        return recordSale(*state, customers, ledger, request);
     });
     backend.on("GET", "/day-close", [state](const RecordedRequest &) { return dayClose(*state); });
     backend.on("POST", "/day-close",

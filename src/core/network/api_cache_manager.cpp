@@ -76,8 +76,13 @@ std::shared_ptr<InFlightAnswer> ApiCacheManager::inFlight(const QString &key) co
 
 void ApiCacheManager::trackInFlight(const QString &key, std::shared_ptr<InFlightAnswer> answer)
 {
-    connect(answer->notifier(), &SettleNotifier::settled, this,
-            [this, key] { _inFlight.remove(key); });
+    // Only this flight's own entry goes: a write may have put a newer flight under the key.
+    const InFlightAnswer *flight = answer.get();
+    connect(answer->notifier(), &SettleNotifier::settled, this, [this, key, flight] {
+        if (const auto found = _inFlight.constFind(key);
+            found != _inFlight.constEnd() && found->get() == flight)
+            _inFlight.erase(found);
+    });
     _inFlight.insert(key, std::move(answer));
 }
 
@@ -91,6 +96,14 @@ void ApiCacheManager::invalidateStore(const QString &storeId)
         if (it->second.storeId == storeId || it->first.contains(marker))
             erase(it);
         it = next;
+    }
+    // A GET sent before the write may answer with the data from before it: no later GET waits
+    // for it, and its answer is not kept (ApiClient caches only the flight still tracked).
+    for (auto it = _inFlight.begin(); it != _inFlight.end();) {
+        if (it.key().contains(marker))
+            it = _inFlight.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -291,7 +291,9 @@ void ApiClient::onResponse(const Request &request, const ApiResponse &response)
             _cache.clear();
         return;
     }
-    if (response.statusCode == 200)
+    // A flight that a write detached carries data from before the write: it is not kept.
+    const bool detached = request.inFlight && _cache.inFlight(request.cacheKey) != request.inFlight;
+    if (response.statusCode == 200 && !detached)
         _cache.putResponse(request.key(), response, request.storeId());
     if (request.inFlight)
         request.inFlight->settle(response);

@@ -133,3 +133,23 @@ TEST_F(ApiClientTest, ANetworkFailureFallsBackToAnyCachedCopyButAnErrorAnswerNev
     backend.fault("GET", "/customers", Fault::answer(FakeResponse::json("{}", 500)));
     EXPECT_EQ(failureOf(client.get("/customers")).statusCode(), 500);
 }
+
+TEST_F(ApiClientTest, AGetSentAfterAWriteNeitherJoinsNorCachesOneSentBeforeIt)
+{
+    backend.on("GET", "/sales/s-1", counter());
+    backend.on("PATCH", "/sales/s-1/void", FakeResponse::json("{}"));
+    backend.fault("GET", "/sales/s-1", Fault::delayed(std::chrono::milliseconds(400)).once());
+
+    auto before = client.get("/sales/s-1");
+    await(client.patch("/sales/s-1/void"));
+    auto after = client.get("/sales/s-1");
+    const ApiResponse afterAnswer = await(std::move(after));
+    const ApiResponse beforeAnswer = await(std::move(before));
+    EXPECT_FALSE(afterAnswer.isCoalesced);
+    EXPECT_EQ(hits("GET", "/sales/s-1"), 2);
+    EXPECT_NE(n(afterAnswer), n(beforeAnswer));
+    // The cache holds what the GET after the write read, whichever answer came last.
+    const ApiResponse cached = await(client.get("/sales/s-1"));
+    EXPECT_TRUE(cached.isFromCache);
+    EXPECT_EQ(n(cached), n(afterAnswer));
+}

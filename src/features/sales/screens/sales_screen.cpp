@@ -1,0 +1,350 @@
+#include "features/sales/screens/sales_screen.h"
+
+#include "core/app_context.h"
+#include "core/db/outbox_data.h"
+#include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
+#include "core/network/api_client.h"
+#include "core/network/url_encoding.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/return_to_navigation.h"
+#include "core/sync/sync_engine.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/coalesced_reload.h"
+#include "core/utils/money_format.h"
+#include "core/utils/shop_time.h"
+#include "core/utils/time_zones.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/load_state_view.h"
+#include "core/widgets/page_header.h"
+#include "core/widgets/pagination_bar.h"
+#include "core/widgets/pending_card.h"
+#include "core/widgets/pending_chip.h"
+#include "core/widgets/pending_record_list.h"
+#include "core/widgets/row_cursor.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/window_size.h"
+#include "features/sales/providers/sales_provider.h"
+#include "features/sales/widgets/sale_card.h"
+#include "features/sales/widgets/sales_filters.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr double kReloadingOpacity = 0.6;
+
+int gridColumns(int width)
+{
+    if (width >= 1280)
+        return 4;
+    if (width >= Breakpoints::large)
+        return 3;
+    return width >= Breakpoints::medium ? 2 : 1;
+}
+
+QString timeZoneOf(const AppContext &app)
+{
+    const std::optional<UserInfo> &user = app.auth->user();
+    return user ? shopTimeZone(user->organizationTimezone, user->country)
+                : shopTimeZone(std::nullopt, std::nullopt);
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+} // namespace
+
+SalesScreen::SalesScreen(AppContext &app, Router &router, const QString &date, QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _router(router)
+    , _provider(
+          new SalesProvider(*app.api, *app.translator, *app.clock, timeZoneOf(app), date, this))
+    , _cursor(new RowCursor([this] { return int(_provider->sales().size()); },
+                            [this](int row) { openRow(row); }, this))
+    , _syncedReload(new CoalescedReload([this] { return _provider->fetch(); }, this))
+    // The counter's value at opening is the one this screen was made for: the route's period
+    // stands and no second load follows.
+    , _lastStoreGeneration(app.appState ? app.appState->storeGeneration() : 0)
+{
+    setObjectName(QStringLiteral("salesScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    connect(_provider, &SalesProvider::changed, _cursor, &RowCursor::resetActiveRow);
+    connect(_provider, &SalesProvider::changed, this, &SalesScreen::renderBody);
+    connect(_cursor, &RowCursor::activeRowChanged, this, &SalesScreen::renderBody);
+    new WindowSize(this, [this](QSize size) {
+        if (gridColumns(size.width()) != _builtColumns)
+            build();
+    });
+    new PageActionBinding({{PageActionKind::periodPrev, [this] { periodPrev(); }},
+                           {PageActionKind::periodNext, [this] { periodNext(); }},
+                           {PageActionKind::rowDown, [this] { _cursor->rowDown(); }},
+                           {PageActionKind::rowUp, [this] { _cursor->rowUp(); }},
+                           {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }}},
+                          this);
+    if (app.appState)
+        connect(app.appState, &AppStateProvider::changed, this, &SalesScreen::followStore);
+    _syncEngine = app.syncEngine;
+    if (_syncEngine) {
+        connect(_syncEngine, &SyncEngine::syncedCountChanged, _syncedReload,
+                &CoalescedReload::request);
+    }
+    build();
+}
+
+SalesScreen::~SalesScreen()
+{
+    // The provider's late answers must find nobody listening.
+    _provider->disconnect(this);
+}
+
+void SalesScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &SalesScreen::build, Qt::QueuedConnection);
+}
+
+void SalesScreen::followStore()
+{
+    if (!_app.appState || _app.appState->storeGeneration() == _lastStoreGeneration)
+        return;
+    _lastStoreGeneration = _app.appState->storeGeneration();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _provider->resetForStoreSwitch();
+            // The queued sales and the search field belong to the store now active.
+            build();
+        },
+        Qt::QueuedConnection);
+}
+
+void SalesScreen::build()
+{
+    const Translator &translator = *_app.translator;
+    const int width = window() ? window()->width() : this->width();
+    _builtColumns = gridColumns(width);
+    const bool inlineFilters = width >= Breakpoints::wide;
+    delete _content;
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    _content = scroll;
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("salesPage"));
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setMaximumWidth(1280);
+    auto *column = new QVBoxLayout(page);
+    const int margin = width >= Breakpoints::wide ? 24 : 16;
+    column->setContentsMargins(margin, margin, margin, 24);
+    column->setSpacing(16);
+
+    auto *toolbar = new QWidget;
+    auto *tools = new QHBoxLayout(toolbar);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(12);
+    auto *search = new SearchField(
+        translator, {.initialValue = _provider->search(),
+                     .hint = translator.tr(QStringLiteral("sales.searchPlaceholder")),
+                     .debounce = std::chrono::milliseconds(300),
+                     .height = 44});
+    search->setObjectName(QStringLiteral("salesSearch"));
+    if (width >= Breakpoints::medium)
+        search->setMaximumWidth(300);
+    connect(search, &SearchField::changed, _provider, &SalesProvider::setSearch);
+    tools->addWidget(search, 1);
+    if (inlineFilters) {
+        tools->addWidget(new SalesFilterContent(translator, *_provider, false));
+    } else {
+        tools->addWidget(new SalesFilterButton(translator, *_provider));
+    }
+    PageHeader::Options header;
+    header.title = translator.tr(QStringLiteral("sales.title"));
+    header.subtitle = translator.tr(QStringLiteral("sales.desc"));
+    header.actions = toolbar;
+    header.onRefresh = [this]() -> QCoro::Task<void> { return _provider->fetch(); };
+    column->addWidget(new PageHeader(translator, _app.api->cache(), std::move(header)));
+    column->addWidget(pendingSales());
+
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("salesBody"));
+    _body = new QVBoxLayout(body);
+    _body->setContentsMargins(0, 0, 0, 0);
+    _body->setSpacing(16);
+    column->addWidget(body);
+    column->addStretch();
+
+    auto *centre = new QWidget;
+    centre->setProperty("surface", QStringLiteral("page"));
+    auto *centred = new QHBoxLayout(centre);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page);
+    scroll->setWidget(centre);
+    layout()->addWidget(scroll);
+    renderBody();
+}
+
+QWidget *SalesScreen::pendingSales()
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    auto item = [&translator, &format](const OutboxData &row) -> QWidget * {
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("salesPendingRow"));
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(14, 10, 14, 10);
+        auto *identity = new QVBoxLayout;
+        identity->setSpacing(2);
+        auto *top = new QHBoxLayout;
+        auto *receipt = new ElidedLabel(row.provisionalReceipt());
+        receipt->setObjectName(QStringLiteral("salesPendingReceipt"));
+        QFont bold = receipt->font();
+        bold.setBold(true);
+        receipt->setFont(bold);
+        top->addWidget(receipt, 1);
+        top->addWidget(new PendingChip(translator, row.status));
+        identity->addLayout(top);
+        auto *when = new ElidedLabel(formatShopInstant(row.createdAt, format.language));
+        when->setProperty("muted", true);
+        identity->addWidget(when);
+        layout->addLayout(identity, 1);
+        auto *total = new QLabel(formatTotal(row.totalAmount, format));
+        total->setTextFormat(Qt::PlainText);
+        layout->addWidget(total);
+        return new PendingCard(line);
+    };
+    auto *pending = new PendingRecordList(QStringLiteral("sale"), item, nullptr, _app.database,
+                                          _app.auth->activeStoreId());
+    pending->setObjectName(QStringLiteral("salesPending"));
+    return pending;
+}
+
+QWidget *SalesScreen::emptyState()
+{
+    const Translator &translator = *_app.translator;
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("salesEmpty"));
+    auto *column = new QVBoxLayout(empty);
+    column->setContentsMargins(16, 48, 16, 48);
+    column->setSpacing(8);
+    column->addWidget(new IconView(AppIcons::receiptLong, 44, QColor(AppColors::faint)), 0,
+                      Qt::AlignHCenter);
+    auto *title = new QLabel(translator.tr(QStringLiteral("sales.noSales")).toUpper());
+    title->setObjectName(QStringLiteral("salesEmptyTitle"));
+    title->setTextFormat(Qt::PlainText);
+    auto *text = new QLabel(translator.tr(QStringLiteral("sales.noSalesDesc")));
+    text->setTextFormat(Qt::PlainText);
+    text->setProperty("muted", true);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    auto *clear = new QPushButton(translator.tr(QStringLiteral("sales.clearArchives")).toUpper());
+    clear->setObjectName(QStringLiteral("salesClearFilters"));
+    clear->setProperty("variant", QStringLiteral("text"));
+    connect(clear, &QPushButton::clicked, _provider, &SalesProvider::clearFilters);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addWidget(clear, 0, Qt::AlignHCenter);
+    return empty;
+}
+
+void SalesScreen::renderBody()
+{
+    if (!_body)
+        return;
+    const Translator &translator = *_app.translator;
+    clearLayout(_body);
+    const SalesProvider &state = *_provider;
+    const bool firstLoad = state.isLoading() && !state.hasLoaded();
+    const bool failed = !state.isLoading() && state.errorText() && state.sales().isEmpty();
+    if (QWidget *stand = makeLoadStateWidget(
+            translator,
+            {.loading = firstLoad,
+             .failed = failed,
+             .errorText = state.errorText(),
+             .onRetry = [this] { _provider->fetch(); },
+             .loadingLabel = translator.tr(QStringLiteral("sales.loading")).toUpper()})) {
+        _body->addWidget(stand);
+        return;
+    }
+    if (state.sales().isEmpty()) {
+        _body->addWidget(emptyState());
+        return;
+    }
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("salesGrid"));
+    auto *cells = new QGridLayout(grid);
+    cells->setContentsMargins(0, 0, 0, 0);
+    const int spacing = _builtColumns >= 3 ? 20 : 16;
+    cells->setSpacing(spacing);
+    const std::optional<int> active = _cursor->activeRow();
+    for (int row = 0; row < state.sales().size(); ++row) {
+        auto *card = new SaleCard(state.sales().at(row), translator, *_app.format,
+                                  [this, row] { openRow(row); });
+        card->setActive(active == row);
+        cells->addWidget(card, row / _builtColumns, row % _builtColumns);
+    }
+    for (int col = 0; col < _builtColumns; ++col)
+        cells->setColumnStretch(col, 1);
+    if (state.isLoading()) {
+        auto *dim = new QGraphicsOpacityEffect(grid);
+        dim->setOpacity(kReloadingOpacity);
+        grid->setGraphicsEffect(dim);
+    }
+    _body->addWidget(grid);
+    if (state.totalPages() > 1) {
+        auto *pager = new PaginationBar(translator);
+        pager->setObjectName(QStringLiteral("salesPager"));
+        pager->setPages(state.page(), state.totalPages());
+        pager->setBusy(state.isLoading());
+        connect(pager, &PaginationBar::pageChangeRequested, _provider, &SalesProvider::setPage);
+        _body->addWidget(pager, 0, Qt::AlignHCenter);
+    }
+}
+
+void SalesScreen::openRow(int row)
+{
+    if (row < 0 || row >= _provider->sales().size())
+        return;
+    const QString id = _provider->sales().at(row).id;
+    // A sale whose id cannot be one path segment has no page to open.
+    if (id.isEmpty() || id == u"." || id == u"..")
+        return;
+    const QString target = QStringLiteral("/sales/") + encodePathSegment(id);
+    ReturnToNavigation::goWithReturn(_router, target);
+}
+
+void SalesScreen::stepPeriod(int step)
+{
+    const QStringList &values = salesDateValues();
+    const int at =
+        std::clamp(int(values.indexOf(_provider->dateFilter())) + step, 0, int(values.size()) - 1);
+    _provider->setDateFilter(values.at(at));
+}
+
+} // namespace corvanta

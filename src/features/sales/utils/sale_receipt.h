@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/printing/receipt_data.h"
+#include "domain/sale.h"
+#include "domain/shop_tax_settings.h"
+#include "domain/store_info.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace corvanta {
+
+// The tax per rate of a recorded sale, worked out by the till's own sale-tax computation over the
+// stored lines and discount, so a reprint shows the figures the first receipt printed. No rows
+// when the sale was taxed "none" (or its mode is unknown).
+QList<TaxBreakdownRow> recordedSaleTaxLines(const Sale &sale);
+
+// What a recorded sale's receipt reprint shows. `store` is the active store, none when the user's
+// stores do not hold it ("CORVANTA" and no address or phone then).
+struct RecordedReceiptInput
+{
+    std::optional<StoreInfo> store;
+    QString methodLabel;
+    QString dateText;
+    std::optional<ShopTaxSettings> tax;
+};
+
+ReceiptData recordedSaleReceipt(const Sale &sale, const RecordedReceiptInput &input);
+
+} // namespace corvanta

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace corvanta {
+
+class SalesProvider;
+class Translator;
+
+// The periods and states the history filters by, in menu order.
+const QStringList &salesDateValues();
+const QStringList &salesStatusValues();
+// The wording of a filter value: "sales." and the value.
+QString salesFilterLabel(const Translator &translator, const QString &value);
+
+// A button with the current value's label and a chevron; it opens a menu of every value, the
+// current one in bold, and hands the picked one to `onPick`.
+class SalesFilterSelect : public QPushButton
+{
+    Q_OBJECT
+public:
+    SalesFilterSelect(const Translator &translator, QString current, QStringList values,
+                      std::function<void(const QString &)> onPick, QWidget *parent = nullptr);
+};
+
+// The period and state selects, side by side (inline) or stacked with their captions and a
+// clear button (inside the filter panel). They always show the provider's current values.
+class SalesFilterContent : public QWidget
+{
+    Q_OBJECT
+public:
+    SalesFilterContent(const Translator &translator, SalesProvider &provider, bool inPanel,
+                       QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+
+    const Translator &_translator;
+    SalesProvider &_provider;
+    bool _inPanel;
+};
+
+// The narrow layout's filter control: a filter icon with a rose dot while a status or period
+// filter is on; a tap opens the filter panel.
+class SalesFilterButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    SalesFilterButton(const Translator &translator, SalesProvider &provider,
+                      QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const Translator &_translator;
+    SalesProvider &_provider;
+};
+
+} // namespace corvanta

@@ -1,0 +1,270 @@
+#include "features/sales/providers/sales_provider.h"
+#include "features/sales/screens/sale_detail_screen.h"
+#include "features/sales/screens/sales_screen.h"
+#include "features/sales/widgets/sale_card.h"
+
+#include "core/i18n/translator.h"
+#include "core/printing/receipt_data.h"
+#include "core/providers/app_state_provider.h"
+#include "core/router/router.h"
+#include "core/sync/sale_submitter.h"
+#include "core/utils/coalesced_reload.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "support/await.h"
+#include "support/checked_picture.h"
+#include "support/startup_fixture.h"
+
+#include "demo_sales.h"
+
+#include <QJsonDocument>
+#include <QPushButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+// The shop's clock reads 1 January 2025 in Kolkata; the ledger stamps sales a few hours later.
+const QDateTime kLedgerNow = QDateTime(QDate(2025, 1, 1), QTime(6, 0), Qt::UTC);
+
+// The program against the dev server's sales ledger, which takes the till's outbox.
+class SalesScreensTest : public StartupTest
+{
+protected:
+    SalesScreensTest()
+    {
+        ledger.install(backend);
+        backend.on("POST", "/sync", [this](const RecordedRequest &request) {
+            const QJsonObject sale = QJsonDocument::fromJson(request.body).object();
+            const QString id = sale[QLatin1String("offlineSyncId")].toString();
+            const QString receipt = QStringLiteral("R-%1").arg(++_sent, 6, 10, QLatin1Char('0'));
+            ledger.recordSale(QString::fromUtf8(request.header("x-store-id").value_or("")), sale,
+                              receipt, id);
+            return FakeResponse::json(
+                QJsonDocument(QJsonObject{{"receiptNumber", receipt}, {"id", id}}).toJson(), 201);
+        });
+    }
+
+    // A cash sale of two teas and a biscuit rung up at the till.
+    void sellAtTill()
+    {
+        const JsonArray items{
+            JsonObject{{QStringLiteral("productName"), QStringLiteral("Masala Tea")},
+                       {QStringLiteral("quantity"), 2},
+                       {QStringLiteral("unitPrice"), 52.5},
+                       {QStringLiteral("taxRate"), 5}},
+            JsonObject{{QStringLiteral("productName"), QStringLiteral("Biscuit")},
+                       {QStringLiteral("quantity"), 1},
+                       {QStringLiteral("unitPrice"), 26.25},
+                       {QStringLiteral("taxRate"), 5}}};
+        const JsonObject payload{
+            {QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+            {QStringLiteral("discount"), 0},
+            {QStringLiteral("paymentDetails"),
+             JsonObject{{QStringLiteral("cashReceived"), 200}, {QStringLiteral("change"), 68.75}}},
+            {QStringLiteral("items"), items},
+            {QStringLiteral("taxMode"), QStringLiteral("inclusive")}};
+        await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 131.25));
+    }
+
+    void waitForSent(int count)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this, count] { return ledger.sales(QStringLiteral("s1")).size() == count; }, 20000));
+    }
+
+    SalesScreen &openSales(const QString &date, int width = 1280, int height = 720)
+    {
+        sales = std::make_unique<SalesScreen>(context(), app().router(), date);
+        sales->resize(width, height);
+        sales->show();
+        waitForSettled(sales->provider());
+        return *sales;
+    }
+
+    static void waitForSettled(const SalesProvider &provider)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.isLoading(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+
+    SaleDetailScreen &openDetail(const QString &id, int width = 1280, int height = 720)
+    {
+        detail = std::make_unique<SaleDetailScreen>(context(), app().router(), id);
+        detail->resize(width, height);
+        detail->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !detail->isLoading(); }, 5000));
+        QCoreApplication::processEvents();
+        return *detail;
+    }
+
+    qsizetype salesRequests() const { return backend.requestsTo("GET", "/sales").size(); }
+
+    fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
+    std::unique_ptr<SalesScreen> sales;
+    std::unique_ptr<SaleDetailScreen> detail;
+
+private:
+    int _sent = 0;
+};
+
+TEST_F(SalesScreensTest, ATillSaleShowsInTheHistoryAndItsReceiptAndAVoidIsFollowed)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    waitForSent(1);
+
+    app().router().go(u"/sales?date=today");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return root->findChild<SalesScreen *>(); }, 3000));
+    waitForSettled(root->findChild<SalesScreen *>()->provider());
+    // The navigation's "today" is the shop's date; the counter at opening causes no second load.
+    ASSERT_EQ(salesRequests(), 1);
+    EXPECT_EQ(backend.requestsTo("GET", "/sales").first().rawQuery,
+              "page=1&limit=20&from=2025-01-01T00%3A00%3A00.000Z");
+    const QList<Sale> shown = root->findChild<SalesScreen *>()->provider().sales();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().receiptNumber, QStringLiteral("R-000001"));
+    EXPECT_EQ(shown.first().total, 131.25);
+
+    SaleDetailScreen &receipt = openDetail(shown.first().id);
+    ASSERT_TRUE(receipt.sale());
+    EXPECT_EQ(receipt.sale()->items->size(), 2);
+    EXPECT_EQ(receipt.receiptData().taxLines,
+              (QList<TaxBreakdownRow>{{.rate = 5, .taxable = 125, .tax = 6.25}}));
+    auto *voidButton = receipt.findChild<QPushButton *>(QStringLiteral("saleVoid"));
+    ASSERT_TRUE(voidButton);
+    ConfirmationDialog::setNextAnswer(true);
+    QTest::mouseClick(voidButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !receipt.isVoiding() && receipt.sale() && receipt.sale()->isVoided(); },
+        5000));
+    // The reload after the void read the server, not the answer cached before it.
+    EXPECT_EQ(backend.requestsTo("PATCH", "/sales/" + shown.first().id + "/void").size(), 1);
+    EXPECT_EQ(backend.requestsTo("GET", "/sales/" + shown.first().id).size(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(receipt.findChild<QPushButton *>(QStringLiteral("saleVoid")));
+
+    SalesScreen &history = openSales(QStringLiteral("today"));
+    ASSERT_EQ(history.provider().sales().size(), 1);
+    EXPECT_TRUE(history.provider().sales().first().isVoided());
+}
+
+TEST_F(SalesScreensTest, OnlyOwnersAndAdministratorsMayVoid)
+{
+    UserInfo cashier = user(QStringLiteral("u-2"));
+    cashier.role = Role::cashier;
+    cashier.setRoles({Role::cashier});
+    saveSession(cashier, {store(QStringLiteral("s1"))});
+    start();
+    sellAtTill();
+    waitForSent(1);
+    SaleDetailScreen &receipt =
+        openDetail(ledger.sales(QStringLiteral("s1")).first()["id"].toString());
+    ASSERT_TRUE(receipt.sale());
+    EXPECT_FALSE(receipt.mayVoid());
+    EXPECT_FALSE(receipt.findChild<QPushButton *>(QStringLiteral("saleVoid")));
+    // A tap that reaches the void anyway (a key, a stale button) does nothing.
+    ConfirmationDialog::setNextAnswer(true);
+    await(receipt.confirmVoid());
+    for (const RecordedRequest &request : backend.requests())
+        EXPECT_NE(request.method, "PATCH") << request.path.toStdString();
+}
+
+TEST_F(SalesScreensTest, ABurstOfSentSalesReloadsTheHistoryOnlyAFewTimes)
+{
+    saveOwnerSession();
+    start();
+    SalesScreen &history = openSales(QString());
+    const qsizetype before = salesRequests();
+    for (int i = 0; i < 200; ++i)
+        sellAtTill();
+    waitForSent(200);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !history.provider().isLoading() && history.provider().sales().size() == 20 &&
+                   history.provider().totalPages() == 10;
+        },
+        20000));
+    // Let a last reload that was due run out.
+    QTest::qWait(int(CoalescedReload::kSettle.count()) * 3);
+    waitForSettled(history.provider());
+    const qsizetype reloads = salesRequests() - before;
+    RecordProperty("reloads", int(reloads));
+    EXPECT_GE(reloads, 1);
+    EXPECT_LE(reloads, 12);
+    EXPECT_EQ(history.provider().sales().first().receiptNumber, QStringLiteral("R-000200"));
+}
+
+TEST_F(SalesScreensTest, AFailedLoadUnderNewFiltersShowsTheErrorNotTheOldRows)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    waitForSent(1);
+    SalesScreen &history = openSales(QString());
+    ASSERT_EQ(history.provider().sales().size(), 1);
+    backend.fault("GET", "/sales",
+                  fake::Fault::answer(
+                      FakeResponse::error(500, QStringLiteral("BOOM"), QStringLiteral("Down"))));
+    // A refresh of the same query keeps what it had.
+    await(history.provider().fetch());
+    EXPECT_EQ(history.provider().sales().size(), 1);
+    EXPECT_FALSE(history.provider().errorText());
+    history.provider().setStatusFilter(QStringLiteral("voided"));
+    waitForSettled(history.provider());
+    EXPECT_TRUE(history.provider().sales().isEmpty());
+    EXPECT_EQ(history.provider().errorText(), QStringLiteral("Down"));
+    EXPECT_TRUE(history.findChild<QWidget *>(QStringLiteral("queryErrorState")));
+    backend.clearFaults();
+    history.provider().clearFilters();
+    waitForSettled(history.provider());
+    EXPECT_EQ(history.provider().sales().size(), 1);
+    EXPECT_FALSE(history.provider().errorText());
+}
+
+TEST_F(SalesScreensTest, AStoreSwitchResetsTheFiltersAndLoadsOnce)
+{
+    saveOwnerSession();
+    start();
+    SalesScreen &history = openSales(QStringLiteral("thisWeek"));
+    ASSERT_EQ(salesRequests(), 1);
+    EXPECT_EQ(history.provider().dateFilter(), QStringLiteral("thisWeek"));
+    context().appState->bumpStoreGeneration();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return salesRequests() == 2; }, 3000));
+    waitForSettled(history.provider());
+    EXPECT_EQ(history.provider().dateFilter(), QStringLiteral("all"));
+    EXPECT_EQ(backend.requestsTo("GET", "/sales").last().rawQuery, "page=1&limit=20");
+    // A screen opened after the switch starts from the counter as it stands.
+    openSales(QStringLiteral("today"));
+    QTest::qWait(50);
+    EXPECT_EQ(salesRequests(), 3);
+    EXPECT_EQ(sales->provider().dateFilter(), QStringLiteral("today"));
+}
+
+TEST_F(SalesScreensTest, Pictures)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    waitForSent(1);
+    const QString id = ledger.sales(QStringLiteral("s1")).first()["id"].toString();
+    for (const auto &[width, height, language] :
+         {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
+          std::tuple{400, 800, "ar"}}) {
+        SCOPED_TRACE(std::to_string(width) + language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        SalesScreen &history = openSales(QString(), width, height);
+        EXPECT_EQ(history.findChildren<SaleCard *>().size(), 1);
+        saveCheckedPicture(history, QStringLiteral("sales-%1-%2.png").arg(width).arg(language));
+        SaleDetailScreen &receipt = openDetail(id, width, height);
+        EXPECT_TRUE(receipt.sale());
+        saveCheckedPicture(receipt,
+                           QStringLiteral("sale-detail-%1-%2.png").arg(width).arg(language));
+    }
+}
+
+} // namespace
