@@ -8,7 +8,9 @@
 #include "features/pos/pos_setup.h"
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
+#include "features/profile/widgets/edit_profile_dialog.h"
 #include "features/purchases/purchases_setup.h"
+#include "features/settings/settings_setup.h"
 
 namespace corvanta {
 
@@ -21,6 +23,7 @@ void setupFeatures(Router &router, AppContext &app)
     setupInventory(router, app);
     setupPurchases(router, app);
     setupCustomers(router, app);
+    setupSettings(router, app, [&app](QWidget *screen) { showEditProfileDialog(screen, app); });
 }
 
 } // namespace corvanta
