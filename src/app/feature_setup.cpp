@@ -8,8 +8,10 @@
 #include "features/pos/pos_setup.h"
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
+#include "features/profile/widgets/edit_profile_dialog.h"
 #include "features/purchases/purchases_setup.h"
 #include "features/sales/sales_setup.h"
+#include "features/settings/settings_setup.h"
 
 namespace corvanta {
 
@@ -23,6 +25,7 @@ void setupFeatures(Router &router, AppContext &app)
     setupPurchases(router, app);
     setupCustomers(router, app);
     setupSales(router, app);
+    setupSettings(router, app, [&app](QWidget *screen) { showEditProfileDialog(screen, app); });
 }
 
 } // namespace corvanta

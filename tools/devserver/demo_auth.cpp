@@ -1,5 +1,8 @@
 #include "demo_auth.h"
 
+#include "demo_account_settings.h"
+#include "demo_auth_state.h"
+
 #include "fake_backend/fake_backend.h"
 
 #include <QDateTime>
@@ -14,17 +17,9 @@ namespace corvanta::fake {
 
 namespace {
 
-struct Account
-{
-    QString password;
-    QJsonObject user;
-    QJsonArray stores;
-    bool verified = true;
-};
-
 QByteArray compact(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return compactJson(object);
 }
 
 QJsonObject bodyOf(const RecordedRequest &request)
@@ -43,7 +38,7 @@ QString sixDigits()
 }
 
 // A token shaped as the backend's (header, claims, signature), valid for a day.
-QString tokenFor(const QJsonObject &user)
+QString tokenForUser(const QJsonObject &user)
 {
     const QJsonObject claims{{"sub", user.value("id")},
                              {"role", user.value("role")},
@@ -65,42 +60,43 @@ void announce(const char *what, const QString &email, const QString &code)
 
 } // namespace
 
-struct DemoAuth::State
+QByteArray compactJson(const QJsonObject &object)
 {
-    QMutex mutex;
-    QHash<QString, Account> accounts;    // by lower-case e-mail
-    QHash<QString, QString> signupCodes; // e-mail -> code
-    QHash<QString, QString> resetCodes;  // e-mail -> code
-    QHash<QString, QString> tokens;      // token -> e-mail
-    int nextId = 1;
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
-    FakeResponse session(const QString &email)
-    {
-        const Account &account = accounts[email];
-        const QString token = tokenFor(account.user);
-        tokens.insert(token, email);
-        return FakeResponse::json(
-            compact({{"token", token}, {"user", account.user}, {"stores", account.stores}}));
-    }
+QString demoTokenFor(const QJsonObject &user)
+{
+    return tokenForUser(user);
+}
 
-    std::optional<QString> signedInEmail(const RecordedRequest &request) const
-    {
-        const QByteArray header = request.header("authorization").value_or(QByteArray());
-        const QString token =
-            QString::fromLatin1(header).remove(QStringLiteral("Bearer ")).trimmed();
-        const auto found = tokens.constFind(token);
-        if (found == tokens.cend())
-            return std::nullopt;
-        return *found;
-    }
-};
+FakeResponse DemoAuthState::session(const QString &email)
+{
+    const Account &account = accounts[email];
+    const QString token = demoTokenFor(account.user);
+    tokens.insert(token, email);
+    return FakeResponse::json(
+        compact({{"token", token}, {"user", account.user}, {"stores", account.stores}}));
+}
+
+std::optional<QString> DemoAuthState::signedInEmail(const RecordedRequest &request) const
+{
+    const QByteArray header = request.header("authorization").value_or(QByteArray());
+    const QString token = QString::fromLatin1(header).remove(QStringLiteral("Bearer ")).trimmed();
+    const auto found = tokens.constFind(token);
+    if (found == tokens.cend())
+        return std::nullopt;
+    return *found;
+}
 
 DemoAuth::DemoAuth(const QList<DemoAccount> &accounts, QString password)
-    : _state(std::make_shared<State>())
+    : _state(std::make_shared<DemoAuthState>())
 {
     for (const DemoAccount &account : accounts) {
         const QString email = account.user.value("email").toString().toLower();
         _state->accounts.insert(email, {password, account.user, account.stores, true});
+        if (account.user.value("assignedStoreId").isNull())
+            _state->stores = account.stores;
     }
 }
 
@@ -108,7 +104,7 @@ DemoAuth::~DemoAuth() = default;
 
 void DemoAuth::install(FakeBackend &backend) const
 {
-    const std::shared_ptr<State> state = _state;
+    const std::shared_ptr<DemoAuthState> state = _state;
 
     backend.on("POST", "/auth/login", [state](const RecordedRequest &request) {
         const QJsonObject body = bodyOf(request);
@@ -221,12 +217,19 @@ void DemoAuth::install(FakeBackend &backend) const
         Account &account = state->accounts[*email];
         if (account.password != body.value("currentPassword").toString())
             return FakeResponse::error(400, "INVALID_PASSWORD", "The password is not correct");
+        // A null PIN removes it.
+        if (body.value("securityPin").isNull()) {
+            account.user.insert("hasSecurityPin", false);
+            return FakeResponse::json(compact({{"ok", true}}));
+        }
         const QString pin = body.value("securityPin").toString();
         if (pin.size() < 4 || pin.size() > 6)
             return FakeResponse::error(400, "INVALID_PIN", "Use 4 to 6 digits");
         account.user.insert("hasSecurityPin", true);
         return FakeResponse::json(compact({{"ok", true}}));
     });
+
+    installDemoAccountSettings(backend, state);
 }
 
 } // namespace corvanta::fake

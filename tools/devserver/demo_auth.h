@@ -9,6 +9,7 @@
 namespace corvanta::fake {
 
 class FakeBackend;
+struct DemoAuthState;
 
 // A user of the demo shop and the stores that user may open.
 struct DemoAccount
@@ -30,8 +31,7 @@ public:
     void install(FakeBackend &backend) const;
 
 private:
-    struct State;
-    std::shared_ptr<State> _state;
+    std::shared_ptr<DemoAuthState> _state;
 };
 
 } // namespace corvanta::fake

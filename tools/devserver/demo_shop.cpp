@@ -102,7 +102,6 @@ DemoShop::DemoShop()
 
 void DemoShop::install(FakeBackend &backend) const
 {
-    backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
     const auto catalog = std::make_shared<DemoCatalog>(_products);

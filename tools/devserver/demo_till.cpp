@@ -151,9 +151,6 @@ void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &c
     backend.on("GET", "/day-close", [state](const RecordedRequest &) { return dayClose(*state); });
     backend.on("POST", "/day-close",
                [state](const RecordedRequest &request) { return closeDay(*state, request); });
-    backend.on("GET", "/users/me/discount-limit",
-               FakeResponse::json(jsonBytesOf(
-                   QJsonObject{{"cashierDiscountPercent", 10}, {"myLimitPercent", 100}})));
 }
 
 } // namespace corvanta::fake

@@ -8,7 +8,7 @@
 
 namespace corvanta {
 
-AccountProvider::AccountProvider(ProfileApiService api, AuthProvider &auth,
+AccountProvider::AccountProvider(UserSettingsApiService api, AuthProvider &auth,
                                  const Translator &translator, QObject *parent)
     : QObject(parent)
     , _api(api)
@@ -22,7 +22,7 @@ QCoro::Task<> AccountProvider::saveProfile(QString name, QString password)
     if (trimmed.isEmpty() || _busy)
         co_return;
     QPointer<AccountProvider> self(this);
-    const ProfileApiService api = _api;
+    const UserSettingsApiService api = _api;
     AuthProvider *auth = &_auth;
     setBusy(true);
     try {
@@ -51,7 +51,7 @@ QCoro::Task<> AccountProvider::requestEmailChange(QString newEmail, QString curr
     if (_busy || email.isEmpty() || currentPassword.isEmpty())
         co_return;
     QPointer<AccountProvider> self(this);
-    const ProfileApiService api = _api;
+    const UserSettingsApiService api = _api;
     setBusy(true);
     try {
         co_await api.requestEmailChange(currentPassword, email);
@@ -76,7 +76,7 @@ QCoro::Task<> AccountProvider::verifyEmailChange(QString code)
     if (_busy || email.isEmpty() || trimmed.isEmpty())
         co_return;
     QPointer<AccountProvider> self(this);
-    const ProfileApiService api = _api;
+    const UserSettingsApiService api = _api;
     AuthProvider *auth = &_auth;
     setBusy(true);
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/profile/data/profile_api_service.h"
+#include "core/services/user_settings_api_service.h"
 
 #include <QObject>
 #include <QString>
@@ -22,7 +22,7 @@ class AccountProvider : public QObject
     Q_OBJECT
 
 public:
-    AccountProvider(ProfileApiService api, AuthProvider &auth, const Translator &translator,
+    AccountProvider(UserSettingsApiService api, AuthProvider &auth, const Translator &translator,
                     QObject *parent = nullptr);
 
     // A request runs.
@@ -52,7 +52,7 @@ private:
     void setBusy(bool busy);
     void fail(const std::exception_ptr &failure, const QString &fallback);
 
-    ProfileApiService _api;
+    UserSettingsApiService _api;
     AuthProvider &_auth;
     const Translator &_translator;
     bool _busy = false;

@@ -28,7 +28,8 @@ QLineEdit *field(const QString &objectName, const QString &hint)
 ChangeEmailForm::ChangeEmailForm(AppContext &app, QWidget *parent)
     : QWidget(parent)
     , _translator(*app.translator)
-    , _provider(new AccountProvider(ProfileApiService(*app.api), *app.auth, *app.translator, this))
+    , _provider(
+          new AccountProvider(UserSettingsApiService(*app.api), *app.auth, *app.translator, this))
     , _description(new QLabel)
     , _email(field(QStringLiteral("changeEmailAddress"),
                    app.translator->tr(QStringLiteral("settings.newEmail"))))

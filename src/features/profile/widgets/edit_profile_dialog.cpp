@@ -16,7 +16,8 @@ namespace corvanta {
 
 EditProfileForm::EditProfileForm(AppContext &app, QWidget *parent)
     : QWidget(parent)
-    , _provider(new AccountProvider(ProfileApiService(*app.api), *app.auth, *app.translator, this))
+    , _provider(
+          new AccountProvider(UserSettingsApiService(*app.api), *app.auth, *app.translator, this))
     , _name(new QLineEdit)
     , _password(new QLineEdit)
     , _save(new QPushButton(app.translator->tr(QStringLiteral("common.save"))))
@@ -50,6 +51,11 @@ EditProfileForm::EditProfileForm(AppContext &app, QWidget *parent)
     });
     connect(_provider, &AccountProvider::failed, this,
             [this](const QString &message) { AppToast::error(this, message); });
+}
+
+EditProfileForm::~EditProfileForm()
+{
+    _password->clear();
 }
 
 QCoro::Task<> EditProfileForm::save()

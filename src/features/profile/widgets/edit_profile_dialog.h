@@ -19,6 +19,8 @@ class EditProfileForm : public QWidget
 
 public:
     EditProfileForm(AppContext &app, QWidget *parent = nullptr);
+    // The typed password goes with the form.
+    ~EditProfileForm() override;
 
     QCoro::Task<> save();
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/services/user_settings_api_service.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace corvanta {
+
+class AuthProvider;
+class Translator;
+
+// The shop clock's zone: what the backend holds and what the owner chose but has not saved. A
+// saved zone goes into the session at once, so that every shop-day computation follows it.
+class ShopClockProvider : public QObject
+{
+    Q_OBJECT
+
+public:
+    ShopClockProvider(UserSettingsApiService api, AuthProvider &auth, const Translator &translator,
+                      QObject *parent = nullptr);
+
+    const std::optional<ShopTimezoneSetting> &setting() const { return _setting; }
+    // A zone id, or "" for automatic.
+    const QString &selectedZone() const { return _selectedZone; }
+    bool isLoading() const { return _loading; }
+    bool isSaving() const { return _saving; }
+    bool isDirty() const;
+    // The zone with its offset, or the automatic choice with the zone it resolves to.
+    QString zoneText() const;
+
+    QCoro::Task<> load();
+    void select(const QString &zone);
+    QCoro::Task<> save();
+
+Q_SIGNALS:
+    void changed();
+    void saved();
+    void failed(const QString &message);
+
+private:
+    UserSettingsApiService _api;
+    AuthProvider &_auth;
+    const Translator &_translator;
+    std::optional<ShopTimezoneSetting> _setting;
+    QString _selectedZone;
+    bool _loading = true;
+    bool _saving = false;
+    int _generation = 0;
+};
+
+} // namespace corvanta

@@ -1,0 +1,83 @@
+#include "features/settings/screens/admin_list_page.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/network/api_client.h"
+#include "core/router/return_to_navigation.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+AdminListPage::AdminListPage(AppContext &app, Router &router, PageHeader::Options header,
+                             QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _column(new QVBoxLayout)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    content->setMaximumWidth(1280);
+    centre->addWidget(content);
+    content->setLayout(_column);
+    _column->setContentsMargins(24, 24, 24, 24);
+    _column->setSpacing(16);
+    auto *pageHeader = new PageHeader(*app.translator, app.api->cache(), std::move(header));
+    Router *shown = &router;
+    connect(pageHeader, &PageHeader::backRequested, this,
+            [shown](const QString &fallback) { ReturnToNavigation::goBackOr(*shown, fallback); });
+    _column->addWidget(pageHeader);
+    _column->addStretch(1);
+    scroll->setWidget(page);
+}
+
+void AdminListPage::setBody(QWidget *body)
+{
+    delete _body;
+    _body = body;
+    _renderedColumns = cardColumns();
+    _column->insertWidget(1, body);
+}
+
+int AdminListPage::cardColumns() const
+{
+    return width() >= 1280 ? 3 : width() >= 1024 ? 2 : 1;
+}
+
+QWidget *AdminListPage::cardGrid(const QList<QWidget *> &cards, int columns)
+{
+    auto *grid = new QWidget;
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    for (int column = 0; column < columns; ++column)
+        layout->setColumnStretch(column, 1);
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        layout->addWidget(cards.at(i), int(i / columns), int(i % columns));
+    return grid;
+}
+
+void AdminListPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int padding = width() >= 1024 ? 32 : width() >= 768 ? 24 : 12;
+    _column->setContentsMargins(padding, padding, padding, padding);
+    if (cardColumns() != _renderedColumns)
+        render();
+}
+
+} // namespace corvanta

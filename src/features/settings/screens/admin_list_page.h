@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/widgets/page_header.h"
+
+#include <QList>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace corvanta {
+
+class Router;
+struct AppContext;
+
+// The frame of the administration pages: the header and a body that the page replaces as its
+// data changes, centred at most 1280 wide in a column that can always be scrolled.
+class AdminListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AdminListPage(AppContext &app, Router &router, PageHeader::Options header,
+                  QWidget *parent = nullptr);
+
+    // Takes the widget; the previous body goes.
+    void setBody(QWidget *body);
+    // 3 card columns from 1280, 2 from 1024, else 1.
+    int cardColumns() const;
+    // The cards in rows of `columns` cells of equal width.
+    static QWidget *cardGrid(const QList<QWidget *> &cards, int columns);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    // Draws the body again for the current data and width.
+    virtual void render() = 0;
+
+    AppContext &_app;
+
+private:
+    QVBoxLayout *_column;
+    QWidget *_body = nullptr;
+    int _renderedColumns = 0;
+};
+
+} // namespace corvanta

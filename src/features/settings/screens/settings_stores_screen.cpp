@@ -1,0 +1,166 @@
+#include "features/settings/screens/settings_stores_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/providers/auth_provider.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/load_state_view.h"
+#include "core/widgets/settings_cards.h"
+#include "domain/instant.h"
+#include "features/settings/providers/stores_provider.h"
+#include "features/settings/widgets/store_form_dialog.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+PageHeader::Options headerOptions(const Translator &t, QWidget *add,
+                                  std::function<QCoro::Task<void>()> reload)
+{
+    PageHeader::Options options;
+    options.title = t.tr(QStringLiteral("store.manage"));
+    options.subtitle = t.tr(QStringLiteral("store.manageDesc"));
+    options.backTo = QStringLiteral("/settings");
+    options.actions = add;
+    options.onRefresh = std::move(reload);
+    return options;
+}
+
+QPushButton *addButton(const Translator &t, const char *key, const char *objectName)
+{
+    auto *button = new QPushButton(t.tr(QString::fromLatin1(key)).toUpper());
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setIcon(IconView::toIcon(AppIcons::add, 18, QColor(AppColors::onPrimary)));
+    button->setMinimumHeight(44);
+    return button;
+}
+
+QString memberMonth(const QString &createdAt, const QString &language)
+{
+    const QDateTime created = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
+    if (!created.isValid())
+        return {};
+    const QLocale locale(language == u"bn" ? QLocale::Bengali : QLocale::English);
+    return locale.toString(created.date(), QStringLiteral("MMM yyyy"));
+}
+
+QWidget *infoRow(const QString &label, const std::optional<QString> &value)
+{
+    const QString shown = value.value_or(QString()).isEmpty() ? QStringLiteral("—") : *value;
+    auto *text = new QLabel(shown);
+    text->setTextFormat(Qt::PlainText);
+    return settingsInfoRow(label, text, false);
+}
+
+} // namespace
+
+SettingsStoresScreen::SettingsStoresScreen(AppContext &app, Router &router, QWidget *parent)
+    : AdminListPage(app, router,
+                    headerOptions(*app.translator,
+                                  addButton(*app.translator, "store.addNew", "storesAdd"),
+                                  [this]() -> QCoro::Task<void> { return _provider->load(); }),
+                    parent)
+    , _provider(new StoresProvider(AdminApiService(*app.api), *app.translator, this))
+{
+    setObjectName(QStringLiteral("settingsStoresScreen"));
+    if (auto *add = findChild<QPushButton *>(QStringLiteral("storesAdd")))
+        connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    connect(_provider, &StoresProvider::changed, this, &SettingsStoresScreen::render);
+    render();
+    _provider->load();
+}
+
+QCoro::Task<> SettingsStoresScreen::openForm(std::optional<StoreData> store)
+{
+    QPointer<SettingsStoresScreen> self(this);
+    AuthProvider *auth = _app.auth;
+    const bool saved = co_await showStoreFormDialog(this, _app, std::move(store));
+    if (!self || !saved)
+        co_return;
+    _provider->load(true);
+    co_await auth->refreshStores();
+}
+
+void SettingsStoresScreen::render()
+{
+    const Translator &t = *_app.translator;
+    LoadState state;
+    state.loading = _provider->isLoading();
+    state.failed = _provider->error().has_value();
+    state.errorText = _provider->error();
+    state.onRetry = [this] { _provider->load(); };
+    state.empty = _provider->stores().isEmpty();
+    state.emptyText = t.tr(QStringLiteral("store.noStores"));
+    state.loadingLabel = t.tr(QStringLiteral("store.loading")).toUpper();
+    if (QWidget *stand = makeLoadStateWidget(t, state)) {
+        setBody(stand);
+        return;
+    }
+    QList<QWidget *> cards;
+    for (const StoreData &store : _provider->stores())
+        cards.append(storeCard(store));
+    setBody(cardGrid(cards, cardColumns()));
+}
+
+QWidget *SettingsStoresScreen::storeCard(const StoreData &store)
+{
+    const Translator &t = *_app.translator;
+    const QColor colour(store.isActive ? AppColors::emerald500 : AppColors::rose500);
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("storeCard_") + store.id);
+    card->setProperty("card", true);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto *avatar = new QLabel(store.name.isEmpty() ? QString() : store.name.left(1).toUpper());
+    avatar->setFixedSize(44, 44);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setProperty("tinted", true);
+    avatar->setProperty("textStyle", QStringLiteral("titleMedium"));
+    top->addWidget(avatar);
+    auto *titles = new QVBoxLayout;
+    auto *name = new QLabel(store.name);
+    name->setObjectName(QStringLiteral("storeName"));
+    name->setTextFormat(Qt::PlainText);
+    name->setProperty("textStyle", QStringLiteral("titleMedium"));
+    titles->addWidget(name);
+    auto *since = new QLabel((t.tr(QStringLiteral("common.memberSince")) + u' ' +
+                              memberMonth(store.createdAt, t.language()))
+                                 .toUpper());
+    since->setProperty("muted", true);
+    titles->addWidget(since);
+    top->addLayout(titles, 1);
+    auto *edit = new QToolButton;
+    edit->setObjectName(QStringLiteral("storeEdit"));
+    edit->setIcon(IconView::toIcon(AppIcons::edit, 16, QColor(AppColors::primary)));
+    edit->setAccessibleName(t.tr(QStringLiteral("common.edit")));
+    edit->setToolTip(t.tr(QStringLiteral("common.edit")));
+    const StoreData shown = store;
+    connect(edit, &QToolButton::clicked, this, [this, shown] { openForm(shown); });
+    top->addWidget(edit, 0, Qt::AlignTop);
+    column->addLayout(top);
+    column->addWidget(infoRow(t.tr(QStringLiteral("store.address")), store.address));
+    column->addWidget(infoRow(t.tr(QStringLiteral("store.phone")), store.phone));
+    auto *status = new QLabel(
+        t.tr(store.isActive ? QStringLiteral("status.active") : QStringLiteral("status.disabled"))
+            .toUpper());
+    status->setObjectName(QStringLiteral("storeStatus"));
+    status->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    column->addWidget(status);
+    return card;
+}
+
+} // namespace corvanta

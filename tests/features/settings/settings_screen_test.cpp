@@ -1,0 +1,148 @@
+#include "features/settings/screens/settings_screen.h"
+#include "features/settings/screens/settings_section_screen.h"
+#include "features/settings/screens/settings_sections.h"
+#include "features/settings/screens/settings_stores_screen.h"
+#include "features/settings/screens/settings_users_screen.h"
+
+#include "core/i18n/translator.h"
+#include "features/settings/settings_fixture.h"
+
+#include <QLabel>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+class SettingsScreenTest : public SettingsTest
+{
+protected:
+    QStringList tabs(const QWidget &screen) const
+    {
+        QStringList ids;
+        for (const QWidget *tab : screen.findChildren<QWidget *>())
+            if (tab->objectName().startsWith(u"settingsTab_") && tab->isVisible())
+                ids.append(tab->objectName().mid(12));
+        return ids;
+    }
+
+    void becomeAdmin()
+    {
+        UserInfo admin = *context().auth->user();
+        admin.setRoles({Role::admin});
+        context().auth->updateUser(admin);
+        QTest::qWait(20);
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsScreenTest, OwnersSeeTheRulesAndTheSecurityCardAdminsDoNot)
+{
+    SettingsScreen *screen = openPage<SettingsScreen>(QStringLiteral("/settings"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(tabs(*screen), QStringList({"workspace", "preferences", "rules", "account"}));
+    screen->selectSection(QStringLiteral("account"));
+    EXPECT_TRUE(shownChild<QWidget>(*screen, QStringLiteral("securityCard")));
+
+    screen->selectSection(QStringLiteral("rules"));
+    becomeAdmin();
+    // The rules are the owner's: the admin lands on the first tab they may see.
+    EXPECT_EQ(tabs(*screen), QStringList({"workspace", "preferences", "account"}));
+    EXPECT_EQ(screen->currentSection(), QStringLiteral("workspace"));
+    screen->selectSection(QStringLiteral("account"));
+    EXPECT_FALSE(shownChild<QWidget>(*screen, QStringLiteral("securityCard")));
+}
+
+TEST_F(SettingsScreenTest, TheWidthChoosesRailGridOrPhoneList)
+{
+    start();
+    SettingsScreen screen(context(), {[](QWidget *) {}, [](QWidget *) {}, [](const QString &) {}});
+    screen.show();
+    const struct
+    {
+        int width;
+        const char *navigation;
+        bool chip;
+    } cases[] = {{1024, "settingsRail", true},
+                 {1023, "settingsGrid", true},
+                 {768, "settingsGrid", true},
+                 {767, "settingsRow_preferences", true},
+                 {639, "settingsRow_preferences", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        screen.resize(c.width, 800);
+        QTest::qWait(20);
+        EXPECT_TRUE(shownChild<QWidget>(screen, QString::fromLatin1(c.navigation)));
+        EXPECT_EQ(shownChild<QWidget>(screen, QStringLiteral("settingsIdentityChip")) != nullptr,
+                  c.chip);
+    }
+}
+
+TEST_F(SettingsScreenTest, InitialsTakeTheFirstTwoWords)
+{
+    const struct
+    {
+        const char *name;
+        const char *initials;
+    } cases[] = {{"  nadia   karim  rahman ", "NK"}, {"", "?"}, {"   ", "?"}, {"Rina", "R"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(settingsInitials(QString::fromUtf8(c.name)), QString::fromLatin1(c.initials))
+            << c.name;
+}
+
+TEST_F(SettingsScreenTest, AnUnknownSectionShowsTheSettingsTitleAndGoesBack)
+{
+    auto *page = openPage<SettingsSectionScreen>(QStringLiteral("/settings/section/nope"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(shownChild<QLabel>(*page, QStringLiteral("pageTitle"))->text(),
+              context().translator->tr(QStringLiteral("settings.title")));
+    EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("settingsSectionBody")));
+    QTest::mouseClick(shownChild<QWidget>(*page, QStringLiteral("pageBack")), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return location() == u"/settings"; }, 3000));
+}
+
+TEST_F(SettingsScreenTest, PicturesOfEverySectionInEnglishAndArabic)
+{
+    const QStringList sections{QStringLiteral("workspace"), QStringLiteral("preferences"),
+                               QStringLiteral("rules"), QStringLiteral("account")};
+    const QStringList pages{QStringLiteral("preferences"),    QStringLiteral("shop-clock"),
+                            QStringLiteral("discount-limit"), QStringLiteral("tax"),
+                            QStringLiteral("devices"),        QStringLiteral("profile")};
+    start();
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        context().translator->setLanguage(language);
+        for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
+            const QString size = QString::number(width);
+            auto *screen = openPage<SettingsScreen>(QStringLiteral("/settings"), width, height);
+            ASSERT_TRUE(screen);
+            for (const QString &section : sections) {
+                if (width < SettingsScreen::kTabsFrom && section != sections.first())
+                    break;
+                screen->selectSection(section);
+                settle();
+                const QString name =
+                    width < SettingsScreen::kTabsFrom ? QStringLiteral("list") : section;
+                saveCheckedPicture(
+                    *root, QStringLiteral("settings-%1-%2-%3.png").arg(language, name, size));
+            }
+            for (const QString &id : pages) {
+                ASSERT_TRUE(openPage<SettingsSectionScreen>(
+                    QStringLiteral("/settings/section/") + id, width, height));
+                settle();
+                saveCheckedPicture(
+                    *root, QStringLiteral("settings-section-%1-%2-%3.png").arg(language, id, size));
+            }
+            ASSERT_TRUE(
+                openPage<SettingsStoresScreen>(QStringLiteral("/settings/stores"), width, height));
+            settle();
+            saveCheckedPicture(*root,
+                               QStringLiteral("settings-stores-%1-%2.png").arg(language, size));
+            ASSERT_TRUE(
+                openPage<SettingsUsersScreen>(QStringLiteral("/settings/users"), width, height));
+            settle();
+            saveCheckedPicture(*root,
+                               QStringLiteral("settings-users-%1-%2.png").arg(language, size));
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "features/settings/screens/settings_stores_screen.h"
+#include "features/settings/screens/settings_users_screen.h"
+
+#include "core/i18n/translator.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "features/settings/providers/stores_provider.h"
+#include "features/settings/settings_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+class StaffScreenTest : public SettingsTest
+{
+protected:
+    QWidget *part(const QObject &within, const QString &name)
+    {
+        QWidget *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (found = shownChild<QWidget>(within, name)) != nullptr; }, 3000);
+        return found;
+    }
+
+    void click(QWidget *target)
+    {
+        ASSERT_TRUE(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(StaffScreenTest, InviteWithChosenRolesThenRemoveAMemberButNeverTheOwner)
+{
+    auto *screen = openPage<SettingsUsersScreen>(QStringLiteral("/settings/users"));
+    ASSERT_TRUE(screen);
+    QWidget *ownerCard = part(*screen, QStringLiteral("userCard_u-1"));
+    QWidget *cashierCard = part(*screen, QStringLiteral("userCard_u-2"));
+    ASSERT_TRUE(ownerCard && cashierCard);
+    EXPECT_FALSE(ownerCard->findChild<QWidget *>(QStringLiteral("userDelete")));
+    EXPECT_EQ(cashierCard->findChild<QLabel *>(QStringLiteral("userBranch"))->text(),
+              QStringLiteral("STORE S1"));
+
+    click(part(*screen, QStringLiteral("staffInvite")));
+    QWidget *dialog = part(*root, QStringLiteral("inviteStaffDialog"));
+    ASSERT_TRUE(dialog);
+    // Two stores: none is chosen until the user picks one.
+    click(part(*dialog, QStringLiteral("adminDialogSubmit")));
+    EXPECT_EQ(shownChild<QLabel>(*dialog, QStringLiteral("adminProblem"))->text(),
+              context().translator->tr(QStringLiteral("staff.allFieldsRequired")).toUpper());
+    QTest::keyClicks(shownChild<QLineEdit>(*dialog, QStringLiteral("inviteEmailField")),
+                     QStringLiteral("  new@shop.test "));
+    shownChild<QComboBox>(*dialog, QStringLiteral("inviteStoreField"))->setCurrentIndex(2);
+    click(part(*dialog, QStringLiteral("inviteRole_CASHIER")));
+    click(part(*dialog, QStringLiteral("adminDialogSubmit")));
+    EXPECT_EQ(shownChild<QLabel>(*dialog, QStringLiteral("adminProblem"))->text(),
+              context().translator->tr(QStringLiteral("staff.selectRole")).toUpper());
+    click(part(*dialog, QStringLiteral("inviteRole_ADMIN")));
+    click(part(*dialog, QStringLiteral("inviteRole_STOCK_MANAGER")));
+    click(part(*dialog, QStringLiteral("adminDialogSubmit")));
+    ASSERT_TRUE(part(*screen, QStringLiteral("invitationCard_invite-1")));
+    EXPECT_EQ(
+        backend.requestsTo("POST", "/invitations").last().body,
+        R"({"email":"new@shop.test","roles":["ADMIN","STOCK_MANAGER"],"assignedStoreId":"s2"})");
+
+    ConfirmationDialog::setNextAnswer(true);
+    // The page drew its cards anew after the invitation.
+    cashierCard = part(*screen, QStringLiteral("userCard_u-2"));
+    ASSERT_TRUE(cashierCard);
+    click(cashierCard->findChild<QWidget *>(QStringLiteral("userDelete")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !shownChild<QWidget>(*screen, QStringLiteral("userCard_u-2")); }, 3000));
+    EXPECT_EQ(backend.requestsTo("DELETE", "/users/u-2").size(), 1);
+    EXPECT_TRUE(part(*screen, QStringLiteral("userCard_u-1")));
+}
+
+TEST_F(StaffScreenTest, AStoreWhoseSavedAnswerCannotBeReadCountsAsSavedAndIsNotSentTwice)
+{
+    auto *screen = openPage<SettingsStoresScreen>(QStringLiteral("/settings/stores"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(part(*screen, QStringLiteral("storeCard_s1")));
+    backend.on("POST", "/stores", fake::FakeResponse::json("{\"ok\":"));
+    click(part(*screen, QStringLiteral("storesAdd")));
+    QWidget *dialog = part(*root, QStringLiteral("storeFormDialog"));
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(shownChild<QLineEdit>(*dialog, QStringLiteral("storeNameField")),
+                     QStringLiteral("  Riverside "));
+    click(part(*dialog, QStringLiteral("adminDialogSubmit")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !shownChild<QWidget>(*root, QStringLiteral("storeFormDialog")); }, 3000));
+    EXPECT_EQ(backend.requestsTo("POST", "/stores").size(), 1);
+    EXPECT_EQ(backend.requestsTo("POST", "/stores").last().body, R"({"name":"Riverside"})");
+    // The page read its stores again.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return backend.requestsTo("GET", "/stores").size() >= 2; }, 3000));
+}
+
+TEST_F(StaffScreenTest, AnAdminEditingAStoreNeverSendsTheQuickSaleFlag)
+{
+    auto *screen = openPage<SettingsStoresScreen>(QStringLiteral("/settings/stores"));
+    ASSERT_TRUE(screen);
+    UserInfo admin = *context().auth->user();
+    admin.setRoles({Role::admin});
+    context().auth->updateUser(admin);
+    QWidget *card = part(*screen, QStringLiteral("storeCard_s2"));
+    ASSERT_TRUE(card);
+    click(card->findChild<QWidget *>(QStringLiteral("storeEdit")));
+    QWidget *dialog = part(*root, QStringLiteral("storeFormDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->findChild<QWidget *>(QStringLiteral("storeQuickSaleOn")));
+    click(part(*dialog, QStringLiteral("storeActiveOff")));
+    click(part(*dialog, QStringLiteral("adminDialogSubmit")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return backend.requestsTo("PUT", "/stores/s2").size() == 1; }, 3000));
+    EXPECT_EQ(backend.requestsTo("PUT", "/stores/s2").last().body,
+              R"({"name":"Store s2","address":null,"phone":null,"isActive":false})");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !shownChild<QWidget>(*root, QStringLiteral("storeFormDialog")); }, 3000));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "fake_backend/fake_http.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QString>
+
+#include <optional>
+
+namespace corvanta::fake {
+
+struct DemoAccount;
+
+struct Account
+{
+    QString password;
+    QJsonObject user;
+    QJsonArray stores;
+    bool verified = true;
+};
+
+// A pending staff invitation of the demo shop.
+struct DemoInvitation
+{
+    QJsonObject record;
+};
+
+// What the demo accounts and the organisation's rules hold while the server runs.
+struct DemoAuthState
+{
+    QMutex mutex;
+    QHash<QString, Account> accounts;    // by lower-case e-mail
+    QHash<QString, QString> signupCodes; // e-mail -> code
+    QHash<QString, QString> resetCodes;  // e-mail -> code
+    QHash<QString, QString> emailCodes;  // e-mail -> code for an address change
+    QHash<QString, QString> tokens;      // token -> e-mail
+    int nextId = 1;
+
+    // The organisation's stores and rules, shared by every account.
+    QJsonArray stores;
+    int cashierDiscountPercent = 10;
+    QList<QJsonObject> invitations;
+
+    FakeResponse session(const QString &email);
+    std::optional<QString> signedInEmail(const RecordedRequest &request) const;
+    // Sets one key of every account's user: the organisation's settings are the same for all.
+    void setOrganisationValue(const QString &key, const QJsonValue &value);
+    // Gives every account the stores it may open.
+    void shareStores();
+};
+
+QByteArray compactJson(const QJsonObject &object);
+QString demoTokenFor(const QJsonObject &user);
+
+} // namespace corvanta::fake
