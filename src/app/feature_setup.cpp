@@ -4,6 +4,7 @@
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
 #include "features/pos/pos_setup.h"
+#include "features/printers/printers_setup.h"
 #include "features/profile/profile_setup.h"
 
 namespace corvanta {
@@ -13,6 +14,7 @@ void setupFeatures(Router &router, AppContext &app)
     registerSignInPages(router, app);
     setupProfile(router, app);
     setupPos(router, app);
+    setupPrinters(router, app);
 }
 
 } // namespace corvanta
