@@ -3,9 +3,13 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
+#include "features/customers/customers_setup.h"
+#include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
 #include "features/printers/printers_setup.h"
+#include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
+#include "features/purchases/purchases_setup.h"
 
 namespace corvanta {
 
@@ -15,6 +19,10 @@ void setupFeatures(Router &router, AppContext &app)
     setupProfile(router, app);
     setupPos(router, app);
     setupPrinters(router, app);
+    setupProducts(router, app);
+    setupInventory(router, app);
+    setupPurchases(router, app);
+    setupCustomers(router, app);
 }
 
 } // namespace corvanta

@@ -134,6 +134,41 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                     .contains("LINK-42"));
     EXPECT_TRUE(get(network, base + "/products/by-barcode/link-42", "store-main")
                     .contains(R"("id":"prod-oil")"));
+    // The catalogue's writes: a created product reaches the change feed of its store, a scanned
+    // code of the shop is known to the lookup, a damage takes decimals off a loose good.
+    const QString before = parseJson(get(network, base + "/products/sync", "store-main"))
+                               .toMap()
+                               .value(QLatin1String("cursor"))
+                               .toMap()
+                               .value(QLatin1String("id"))
+                               .toString();
+    const JsonObject created =
+        parseJson(post(network, base + "/products",
+                       R"({"name":"Mango Juice","barcode":" 4006381333931 ","sellingPrice":80,)"
+                       R"("costPrice":60,"stock":12,"unit":"pcs","isCustomBarcode":false})",
+                       "store-main"))
+            .toMap();
+    EXPECT_EQ(created.value(QLatin1String("barcode")), JsonValue("4006381333931"));
+    const JsonArray newer =
+        parseJson(get(network, base + "/products/sync?cursorId=" + before, "store-main"))
+            .toMap()
+            .value(QLatin1String("changed"))
+            .toArray();
+    ASSERT_EQ(newer.size(), 1);
+    EXPECT_EQ(newer.at(0).toMap().value(QLatin1String("name")), JsonValue("Mango Juice"));
+    EXPECT_TRUE(get(network, base + "/products/lookup/4006381333931", "store-main")
+                    .contains(R"("source":"local_store")"));
+    const JsonObject damaged =
+        parseJson(post(network, base + "/products/prod-lentils/stock-adjustment",
+                       R"({"delta":-0.3,"type":"DAMAGE"})", "store-main"))
+            .toMap();
+    EXPECT_EQ(damaged.value(QLatin1String("product")).toMap().value(QLatin1String("stock")),
+              JsonValue(55.2));
+    const JsonObject outPage =
+        parseJson(get(network, base + "/products?stockStatus=out&page=1&limit=20", "store-main"))
+            .toMap();
+    EXPECT_EQ(outPage.value(QLatin1String("total")).toInteger(), 0);
+
     const QByteArray sale = R"({"offlineSyncId":"sync-1","paymentMethod":"CASH","total":395,)"
                             R"("items":[{"productId":"prod-rice","quantity":1}]})";
     const QByteArray first = post(network, base + "/sync", sale, "store-main");
@@ -148,6 +183,43 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                      R"({"businessDate":"2025-01-01","openingFloat":100,"countedCash":495})",
                      "store-main")
                     .contains(R"("difference":0)"));
+
+    // A purchase raises the stock that the catalogue and its change feed serve, once per offline
+    // sync id; its part payment leaves it partly paid and due; bulk pay settles what is owed.
+    const JsonObject mainCursor = parseJson(get(network, base + "/products/sync", "store-main"))
+                                      .toMap()
+                                      .value(QLatin1String("cursor"))
+                                      .toMap();
+    const QString fromCursor =
+        "/products/sync?cursorId=" + mainCursor.value(QLatin1String("id")).toString() +
+        "&cursorUpdatedAt=" + mainCursor.value(QLatin1String("updatedAt")).toString();
+    const QByteArray purchase =
+        R"({"vendorName":"  New   Vendor ","purchaseDate":"2026-01-02","paymentMethod":"CASH",)"
+        R"("paymentStatus":"PARTIAL","paidAmount":100,"totalAmount":330.3,"updateCostPrice":true,)"
+        R"("items":[{"productId":"prod-tea","productName":"Black Tea 400 g","quantity":1.5,)"
+        R"("unitCost":220.2,"updateStock":true}],"offlineSyncId":"buy-1"})";
+    EXPECT_TRUE(post(network, base + "/stock-purchases", purchase, "store-main").contains("buy-1"));
+    post(network, base + "/stock-purchases", purchase, "store-main");
+    const JsonArray changed = parseJson(get(network, base + fromCursor, "store-main"))
+                                  .toMap()
+                                  .value(QLatin1String("changed"))
+                                  .toArray();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).toMap().value(QLatin1String("stock")), JsonValue(13.5));
+    EXPECT_EQ(changed.at(0).toMap().value(QLatin1String("costPrice")), JsonValue(220.2));
+    const JsonObject bought =
+        parseJson(get(network, base + "/stock-purchases/buy-1", "store-main")).toMap();
+    EXPECT_EQ(bought.value(QLatin1String("totalAmount")), JsonValue(330.3));
+    EXPECT_EQ(bought.value(QLatin1String("paymentStatus")), JsonValue("PARTIAL"));
+    EXPECT_TRUE(get(network, base + "/suppliers", "store-main").contains(R"("name":"New Vendor")"));
+    const JsonObject due =
+        parseJson(get(network, base + "/stock-purchases?due=true&limit=2", "store-main")).toMap();
+    EXPECT_EQ(due.value(QLatin1String("total")).toInteger(), 3);
+    EXPECT_TRUE(post(network, base + "/stock-purchases/payments/bulk",
+                     R"({"purchaseIds":["buy-1","pur-1003"],"paymentMethod":"CASH"})", "store-main")
+                    .contains(R"("paidCount":2)"));
+    EXPECT_TRUE(get(network, base + "/stock-purchases/summary", "store-main")
+                    .contains(R"("outstandingTotal":1900)"));
 
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(10000));

@@ -1,9 +1,11 @@
 #include "demo_catalog.h"
 
+#include "demo_catalog_json.h"
+#include "demo_product_writes.h"
+
 #include "fake_backend/fake_backend.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -11,21 +13,20 @@ namespace corvanta::fake {
 
 namespace {
 
-QByteArray jsonBytes(const QJsonObject &object)
+QString text(const QJsonObject &object, const char *key)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return object[QLatin1String(key)].toString();
 }
 
-QList<QJsonObject> productsOfStore(const QJsonArray &products, const RecordedRequest &request)
+QList<QJsonObject> productsOfStore(const DemoCatalog &catalog, const QString &storeId)
 {
-    const QString storeId = QString::fromUtf8(request.header("x-store-id").value_or(QByteArray()));
     QList<QJsonObject> found;
-    for (const QJsonValue &product : products) {
-        if (product[QLatin1String("storeId")].toString() == storeId)
+    for (const QJsonValue &product : catalog.products) {
+        if (text(product.toObject(), "storeId") == storeId)
             found.append(product.toObject());
     }
     std::sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a[QLatin1String("name")].toString() < b[QLatin1String("name")].toString();
+        return text(a, "name") < text(b, "name");
     });
     return found;
 }
@@ -33,12 +34,13 @@ QList<QJsonObject> productsOfStore(const QJsonArray &products, const RecordedReq
 bool matches(const QJsonObject &product, const QString &search)
 {
     for (const char *field : {"name", "sku", "barcode"}) {
-        if (product[QLatin1String(field)].toString().toLower().contains(search))
+        if (text(product, field).toLower().contains(search))
             return true;
     }
     return false;
 }
 
+// Out of stock is 0 or below, so a negative stock is counted and filtered as out, never lost.
 bool keeps(const QJsonObject &product, const QString &stockStatus)
 {
     const double stock = product[QLatin1String("stock")].toDouble();
@@ -46,23 +48,25 @@ bool keeps(const QJsonObject &product, const QString &stockStatus)
     if (stockStatus == QLatin1String("low"))
         return stock > 0 && stock <= threshold;
     if (stockStatus == QLatin1String("out"))
-        return stock == 0;
+        return stock <= 0;
     if (stockStatus == QLatin1String("alerts"))
         return stock <= threshold;
     return true;
 }
 
-FakeResponse productPage(const QJsonArray &products, const RecordedRequest &request)
+FakeResponse productPage(DemoCatalog &catalog, const RecordedRequest &request)
 {
     const QString search = request.queryValue("search").value_or(QString()).trimmed().toLower();
     const bool looseGoods = request.queryValue("isLooseGood") == QLatin1String("true");
     const bool promotions = request.queryValue("hasPromo") == QLatin1String("true");
-    QJsonArray data;
+    const QString status = request.queryValue("stockStatus").value_or(QString());
     int total = 0;
     int low = 0;
     int out = 0;
+    double stockValue = 0;
     QList<QJsonObject> left;
-    for (const QJsonObject &product : productsOfStore(products, request)) {
+    QMutexLocker lock(&catalog.mutex);
+    for (const QJsonObject &product : productsOfStore(catalog, storeIdOf(request))) {
         if ((!search.isEmpty() && !matches(product, search)) ||
             (looseGoods && !product[QLatin1String("isLooseGood")].toBool()) ||
             (promotions && product[QLatin1String("promoPrice")].isNull()))
@@ -70,56 +74,243 @@ FakeResponse productPage(const QJsonArray &products, const RecordedRequest &requ
         ++total;
         low += keeps(product, QStringLiteral("low")) ? 1 : 0;
         out += keeps(product, QStringLiteral("out")) ? 1 : 0;
-        if (keeps(product, request.queryValue("stockStatus").value_or(QString())))
+        stockValue += product[QLatin1String("stock")].toDouble() *
+                      product[QLatin1String("sellingPrice")].toDouble();
+        if (keeps(product, status))
             left.append(product);
     }
     const int limit = std::max(1, request.queryValue("limit").value_or("50").toInt());
     const int pages = std::max(1, int((left.size() + limit - 1) / limit));
     const int page = std::clamp(request.queryValue("page").value_or("1").toInt(), 1, pages);
+    QJsonArray data;
     for (const QJsonObject &product : left.mid((page - 1) * limit, limit))
         data.append(product);
-    return FakeResponse::json(jsonBytes(
-        {{"data", data},
-         {"total", int(left.size())},
-         {"page", page},
-         {"limit", limit},
-         {"totalPages", pages},
-         {"meta",
-          QJsonObject{{"totalCount", total}, {"lowStockCount", low}, {"outOfStockCount", out}}}}));
+    return FakeResponse::json(
+        jsonBytesOf(QJsonObject{{"data", data},
+                                {"total", int(left.size())},
+                                {"page", page},
+                                {"limit", limit},
+                                {"totalPages", pages},
+                                {"meta", QJsonObject{{"totalCount", total},
+                                                     {"lowStockCount", low},
+                                                     {"outOfStockCount", out},
+                                                     {"totalStockValue", stockValue}}}}));
 }
 
-// The demo never changes: the first page of the feed holds every product and the cursor of the
-// last one; asked from that cursor, the feed has nothing new.
-FakeResponse changeFeed(const QJsonArray &products, const RecordedRequest &request)
+FakeResponse oneProduct(DemoCatalog &catalog, const RecordedRequest &request)
 {
-    const QList<QJsonObject> all = productsOfStore(products, request);
-    QJsonObject cursor;
-    if (!all.isEmpty()) {
-        cursor = {{"updatedAt", all.last()[QLatin1String("updatedAt")]},
-                  {"id", all.last()[QLatin1String("id")]}};
+    QMutexLocker lock(&catalog.mutex);
+    const int index = catalog.indexOf(storeIdOf(request), request.pathParams.value("id"));
+    return index < 0 ? productNotFound()
+                     : FakeResponse::json(jsonBytesOf(catalog.products.at(index)));
+}
+
+bool after(const QJsonObject &product, const QString &stamp, const QString &id)
+{
+    const QString updated = text(product, "updatedAt");
+    return updated > stamp || (updated == stamp && text(product, "id") > id);
+}
+
+// Every product written after the cursor, oldest write first, and the products deleted since.
+FakeResponse changeFeed(DemoCatalog &catalog, const RecordedRequest &request)
+{
+    QMutexLocker lock(&catalog.mutex);
+    const QString storeId = storeIdOf(request);
+    QList<QJsonObject> all = productsOfStore(catalog, storeId);
+    std::sort(all.begin(), all.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return after(b, text(a, "updatedAt"), text(a, "id"));
+    });
+    const QString cursorId = request.queryValue("cursorId").value_or(QString());
+    QString cursorStamp = request.queryValue("cursorUpdatedAt").value_or(QString());
+    if (cursorStamp.isEmpty() && !cursorId.isEmpty()) {
+        for (const QJsonObject &product : std::as_const(all)) {
+            if (text(product, "id") == cursorId)
+                cursorStamp = text(product, "updatedAt");
+        }
     }
     QJsonArray changed;
-    if (request.queryValue("cursorId") != cursor[QLatin1String("id")].toString()) {
-        for (const QJsonObject &product : all)
+    for (const QJsonObject &product : std::as_const(all)) {
+        if (cursorId.isEmpty() || after(product, cursorStamp, cursorId))
             changed.append(product);
     }
-    return FakeResponse::json(jsonBytes({{"changed", changed},
-                                         {"deletedIds", QJsonArray()},
-                                         {"cursor", cursor},
-                                         {"hasMore", false}}));
+    QJsonArray deletedIds;
+    const QHash<QString, QString> gone = catalog.deleted.value(storeId);
+    for (auto it = gone.begin(); it != gone.end(); ++it) {
+        if (!cursorId.isEmpty() && it.value() > cursorStamp)
+            deletedIds.append(it.key());
+    }
+    QJsonObject cursor;
+    if (!all.isEmpty())
+        cursor = {{"updatedAt", all.last()[QLatin1String("updatedAt")]},
+                  {"id", all.last()[QLatin1String("id")]}};
+    return FakeResponse::json(jsonBytesOf(QJsonObject{
+        {"changed", changed}, {"deletedIds", deletedIds}, {"cursor", cursor}, {"hasMore", false}}));
+}
+
+FakeResponse byBarcode(DemoCatalog &catalog, const RecordedRequest &request)
+{
+    const QString code = request.pathParams.value(QStringLiteral("code"));
+    QMutexLocker lock(&catalog.mutex);
+    const std::optional<QJsonObject> product = catalog.byBarcode(storeIdOf(request), code);
+    if (!product)
+        return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"),
+                                   QStringLiteral("No product has this barcode."));
+    QJsonObject answer = *product;
+    answer.insert(QLatin1String("barcode"), code);
+    return FakeResponse::json(jsonBytesOf(answer));
+}
+
+// A code of this shop names its product; an unknown one is not found. The demo has no global
+// product database to suggest a name from.
+FakeResponse lookup(DemoCatalog &catalog, const RecordedRequest &request)
+{
+    const QString code = request.pathParams.value(QStringLiteral("code"));
+    QMutexLocker lock(&catalog.mutex);
+    const std::optional<QJsonObject> product = catalog.byBarcode(storeIdOf(request), code);
+    if (!product)
+        return FakeResponse::json(jsonBytesOf(QJsonObject{{"found", false}}));
+    return FakeResponse::json(jsonBytesOf(
+        QJsonObject{{"found", true},
+                    {"source", "local_store"},
+                    {"data", QJsonObject{{"productId", (*product)[QLatin1String("id")]},
+                                         {"name", (*product)[QLatin1String("name")]},
+                                         {"brand", (*product)[QLatin1String("brand")]},
+                                         {"category", (*product)[QLatin1String("category")]}}}}));
+}
+
+FakeResponse barcodeList(DemoCatalog &catalog, const RecordedRequest &request)
+{
+    const QString id = request.pathParams.value(QStringLiteral("id"));
+    QMutexLocker lock(&catalog.mutex);
+    if (catalog.indexOf(storeIdOf(request), id) < 0)
+        return productNotFound();
+    return FakeResponse::json(jsonBytesOf(catalog.barcodes.value(id)));
+}
+
+// The generated barcodes of the store's products, with the product's name and price.
+FakeResponse customBarcodes(DemoCatalog &catalog, const RecordedRequest &request)
+{
+    const QString search = request.queryValue("search").value_or(QString()).trimmed().toLower();
+    QList<QJsonObject> rows;
+    QMutexLocker lock(&catalog.mutex);
+    for (const QJsonObject &product : productsOfStore(catalog, storeIdOf(request))) {
+        for (const QJsonValue &each : catalog.barcodes.value(text(product, "id"))) {
+            const QJsonObject barcode = each.toObject();
+            if (!barcode[QLatin1String("isGenerated")].toBool())
+                continue;
+            if (!search.isEmpty() && !text(barcode, "barcode").toLower().contains(search) &&
+                !text(product, "name").toLower().contains(search))
+                continue;
+            rows.append({{"barcodeId", barcode[QLatin1String("id")]},
+                         {"productId", product[QLatin1String("id")]},
+                         {"sku", product[QLatin1String("sku")]},
+                         {"barcode", barcode[QLatin1String("barcode")]},
+                         {"label", barcode[QLatin1String("label")]},
+                         {"isPrimary", barcode[QLatin1String("isPrimary")]},
+                         {"productName", product[QLatin1String("name")]},
+                         {"sellingPrice", product[QLatin1String("sellingPrice")]}});
+        }
+    }
+    const int limit = std::max(1, request.queryValue("limit").value_or("20").toInt());
+    const int pages = std::max(1, int((rows.size() + limit - 1) / limit));
+    const int page = std::clamp(request.queryValue("page").value_or("1").toInt(), 1, pages);
+    QJsonArray data;
+    for (const QJsonObject &row : rows.mid((page - 1) * limit, limit))
+        data.append(row);
+    return FakeResponse::json(jsonBytesOf(QJsonObject{{"data", data},
+                                                      {"total", int(rows.size())},
+                                                      {"page", page},
+                                                      {"limit", limit},
+                                                      {"totalPages", pages}}));
+}
+
+QJsonObject primaryBarcodeOf(const QJsonObject &product)
+{
+    return {{"id", QStringLiteral("bc-") + text(product, "id")},
+            {"productId", product[QLatin1String("id")]},
+            {"storeId", product[QLatin1String("storeId")]},
+            {"barcode", product[QLatin1String("barcode")]},
+            {"label", QJsonValue()},
+            {"isPrimary", true},
+            {"isGenerated", product[QLatin1String("isCustomBarcode")]},
+            {"createdAt", product[QLatin1String("createdAt")]}};
 }
 
 } // namespace
 
-void installDemoCatalog(FakeBackend &backend, const QJsonArray &products)
+DemoCatalog::DemoCatalog(QJsonArray initial)
+    : products(std::move(initial))
 {
-    backend.on("GET", "/products", [products](const RecordedRequest &request) {
-        return productPage(products, request);
+    for (const QJsonValue &each : std::as_const(products)) {
+        const QJsonObject product = each.toObject();
+        if (!text(product, "barcode").isEmpty())
+            barcodes[text(product, "id")].append(primaryBarcodeOf(product));
+    }
+}
+
+int DemoCatalog::indexOf(const QString &storeId, const QString &id) const
+{
+    for (int i = 0; i < products.size(); ++i) {
+        const QJsonObject product = products.at(i).toObject();
+        if (text(product, "id") == id && text(product, "storeId") == storeId)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QJsonObject> DemoCatalog::byBarcode(const QString &storeId, const QString &code) const
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    for (const QJsonValue &each : products) {
+        const QJsonObject product = each.toObject();
+        if (text(product, "storeId") != storeId)
+            continue;
+        if (text(product, "barcode").compare(code, Qt::CaseInsensitive) == 0)
+            return product;
+        for (const QJsonValue &barcode : barcodes.value(text(product, "id"))) {
+            if (text(barcode.toObject(), "barcode").compare(code, Qt::CaseInsensitive) == 0)
+                return product;
+        }
+    }
+    return std::nullopt;
+}
+
+bool DemoCatalog::codeInUse(const QString &storeId, const QString &code) const
+{
+    return byBarcode(storeId, code).has_value();
+}
+
+QString DemoCatalog::nextStamp()
+{
+    ++writes;
+    const QDateTime base =
+        std::max(QDateTime::currentDateTimeUtc(),
+                 QDateTime::fromString(QStringLiteral("2024-01-15T09:00:00Z"), Qt::ISODate));
+    return base.addMSecs(writes).toString(Qt::ISODateWithMs);
+}
+
+void installDemoCatalog(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog)
+{
+    backend.on("GET", "/products", [catalog](const RecordedRequest &request) {
+        return productPage(*catalog, request);
     });
-    backend.on("GET", "/products/sync", [products](const RecordedRequest &request) {
-        return changeFeed(products, request);
+    backend.on("GET", "/products/sync",
+               [catalog](const RecordedRequest &request) { return changeFeed(*catalog, request); });
+    backend.on("GET", "/products/custom-barcodes", [catalog](const RecordedRequest &request) {
+        return customBarcodes(*catalog, request);
     });
+    backend.on("GET", "/products/lookup/:code",
+               [catalog](const RecordedRequest &request) { return lookup(*catalog, request); });
+    backend.on("GET", "/products/by-barcode/:code",
+               [catalog](const RecordedRequest &request) { return byBarcode(*catalog, request); });
     backend.serveEvents("/products/events");
+    installDemoProductWrites(backend, catalog);
+    backend.on("GET", "/products/:id/barcodes", [catalog](const RecordedRequest &request) {
+        return barcodeList(*catalog, request);
+    });
+    backend.on("GET", "/products/:id",
+               [catalog](const RecordedRequest &request) { return oneProduct(*catalog, request); });
 }
 
 } // namespace corvanta::fake

@@ -1,6 +1,8 @@
 #include "demo_shop.h"
 
 #include "demo_catalog.h"
+#include "demo_customers.h"
+#include "demo_purchases.h"
 #include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
@@ -101,8 +103,13 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/stores", FakeResponse::json(jsonBytes(_stores)));
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
-    installDemoCatalog(backend, _products);
-    installDemoTill(backend, _products);
+    const auto catalog = std::make_shared<DemoCatalog>(_products);
+    const DemoCustomers customers;
+    customers.install(backend);
+    // The till's fixed paths first: the catalogue's "/products/:id" would take them.
+    installDemoTill(backend, catalog, customers);
+    installDemoCatalog(backend, catalog);
+    installDemoPurchases(backend, catalog);
 }
 
 } // namespace corvanta::fake

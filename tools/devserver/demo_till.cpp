@@ -1,5 +1,9 @@
 #include "demo_till.h"
 
+#include "demo_catalog.h"
+#include "demo_catalog_json.h"
+#include "demo_customers.h"
+
 #include "fake_backend/fake_backend.h"
 
 #include <QDateTime>
@@ -17,31 +21,12 @@ namespace corvanta::fake {
 
 namespace {
 
-QByteArray jsonBytes(const QJsonValue &value)
-{
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject bodyOf(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-QString storeOf(const RecordedRequest &request)
-{
-    return QString::fromUtf8(request.header("x-store-id").value_or(QByteArray()));
-}
-
 // Everything the till changes on the demo backend; handlers run on the server's thread.
 struct TillState
 {
     QMutex mutex;
-    QJsonArray products;
-    // Codes linked to a product: code -> product id.
-    QHash<QString, QString> linkedCodes;
+    std::shared_ptr<DemoCatalog> catalog;
     QHash<QString, QString> receipts;
-    QList<QJsonObject> customers;
     std::optional<QJsonObject> dayClose;
     double cashSales = 0;
 };
@@ -71,9 +56,9 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     const QString prefix = code.left(4);
     QList<QJsonObject> found;
     {
-        QMutexLocker lock(&state.mutex);
-        for (const QJsonValue &each : std::as_const(state.products)) {
-            if (each[QLatin1String("storeId")].toString() == storeOf(request))
+        QMutexLocker lock(&state.catalog->mutex);
+        for (const QJsonValue &each : std::as_const(state.catalog->products)) {
+            if (each[QLatin1String("storeId")].toString() == storeIdOf(request))
                 found.append(each.toObject());
         }
     }
@@ -92,57 +77,13 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     QJsonArray answer;
     for (const QJsonObject &product : found.mid(0, 100))
         answer.append(suggestionOf(product));
-    return FakeResponse::json(jsonBytes(answer));
+    return FakeResponse::json(jsonBytesOf(answer));
 }
 
-FakeResponse linkBarcode(TillState &state, const RecordedRequest &request)
+FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
+                        const RecordedRequest &request)
 {
-    const QString id = request.pathParams.value(QStringLiteral("id"));
-    const QString code = bodyOf(request)[QLatin1String("barcode")].toString().trimmed();
-    if (code.isEmpty())
-        return FakeResponse::error(400, QStringLiteral("VALIDATION"),
-                                   QStringLiteral("A barcode is required."));
-    QMutexLocker lock(&state.mutex);
-    for (const QJsonValue &each : std::as_const(state.products)) {
-        if (each[QLatin1String("id")].toString() == id &&
-            each[QLatin1String("storeId")].toString() == storeOf(request)) {
-            if (state.linkedCodes.contains(code.toLower()))
-                return FakeResponse::error(409, QStringLiteral("BARCODE_EXISTS"),
-                                           QStringLiteral("This barcode is already in use."));
-            state.linkedCodes.insert(code.toLower(), id);
-            return FakeResponse::json(
-                jsonBytes(QJsonObject{{"productId", id}, {"barcode", code}, {"isPrimary", true}}),
-                201);
-        }
-    }
-    return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"),
-                               QStringLiteral("No such product."));
-}
-
-// The store's product with the code as its barcode or as a code linked on this server.
-FakeResponse byBarcode(TillState &state, const RecordedRequest &request)
-{
-    const QString code = request.pathParams.value(QStringLiteral("code"));
-    QMutexLocker lock(&state.mutex);
-    const QString linkedTo = state.linkedCodes.value(code.toLower());
-    for (const QJsonValue &each : std::as_const(state.products)) {
-        if (each[QLatin1String("storeId")].toString() != storeOf(request))
-            continue;
-        if (each[QLatin1String("barcode")].toString() == code)
-            return FakeResponse::json(jsonBytes(each));
-        if (!linkedTo.isEmpty() && each[QLatin1String("id")].toString() == linkedTo) {
-            QJsonObject product = each.toObject();
-            product.insert(QLatin1String("barcode"), code);
-            return FakeResponse::json(jsonBytes(product));
-        }
-    }
-    return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"),
-                               QStringLiteral("No product has this barcode."));
-}
-
-FakeResponse recordSale(TillState &state, const RecordedRequest &request)
-{
-    const QJsonObject sale = bodyOf(request);
+    const QJsonObject sale = bodyObjectOf(request);
     const QString syncId = sale[QLatin1String("offlineSyncId")].toString();
     if (syncId.isEmpty())
         return FakeResponse::error(422, QStringLiteral("VALIDATION"),
@@ -153,47 +94,17 @@ FakeResponse recordSale(TillState &state, const RecordedRequest &request)
             syncId, QStringLiteral("R-%1").arg(state.receipts.size() + 1, 6, 10, QLatin1Char('0')));
         if (sale[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
             state.cashSales += sale[QLatin1String("total")].toDouble();
+        customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
     }
     return FakeResponse::json(
-        jsonBytes(QJsonObject{{"receiptNumber", state.receipts.value(syncId)}, {"id", syncId}}),
+        jsonBytesOf(QJsonObject{{"receiptNumber", state.receipts.value(syncId)}, {"id", syncId}}),
         201);
-}
-
-FakeResponse customers(TillState &state, const RecordedRequest &request)
-{
-    const QString search = request.queryValue("search").value_or(QString()).trimmed().toLower();
-    QMutexLocker lock(&state.mutex);
-    QJsonArray found;
-    for (const QJsonObject &customer : std::as_const(state.customers)) {
-        if (customer[QLatin1String("storeId")].toString() == storeOf(request) &&
-            (search.isEmpty() ||
-             customer[QLatin1String("name")].toString().toLower().contains(search)))
-            found.append(customer);
-    }
-    return FakeResponse::json(jsonBytes(found));
-}
-
-FakeResponse createCustomer(TillState &state, const RecordedRequest &request)
-{
-    QJsonObject customer = bodyOf(request);
-    if (customer[QLatin1String("name")].toString().trimmed().isEmpty())
-        return FakeResponse::error(400, QStringLiteral("VALIDATION"),
-                                   QStringLiteral("A name is required."));
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    customer.insert(QLatin1String("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
-    customer.insert(QLatin1String("storeId"), storeOf(request));
-    customer.insert(QLatin1String("totalDue"), 0);
-    customer.insert(QLatin1String("createdAt"), now);
-    customer.insert(QLatin1String("updatedAt"), now);
-    QMutexLocker lock(&state.mutex);
-    state.customers.append(customer);
-    return FakeResponse::json(jsonBytes(customer), 201);
 }
 
 FakeResponse dayClose(TillState &state)
 {
     QMutexLocker lock(&state.mutex);
-    return FakeResponse::json(jsonBytes(
+    return FakeResponse::json(jsonBytesOf(
         QJsonObject{{"close", state.dayClose ? QJsonValue(*state.dayClose) : QJsonValue()},
                     {"breakdown", QJsonObject{{"cashSales", state.cashSales},
                                               {"cashOnCredit", 0},
@@ -205,7 +116,7 @@ FakeResponse dayClose(TillState &state)
 
 FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 {
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = bodyObjectOf(request);
     QMutexLocker lock(&state.mutex);
     const double expected = body[QLatin1String("openingFloat")].toDouble() + state.cashSales;
     const double counted = body[QLatin1String("countedCash")].toDouble();
@@ -220,40 +131,26 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
         {"userName", "Demo Owner"},
         {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
     state.dayClose = close;
-    return FakeResponse::json(jsonBytes(close), 201);
+    return FakeResponse::json(jsonBytesOf(close), 201);
 }
 
 } // namespace
 
-void installDemoTill(FakeBackend &backend, const QJsonArray &products)
+void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
+                     const DemoCustomers &customers)
 {
     auto state = std::make_shared<TillState>();
-    state->products = products;
-    const QString created = QStringLiteral("2024-01-15T09:00:00.000Z");
-    state->customers = {QJsonObject{{"id", "cust-rahim"},
-                                    {"storeId", "store-main"},
-                                    {"name", "Rahim Uddin"},
-                                    {"phone", "01711000001"},
-                                    {"totalDue", 250},
-                                    {"createdAt", created},
-                                    {"updatedAt", created}}};
+    state->catalog = catalog;
     backend.on("GET", "/products/smart-suggestions",
                [state](const RecordedRequest &request) { return suggestions(*state, request); });
-    backend.on("POST", "/products/:id/barcodes",
-               [state](const RecordedRequest &request) { return linkBarcode(*state, request); });
-    backend.on("GET", "/products/by-barcode/:code",
-               [state](const RecordedRequest &request) { return byBarcode(*state, request); });
-    backend.on("POST", "/sync",
-               [state](const RecordedRequest &request) { return recordSale(*state, request); });
-    backend.on("GET", "/customers",
-               [state](const RecordedRequest &request) { return customers(*state, request); });
-    backend.on("POST", "/customers",
-               [state](const RecordedRequest &request) { return createCustomer(*state, request); });
+    backend.on("POST", "/sync", [state, customers](const RecordedRequest &request) {
+        return recordSale(*state, customers, request);
+    });
     backend.on("GET", "/day-close", [state](const RecordedRequest &) { return dayClose(*state); });
     backend.on("POST", "/day-close",
                [state](const RecordedRequest &request) { return closeDay(*state, request); });
     backend.on("GET", "/users/me/discount-limit",
-               FakeResponse::json(jsonBytes(
+               FakeResponse::json(jsonBytesOf(
                    QJsonObject{{"cashierDiscountPercent", 10}, {"myLimitPercent", 100}})));
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QJsonArray>
+#include <memory>
 
 namespace corvanta::fake {
 
+class DemoCustomers;
 class FakeBackend;
+struct DemoCatalog;
 
-// What the demo shop's till needs beyond the catalogue: suggestions and linking for a scanned code
-// that no product has (a linked code is then found by the barcode lookup), the sales outbox (each
+// What the demo shop's till needs beyond the catalogue: suggestions for a scanned code that no
+// product has (linking it is a barcode write of the catalogue), the sales outbox (each
 // sale applied once per offline sync id, with a receipt number that a resend gets again),
-// customers for credit sales, the day close, and the user's discount limit. State lives as long as
-// the server.
-void installDemoTill(FakeBackend &backend, const QJsonArray &products);
+// customers' credit sales raising their due, the day close, and the user's discount limit. State
+// lives as long as the server.
+void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
+                     const DemoCustomers &customers);
 
 } // namespace corvanta::fake

@@ -43,9 +43,9 @@ QString stockStatusName(StockStatusFilter filter)
 void CatalogMeta::count(const Product &product)
 {
     ++totalCount;
-    if (product.stock != 0 && product.stock <= double(product.lowStockThreshold))
+    if (product.stock > 0 && product.stock <= double(product.lowStockThreshold))
         ++lowStockCount;
-    if (product.stock == 0)
+    if (product.stock <= 0)
         ++outOfStockCount;
 }
 
@@ -90,7 +90,7 @@ bool passesStockFilter(const Product &product, StockStatusFilter filter)
     case StockStatusFilter::low:
         return product.stock > 0 && product.stock <= threshold;
     case StockStatusFilter::out:
-        return product.stock == 0;
+        return product.stock <= 0;
     case StockStatusFilter::alerts:
         return product.stock <= threshold;
     }

@@ -21,9 +21,9 @@ struct CatalogMeta
 {
     // Matching the search, loose-goods and promotion filters, before the stock filter.
     qint64 totalCount = 0;
-    // Of those, stock not 0 and at or below the low-stock threshold (negative stock included).
+    // Of those, stock above 0 and at or below the low-stock threshold.
     qint64 lowStockCount = 0;
-    // Of those, stock exactly 0.
+    // Of those, stock 0 or below: a negative stock is out of stock, never missing from both.
     qint64 outOfStockCount = 0;
 
     void count(const Product &product);

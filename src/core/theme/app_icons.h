@@ -8,7 +8,6 @@ namespace AppIcons {
 inline constexpr char16_t accountBalanceWallet = 0xE850;
 inline constexpr char16_t add = 0xE145;
 inline constexpr char16_t attachMoney = 0xE227;
-inline constexpr char16_t deleteOutline = 0xE872;
 inline constexpr char16_t percent = 0xEB58;
 inline constexpr char16_t apps = 0xE5C3;
 inline constexpr char16_t arrowBack = 0xE5C4;
@@ -27,7 +26,9 @@ inline constexpr char16_t chevronRight = 0xE5CC;
 inline constexpr char16_t close = 0xE5CD;
 inline constexpr char16_t cloudOff = 0xE2C1;
 inline constexpr char16_t creditCard = 0xE870;
+inline constexpr char16_t contentCopy = 0xE14D;
 inline constexpr char16_t cropFree = 0xE3C2;
+inline constexpr char16_t deleteOutline = 0xE92E;
 inline constexpr char16_t dragIndicator = 0xE945;
 inline constexpr char16_t edit = 0xE3C9;
 inline constexpr char16_t editOff = 0xE950;

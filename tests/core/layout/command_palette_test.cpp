@@ -151,7 +151,8 @@ TEST_F(CommandPaletteTest, ActionsAndCustomerSearchFollowTheRoles)
         QStringList targets;
         bool customers;
     } cases[] = {
-        {"CASHIER", {"/purchases/new", "/customers?newCustomer=open"}, true},
+        // Recording a purchase is for those who keep the stock.
+        {"CASHIER", {"/customers?newCustomer=open"}, true},
         {"STOCK_MANAGER",
          {"/products/new", "/purchases/new", "/suppliers?addSupplier=open"},
          false},

@@ -250,7 +250,9 @@ TEST_F(PaymentModalTest, ASaleIsQueuedOnceHoweverOftenItIsCompleted)
     open({.quickPayMethod = QStringLiteral("CASH")});
     auto *complete = find<QPushButton>(QStringLiteral("paymentComplete"));
     QTest::mouseClick(complete, Qt::LeftButton);
-    EXPECT_TRUE(state().submitting());
+    // The outbox may finish its write before the click's handler waits for it, and the sale is
+    // then done within the click.
+    EXPECT_TRUE(state().submitting() || state().step() == PaymentStep::success);
     QTest::mouseClick(complete, Qt::LeftButton);
     press(Qt::Key_F1);
     press(Qt::Key_Escape);

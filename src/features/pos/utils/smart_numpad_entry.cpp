@@ -2,9 +2,9 @@
 
 #include "core/i18n/translator.h"
 #include "core/utils/money_format.h"
+#include "core/utils/numpad_entry.h"
 #include "core/utils/units.h"
 #include "features/pos/providers/cart_provider.h"
-#include "features/pos/utils/numpad_entry.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/widgets/numpad_sheet.h"
+#include "core/widgets/numpad_sheet.h"
 
 #include <QMetaType>
 #include <QString>

@@ -4,13 +4,13 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
+#include "core/utils/numpad_entry.h"
 #include "core/widgets/glyph_icon.h"
+#include "core/widgets/numpad_amount_display.h"
+#include "core/widgets/numpad_confirm_button.h"
+#include "core/widgets/numpad_grid.h"
+#include "core/widgets/numpad_sheet_header.h"
 #include "features/pos/providers/cart_provider.h"
-#include "features/pos/utils/numpad_entry.h"
-#include "features/pos/widgets/numpad_amount_display.h"
-#include "features/pos/widgets/numpad_confirm_button.h"
-#include "features/pos/widgets/numpad_grid.h"
-#include "features/pos/widgets/numpad_sheet_header.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widgets/numpad_sheet.h"
 #include "features/pos/utils/smart_numpad_entry.h"
-#include "features/pos/widgets/numpad_sheet.h"
 
 #include <QCoroTask>
 

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace corvanta {
+
+class Router;
+struct AppContext;
+
+// Registers the customer book at "/customers" and one customer's page at "/customers/:id".
+void setupCustomers(Router &router, AppContext &app);
+
+} // namespace corvanta

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class CustomersProvider;
+class PaginationBar;
+class Router;
+class RowCursor;
+class SearchField;
+struct AppContext;
+struct Customer;
+
+// The customer book of the active store: its figures, a searchable page of customers with their
+// balances, and for each customer who owes the shop a payment and a reminder at hand.
+class CustomersScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    CustomersScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
+
+    CustomersProvider &provider() const { return *_provider; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    void render();
+    void renderStats();
+    void renderList();
+    void renderFooter();
+    void openRow(int row);
+    void followStore();
+    void remind(const Customer &customer);
+    QCoro::Task<> addCustomer();
+    QCoro::Task<> receivePayment(Customer customer);
+
+    AppContext &_app;
+    Router &_router;
+    CustomersProvider *_provider;
+    RowCursor *_cursor;
+    QWidget *_content = nullptr;
+    QBoxLayout *_stats = nullptr;
+    SearchField *_search = nullptr;
+    QVBoxLayout *_list = nullptr;
+    QWidget *_footer = nullptr;
+    QLabel *_caption = nullptr;
+    PaginationBar *_pager = nullptr;
+    int _lastStoreGeneration = 0;
+    int _builtWidthClass = -1;
+};
+
+} // namespace corvanta

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/widgets/sheet_dialog.h"
+#include "domain/customer.h"
+#include "features/customers/data/customers_api_service.h"
+
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace corvanta {
+
+struct AppContext;
+
+// Adds a customer or edits one: name, phone and address. A name is all it needs; leaving with
+// unsaved input asks first.
+class CustomerFormDialog : public SheetDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxWidth = 420;
+
+    CustomerFormDialog(QWidget *context, AppContext &app, std::optional<Customer> customer);
+
+    // True once a save went through; false when the dialog closed otherwise.
+    QCoro::Task<bool> run();
+    bool isDirty() const;
+    bool canSave() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QCoro::Task<> submit();
+    QCoro::Task<> requestClose();
+    void updateState();
+
+    AppContext &_app;
+    std::optional<Customer> _customer;
+    CustomersApiService _api;
+    QLineEdit *_name;
+    QLineEdit *_phone;
+    QPlainTextEdit *_address;
+    QPushButton *_cancel;
+    QPushButton *_save;
+    bool _saving = false;
+};
+
+QCoro::Task<bool> showCustomerFormDialog(QWidget *context, AppContext &app,
+                                         std::optional<Customer> customer);
+
+} // namespace corvanta

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/utils/debouncer.h"
+#include "domain/customer.h"
+#include "features/customers/data/customers_api_service.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <chrono>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class Translator;
+struct FormatContext;
+
+// Search-as-you-type over the store's customers, largest debts first, for a payment to be taken
+// from one of them. Only the answer of the newest search is shown: a slow older answer never
+// replaces it, so the row tapped is always a customer of what was typed last.
+class CustomerPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kSearchDelay{300};
+    static constexpr int kMinSearchLength = 2;
+    static constexpr int kMaxListHeight = 320;
+
+    CustomerPicker(CustomersApiService api, const Translator &translator,
+                   const FormatContext &format, QWidget *parent = nullptr);
+
+    const QList<Customer> &results() const { return _results; }
+    bool isLoading() const { return _loading; }
+    QLineEdit *searchInput() const { return _input; }
+
+Q_SIGNALS:
+    void chosen(const Customer &customer);
+    void resultsShown();
+
+private:
+    void onEdited();
+    QCoro::Task<> search(QString text);
+    void render();
+
+    CustomersApiService _api;
+    const Translator &_translator;
+    const FormatContext &_format;
+    QLineEdit *_input;
+    QVBoxLayout *_rows;
+    Debouncer _delay{kSearchDelay};
+    QList<Customer> _results;
+    bool _loading = true;
+    quint64 _generation = 0;
+};
+
+} // namespace corvanta

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "domain/product.h"
+
+#include <QAbstractTableModel>
+
+namespace corvanta {
+
+class Translator;
+struct FormatContext;
+
+// The inventory page, one product a row: product, stock status, stock against its threshold,
+// cost and selling price, margin.
+class InventoryTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { product, status, stock, prices, margin, columnCount_ };
+
+    InventoryTableModel(const Translator &translator, const FormatContext &format,
+                        QObject *parent = nullptr);
+
+    void setProducts(QList<Product> products);
+    const Product &productAt(int row) const { return _products.at(row); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QString text(const Product &product, Column column) const;
+
+    const Translator &_translator;
+    const FormatContext &_format;
+    QList<Product> _products;
+};
+
+} // namespace corvanta

@@ -1,0 +1,131 @@
+#include "features/products/screens/custom_barcodes_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/network/api_client.h"
+#include "core/providers/app_state_provider.h"
+#include "core/utils/money_format.h"
+#include "core/widgets/page_header.h"
+#include "core/widgets/page_loader.h"
+#include "core/widgets/pagination_bar.h"
+#include "core/widgets/query_error_state.h"
+#include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/search_field.h"
+#include "features/products/providers/custom_barcodes_provider.h"
+#include "features/products/widgets/custom_barcodes_model.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+QCoro::Task<void> fetchIfOpen(QPointer<CustomBarcodesProvider> provider)
+{
+    if (provider)
+        co_await provider->fetch();
+}
+
+} // namespace
+
+CustomBarcodesScreen::CustomBarcodesScreen(AppContext &app, QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _provider(new CustomBarcodesProvider(*app.api, *app.translator, this))
+    , _model(new CustomBarcodesModel(*app.translator, currencySymbol(app.format->currency), this))
+{
+    setObjectName(QStringLiteral("customBarcodesScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    const Translator &translator = *app.translator;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    PageHeader::Options header;
+    header.title = translator.tr(QStringLiteral("barcode.pageTitle"));
+    header.subtitle = translator.tr(QStringLiteral("barcode.pageDesc"));
+    QPointer provider(_provider);
+    header.onRefresh = [provider] { return fetchIfOpen(provider); };
+    column->addWidget(new PageHeader(translator, app.api->cache(), std::move(header)));
+    auto *search =
+        new SearchField(translator, {.initialValue = _provider->search(),
+                                     .hint = translator.tr(QStringLiteral("common.search")),
+                                     .height = 52});
+    search->setObjectName(QStringLiteral("customBarcodesSearch"));
+    connect(search, &SearchField::changed, _provider, &CustomBarcodesProvider::setSearch);
+    column->addWidget(search);
+    _body = new QStackedWidget;
+    _loading =
+        new PageLoader(translator, {.label = translator.tr(QStringLiteral("product.loading"))});
+    _errorSlot = new QWidget;
+    new QVBoxLayout(_errorSlot);
+    _list = new ResponsiveTableOrCards(
+        _model, {.columns = {{translator.tr(QStringLiteral("product.name")), 3, false},
+                             {translator.tr(QStringLiteral("product.barcode")), 2, false},
+                             {translator.tr(QStringLiteral("barcode.label")), 2, false},
+                             {translator.tr(QStringLiteral("product.sellingPrice")), 2, true}},
+                 .breakpoint = 768});
+    _list->setObjectName(QStringLiteral("customBarcodesList"));
+    auto *empty = new QLabel(translator.tr(QStringLiteral("common.noData")) + QLatin1Char('\n') +
+                             translator.tr(QStringLiteral("barcode.noDataDesc")));
+    empty->setAlignment(Qt::AlignCenter);
+    _empty = empty;
+    for (QWidget *state : {_loading, _errorSlot, _list, _empty})
+        _body->addWidget(state);
+    column->addWidget(_body, 1);
+    _pagination = new PaginationBar(translator);
+    connect(_pagination, &PaginationBar::pageChangeRequested, _provider,
+            &CustomBarcodesProvider::setPage);
+    column->addWidget(_pagination);
+    connect(_provider, &CustomBarcodesProvider::changed, this, &CustomBarcodesScreen::render);
+    connect(app.appState, &AppStateProvider::changed, this, &CustomBarcodesScreen::checkStore);
+    checkStore();
+    render();
+}
+
+void CustomBarcodesScreen::render()
+{
+    const auto &page = _provider->lastPage();
+    const bool hasRows = page && !page->items.isEmpty();
+    _model->setRows(hasRows ? page->items : QList<CustomBarcodeRow>());
+    _pagination->setPages(_provider->page(), int(page ? page->totalPages : 0));
+    _pagination->setBusy(_provider->isLoading());
+    if (_provider->isLoading()) {
+        _body->setCurrentWidget(_loading);
+    } else if (_provider->error() && !hasRows) {
+        QLayout *slot = _errorSlot->layout();
+        while (QLayoutItem *item = slot->takeAt(0)) {
+            item->widget()->deleteLater();
+            delete item;
+        }
+        QueryErrorState::Options options;
+        QPointer provider(_provider);
+        options.onRetry = [provider] { fetchIfOpen(provider); };
+        options.message = _provider->error();
+        slot->addWidget(new QueryErrorState(*_app.translator, std::move(options)));
+        _body->setCurrentWidget(_errorSlot);
+    } else {
+        _body->setCurrentWidget(hasRows ? _list : _empty);
+    }
+}
+
+void CustomBarcodesScreen::checkStore()
+{
+    const int generation = _app.appState ? _app.appState->storeGeneration() : 0;
+    if (generation == _storeGeneration)
+        return;
+    _storeGeneration = generation;
+    QPointer provider(_provider);
+    QMetaObject::invokeMethod(
+        this,
+        [provider] {
+            if (provider)
+                provider->resetForStoreSwitch();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace corvanta

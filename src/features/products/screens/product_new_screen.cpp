@@ -1,0 +1,191 @@
+#include "features/products/screens/product_new_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/network/api_client.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+#include "core/offline/cached_products.h"
+#include "core/router/back_targets.h"
+#include "core/router/return_to_navigation.h"
+#include "core/router/route_location.h"
+#include "core/router/router.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/page_header.h"
+#include "core/widgets/page_loader.h"
+#include "features/products/widgets/product_form.h"
+#include "features/products/widgets/product_form_page.h"
+
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+// Codes this short are keys pressed by a person, not a scan.
+constexpr int kShortestScan = 4;
+
+} // namespace
+
+ProductNewScreen::ProductNewScreen(AppContext &app, Router &router, Inputs inputs, QWidget *parent)
+    : QWidget(parent)
+    , WedgeScannerMixin(*app.clock)
+    , _app(app)
+    , _router(router)
+    , _inputs(std::move(inputs))
+    , _api(*app.api)
+    , _page(new ProductFormPage)
+{
+    setObjectName(QStringLiteral("productNewScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_page);
+    startWedgeScanner();
+    loadPrefill();
+}
+
+ProductNewScreen::~ProductNewScreen()
+{
+    stopWedgeScanner();
+}
+
+QString ProductNewScreen::backTarget() const
+{
+    return ReturnToNavigation::backTargetOr(_router, QStringLiteral("/products"));
+}
+
+bool ProductNewScreen::hasReturnTarget() const
+{
+    return returnToOf(_router.currentLocation().toString()).has_value();
+}
+
+QCoro::Task<> ProductNewScreen::loadPrefill()
+{
+    QPointer self(this);
+    const QString barcode = _inputs.barcode.value_or(QString()).trimmed();
+    ProductFormData values;
+    values.barcode = barcode;
+    if (barcode.isEmpty() && !_inputs.clone) {
+        showForm(values);
+        co_return;
+    }
+    _prefilling = true;
+    _page->setContent(
+        nullptr, new PageLoader(*_app.translator,
+                                {.label = _app.translator->tr(QStringLiteral("product.loading"))}));
+    try {
+        if (!barcode.isEmpty()) {
+            const BarcodeLookupResult found = co_await _api.lookupBarcode(barcode);
+            if (!self)
+                co_return;
+            if (found.isLocalProduct()) {
+                AppToast::error(this, _app.translator->tr(QStringLiteral("product.alreadyExists")));
+                _router.go(u"/products/new");
+                co_return;
+            }
+            values.name = found.name.value_or(QString());
+            values.category = found.category.value_or(QString());
+            values.brand = found.brand.value_or(QString());
+        }
+        if (_inputs.clone) {
+            const QString id = *_inputs.clone;
+            const Product original = co_await _api.getProduct(id);
+            if (!self)
+                co_return;
+            ProductFormData copy = ProductFormData::cloneOf(original);
+            copy.barcode = values.barcode;
+            for (auto [found, into] :
+                 {std::pair{&values.name, &copy.name}, std::pair{&values.category, &copy.category},
+                  std::pair{&values.brand, &copy.brand}}) {
+                if (!found->isEmpty())
+                    *into = *found;
+            }
+            values = copy;
+        }
+    } catch (...) {
+        // The form opens with what could be filled.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("ProductNewScreen.prefill"));
+    }
+    if (!self)
+        co_return;
+    _prefilling = false;
+    showForm(values);
+}
+
+void ProductNewScreen::showForm(ProductFormData values)
+{
+    PageHeader::Options options;
+    options.title = _app.translator->tr(QStringLiteral("product.addNew"));
+    options.subtitle = _app.translator->tr(QStringLiteral("product.newSubtitle"));
+    options.backTo = backTarget();
+    options.onBack = [this] { cancel(); };
+    options.compact = true;
+    auto *header = new PageHeader(*_app.translator, _app.api->cache(), std::move(options));
+    _form = new ProductForm(_app, std::move(values),
+                            {.isEdit = false,
+                             .hasCustomBarcode = false,
+                             .submitLabel = _app.translator->tr(QStringLiteral("product.addNew"))});
+    connect(_form, &ProductForm::submitted, this,
+            [this](const ProductFormData &submitted) { create(submitted); });
+    connect(_form, &ProductForm::cancelled, this, [this] { cancel(); });
+    _page->setContent(header, _form);
+}
+
+QCoro::Task<> ProductNewScreen::create(ProductFormData values)
+{
+    QPointer self(this);
+    QPointer<ProductForm> form(_form);
+    form->setSubmitting(true);
+    const JsonObject body = values.toJson();
+    try {
+        const Product created = co_await _api.createProduct(body);
+        if (_app.cachedProducts)
+            co_await _app.cachedProducts->upsert(created);
+        if (!self)
+            co_return;
+        if (!hasReturnTarget()) {
+            _router.go(u"/products");
+            co_return;
+        }
+        RouteLocation target = RouteLocation::parse(backTarget());
+        // A generated code is known only from the answer.
+        target.setQueryValue(QStringLiteral("addBarcode"),
+                             created.barcode.value_or(values.barcode.trimmed()));
+        _router.go(target.toString());
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("ProductNewScreen.create"));
+        if (!self || !form)
+            co_return;
+        form->setSubmitting(false);
+        form->showError(writeErrorMessage(
+            *_app.translator, failure, _app.translator->tr(QStringLiteral("product.saveFailed"))));
+    }
+}
+
+QCoro::Task<> ProductNewScreen::cancel()
+{
+    QPointer self(this);
+    const bool leave = co_await confirmLeaveDirtyForm(this);
+    if (!self || !leave)
+        co_return;
+    _router.go(backTarget());
+}
+
+void ProductNewScreen::onWedgeScan(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.size() < kShortestScan)
+        return;
+    const RouteLocation current = _router.currentLocation();
+    RouteLocation target{QStringLiteral("/products/new"), {}};
+    target.setQueryValue(QStringLiteral("barcode"), trimmed);
+    if (const std::optional<QString> returnTo = current.queryValue(u"returnTo"))
+        target.setQueryValue(QStringLiteral("returnTo"), *returnTo);
+    if (_inputs.clone)
+        target.setQueryValue(QStringLiteral("clone"), *_inputs.clone);
+    _router.go(target.toString());
+}
+
+} // namespace corvanta

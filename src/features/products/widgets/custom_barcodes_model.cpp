@@ -1,0 +1,51 @@
+#include "features/products/widgets/custom_barcodes_model.h"
+
+#include "core/i18n/translator.h"
+
+namespace corvanta {
+
+CustomBarcodesModel::CustomBarcodesModel(const Translator &translator, QString currencySymbol,
+                                         QObject *parent)
+    : QAbstractTableModel(parent)
+    , _translator(translator)
+    , _symbol(std::move(currencySymbol))
+{}
+
+void CustomBarcodesModel::setRows(QList<CustomBarcodeRow> rows)
+{
+    beginResetModel();
+    _rows = std::move(rows);
+    endResetModel();
+}
+
+int CustomBarcodesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(_rows.size());
+}
+
+int CustomBarcodesModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant CustomBarcodesModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const CustomBarcodeRow &row = _rows.at(index.row());
+    switch (index.column()) {
+    case 0:
+        if (!row.isPrimary)
+            return row.productName;
+        return QString(row.productName + QStringLiteral(" · ") +
+                       _translator.tr(QStringLiteral("barcode.primary")).toUpper());
+    case 1:
+        return row.barcode;
+    case 2:
+        return row.label && !row.label->isEmpty() ? *row.label : QStringLiteral("—");
+    default:
+        return QString(_symbol + QString::number(row.sellingPrice, 'f', 2));
+    }
+}
+
+} // namespace corvanta

@@ -1,0 +1,255 @@
+#include "features/products/widgets/product_delegates.h"
+
+#include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/stock_rules.h"
+#include "features/products/widgets/product_table_model.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QToolTip>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kButton = 36;
+constexpr int kButtonGap = 6;
+constexpr int kCardHeight = 132;
+
+QColor statusColour(StockStatus status)
+{
+    switch (status) {
+    case StockStatus::out:
+        return QColor(AppColors::error);
+    case StockStatus::low:
+        return QColor(AppColors::amber500);
+    case StockStatus::ok:
+        break;
+    }
+    return QColor(AppColors::success);
+}
+
+StockStatus statusOf(const QModelIndex &index)
+{
+    return StockStatus(index.data(ProductTableModel::StatusRole).toInt());
+}
+
+QString statusKey(StockStatus status)
+{
+    switch (status) {
+    case StockStatus::out:
+        return QStringLiteral("product.out_of_stock");
+    case StockStatus::low:
+        return QStringLiteral("product.low_stock");
+    case StockStatus::ok:
+        break;
+    }
+    return QStringLiteral("product.in_stock");
+}
+
+QModelIndex sibling(const QModelIndex &index, int column)
+{
+    return index.siblingAtColumn(column);
+}
+
+// A rounded tile tinted with the status colour, holding the package glyph.
+void paintTile(QPainter *painter, const QRect &tile, StockStatus status)
+{
+    QColor tint = statusColour(status);
+    tint.setAlphaF(0.12f);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRoundedRect(tile, 12, 12);
+    painter->setPen(status == StockStatus::ok ? QColor(AppColors::primary) : statusColour(status));
+    painter->setFont(AppFonts::iconFont(tile.height() / 2));
+    painter->drawText(tile, Qt::AlignCenter, QString(QChar(AppIcons::inventory2)));
+}
+
+void paintElided(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                 const QColor &colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    painter->setFont(font);
+    painter->setPen(colour);
+    painter->drawText(rect, int(alignment),
+                      QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+// A pill in the status colour on a light tint of it.
+void paintPill(QPainter *painter, const QRect &rect, const QString &text, StockStatus status)
+{
+    QColor tint = statusColour(status);
+    tint.setAlphaF(0.1f);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
+    paintElided(painter, rect.adjusted(10, 0, -10, 0), text, AppFonts::textFont(12, QFont::Bold),
+                statusColour(status), Qt::AlignCenter);
+}
+
+} // namespace
+
+void ProductNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const auto place = [&option](const QRect &rect) {
+        return QStyle::visualRect(option.direction, option.rect, rect);
+    };
+    const QRect area = option.rect.adjusted(12, 0, -8, 0);
+    const QRect tile = place(QRect(area.left(), area.center().y() - 20, 40, 40));
+    const StockStatus status = statusOf(index);
+    paintTile(painter, tile, status);
+    if (status != StockStatus::ok) {
+        const QRect badge = place(QRect(area.left() + 30, tile.top() - 4, 14, 14));
+        painter->setPen(QPen(Qt::white, 2));
+        painter->setBrush(statusColour(status));
+        painter->drawEllipse(badge);
+    }
+    const QString barcode = index.data(ProductTableModel::BarcodeRole).toString();
+    const QRect text = area.adjusted(52, 0, 0, 0);
+    const int lineHeight = 20;
+    const int top = text.center().y() - (barcode.isEmpty() ? lineHeight / 2 : lineHeight);
+    paintElided(painter, place(QRect(text.left(), top, text.width(), lineHeight)),
+                index.data().toString(), AppFonts::textFont(14, QFont::Bold),
+                QColor(AppColors::text));
+    if (!barcode.isEmpty())
+        paintElided(painter,
+                    place(QRect(text.left(), top + lineHeight, text.width(), lineHeight - 2)),
+                    barcode, AppFonts::textFont(12), QColor(AppColors::muted));
+    painter->restore();
+}
+
+QSize ProductNameDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return {220, 64};
+}
+
+ProductActionsDelegate::ProductActionsDelegate(const Translator &translator, bool card,
+                                               QObject *parent)
+    : QStyledItemDelegate(parent)
+    , _translator(translator)
+    , _card(card)
+{}
+
+QList<QRect> ProductActionsDelegate::buttonRects(const QRect &itemRect,
+                                                 Qt::LayoutDirection direction) const
+{
+    const QRect area =
+        _card ? itemRect.adjusted(16, 12, -16, -12) : itemRect.adjusted(0, 0, -12, 0);
+    const int top = _card ? area.bottom() - kButton + 1 : area.center().y() - kButton / 2;
+    QList<QRect> rects;
+    int right = area.right() + 1;
+    for (int i = 0; i < 3; ++i) {
+        right -= kButton;
+        rects.prepend(QStyle::visualRect(direction, itemRect, QRect(right, top, kButton, kButton)));
+        right -= kButtonGap;
+    }
+    return rects;
+}
+
+void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (_card)
+        paintCard(painter, option, index);
+    const QList<QRect> rects = buttonRects(option.rect, option.direction);
+    const char16_t glyphs[] = {AppIcons::edit, AppIcons::contentCopy, AppIcons::deleteOutline};
+    const QRgb colours[] = {AppColors::primary, AppColors::blue500, AppColors::error};
+    for (int i = 0; i < 3; ++i) {
+        QColor tint(colours[i]);
+        tint.setAlphaF(0.08f);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tint);
+        painter->drawRoundedRect(rects.at(i), 10, 10);
+        painter->setPen(QColor(colours[i]));
+        painter->setFont(AppFonts::iconFont(18));
+        painter->drawText(rects.at(i), Qt::AlignCenter, QString(QChar(glyphs[i])));
+    }
+    painter->restore();
+}
+
+void ProductActionsDelegate::paintCard(QPainter *painter, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    const auto place = [&option](const QRect &rect) {
+        return QStyle::visualRect(option.direction, option.rect, rect);
+    };
+    const QRect card = option.rect.adjusted(0, 0, 0, -12);
+    painter->setPen(QColor(AppColors::outline));
+    painter->setBrush(QColor(AppColors::surface));
+    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    const QRect inner = card.adjusted(16, 12, -16, -12);
+    const StockStatus status = statusOf(index);
+    paintTile(painter, place(QRect(inner.left(), inner.top(), 44, 44)), status);
+    const QString price = sibling(index, ProductTableModel::price).data().toString();
+    const QFont priceFont = AppFonts::textFont(15, QFont::Bold);
+    const int priceWidth = QFontMetrics(priceFont).horizontalAdvance(price) + 4;
+    paintElided(painter, place(QRect(inner.right() - priceWidth, inner.top(), priceWidth, 22)),
+                price, priceFont, QColor(AppColors::primary), Qt::AlignRight | Qt::AlignVCenter);
+    const QRect identity(inner.left() + 56, inner.top(), inner.width() - 64 - priceWidth, 22);
+    paintElided(painter, place(identity), sibling(index, ProductTableModel::name).data().toString(),
+                AppFonts::textFont(14, QFont::Bold), QColor(AppColors::text));
+    paintElided(painter, place(identity.translated(0, 22)),
+                sibling(index, ProductTableModel::sku).data().toString(), AppFonts::textFont(12),
+                QColor(AppColors::muted));
+    const int dividerY = inner.top() + 56;
+    painter->setPen(QColor(AppColors::outline));
+    painter->drawLine(inner.left(), dividerY, inner.right(), dividerY);
+    QString stock = index.data(ProductTableModel::StockTextRole).toString();
+    if (status == StockStatus::out)
+        stock += QStringLiteral(" (") + _translator.tr(statusKey(status)) + QLatin1Char(')');
+    const int pillWidth =
+        std::min(inner.width() - 3 * (kButton + kButtonGap),
+                 QFontMetrics(AppFonts::textFont(12, QFont::Bold)).horizontalAdvance(stock) + 24);
+    paintPill(painter, place(QRect(inner.left(), inner.bottom() - 29, pillWidth, 24)), stock,
+              status);
+}
+
+QSize ProductActionsDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return _card ? QSize(300, kCardHeight) : QSize(3 * kButton + 2 * kButtonGap + 12, 64);
+}
+
+bool ProductActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
+                                         const QStyleOptionViewItem &option,
+                                         const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+    const QList<QRect> rects = buttonRects(option.rect, option.direction);
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects.at(i).contains(at)) {
+            Q_EMIT triggered(index.row(), ProductAction(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProductActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                       const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const QString keys[] = {QStringLiteral("common.edit"), QStringLiteral("common.duplicate"),
+                            QStringLiteral("common.delete")};
+    const QList<QRect> rects = buttonRects(option.rect, option.direction);
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects.at(i).contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), _translator.tr(keys[i]), view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace corvanta

@@ -1,0 +1,418 @@
+#include "features/products/widgets/product_form.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
+#include "core/providers/auth_provider.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/margin.h"
+#include "core/utils/money_format.h"
+#include "core/utils/stock_rules.h"
+#include "core/utils/units.h"
+#include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/price_input.h"
+#include "features/products/widgets/unit_picker.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kNameLimit = 60;
+constexpr int kStockDecimals = 3;
+constexpr int kChipColumns = 3;
+
+QLineEdit *numberField(const QString &objectName, const QString &text, const QString &hint,
+                       int decimals)
+{
+    auto *field = new QLineEdit(text);
+    field->setObjectName(objectName);
+    field->setPlaceholderText(hint);
+    field->setValidator(decimalValidator(decimals, field));
+    field->setMinimumHeight(48);
+    return field;
+}
+
+QString quantityText(double value)
+{
+    return value == 0 ? QString() : PriceInput::startText(value);
+}
+
+} // namespace
+
+ProductForm::ProductForm(AppContext &app, ProductFormData initial, Options options, QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _options(std::move(options))
+    , _data(std::move(initial))
+{
+    setObjectName(QStringLiteral("productForm"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    _error = new QLabel;
+    _error->setObjectName(QStringLiteral("productFormError"));
+    _error->setTextFormat(Qt::PlainText);
+    _error->setProperty("tone", QStringLiteral("error"));
+    _error->hide();
+    column->addWidget(_error);
+    column->addWidget(barcodeSection());
+    column->addWidget(generalSection());
+    column->addWidget(pricingSection());
+    column->addWidget(inventorySection());
+    if (QWidget *tax = taxSection())
+        column->addWidget(tax);
+    column->addWidget(actionBar());
+    showMargin();
+    _pristine = snapshot();
+    new DirtyFormGuard(this, [this] { return isDirty(); });
+    new PageActionBinding({{PageActionKind::save, [this] { submit(); }}}, this);
+}
+
+QWidget *ProductForm::card(const QString &titleKey, QWidget *trailing)
+{
+    auto *frame = new QFrame;
+    frame->setProperty("card", true);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    auto *title = new QLabel(_app.translator->tr(titleKey));
+    title->setProperty("textStyle", QStringLiteral("titleMedium"));
+    head->addWidget(title, 1);
+    if (trailing)
+        head->addWidget(trailing);
+    column->addLayout(head);
+    return frame;
+}
+
+QWidget *ProductForm::labelled(const QString &labelKey, QWidget *field, bool required)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QString text = _app.translator->tr(labelKey).toUpper();
+    if (required)
+        text += QStringLiteral(" *");
+    auto *label = new QLabel(text);
+    label->setProperty("textStyle", QStringLiteral("bodySmall"));
+    label->setProperty("muted", true);
+    column->addWidget(label);
+    column->addWidget(field);
+    return box;
+}
+
+QWidget *ProductForm::barcodeSection()
+{
+    QWidget *section = card(QStringLiteral("product.barcode"));
+    auto *column = static_cast<QVBoxLayout *>(section->layout());
+    _barcode = new QLineEdit(_data.barcode);
+    _barcode->setObjectName(QStringLiteral("productBarcode"));
+    _barcode->setMinimumHeight(48);
+    _barcode->setPlaceholderText(_app.translator->tr(QStringLiteral("product.barcodePlaceholder")));
+    if (_options.isEdit) {
+        // A saved product's barcodes change through their own requests, not this form.
+        _barcode->setReadOnly(true);
+        column->addWidget(_barcode);
+        return section;
+    }
+    _autoGenerate = new QCheckBox(_app.translator->tr(QStringLiteral("barcode.autoGenerate")));
+    _autoGenerate->setObjectName(QStringLiteral("productAutoGenerate"));
+    _autoGenerate->setChecked(_data.isCustomBarcode);
+    _autoGenerate->setEnabled(!_options.hasCustomBarcode);
+    _barcode->setEnabled(!_data.isCustomBarcode);
+    connect(_barcode, &QLineEdit::textChanged, this,
+            [this](const QString &text) { _data.barcode = text; });
+    connect(_autoGenerate, &QCheckBox::toggled, this, [this](bool on) {
+        _data.isCustomBarcode = on;
+        if (on)
+            _barcode->clear();
+        _barcode->setEnabled(!on);
+        _barcode->setPlaceholderText(
+            on ? QStringLiteral("—")
+               : _app.translator->tr(QStringLiteral("product.barcodePlaceholder")));
+    });
+    column->addWidget(_autoGenerate);
+    column->addWidget(_barcode);
+    return section;
+}
+
+QWidget *ProductForm::generalSection()
+{
+    QWidget *section = card(QStringLiteral("product.generalInfo"));
+    _name = new QLineEdit(_data.name);
+    _name->setObjectName(QStringLiteral("productName"));
+    _name->setMaxLength(kNameLimit);
+    _name->setMinimumHeight(48);
+    _name->setPlaceholderText(_app.translator->tr(QStringLiteral("product.namePlaceholder")));
+    _nameCount = new QLabel;
+    _nameCount->setProperty("muted", true);
+    auto count = [this] {
+        _nameCount->setText(QStringLiteral("%1/%2").arg(_name->text().size()).arg(kNameLimit));
+    };
+    count();
+    connect(_name, &QLineEdit::textChanged, this, [this, count](const QString &text) {
+        _data.name = text;
+        count();
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(labelled(QStringLiteral("product.name"), _name, true), 1);
+    row->addWidget(_nameCount, 0, Qt::AlignBottom);
+    static_cast<QVBoxLayout *>(section->layout())->addLayout(row);
+    return section;
+}
+
+QWidget *ProductForm::pricingSection()
+{
+    _margin = new QLabel;
+    _margin->setObjectName(QStringLiteral("productMargin"));
+    QWidget *section = card(QStringLiteral("product.pricing"), _margin);
+    const QString symbol = currencySymbol(_app.format->currency);
+    _cost = new PriceInput(symbol, _data.costPrice, false);
+    _cost->field()->setObjectName(QStringLiteral("productCost"));
+    _selling = new PriceInput(symbol, _data.sellingPrice, true);
+    _selling->field()->setObjectName(QStringLiteral("productSelling"));
+    connect(_cost, &PriceInput::valueChanged, this, [this](double value) {
+        _data.costPrice = value;
+        showMargin();
+    });
+    connect(_selling, &PriceInput::valueChanged, this, [this](double value) {
+        _data.sellingPrice = value;
+        showMargin();
+    });
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(labelled(QStringLiteral("product.costPrice"), _cost, true), 1);
+    row->addWidget(labelled(QStringLiteral("product.sellingPrice"), _selling, true), 1);
+    auto *column = static_cast<QVBoxLayout *>(section->layout());
+    column->addLayout(row);
+    _marginLine = new QLabel;
+    _marginLine->setObjectName(QStringLiteral("productMarginLine"));
+    column->addWidget(_marginLine);
+    return section;
+}
+
+void ProductForm::showMargin()
+{
+    const std::optional<Margin> margin = computeMargin(_data.costPrice, _data.sellingPrice);
+    _margin->setVisible(margin.has_value());
+    _marginLine->setVisible(margin && !margin->isZero);
+    if (!margin)
+        return;
+    const long rounded = std::lround(margin->percent);
+    const QString sign = margin->isLoss || margin->isZero ? QString() : QStringLiteral("+");
+    _margin->setText(margin->isZero ? QStringLiteral("0%")
+                                    : sign + QString::number(rounded) + QLatin1Char('%'));
+    _margin->setProperty("tone", margin->isLoss   ? QStringLiteral("error")
+                                 : margin->isZero ? QStringLiteral("warning")
+                                                  : QStringLiteral("success"));
+    if (margin->isLoss) {
+        _marginLine->setText(_app.translator->tr(QStringLiteral("product.negativeMargin")));
+    } else {
+        const QString amount =
+            currencySymbol(_app.format->currency) + QString::number(margin->profit, 'f', 2);
+        _marginLine->setText(_app.translator->trParams(QStringLiteral("product.profitPerUnit"),
+                                                       {{QStringLiteral("amount"), amount}}));
+    }
+}
+
+QWidget *ProductForm::inventorySection()
+{
+    QWidget *section = card(QStringLiteral("product.inventoryAndStock"));
+    auto *column = static_cast<QVBoxLayout *>(section->layout());
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    _stock =
+        numberField(QStringLiteral("productStock"), quantityText(_data.stock), QStringLiteral("0"),
+                    keepsFractionalStock(_data.unit) ? kStockDecimals : 0);
+    if (_options.isEdit) {
+        // Stock changes only through stock adjustments, which keep a record of why.
+        _stock->setText(formatStock(_data.unit, _data.stock) + QLatin1Char(' ') +
+                        _app.translator->tr(QStringLiteral("unit.") + _data.unit));
+        _stock->setReadOnly(true);
+    }
+    connect(_stock, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!_options.isEdit)
+            _data.stock = decimalValue(text);
+    });
+    _threshold =
+        numberField(QStringLiteral("productThreshold"),
+                    _data.lowStockThreshold ? QString::number(_data.lowStockThreshold) : QString(),
+                    QStringLiteral("1"), 0);
+    connect(_threshold, &QLineEdit::textChanged, this,
+            [this](const QString &text) { _data.lowStockThreshold = text.toLongLong(); });
+    row->addWidget(labelled(_options.isEdit ? QStringLiteral("inventory.currentStock")
+                                            : QStringLiteral("product.initialStock"),
+                            _stock),
+                   1);
+    row->addWidget(labelled(QStringLiteral("product.lowStockThreshold"), _threshold), 1);
+    column->addLayout(row);
+    _unit = new UnitPicker(*_app.translator, _data.unit);
+    connect(_unit, &UnitPicker::unitSelected, this, &ProductForm::selectUnit);
+    column->addWidget(labelled(QStringLiteral("product.unit"), _unit));
+    _loose = new QCheckBox(_app.translator->tr(QStringLiteral("product.isLooseGood")));
+    _loose->setObjectName(QStringLiteral("productLoose"));
+    _loose->setChecked(_data.isLooseGood);
+    _loose->setVisible(isDivisibleUnit(_data.unit));
+    connect(_loose, &QCheckBox::toggled, this, [this](bool on) { _data.isLooseGood = on; });
+    column->addWidget(_loose);
+    return section;
+}
+
+void ProductForm::selectUnit(const QString &unit)
+{
+    if (unit == _data.unit)
+        return;
+    _data.unit = unit;
+    _unit->setUnit(unit);
+    const bool divisible = isDivisibleUnit(unit);
+    _loose->setChecked(divisible);
+    _loose->setVisible(divisible);
+    if (!_options.isEdit) {
+        // A whole unit takes whole stock: the typed stock is rounded to it, and the field then
+        // takes no point.
+        _stock->setValidator(decimalValidator(divisible ? kStockDecimals : 0, _stock));
+        _data.stock = normalizeStock(unit, _data.stock);
+        _stock->setText(quantityText(_data.stock));
+    }
+}
+
+QWidget *ProductForm::taxSection()
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    if (!user || !user->organizationTax || !user->organizationTax->enabled)
+        return nullptr;
+    const ShopTaxSettings &tax = *user->organizationTax;
+    QWidget *section = card(QStringLiteral("product.tax"));
+    auto *column = static_cast<QVBoxLayout *>(section->layout());
+    auto *chips = new QWidget;
+    auto *grid = new QGridLayout(chips);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(6);
+    const Translator &translator = *_app.translator;
+    auto addChip = [&](const QString &label, std::optional<double> rate) {
+        auto *chip = new QPushButton(label);
+        chip->setObjectName(rate ? QStringLiteral("productTaxRate_") + PriceInput::startText(*rate)
+                                 : QStringLiteral("productTaxDefault"));
+        chip->setCheckable(true);
+        chip->setProperty("variant", QStringLiteral("outlined"));
+        chip->setProperty("rate", rate ? QVariant(*rate) : QVariant());
+        connect(chip, &QPushButton::clicked, this, [this, rate] {
+            _data.taxRate = rate;
+            _taxRate->setText(rate ? PriceInput::startText(*rate) : QString());
+            showTaxChips();
+        });
+        grid->addWidget(chip, int(_taxChips.size()) / kChipColumns,
+                        int(_taxChips.size()) % kChipColumns);
+        _taxChips << chip;
+    };
+    addChip(translator.trParams(
+                QStringLiteral("product.taxRateShopDefault"),
+                {{QStringLiteral("rate"), formatNumber(tax.defaultRate, *_app.format)}}),
+            std::nullopt);
+    for (double rate : tax.rates)
+        addChip(formatNumber(rate, *_app.format) + QLatin1Char('%'), rate);
+    _taxRate = numberField(QStringLiteral("productTaxCustom"),
+                           _data.taxRate ? PriceInput::startText(*_data.taxRate) : QString(),
+                           translator.tr(QStringLiteral("product.taxRateCustom")), 2);
+    connect(_taxRate, &QLineEdit::textEdited, this, &ProductForm::typeTaxRate);
+    column->addWidget(labelled(QStringLiteral("product.taxRate"), chips));
+    column->addWidget(_taxRate);
+    showTaxChips();
+    return section;
+}
+
+void ProductForm::typeTaxRate(const QString &text)
+{
+    const std::optional<double> typed = parseDecimal(text);
+    if (!typed) {
+        _data.taxRate.reset();
+    } else if (*typed > 100) {
+        // Shown as what will be saved, not only clamped when saving.
+        _data.taxRate = 100;
+        _taxRate->setText(QStringLiteral("100"));
+    } else {
+        _data.taxRate = *typed;
+    }
+    showTaxChips();
+}
+
+void ProductForm::showTaxChips()
+{
+    for (QPushButton *chip : std::as_const(_taxChips)) {
+        const QVariant rate = chip->property("rate");
+        chip->setChecked(rate.isValid() ? _data.taxRate && *_data.taxRate == rate.toDouble()
+                                        : !_data.taxRate);
+    }
+}
+
+QWidget *ProductForm::actionBar()
+{
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    auto *cancel = new QPushButton(_app.translator->tr(QStringLiteral("common.cancel")));
+    cancel->setObjectName(QStringLiteral("productCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, &ProductForm::cancelled);
+    _save = new QPushButton(_options.submitLabel);
+    _save->setObjectName(QStringLiteral("productSave"));
+    _save->setMinimumHeight(48);
+    connect(_save, &QPushButton::clicked, this, &ProductForm::submit);
+    row->addWidget(cancel);
+    row->addWidget(_save);
+    return bar;
+}
+
+QString ProductForm::snapshot() const
+{
+    JsonObject state = _data.toJson();
+    state.insert(QStringLiteral("stockText"), _stock->text());
+    state.insert(QStringLiteral("thresholdText"), _threshold->text());
+    state.insert(QStringLiteral("barcodeText"), _barcode->text());
+    state.insert(QStringLiteral("nameText"), _name->text());
+    return QString::fromUtf8(toJsonBytes(state));
+}
+
+bool ProductForm::isDirty() const
+{
+    return snapshot() != _pristine;
+}
+
+void ProductForm::setSubmitting(bool submitting)
+{
+    _submitting = submitting;
+    _save->setEnabled(!submitting);
+}
+
+void ProductForm::showError(const QString &text)
+{
+    _error->setText(text);
+    _error->setVisible(!text.isEmpty());
+}
+
+void ProductForm::submit()
+{
+    if (_submitting)
+        return;
+    showError(QString());
+    if (_data.name.trimmed().isEmpty()) {
+        showError(_app.translator->tr(QStringLiteral("product.name")) + QLatin1Char(' ') +
+                  _app.translator->tr(QStringLiteral("validation.required")));
+        return;
+    }
+    Q_EMIT submitted(_data);
+}
+
+} // namespace corvanta

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "features/products/data/product_form_data.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class PageActionBinding;
+class PriceInput;
+class UnitPicker;
+struct AppContext;
+
+// The product form: barcode, name, prices with the margin, stock, threshold, unit and loose goods,
+// and the tax rate when the shop charges tax. It checks only that the name is not blank; the
+// screen saves and hands a failure back with showError. A save cannot start while one runs.
+class ProductForm : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        bool isEdit = false;
+        // The product carries a generated barcode: it cannot be switched back to a typed one.
+        bool hasCustomBarcode = false;
+        QString submitLabel{};
+    };
+
+    ProductForm(AppContext &app, ProductFormData initial, Options options,
+                QWidget *parent = nullptr);
+
+    const ProductFormData &data() const { return _data; }
+    bool isDirty() const;
+    void setSubmitting(bool submitting);
+    bool isSubmitting() const { return _submitting; }
+    // Shows the failure above the form; an empty text hides it.
+    void showError(const QString &text);
+    void submit();
+
+Q_SIGNALS:
+    void submitted(const ProductFormData &data);
+    void cancelled();
+
+private:
+    QWidget *card(const QString &titleKey, QWidget *trailing = nullptr);
+    QWidget *labelled(const QString &labelKey, QWidget *field, bool required = false);
+    QWidget *barcodeSection();
+    QWidget *generalSection();
+    QWidget *pricingSection();
+    QWidget *inventorySection();
+    QWidget *taxSection();
+    QWidget *actionBar();
+    QString snapshot() const;
+    void selectUnit(const QString &unit);
+    void typeTaxRate(const QString &text);
+    void showMargin();
+    void showTaxChips();
+
+    AppContext &_app;
+    Options _options;
+    ProductFormData _data;
+    QString _pristine;
+    bool _submitting = false;
+    QLabel *_error = nullptr;
+    QLineEdit *_name = nullptr;
+    QLabel *_nameCount = nullptr;
+    QLineEdit *_barcode = nullptr;
+    QCheckBox *_autoGenerate = nullptr;
+    PriceInput *_cost = nullptr;
+    PriceInput *_selling = nullptr;
+    QLabel *_margin = nullptr;
+    QLabel *_marginLine = nullptr;
+    QLineEdit *_stock = nullptr;
+    QLineEdit *_threshold = nullptr;
+    UnitPicker *_unit = nullptr;
+    QCheckBox *_loose = nullptr;
+    QLineEdit *_taxRate = nullptr;
+    QList<QPushButton *> _taxChips;
+    QPushButton *_save = nullptr;
+};
+
+} // namespace corvanta

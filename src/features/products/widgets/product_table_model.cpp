@@ -1,0 +1,80 @@
+#include "features/products/widgets/product_table_model.h"
+
+#include "core/i18n/translator.h"
+#include "core/utils/money_format.h"
+#include "core/utils/stock_rules.h"
+
+namespace corvanta {
+
+ProductTableModel::ProductTableModel(const Translator &translator, const FormatContext &format,
+                                     QObject *parent)
+    : QAbstractTableModel(parent)
+    , _translator(translator)
+    , _format(format)
+{}
+
+void ProductTableModel::setProducts(QList<Product> products)
+{
+    beginResetModel();
+    _products = std::move(products);
+    endResetModel();
+}
+
+int ProductTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(_products.size());
+}
+
+int ProductTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+QString ProductTableModel::money(double amount) const
+{
+    return formatMoney(amount, _format);
+}
+
+QString ProductTableModel::stockText(const Product &product) const
+{
+    return formatStock(product.unit, product.stock) + QLatin1Char(' ') +
+           _translator.tr(QStringLiteral("unit.") + product.unit);
+}
+
+QVariant ProductTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const Product &product = _products.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (Column(index.column())) {
+        case name:
+            return product.name;
+        case sku:
+            return product.sku.toUpper();
+        case cost:
+            return money(product.costPrice);
+        case price:
+            return money(product.sellingPrice);
+        case stock:
+            return stockText(product);
+        case actions:
+        case columnCount_:
+            return {};
+        }
+        return {};
+    case ProductRole:
+        return QVariant::fromValue(index.row());
+    case StatusRole:
+        return int(stockStatusOf(product));
+    case BarcodeRole:
+        return product.barcode.value_or(QString());
+    case StockTextRole:
+        return stockText(product);
+    default:
+        return {};
+    }
+}
+
+} // namespace corvanta

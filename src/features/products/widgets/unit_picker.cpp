@@ -1,0 +1,107 @@
+#include "features/products/widgets/unit_picker.h"
+
+#include "core/i18n/translator.h"
+#include "core/utils/units.h"
+
+#include <QGridLayout>
+#include <QMenu>
+#include <QPushButton>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kColumns = 3;
+const char *const kQuickUnits[] = {"pcs", "kg", "liter", "packet", "box", "bag", "dozen"};
+
+const char *familyName(UnitFamily family)
+{
+    switch (family) {
+    case UnitFamily::count:
+        return "count";
+    case UnitFamily::weight:
+        return "weight";
+    case UnitFamily::volume:
+        return "volume";
+    case UnitFamily::length:
+        return "length";
+    case UnitFamily::area:
+        return "area";
+    }
+    return "count";
+}
+
+} // namespace
+
+UnitPicker::UnitPicker(const Translator &translator, const QString &unit, QWidget *parent)
+    : QWidget(parent)
+    , _translator(translator)
+    , _unit(unit)
+{
+    setObjectName(QStringLiteral("unitPicker"));
+    // A grid, not a flowing row: the page's scroll area sizes its content by minimum height.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(6);
+    rebuild();
+}
+
+void UnitPicker::setUnit(const QString &unit)
+{
+    if (unit == _unit)
+        return;
+    _unit = unit;
+    rebuild();
+}
+
+void UnitPicker::rebuild()
+{
+    // Later: the chip being clicked may be the one that asked for this.
+    while (QLayoutItem *item = layout()->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    int placed = 0;
+    auto place = [this, &placed](QWidget *widget) {
+        static_cast<QGridLayout *>(layout())->addWidget(widget, placed / kColumns,
+                                                        placed % kColumns);
+        ++placed;
+    };
+    QStringList codes;
+    for (const char *code : kQuickUnits)
+        codes << QString::fromLatin1(code);
+    if (!codes.contains(_unit))
+        codes << _unit;
+    for (const QString &code : std::as_const(codes)) {
+        auto *chip = new QPushButton(_translator.tr(QStringLiteral("unit.") + code));
+        chip->setObjectName(QStringLiteral("unit_") + code);
+        chip->setProperty("variant", QStringLiteral("outlined"));
+        chip->setCheckable(true);
+        chip->setChecked(code == _unit);
+        connect(chip, &QPushButton::clicked, this, [this, chip, code] {
+            // The chip shows the owner's unit, not its own click.
+            chip->setChecked(code == _unit);
+            Q_EMIT unitSelected(code);
+        });
+        place(chip);
+    }
+    auto *more = new QPushButton(_translator.tr(QStringLiteral("product.moreUnits")));
+    more->setObjectName(QStringLiteral("unitMore"));
+    more->setProperty("variant", QStringLiteral("text"));
+    auto *menu = new QMenu(more);
+    for (UnitFamily family : {UnitFamily::count, UnitFamily::weight, UnitFamily::volume,
+                              UnitFamily::length, UnitFamily::area}) {
+        QMenu *group = menu->addMenu(_translator.tr(QStringLiteral("unitFamily.") +
+                                                    QString::fromLatin1(familyName(family))));
+        for (const Unit &unit : unitsInFamily(family)) {
+            const QString code = unit.code;
+            QAction *action = group->addAction(_translator.tr(QStringLiteral("unit.") + code));
+            connect(action, &QAction::triggered, this, [this, code] { Q_EMIT unitSelected(code); });
+        }
+    }
+    more->setMenu(menu);
+    place(more);
+}
+
+} // namespace corvanta

@@ -1,0 +1,341 @@
+#include "features/purchases/providers/purchases_provider.h"
+
+#include "core/i18n/translator.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+#include "core/utils/money.h"
+#include "core/utils/shop_time.h"
+
+#include <QPointer>
+
+namespace corvanta {
+
+namespace {
+
+QString isoText(qint64 year, int month, int day, const char *time)
+{
+    return QString::asprintf("%04lld-%02d-%02dT%s", static_cast<long long>(year), month, day, time);
+}
+
+} // namespace
+
+PurchasesProvider::PurchasesProvider(ApiClient &client, const Translator &translator,
+                                     const Clock &clock, QString timeZone, bool canSeeStats,
+                                     QObject *parent)
+    : QObject(parent)
+    , _api(client)
+    , _translator(translator)
+    , _clock(clock)
+    , _timeZone(std::move(timeZone))
+    , _canSeeStats(canSeeStats)
+{
+    fetch();
+    fetchStatic();
+}
+
+bool PurchasesProvider::isSelected(const QString &id) const
+{
+    return std::any_of(_selected.begin(), _selected.end(),
+                       [&id](const auto &entry) { return entry.first == id; });
+}
+
+QList<StockPurchase> PurchasesProvider::payable() const
+{
+    QList<StockPurchase> found;
+    for (const StockPurchase &purchase : _items) {
+        if (purchase.outstanding() > 0)
+            found.append(purchase);
+    }
+    return found;
+}
+
+bool PurchasesProvider::allPayableSelected() const
+{
+    const QList<StockPurchase> open = payable();
+    return !open.isEmpty() && std::all_of(open.begin(), open.end(), [this](const auto &purchase) {
+        return isSelected(purchase.id);
+    });
+}
+
+double PurchasesProvider::selectedTotal() const
+{
+    double sum = 0;
+    for (const auto &entry : _selected)
+        sum += entry.second;
+    return toMoney(sum);
+}
+
+bool PurchasesProvider::hasActiveFilters() const
+{
+    return _preset != u"month" || _statusFilter != u"ALL" || !_search.trimmed().isEmpty();
+}
+
+void PurchasesProvider::setPreset(const QString &preset)
+{
+    if (preset == _preset)
+        return;
+    _preset = preset;
+    _page = 1;
+    reload();
+}
+
+void PurchasesProvider::applyCustomRange(const QString &from, const QString &to)
+{
+    _preset = QStringLiteral("custom");
+    _customFrom = from;
+    _customTo = to;
+    _page = 1;
+    reload();
+}
+
+void PurchasesProvider::setStatusFilter(const QString &status)
+{
+    if (status == _statusFilter)
+        return;
+    _statusFilter = status;
+    _page = 1;
+    reload();
+}
+
+void PurchasesProvider::setSearch(const QString &text)
+{
+    if (text == _search)
+        return;
+    _search = text;
+    _page = 1;
+    reload();
+}
+
+void PurchasesProvider::setPage(int page)
+{
+    if (page == _page)
+        return;
+    _page = page;
+    reload();
+}
+
+void PurchasesProvider::clearFilters()
+{
+    _preset = QStringLiteral("month");
+    _customFrom.clear();
+    _customTo.clear();
+    _statusFilter = QStringLiteral("ALL");
+    _search.clear();
+    _page = 1;
+    reload();
+}
+
+void PurchasesProvider::reload()
+{
+    fetch();
+}
+
+PurchaseRange PurchasesProvider::rangeForPreset(const QString &preset) const
+{
+    if (preset == u"custom") {
+        return {_customFrom.isEmpty() ? std::nullopt : std::optional(_customFrom),
+                _customTo.isEmpty() ? std::nullopt : std::optional(_customTo)};
+    }
+    const CivilTime now = utcFields(localNow(_clock, _timeZone));
+    const QString end = isoText(now.year, now.month, now.day, "23:59:59.999Z");
+    const char *midnight = "00:00:00.000Z";
+    if (preset == u"week") {
+        const CivilTime first = civilFromDays(daysFromCivil(now.year, now.month, now.day) - 6);
+        return {isoText(first.year, first.month, first.day, midnight), end};
+    }
+    if (preset == u"month")
+        return {isoText(now.year, now.month, 1, midnight), end};
+    if (preset == u"year")
+        return {isoText(now.year, 1, 1, midnight), end};
+    return {isoText(now.year, now.month, now.day, midnight), end};
+}
+
+QCoro::Task<> PurchasesProvider::fetch()
+{
+    QPointer self(this);
+    const int generation = ++_fetchGeneration;
+    _loading = true;
+    Q_EMIT changed();
+    const PurchaseRange range = rangeForPreset(_preset);
+    PurchaseQuery query;
+    query.page = _page;
+    query.limit = kPageSize;
+    query.from = range.from;
+    query.to = range.to;
+    if (_statusFilter != u"ALL")
+        query.paymentStatus = _statusFilter;
+    if (const QString trimmed = _search.trimmed(); !trimmed.isEmpty())
+        query.search = trimmed;
+    std::exception_ptr failure;
+    try {
+        Paginated<StockPurchase> answer = co_await _api.getPurchases(query);
+        if (!self || generation != _fetchGeneration)
+            co_return;
+        _items = std::move(answer.items);
+        _total = int(answer.total);
+        _totalPages = int(answer.totalPages);
+    } catch (...) {
+        failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("purchases: load"));
+    }
+    if (!self || generation != _fetchGeneration)
+        co_return;
+    if (_canSeeStats) {
+        try {
+            StockPurchaseSummary summary = co_await _api.getSummary(range.from, range.to);
+            if (!self || generation != _fetchGeneration)
+                co_return;
+            _range = summary;
+        } catch (...) {
+            // The last figures stay; the list says what failed.
+            if (!self || generation != _fetchGeneration)
+                co_return;
+        }
+    }
+    _loading = false;
+    _loaded = true;
+    if (!failure)
+        _error.reset();
+    else if (_items.isEmpty())
+        _error =
+            writeErrorMessage(_translator, failure, _translator.tr(QStringLiteral("common.error")));
+    Q_EMIT changed();
+}
+
+QCoro::Task<> PurchasesProvider::loadSummary(QString preset, int generation)
+{
+    QPointer self(this);
+    const PurchaseRange range = preset.isEmpty() ? PurchaseRange{} : rangeForPreset(preset);
+    try {
+        StockPurchaseSummary summary = co_await _api.getSummary(range.from, range.to);
+        if (!self || generation != _staticGeneration)
+            co_return;
+        (preset.isEmpty() ? _overall : preset == u"today" ? _today : _month) = summary;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: summary"));
+    }
+}
+
+QCoro::Task<> PurchasesProvider::fetchStatic()
+{
+    if (!_canSeeStats)
+        co_return;
+    QPointer self(this);
+    const int generation = ++_staticGeneration;
+    const QString today = QStringLiteral("today");
+    const QString month = QStringLiteral("month");
+    const QString overall;
+    co_await loadSummary(today, generation);
+    if (!self)
+        co_return;
+    co_await loadSummary(month, generation);
+    if (!self)
+        co_return;
+    co_await loadSummary(overall, generation);
+    if (self && generation == _staticGeneration)
+        Q_EMIT changed();
+}
+
+QCoro::Task<> PurchasesProvider::refresh()
+{
+    QPointer self(this);
+    co_await fetch();
+    if (self)
+        co_await fetchStatic();
+}
+
+void PurchasesProvider::resetForStoreSwitch()
+{
+    _items.clear();
+    _today.reset();
+    _month.reset();
+    _overall.reset();
+    _range.reset();
+    _loaded = false;
+    _selecting = false;
+    _selected.clear();
+    clearFilters();
+    fetchStatic();
+}
+
+void PurchasesProvider::select(const StockPurchase &purchase)
+{
+    if (!isSelected(purchase.id) && purchase.outstanding() > 0)
+        _selected.append({purchase.id, purchase.outstanding()});
+}
+
+void PurchasesProvider::startSelecting(const std::optional<QString> &id)
+{
+    _selecting = true;
+    for (const StockPurchase &purchase : _items) {
+        if (id && purchase.id == *id)
+            select(purchase);
+    }
+    Q_EMIT changed();
+}
+
+void PurchasesProvider::cancelSelecting()
+{
+    _selecting = false;
+    _selected.clear();
+    Q_EMIT changed();
+}
+
+void PurchasesProvider::toggleSelected(const QString &id)
+{
+    if (isSelected(id)) {
+        _selected.removeIf([&id](const auto &entry) { return entry.first == id; });
+    } else {
+        for (const StockPurchase &purchase : _items) {
+            if (purchase.id == id)
+                select(purchase);
+        }
+    }
+    Q_EMIT changed();
+}
+
+void PurchasesProvider::toggleSelectAll()
+{
+    if (allPayableSelected()) {
+        _selected.clear();
+    } else {
+        for (const StockPurchase &purchase : payable())
+            select(purchase);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<BulkPayResult> PurchasesProvider::paySelected(QString paymentMethod)
+{
+    QPointer self(this);
+    QStringList ids;
+    for (const auto &entry : _selected)
+        ids.append(entry.first);
+    _paying = true;
+    Q_EMIT changed();
+    BulkPayResult result;
+    try {
+        result = co_await _api.bulkPay(paymentMethod, ids);
+    } catch (...) {
+        if (self) {
+            _paying = false;
+            Q_EMIT changed();
+        }
+        throw;
+    }
+    if (!self)
+        co_return result;
+    _selecting = false;
+    _selected.clear();
+    co_await fetch();
+    if (!self)
+        co_return result;
+    co_await fetchStatic();
+    if (!self)
+        co_return result;
+    _paying = false;
+    Q_EMIT changed();
+    co_return result;
+}
+
+} // namespace corvanta

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "domain/stock_purchase.h"
+#include "features/purchases/data/purchases_api_service.h"
+
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace corvanta {
+
+class Router;
+struct AppContext;
+
+// One stock purchase in full: its money, lines, payments and notes, with the payment, delete and
+// undo actions that the user's roles allow.
+class PurchaseDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PurchaseDetailScreen(AppContext &app, Router &router, QString purchaseId,
+                         QWidget *parent = nullptr);
+
+    const std::optional<StockPurchaseDetail> &purchase() const { return _purchase; }
+    bool loading() const { return _loading; }
+    // A quiet load keeps the page in place; a failed quiet load keeps what is shown.
+    QCoro::Task<> load(bool quiet = false);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    QWidget *buildContent();
+    QWidget *itemRow(const StockPurchaseItem &item);
+    QWidget *paymentRow(const StockPurchasePayment &payment, bool mayUndo);
+    QCoro::Task<> openEdit();
+    QCoro::Task<> confirmDelete();
+    QCoro::Task<> confirmUndo(StockPurchasePayment payment);
+
+    AppContext &_app;
+    Router &_router;
+    QString _purchaseId;
+    PurchasesApiService _api;
+    std::optional<StockPurchaseDetail> _purchase;
+    bool _loading = true;
+    std::optional<QString> _error;
+    QWidget *_content = nullptr;
+};
+
+} // namespace corvanta

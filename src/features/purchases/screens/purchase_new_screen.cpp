@@ -1,0 +1,521 @@
+#include "features/purchases/screens/purchase_new_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/network/api_client.h"
+#include "core/offline/cached_products.h"
+#include "core/platform/clock.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/router.h"
+#include "core/utils/money_format.h"
+#include "core/utils/shop_time.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/date_pickers.h"
+#include "core/widgets/page_header.h"
+#include "features/purchases/providers/purchase_new_provider.h"
+#include "features/purchases/utils/purchase_access.h"
+#include "features/purchases/utils/purchase_amounts.h"
+#include "features/purchases/widgets/bulk_pay_sheet.h"
+#include "features/purchases/widgets/decimal_field.h"
+#include "features/purchases/widgets/payment_method_grid.h"
+#include "features/purchases/widgets/product_picker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+QFrame *card(const QString &title)
+{
+    auto *frame = new QFrame;
+    frame->setProperty("purchaseCard", true);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+    auto *heading = new QLabel(title);
+    heading->setProperty("textStyle", QStringLiteral("titleMedium"));
+    column->addWidget(heading);
+    return frame;
+}
+
+QLabel *fieldLabel(const QString &text)
+{
+    auto *label = new QLabel(text.toUpper());
+    label->setProperty("authFieldLabel", true);
+    return label;
+}
+
+QLineEdit *textField(const QString &objectName, const QString &text)
+{
+    auto *field = new QLineEdit(text);
+    field->setObjectName(objectName);
+    return field;
+}
+
+} // namespace
+
+PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePrefill prefill,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _router(router)
+    , _provider(new PurchaseNewProvider(*app.api, *app.translator, *app.clock,
+                                        purchaseTimeZone(app), app.saleSubmitter,
+                                        app.auth->activeStoreId(), this))
+    , _storeGeneration(app.appState->storeGeneration())
+{
+    setObjectName(QStringLiteral("purchaseNewScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    connect(_provider, &PurchaseNewProvider::changed, this, &PurchaseNewScreen::refresh);
+    connect(app.appState, &AppStateProvider::changed, this, &PurchaseNewScreen::followStore);
+    build();
+    applyPrefill(std::move(prefill));
+}
+
+void PurchaseNewScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &PurchaseNewScreen::build, Qt::QueuedConnection);
+}
+
+void PurchaseNewScreen::followStore()
+{
+    const int generation = _app.appState->storeGeneration();
+    if (generation == _storeGeneration)
+        return;
+    _storeGeneration = generation;
+    // The lines name the old store's products and cannot be bought into this one.
+    const bool hadLines = !_provider->takenProductIds().isEmpty();
+    _provider->resetLines();
+    if (hadLines)
+        AppToast::info(this, _app.translator->tr(QStringLiteral("purchases.storeChangedLines")));
+}
+
+QCoro::Task<> PurchaseNewScreen::applyPrefill(PurchasePrefill prefill)
+{
+    QPointer self(this);
+    if (prefill.supplier)
+        _provider->setVendorName(*prefill.supplier);
+    QStringList ids = prefill.productIds;
+    if (prefill.productId)
+        ids.prepend(*prefill.productId);
+    for (const QString &id : ids) {
+        const std::optional<Product> product = co_await _app.cachedProducts->resolveId(id);
+        if (!self)
+            co_return;
+        if (product)
+            _provider->applyProduct(*product,
+                                    prefill.productId == id ? QStringLiteral("1") : QString());
+    }
+    if (prefill.addBarcode) {
+        const QString code = *prefill.addBarcode;
+        const std::optional<Product> product = co_await _app.cachedProducts->resolveBarcode(code);
+        if (self && product)
+            _provider->applyProduct(*product);
+    }
+}
+
+QString PurchaseNewScreen::shape() const
+{
+    QStringList parts{
+        _provider->paymentStatus(),
+        _provider->isNewSupplier() ? QStringLiteral("new") : QString(),
+        _provider->duplicate() ? _provider->duplicate()->id : QString(),
+        _provider->saving() ? QStringLiteral("saving") : QString(),
+        QString::number(_provider->vendorNames().size() + _provider->suppliers().size()),
+        _provider->purchaseDate()};
+    for (const PurchaseFormLine &line : _provider->lines())
+        parts << QString::number(line.serial) << line.productId
+              << QString::number(line.updateStock);
+    return parts.join(u'|');
+}
+
+void PurchaseNewScreen::refresh()
+{
+    if (shape() != _builtShape)
+        build();
+    else
+        updateFigures();
+}
+
+void PurchaseNewScreen::build()
+{
+    // Typing goes on in the field that had the keyboard, wherever the page is rebuilt.
+    const QWidget *focused = QApplication::focusWidget();
+    const QString focusName = focused && isAncestorOf(focused) ? focused->objectName() : QString();
+    const auto *focusedEdit = qobject_cast<const QLineEdit *>(focused);
+    const int cursor = focusedEdit ? focusedEdit->cursorPosition() : -1;
+    int scrolled = 0;
+    if (auto *oldScroll = qobject_cast<QScrollArea *>(_content))
+        scrolled = oldScroll->verticalScrollBar()->value();
+    // A field may be telling of its edit right now: the old page goes once that is done.
+    if (_content) {
+        _content->hide();
+        _content->setObjectName(QString());
+        _content->deleteLater();
+        for (QWidget *child : _content->findChildren<QWidget *>())
+            child->setObjectName(QString());
+    }
+    _builtShape = shape();
+    const Translator &translator = *_app.translator;
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    page->setMaximumWidth(896 + 48);
+    scroll->setWidget(page);
+    scroll->setAlignment(Qt::AlignHCenter);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(16);
+    PageHeader::Options header;
+    header.title = translator.tr(QStringLiteral("purchases.newPurchase"));
+    header.backTo = QStringLiteral("/purchases");
+    auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
+    connect(pageHeader, &PageHeader::backRequested, this,
+            [this](const QString &target) { _router.go(target); });
+    column->addWidget(pageHeader);
+    column->addWidget(vendorCard());
+    column->addWidget(linesCard());
+    column->addWidget(paymentCard());
+
+    auto *total = new QLabel;
+    total->setObjectName(QStringLiteral("purchaseGrandTotal"));
+    total->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    column->addWidget(total);
+    auto *save = new QPushButton(translator.tr(QStringLiteral("purchases.save")));
+    save->setObjectName(QStringLiteral("purchaseSave"));
+    save->setMinimumHeight(56);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    column->addWidget(save);
+    auto *hint = new QLabel(translator.tr(QStringLiteral("purchases.noItemsHint")));
+    hint->setObjectName(QStringLiteral("purchaseNoItemsHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setProperty("muted", true);
+    column->addWidget(hint);
+    column->addStretch();
+    _content = scroll;
+    layout()->addWidget(_content);
+    updateFigures();
+    scroll->verticalScrollBar()->setValue(scrolled);
+    if (!focusName.isEmpty()) {
+        if (QWidget *again = page->findChild<QWidget *>(focusName)) {
+            again->setFocus();
+            if (auto *edit = qobject_cast<QLineEdit *>(again); edit && cursor >= 0)
+                edit->setCursorPosition(cursor);
+        }
+    }
+}
+
+QWidget *PurchaseNewScreen::vendorCard()
+{
+    const Translator &translator = *_app.translator;
+    QFrame *frame = card(translator.tr(QStringLiteral("purchases.vendorSection")));
+    auto *column = static_cast<QVBoxLayout *>(frame->layout());
+    column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.vendor"))));
+    QLineEdit *vendor = textField(QStringLiteral("purchaseVendor"), _provider->vendorName());
+    vendor->setPlaceholderText(translator.tr(QStringLiteral("purchases.vendorPlaceholder")));
+    QStringList names = _provider->vendorNames();
+    for (const Supplier &supplier : _provider->suppliers())
+        names.append(supplier.name);
+    names.removeDuplicates();
+    auto *completer = new QCompleter(names, vendor);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    vendor->setCompleter(completer);
+    connect(vendor, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setVendorName);
+    column->addWidget(vendor);
+    if (_provider->isNewSupplier()) {
+        auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.newSupplier")));
+        notice->setObjectName(QStringLiteral("purchaseNewSupplier"));
+        notice->setWordWrap(true);
+        column->addWidget(notice);
+        QLineEdit *phone =
+            textField(QStringLiteral("purchaseVendorPhone"), _provider->vendorPhone());
+        phone->setMaxLength(30);
+        phone->setPlaceholderText(translator.tr(QStringLiteral("purchases.supplierPhone")));
+        phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        connect(phone, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setVendorPhone);
+        column->addWidget(phone);
+    }
+    auto *row = new QGridLayout;
+    row->setHorizontalSpacing(24);
+    row->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.invoiceNumber"))), 0, 0);
+    row->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.purchaseDate"))), 0, 1);
+    QLineEdit *invoice = textField(QStringLiteral("purchaseInvoice"), _provider->invoiceNumber());
+    invoice->setPlaceholderText(translator.tr(QStringLiteral("purchases.invoicePlaceholder")));
+    connect(invoice, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setInvoiceNumber);
+    row->addWidget(invoice, 1, 0);
+    const QDate date = QDate::fromString(_provider->purchaseDate(), Qt::ISODate);
+    auto *dateButton = new QPushButton(
+        date.isValid() ? QLocale(_app.format->language).toString(date, QStringLiteral("d MMM yyyy"))
+                       : _provider->purchaseDate());
+    dateButton->setObjectName(QStringLiteral("purchaseDate"));
+    dateButton->setProperty("variant", QStringLiteral("outlined"));
+    connect(dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    row->addWidget(dateButton, 1, 1);
+    row->setColumnStretch(0, 1);
+    row->setColumnStretch(1, 1);
+    column->addLayout(row);
+    if (const std::optional<DuplicateInvoice> duplicate = _provider->duplicate()) {
+        const std::optional<Instant> at = parseShopTimestamp(duplicate->purchaseDate);
+        auto *warning = new QLabel(translator.trParams(
+            QStringLiteral("purchases.duplicateInvoice"),
+            {{QStringLiteral("invoice"),
+              duplicate->invoiceNumber.value_or(_provider->invoiceNumber().trimmed())},
+             {QStringLiteral("date"),
+              at ? formatShopDateOnly(*at, _app.format->language) : duplicate->purchaseDate},
+             {QStringLiteral("amount"), formatTotal(duplicate->totalAmount, *_app.format)}}));
+        warning->setObjectName(QStringLiteral("purchaseDuplicate"));
+        warning->setTextFormat(Qt::PlainText);
+        warning->setWordWrap(true);
+        column->addWidget(warning);
+        auto *open = new QPushButton(translator.tr(QStringLiteral("purchases.openExisting")));
+        open->setObjectName(QStringLiteral("purchaseOpenExisting"));
+        open->setProperty("variant", QStringLiteral("text"));
+        const QString target = QStringLiteral("/purchases/") + duplicate->id;
+        connect(open, &QPushButton::clicked, this, [this, target] { _router.go(target); });
+        column->addWidget(open, 0, Qt::AlignLeading);
+    }
+    return frame;
+}
+
+QWidget *PurchaseNewScreen::linesCard()
+{
+    const Translator &translator = *_app.translator;
+    QFrame *frame =
+        card(translator.tr(QStringLiteral("purchases.itemsSection")) + QStringLiteral(" (") +
+             formatNumber(_provider->lines().size(), *_app.format) + u')');
+    auto *column = static_cast<QVBoxLayout *>(frame->layout());
+    for (const PurchaseFormLine &line : _provider->lines())
+        column->addWidget(lineCard(line.serial));
+    auto *add = new QPushButton(translator.tr(QStringLiteral("purchases.addItem")));
+    add->setObjectName(QStringLiteral("purchaseAddItem"));
+    add->setProperty("variant", QStringLiteral("outlined"));
+    connect(add, &QPushButton::clicked, this, [this] { addProduct(); });
+    column->addWidget(add);
+    return frame;
+}
+
+QWidget *PurchaseNewScreen::lineCard(int serial)
+{
+    const Translator &translator = *_app.translator;
+    const QString suffix = QString::number(serial);
+    const PurchaseFormLine *found = nullptr;
+    for (const PurchaseFormLine &each : _provider->lines()) {
+        if (each.serial == serial)
+            found = &each;
+    }
+    const PurchaseFormLine &line = *found;
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("purchaseLine_") + suffix);
+    box->setProperty("purchaseCard", true);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(12, 10, 12, 10);
+    auto *product = new QPushButton(line.productId.isEmpty()
+                                        ? translator.tr(QStringLiteral("purchases.pickProduct"))
+                                        : line.productName);
+    product->setObjectName(QStringLiteral("lineProduct_") + suffix);
+    product->setProperty("variant", QStringLiteral("outlined"));
+    connect(product, &QPushButton::clicked, this, [this, serial] { pickFor(serial); });
+    grid->addWidget(product, 0, 0, 1, 3);
+    if (_provider->lines().size() > 1) {
+        auto *remove = new QPushButton(translator.tr(QStringLiteral("purchases.removeItem")));
+        remove->setObjectName(QStringLiteral("lineRemove_") + suffix);
+        remove->setProperty("variant", QStringLiteral("text"));
+        connect(remove, &QPushButton::clicked, this,
+                [this, serial] { _provider->removeLine(serial); });
+        grid->addWidget(remove, 0, 3);
+    }
+    if (line.productId.isEmpty())
+        return box;
+    PurchaseNewProvider *provider = _provider;
+    const auto field = [this, grid, &translator, &suffix, provider, serial](
+                           const char *name, const char *label, int decimals, const QString &text,
+                           int at, void (PurchaseNewProvider::*set)(int, const QString &)) {
+        grid->addWidget(fieldLabel(translator.tr(QString::fromLatin1(label))), 1, at);
+        auto *edit = new DecimalField(decimals);
+        edit->setObjectName(QString::fromLatin1(name) + suffix);
+        edit->setText(text);
+        connect(edit, &QLineEdit::textChanged, this,
+                [provider, serial, set](const QString &typed) { (provider->*set)(serial, typed); });
+        grid->addWidget(edit, 2, at);
+    };
+    field("lineQuantity_", "purchases.quantity", 3, line.quantityText, 0,
+          &PurchaseNewProvider::setQuantityText);
+    field("lineCost_", "purchases.unitCost", 2, line.unitCostText, 1,
+          &PurchaseNewProvider::setUnitCostText);
+    field("lineSelling_", "purchases.sellingPrice", 2, line.sellingPriceText, 2,
+          &PurchaseNewProvider::setSellingPriceText);
+    auto *stock = new QCheckBox(translator.tr(QStringLiteral("purchases.updateStock")));
+    stock->setObjectName(QStringLiteral("lineUpdateStock_") + suffix);
+    stock->setChecked(line.updateStock);
+    connect(stock, &QCheckBox::toggled, this,
+            [this, serial](bool on) { _provider->setUpdateStock(serial, on); });
+    grid->addWidget(stock, 3, 0, 1, 2);
+    if (line.updateStock) {
+        auto *preview = new QLabel;
+        preview->setObjectName(QStringLiteral("lineStockPreview_") + suffix);
+        preview->setProperty("muted", true);
+        grid->addWidget(preview, 4, 0, 1, 3);
+    }
+    auto *total = new QLabel;
+    total->setObjectName(QStringLiteral("lineTotal_") + suffix);
+    total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    grid->addWidget(total, 3, 2, 1, 2);
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnStretch(column, 1);
+    return box;
+}
+
+QWidget *PurchaseNewScreen::paymentCard()
+{
+    const Translator &translator = *_app.translator;
+    QFrame *frame = card(translator.tr(QStringLiteral("purchases.paymentSection")));
+    auto *column = static_cast<QVBoxLayout *>(frame->layout());
+    auto *statuses = new QHBoxLayout;
+    for (const char *status : {"PAID", "PARTIAL", "UNPAID"}) {
+        const QString code = QString::fromLatin1(status);
+        auto *button = new QPushButton(translator.tr(QStringLiteral("purchases.status.") + code));
+        button->setObjectName(QStringLiteral("payStatus_") + code);
+        button->setProperty("variant", QStringLiteral("choice"));
+        button->setCheckable(true);
+        button->setChecked(_provider->paymentStatus() == code);
+        connect(button, &QPushButton::clicked, this,
+                [this, code] { _provider->setPaymentStatus(code); });
+        statuses->addWidget(button, 1);
+    }
+    column->addLayout(statuses);
+    if (_provider->paymentStatus() == u"PARTIAL") {
+        column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.paidAmount"))));
+        auto *paid = new DecimalField(2);
+        paid->setObjectName(QStringLiteral("purchasePaidAmount"));
+        paid->setText(_provider->paidAmountText());
+        connect(paid, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setPaidAmountText);
+        column->addWidget(paid);
+    }
+    if (_provider->paymentStatus() != u"UNPAID") {
+        column->addWidget(fieldLabel(translator.tr(QStringLiteral("expenses.paymentMethod"))));
+        auto *grid = new PaymentMethodGrid(translator, BulkPaySheet::methodsFor(_app));
+        grid->setSelected(_provider->paymentMethod());
+        connect(grid, &PaymentMethodGrid::chosen, _provider,
+                &PurchaseNewProvider::setPaymentMethod);
+        column->addWidget(grid);
+    }
+    column->addWidget(fieldLabel(translator.tr(QStringLiteral("expenses.notes")) +
+                                 QStringLiteral(" (") +
+                                 translator.tr(QStringLiteral("expenses.optional")) + u')'));
+    QLineEdit *notes = textField(QStringLiteral("purchaseNotes"), _provider->notes());
+    notes->setPlaceholderText(translator.tr(QStringLiteral("purchases.notesPlaceholder")));
+    connect(notes, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setNotes);
+    column->addWidget(notes);
+    return frame;
+}
+
+void PurchaseNewScreen::updateFigures()
+{
+    if (!_content)
+        return;
+    const FormatContext &format = *_app.format;
+    for (const PurchaseFormLine &line : _provider->lines()) {
+        const QString suffix = QString::number(line.serial);
+        if (auto *total = _content->findChild<QLabel *>(QStringLiteral("lineTotal_") + suffix))
+            total->setText(line.lineTotal() > 0 ? formatMoney(line.lineTotal(), format)
+                                                : QString());
+        if (auto *preview =
+                _content->findChild<QLabel *>(QStringLiteral("lineStockPreview_") + suffix)) {
+            const double after = line.currentStock + toQuantity(parseDecimal(line.quantityText));
+            preview->setText(_app.translator->trParams(
+                QStringLiteral("purchases.stockPreview"),
+                {{QStringLiteral("now"), formatNumber(line.currentStock, format)},
+                 {QStringLiteral("after"), formatNumber(after, format)}}));
+        }
+    }
+    const double grand = _provider->grandTotal();
+    if (auto *total = _content->findChild<QLabel *>(QStringLiteral("purchaseGrandTotal")))
+        total->setText(_app.translator->tr(QStringLiteral("purchases.grandTotal")) + u' ' +
+                       formatTotal(grand, format));
+    if (auto *save = _content->findChild<QPushButton *>(QStringLiteral("purchaseSave")))
+        save->setEnabled(!_provider->saving() && grand > 0);
+    if (auto *hint = _content->findChild<QLabel *>(QStringLiteral("purchaseNoItemsHint")))
+        hint->setVisible(grand <= 0);
+}
+
+QCoro::Task<> PurchaseNewScreen::pickFor(int serial)
+{
+    QPointer self(this);
+    QString current;
+    for (const PurchaseFormLine &line : _provider->lines()) {
+        if (line.serial == serial)
+            current = line.productId;
+    }
+    const QStringList taken = _provider->takenProductIds(serial);
+    const std::optional<Product> product = co_await ProductPicker::pick(this, _app, taken, current);
+    if (!self || !product)
+        co_return;
+    if (!_provider->pickProduct(serial, *product))
+        AppToast::error(this, _app.translator->tr(QStringLiteral("purchases.itemAlreadyAdded")));
+}
+
+QCoro::Task<> PurchaseNewScreen::addProduct()
+{
+    QPointer self(this);
+    const QStringList taken = _provider->takenProductIds();
+    const QString none;
+    const std::optional<Product> product = co_await ProductPicker::pick(this, _app, taken, none);
+    if (self && product)
+        _provider->applyProduct(*product);
+}
+
+QCoro::Task<> PurchaseNewScreen::pickDate()
+{
+    QPointer self(this);
+    const QDate today =
+        QDate::fromString(shopDateKey(localNow(*_app.clock, purchaseTimeZone(_app))), Qt::ISODate);
+    const QDate shown = QDate::fromString(_provider->purchaseDate(), Qt::ISODate);
+    const std::optional<QDate> initial = shown.isValid() ? std::optional(shown) : std::nullopt;
+    const std::optional<QDate> chosen =
+        co_await showAppDatePicker(*_app.translator, *_app.clock, this, initial, today);
+    if (self && chosen)
+        _provider->setPurchaseDate(chosen->toString(Qt::ISODate));
+}
+
+QCoro::Task<> PurchaseNewScreen::save()
+{
+    QPointer self(this);
+    const std::optional<QString> problem = co_await _provider->save();
+    if (!self)
+        co_return;
+    if (problem) {
+        AppToast::error(this, *problem);
+        co_return;
+    }
+    const Translator &translator = *_app.translator;
+    AppToast::success(this,
+                      translator.tr(_provider->queued() ? QStringLiteral("purchases.savedOffline")
+                                                        : QStringLiteral("purchases.saved")));
+    _router.go(QStringLiteral("/purchases"));
+}
+
+} // namespace corvanta

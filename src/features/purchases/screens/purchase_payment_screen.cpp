@@ -1,0 +1,385 @@
+#include "features/purchases/screens/purchase_payment_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/network/api_client.h"
+#include "core/network/api_exception.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+#include "core/router/return_to_navigation.h"
+#include "core/router/router.h"
+#include "core/sync/sale_submitter.h"
+#include "core/utils/money.h"
+#include "core/utils/money_format.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/page_header.h"
+#include "core/widgets/page_loader.h"
+#include "core/widgets/query_error_state.h"
+#include "features/purchases/providers/payment_allocation_controller.h"
+#include "features/purchases/utils/purchase_access.h"
+#include "features/purchases/utils/purchase_amounts.h"
+#include "features/purchases/widgets/bulk_pay_sheet.h"
+#include "features/purchases/widgets/decimal_field.h"
+#include "features/purchases/widgets/payment_method_grid.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+QLabel *caption(const QString &text)
+{
+    auto *label = new QLabel(text.toUpper());
+    label->setProperty("authFieldLabel", true);
+    return label;
+}
+
+// Without an answer the backend may have taken the payment.
+bool unanswered(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &error) {
+        return error.kind() != ApiErrorKind::BadResponse;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+PurchasePaymentScreen::PurchasePaymentScreen(AppContext &app, Router &router, QString purchaseId,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _router(router)
+    , _purchaseId(std::move(purchaseId))
+    , _api(*app.api)
+    , _offlineSyncId(SaleSubmitter::newUuidV4())
+{
+    setObjectName(QStringLiteral("purchasePaymentScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    build();
+    load();
+}
+
+void PurchasePaymentScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &PurchasePaymentScreen::build, Qt::QueuedConnection);
+}
+
+QString PurchasePaymentScreen::backTarget() const
+{
+    return ReturnToNavigation::backTargetOr(_router, QStringLiteral("/purchases/") + _purchaseId);
+}
+
+QCoro::Task<> PurchasePaymentScreen::load(bool quiet)
+{
+    QPointer self(this);
+    if (!quiet) {
+        _loading = true;
+        _error.reset();
+    }
+    try {
+        const QString id = _purchaseId;
+        StockPurchaseDetail detail = co_await _api.getPurchaseDetail(id);
+        if (!self)
+            co_return;
+        const bool first = !_allocation;
+        _purchase = std::move(detail);
+        _error.reset();
+        _loading = false;
+        // A fresh reading of the purchase shows whether the unanswered payment went through.
+        _locked = false;
+        if (!mayRecordPurchases(_app) || _purchase->outstanding() <= 0.005) {
+            _router.go(backTarget());
+            co_return;
+        }
+        if (first) {
+            _allocation =
+                new PaymentAllocationController(_purchase->items, _purchase->outstanding(), this);
+            _amount = QString::number(_purchase->outstanding(), 'f', 2);
+            connect(_allocation, &PaymentAllocationController::changed, this,
+                    &PurchasePaymentScreen::updateTotals);
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("purchases: payment load"));
+        if (!self)
+            co_return;
+        _loading = false;
+        if (!quiet || !_purchase)
+            _error = writeErrorMessage(*_app.translator, failure,
+                                       _app.translator->tr(QStringLiteral("common.error")));
+    }
+    build();
+}
+
+void PurchasePaymentScreen::build()
+{
+    delete _content;
+    _payingNow = nullptr;
+    _remaining = nullptr;
+    const Translator &translator = *_app.translator;
+    if (_error && !_purchase) {
+        QueryErrorState::Options options;
+        options.onRetry = [this] { load(); };
+        options.message = _error;
+        _content = new QueryErrorState(translator, options);
+    } else if (!_purchase) {
+        _content = new PageLoader(translator, {});
+    } else {
+        _content = buildForm();
+    }
+    layout()->addWidget(_content);
+    updateTotals();
+}
+
+QWidget *PurchasePaymentScreen::buildForm()
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    page->setMaximumWidth(720);
+    scroll->setWidget(page);
+    scroll->setAlignment(Qt::AlignHCenter);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(12);
+
+    const QString vendor = _purchase->vendorName.value_or(QString()).trimmed();
+    PageHeader::Options header;
+    header.title = translator.tr(QStringLiteral("purchases.recordPayment"));
+    header.subtitle =
+        (vendor.isEmpty() ? translator.tr(QStringLiteral("purchases.noVendor")) : vendor) +
+        QStringLiteral(" · ") + translator.tr(QStringLiteral("purchases.due")) + u' ' +
+        formatTotal(_purchase->outstanding(), format);
+    header.backTo = backTarget();
+    header.onRefresh = [this] { return load(true); };
+    auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
+    connect(pageHeader, &PageHeader::backRequested, this,
+            [this](const QString &target) { _router.go(target); });
+    column->addWidget(pageHeader);
+
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("paymentForm"));
+    form->setEnabled(!_locked && !_submitting);
+    auto *fields = new QVBoxLayout(form);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(12);
+    if (_allocation->canPickProducts()) {
+        auto *modes = new QHBoxLayout;
+        for (const auto &[mode, key, name] :
+             {std::tuple{Mode::total, "purchases.payByTotal", "payByTotal"},
+              std::tuple{Mode::products, "purchases.payByProduct", "payByProduct"}}) {
+            auto *button = new QPushButton(translator.tr(QString::fromLatin1(key)));
+            button->setObjectName(QString::fromLatin1(name));
+            button->setProperty("variant", QStringLiteral("choice"));
+            button->setCheckable(true);
+            button->setChecked(_mode == mode);
+            const Mode chosen = mode;
+            connect(button, &QPushButton::clicked, this, [this, chosen] {
+                _mode = chosen;
+                QMetaObject::invokeMethod(this, &PurchasePaymentScreen::build,
+                                          Qt::QueuedConnection);
+            });
+            modes->addWidget(button, 1);
+        }
+        fields->addLayout(modes);
+    }
+    if (_mode == Mode::products) {
+        fields->addWidget(buildAllocationList());
+    } else {
+        fields->addWidget(caption(translator.tr(QStringLiteral("expenses.amount"))));
+        auto *amount = new DecimalField(2);
+        amount->setObjectName(QStringLiteral("paymentAmount"));
+        amount->setText(_amount);
+        amount->setMinimumHeight(56);
+        connect(amount, &QLineEdit::textChanged, this, [this](const QString &text) {
+            _amount = text;
+            updateTotals();
+        });
+        fields->addWidget(amount);
+    }
+    fields->addWidget(caption(translator.tr(QStringLiteral("expenses.paymentMethod"))));
+    auto *grid = new PaymentMethodGrid(translator, BulkPaySheet::methodsFor(_app));
+    grid->setSelected(_method);
+    connect(grid, &PaymentMethodGrid::chosen, this,
+            [this](const QString &code) { _method = code; });
+    fields->addWidget(grid);
+    fields->addWidget(caption(translator.tr(QStringLiteral("expenses.notes"))));
+    auto *notes = new QLineEdit(_notes);
+    notes->setObjectName(QStringLiteral("paymentNotes"));
+    connect(notes, &QLineEdit::textChanged, this, [this](const QString &text) { _notes = text; });
+    fields->addWidget(notes);
+    column->addWidget(form);
+
+    _payingNow = new QLabel;
+    _payingNow->setObjectName(QStringLiteral("paymentPayingNow"));
+    _payingNow->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    _remaining = new QLabel;
+    _remaining->setObjectName(QStringLiteral("paymentRemaining"));
+    column->addWidget(caption(translator.tr(QStringLiteral("purchases.allocationTotal"))));
+    column->addWidget(_payingNow);
+    column->addWidget(_remaining);
+    if (_locked) {
+        auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.paymentUnconfirmed")));
+        notice->setObjectName(QStringLiteral("paymentUnconfirmed"));
+        notice->setWordWrap(true);
+        column->addWidget(notice);
+    }
+    auto *send = new QPushButton(translator.tr(_locked ? QStringLiteral("purchases.retryPayment")
+                                                       : QStringLiteral("purchases.savePayment")));
+    send->setObjectName(QStringLiteral("paymentSubmit"));
+    send->setMinimumHeight(52);
+    send->setEnabled(!_submitting);
+    connect(send, &QPushButton::clicked, this, [this] { submit(); });
+    column->addWidget(send);
+    column->addStretch();
+    return scroll;
+}
+
+QWidget *PurchasePaymentScreen::buildAllocationList()
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("allocationList"));
+    auto *grid = new QGridLayout(list);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int line = 0;
+    for (const AllocationRow &row : _allocation->rows()) {
+        const QString id = row.purchaseItemId;
+        auto *name = new QLabel(row.productName);
+        name->setTextFormat(Qt::PlainText);
+        grid->addWidget(name, line, 0);
+        auto *due =
+            new QLabel(row.isSettled() ? translator.tr(QStringLiteral("purchases.itemFullyPaid"))
+                                       : translator.tr(QStringLiteral("purchases.itemDue")) + u' ' +
+                                             formatMoney(row.due, format));
+        due->setProperty("muted", true);
+        grid->addWidget(due, line, 1, 1, 2, Qt::AlignRight);
+        ++line;
+        if (row.isSettled())
+            continue;
+        auto *amount = new DecimalField(2);
+        amount->setObjectName(QStringLiteral("allocation_") + id);
+        amount->setPlaceholderText(QStringLiteral("0"));
+        amount->setText(row.text);
+        connect(amount, &QLineEdit::textChanged, this,
+                [this, id](const QString &text) { _allocation->setText(id, text); });
+        auto *full = new QPushButton(translator.tr(QStringLiteral("purchases.payFull")));
+        full->setObjectName(QStringLiteral("allocationFull_") + id);
+        full->setProperty("variant", QStringLiteral("outlined"));
+        connect(full, &QPushButton::clicked, this, [this, id, amount] {
+            _allocation->fillRow(id);
+            for (const AllocationRow &each : _allocation->rows()) {
+                if (each.purchaseItemId == id)
+                    amount->setText(each.text);
+            }
+        });
+        grid->addWidget(amount, line, 0, 1, 2);
+        grid->addWidget(full, line, 2);
+        ++line;
+    }
+    grid->setColumnStretch(0, 1);
+    return list;
+}
+
+double PurchasePaymentScreen::payingNow() const
+{
+    if (_mode == Mode::products)
+        return _allocation->allocatedTotal();
+    return toMoney(parseDecimal(_amount));
+}
+
+void PurchasePaymentScreen::updateTotals()
+{
+    if (!_payingNow || !_purchase)
+        return;
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    const double paying = payingNow();
+    const double remaining = toMoney(_purchase->outstanding() - paying);
+    _payingNow->setText(formatMoney(paying, format));
+    _remaining->setText(translator.tr(QStringLiteral("purchases.remainingAfter")) + u' ' +
+                        formatTotal(std::max(remaining, 0.0), format));
+    _remaining->setProperty("movement", remaining < -0.005 ? QStringLiteral("out") : QString());
+}
+
+QCoro::Task<> PurchasePaymentScreen::submit()
+{
+    if (_submitting || !_purchase)
+        co_return;
+    QPointer self(this);
+    const Translator &translator = *_app.translator;
+    PaymentRequest payment;
+    if (_mode == Mode::products) {
+        const char *problem = _allocation->allocatedTotal() <= 0 ? "purchases.allocationRequired"
+                              : _allocation->exceedsHeaderDue()  ? "purchases.paymentExceedsDue"
+                              : !_allocation->isValid()          ? "purchases.allocationExceedsItem"
+                                                                 : nullptr;
+        if (problem) {
+            AppToast::error(this, translator.tr(QString::fromLatin1(problem)));
+            co_return;
+        }
+        payment.allocations = _allocation->toPayload();
+        payment.amount = _allocation->allocatedTotal();
+    } else {
+        payment.amount = payingNow();
+        if (payment.amount <= 0) {
+            AppToast::error(this, translator.tr(QStringLiteral("expenses.amountRequired")));
+            co_return;
+        }
+        if (payment.amount > _purchase->outstanding()) {
+            AppToast::error(this, translator.tr(QStringLiteral("purchases.paymentExceedsDue")));
+            co_return;
+        }
+    }
+    payment.paymentMethod = _method;
+    payment.notes = _notes.trimmed();
+    payment.offlineSyncId = _offlineSyncId;
+    _submitting = true;
+    build();
+    try {
+        const QString id = _purchaseId;
+        co_await _api.recordPayment(id, payment);
+        if (!self)
+            co_return;
+        _offlineSyncId = SaleSubmitter::newUuidV4();
+        AppToast::success(this, translator.tr(QStringLiteral("purchases.paymentSuccess")));
+        _router.go(backTarget());
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("purchases: payment"));
+        if (!self)
+            co_return;
+        _submitting = false;
+        _locked = _locked || unanswered(failure);
+        AppToast::error(this,
+                        writeErrorMessage(translator, failure,
+                                          translator.tr(QStringLiteral("purchases.paymentError"))));
+        build();
+    }
+}
+
+} // namespace corvanta

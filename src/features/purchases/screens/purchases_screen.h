@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QStandardItemModel;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class PaginationBar;
+class PurchasesProvider;
+class ResponsiveTableOrCards;
+class Router;
+struct AppContext;
+
+// The store's stock purchases: figures, period, status and search, one page of purchases, and
+// the choice of several unpaid purchases to pay in one go.
+class PurchasesScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PurchasesScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
+
+    PurchasesProvider &provider() const { return *_provider; }
+    ResponsiveTableOrCards *list() const { return _list; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    bool mayPay() const;
+    QWidget *pendingPurchases();
+    void render();
+    void renderStats();
+    void renderFilters();
+    void renderSelectionBar();
+    void renderBody();
+    void openRow(int row);
+    void followStore();
+    QCoro::Task<> paySelection();
+
+    AppContext &_app;
+    Router &_router;
+    PurchasesProvider *_provider;
+    QStandardItemModel *_rows;
+    ResponsiveTableOrCards *_list = nullptr;
+    PaginationBar *_pages = nullptr;
+    QWidget *_stats = nullptr;
+    QWidget *_filters = nullptr;
+    QWidget *_selectionBar = nullptr;
+    QWidget *_content = nullptr;
+    QWidget *_bodyState = nullptr;
+    QVBoxLayout *_column = nullptr;
+    int _storeGeneration;
+    bool _wideStats = true;
+};
+
+} // namespace corvanta

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "domain/stock_purchase.h"
+#include "domain/supplier.h"
+#include "features/purchases/data/purchases_api_service.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <utility>
+
+namespace corvanta {
+
+class Router;
+struct AppContext;
+
+// One supplier's page: what the shop owes it, its figures and contact, and three tabs: the
+// purchases still due (paid together), the purchase history, and the products bought from it.
+// Each section loads on its own and takes only its newest answer.
+class SupplierDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SupplierDetailScreen(AppContext &app, Router &router, QString supplierId,
+                         QWidget *parent = nullptr);
+
+    const std::optional<Supplier> &supplier() const { return _supplier; }
+    const QList<StockPurchase> &due() const { return _due; }
+    const QString &tab() const { return _tab; }
+    bool paying() const { return _paying; }
+    QCoro::Task<> load();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    QWidget *buildPage();
+    QWidget *dueTab();
+    QWidget *historyTab();
+    QWidget *productsTab();
+    QWidget *purchaseRow(const StockPurchase &purchase, bool selectable);
+    void showTab(const QString &tab);
+    void followStore();
+    double selectedTotal() const;
+    QCoro::Task<> loadSupplier();
+    QCoro::Task<> loadDue();
+    QCoro::Task<> loadHistory(int page);
+    QCoro::Task<> loadProducts();
+    QCoro::Task<> payDue();
+    QCoro::Task<> edit();
+
+    AppContext &_app;
+    Router &_router;
+    QString _supplierId;
+    PurchasesApiService _api;
+    int _storeGeneration;
+    std::optional<Supplier> _supplier;
+    bool _loading = true;
+    std::optional<QString> _error;
+    QString _tab = QStringLiteral("due");
+    QList<StockPurchase> _due;
+    bool _dueLoading = true;
+    // Chosen due purchases with what each owed when chosen: the payment confirms that sum.
+    QList<std::pair<QString, double>> _selected;
+    bool _paying = false;
+    QList<StockPurchase> _history;
+    int _historyPage = 1;
+    int _historyPages = 1;
+    std::optional<QList<SupplierProduct>> _products;
+    QStringList _selectedProducts;
+    int _supplierGeneration = 0;
+    int _dueGeneration = 0;
+    int _historyGeneration = 0;
+    int _productsGeneration = 0;
+    QWidget *_content = nullptr;
+};
+
+} // namespace corvanta

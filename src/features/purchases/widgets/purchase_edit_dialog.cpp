@@ -1,0 +1,164 @@
+#include "features/purchases/widgets/purchase_edit_dialog.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+#include "core/utils/money_format.h"
+#include "core/utils/shop_time.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/date_pickers.h"
+#include "features/purchases/data/purchases_api_service.h"
+#include "features/purchases/utils/purchase_access.h"
+
+#include <QCompleter>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+PurchaseEditDialog::PurchaseEditDialog(QWidget *context, AppContext &app,
+                                       StockPurchaseDetail purchase, QStringList vendorNames)
+    : SheetDialog(context, 448)
+    , _app(app)
+    , _purchase(std::move(purchase))
+    , _vendor(new QLineEdit(_purchase.vendorName.value_or(QString())))
+    , _invoice(new QLineEdit(_purchase.invoiceNumber.value_or(QString())))
+    , _notes(new QLineEdit(_purchase.notes.value_or(QString())))
+    , _dateButton(new QPushButton)
+{
+    setObjectName(QStringLiteral("purchaseEditDialog"));
+    const Translator &translator = *app.translator;
+    const std::optional<Instant> stored = parseShopTimestamp(_purchase.purchaseDate);
+    _date = stored ? shopDateKey(*stored) : todayText();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(8);
+    auto *title = new QLabel(translator.tr(QStringLiteral("purchases.editDetails")));
+    title->setProperty("textStyle", QStringLiteral("titleLarge"));
+    layout->addWidget(title);
+    const auto field = [&](QWidget *input, const char *name, const char *label) {
+        auto *caption = new QLabel(translator.tr(QString::fromLatin1(label)).toUpper());
+        caption->setProperty("authFieldLabel", true);
+        layout->addWidget(caption);
+        input->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(input);
+    };
+    auto *completer = new QCompleter(vendorNames, _vendor);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    _vendor->setCompleter(completer);
+    _vendor->setPlaceholderText(translator.tr(QStringLiteral("purchases.vendorPlaceholder")));
+    field(_vendor, "editVendor", "purchases.vendor");
+    field(_invoice, "editInvoice", "purchases.invoiceNumber");
+    _dateButton->setProperty("variant", QStringLiteral("outlined"));
+    connect(_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    field(_dateButton, "editDate", "purchases.purchaseDate");
+    field(_notes, "editNotes", "expenses.notes");
+    auto *saveButton = new QPushButton(translator.tr(QStringLiteral("common.save")));
+    saveButton->setObjectName(QStringLiteral("editSave"));
+    saveButton->setMinimumHeight(52);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    layout->addSpacing(8);
+    layout->addWidget(saveButton);
+    showDate();
+}
+
+QCoro::Task<bool> PurchaseEditDialog::show(QWidget *context, AppContext &app,
+                                           StockPurchaseDetail purchase, QStringList vendorNames)
+{
+    auto *dialog =
+        new PurchaseEditDialog(context, app, std::move(purchase), std::move(vendorNames));
+    const bool saved = co_await dialog->answer();
+    co_return saved;
+}
+
+QCoro::Task<bool> PurchaseEditDialog::answer()
+{
+    const QVariant value = co_await ask();
+    co_return value.toBool();
+}
+
+QString PurchaseEditDialog::todayText() const
+{
+    return shopDateKey(localNow(*_app.clock, purchaseTimeZone(_app)));
+}
+
+void PurchaseEditDialog::showDate()
+{
+    const QDate date = QDate::fromString(_date, Qt::ISODate);
+    _dateButton->setText(
+        date.isValid() ? QLocale(_app.format->language).toString(date, QStringLiteral("d MMM yyyy"))
+                       : _date);
+}
+
+QCoro::Task<> PurchaseEditDialog::pickDate()
+{
+    QPointer self(this);
+    const QDate today = QDate::fromString(todayText(), Qt::ISODate);
+    const QDate shown = QDate::fromString(_date, Qt::ISODate);
+    const std::optional<QDate> initial = shown.isValid() ? shown : today;
+    const std::optional<QDate> chosen =
+        co_await showAppDatePicker(*_app.translator, *_app.clock, this, initial, today);
+    if (!self || !chosen)
+        co_return;
+    _date = chosen->toString(Qt::ISODate);
+    showDate();
+}
+
+QString PurchaseEditDialog::resolvedDate() const
+{
+    const std::optional<Instant> stored = parseShopTimestamp(_purchase.purchaseDate);
+    if (stored && shopDateKey(*stored) == _date)
+        return _purchase.purchaseDate;
+    if (_date == todayText())
+        return isoUtcString(localNow(*_app.clock, purchaseTimeZone(_app)));
+    return _date + QStringLiteral("T00:00:00.000Z");
+}
+
+JsonObject PurchaseEditDialog::body() const
+{
+    JsonObject body;
+    body.insert(QStringLiteral("vendorName"), _vendor->text().trimmed());
+    body.insert(QStringLiteral("invoiceNumber"), _invoice->text().trimmed());
+    body.insert(QStringLiteral("purchaseDate"), resolvedDate());
+    body.insert(QStringLiteral("notes"), _notes->text().trimmed());
+    return body;
+}
+
+QCoro::Task<> PurchaseEditDialog::save()
+{
+    if (_busy)
+        co_return;
+    QPointer self(this);
+    _busy = true;
+    setDismissible(false);
+    const Translator &translator = *_app.translator;
+    PurchasesApiService api(*_app.api);
+    try {
+        const QString id = _purchase.id;
+        const JsonObject sent = body();
+        co_await api.updatePurchase(id, sent);
+        if (!self)
+            co_return;
+        AppToast::success(this, translator.tr(QStringLiteral("purchases.updateSuccess")));
+        closeWith(true);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("purchases: update"));
+        if (!self)
+            co_return;
+        _busy = false;
+        setDismissible(true);
+        AppToast::error(this,
+                        writeErrorMessage(translator, failure,
+                                          translator.tr(QStringLiteral("purchases.updateError"))));
+    }
+}
+
+} // namespace corvanta

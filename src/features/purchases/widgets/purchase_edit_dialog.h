@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/widgets/sheet_dialog.h"
+#include "domain/stock_purchase.h"
+
+#include <QStringList>
+
+class QLineEdit;
+class QPushButton;
+
+namespace corvanta {
+
+struct AppContext;
+
+// Edits the header of a recorded purchase: vendor, invoice number, date and notes. A field the
+// user empties is sent empty, so the backend clears it instead of keeping the old text. It saves
+// by itself and answers true once saved.
+class PurchaseEditDialog : public SheetDialog
+{
+    Q_OBJECT
+
+public:
+    PurchaseEditDialog(QWidget *context, AppContext &app, StockPurchaseDetail purchase,
+                       QStringList vendorNames);
+
+    static QCoro::Task<bool> show(QWidget *context, AppContext &app, StockPurchaseDetail purchase,
+                                  QStringList vendorNames);
+
+    // The date to send: the stored timestamp when its day is kept, the shop's time now for
+    // today, else the day's start.
+    QString resolvedDate() const;
+    JsonObject body() const;
+
+private:
+    QString todayText() const;
+    void showDate();
+    QCoro::Task<> pickDate();
+    QCoro::Task<> save();
+    QCoro::Task<bool> answer();
+
+    AppContext &_app;
+    StockPurchaseDetail _purchase;
+    QString _date;
+    QLineEdit *_vendor;
+    QLineEdit *_invoice;
+    QLineEdit *_notes;
+    QPushButton *_dateButton;
+    bool _busy = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,118 @@
+#include "features/customers/screens/customer_detail_screen.h"
+
+#include "core/i18n/translator.h"
+#include "support/checked_picture.h"
+#include "support/startup_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+class CustomerDetailScreenTest : public StartupTest
+{
+protected:
+    CustomerDetailScreenTest()
+    {
+        backend.on("GET", "/customers/:id", [this](const RecordedRequest &) {
+            return FakeResponse::json(
+                QStringLiteral(
+                    R"({"id":"c/1","storeId":"s1","name":"Rahim Uddin",)"
+                    R"("phone":"01711000001","totalDue":%1,)"
+                    R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-01T00:00:00Z"})")
+                    .arg(due)
+                    .toUtf8());
+        });
+        backend.on(
+            "GET", "/customers/:id/ledger",
+            FakeResponse::json(R"([{"id":"l2","type":"PAYMENT","amount":50,"paymentMethod":"UPI",)"
+                               R"("createdAt":"2026-01-03T10:00:00Z","user":{"name":"Asha"}},)"
+                               R"({"id":"l1","type":"CREDIT","amount":550,"paymentMethod":"CASH",)"
+                               R"("createdAt":"2026-01-02T10:00:00Z"}])"));
+        backend.on(
+            "GET", "/customers/:id/sales",
+            FakeResponse::json(
+                R"({"data":[{"id":"s-1","receiptNumber":"R-000001","total":550,)"
+                R"("paymentMethod":"CREDIT","createdAt":"2026-01-02T10:00:00Z","items":[]}]})"));
+        backend.on("POST", "/customers/:id/payments", [this](const RecordedRequest &) {
+            due = 0;
+            return FakeResponse::json("{}", 201);
+        });
+    }
+
+    CustomerDetailScreen &open(int width, int height, const QString &language)
+    {
+        saveOwnerSession();
+        start();
+        context().translator->setLanguage(language);
+        screen = std::make_unique<CustomerDetailScreen>(context(), app().router(),
+                                                        QStringLiteral("c/1"));
+        screen->resize(width, height);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->isLoading(); }, 5000));
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    double due = 500;
+    std::unique_ptr<CustomerDetailScreen> screen;
+};
+
+TEST_F(CustomerDetailScreenTest, ShowsTheDueTheLedgerAndTheSales)
+{
+    for (const auto &[width, height, language] :
+         {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
+          std::tuple{400, 800, "ar"}}) {
+        SCOPED_TRACE(std::to_string(width) + language);
+        screen.reset();
+        root.reset();
+        open(width, height, QString::fromLatin1(language));
+        ASSERT_TRUE(screen->customer());
+        EXPECT_EQ(screen->findChildren<QWidget *>(QStringLiteral("customerLedgerRow")).size(), 2);
+        saveCheckedPicture(*screen,
+                           QStringLiteral("customer-detail-%1-%2.png").arg(width).arg(language));
+    }
+    EXPECT_EQ(backend.requestsTo("GET", "/customers/c%2F1/ledger").size() > 0, true);
+}
+
+TEST_F(CustomerDetailScreenTest, APaymentOverTheDueInCentsIsRefusedAndAFitOneIsSentAsTyped)
+{
+    open(1280, 720, QStringLiteral("en"));
+    auto *amount = screen->findChild<QLineEdit *>(QStringLiteral("customerPaymentAmount"));
+    auto *notes = screen->findChild<QLineEdit *>(QStringLiteral("customerPaymentNotes"));
+    auto *submit = screen->findChild<QPushButton *>(QStringLiteral("customerPaymentSubmit"));
+    ASSERT_TRUE(amount && notes && submit);
+    QTest::keyClicks(amount, QStringLiteral("500.005"));
+    EXPECT_FALSE(submit->isEnabled());
+    amount->clear();
+    QTest::keyClicks(amount, QStringLiteral(" 500.004 "));
+    EXPECT_TRUE(submit->isEnabled());
+    QTest::keyClicks(notes, QStringLiteral(" paid at shop "));
+    const QString syncId = screen->offlineSyncId();
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return backend.requestsTo("POST", "/customers/c%2F1/payments").size() == 1; },
+        3000));
+    const QJsonObject body =
+        QJsonDocument::fromJson(
+            backend.requestsTo("POST", "/customers/c%2F1/payments").first().body)
+            .object();
+    EXPECT_EQ(body["amount"].toDouble(), 500.0);
+    EXPECT_EQ(body["notes"].toString(), QStringLiteral(" paid at shop "));
+    EXPECT_EQ(body["offlineSyncId"].toString(), syncId);
+    // The page reloads: nothing is due any more, so the form is gone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return screen->customer() && screen->customer()->totalDue == 0; }, 3000));
+    EXPECT_FALSE(screen->findChild<QWidget *>(QStringLiteral("customerPaymentForm")));
+    EXPECT_NE(screen->offlineSyncId(), syncId);
+}
+
+} // namespace

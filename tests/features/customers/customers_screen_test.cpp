@@ -1,0 +1,193 @@
+#include "features/customers/providers/customers_provider.h"
+#include "features/customers/screens/customers_screen.h"
+#include "features/customers/widgets/customer_picker.h"
+#include "features/customers/widgets/receive_payment_sheet.h"
+
+#include "core/i18n/translator.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/router.h"
+#include "core/utils/tenders.h"
+#include "support/checked_picture.h"
+#include "support/startup_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+QJsonObject customerJson(const QString &id, const QString &name, const QString &phone, double due)
+{
+    return {{"id", id},
+            {"storeId", "s1"},
+            {"name", name},
+            {"phone", phone},
+            {"totalDue", due},
+            {"createdAt", "2026-01-01T00:00:00Z"},
+            {"updatedAt", "2026-01-01T00:00:00Z"}};
+}
+
+QByteArray bytes(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// The store's book as the backend keeps it: a search by name, and for "slow" an answer that
+// comes late.
+class CustomersScreenTest : public StartupTest
+{
+protected:
+    CustomersScreenTest()
+    {
+        book = {customerJson("c-1", "Rahim Uddin", "01711000001", 250),
+                customerJson("c-2", "Karima Begum", "+8801711000002", 1280.5),
+                customerJson("c-3", "Joy Das", "", 0),
+                customerJson("c-4", "Nasrin Akter", "01711000004", -120),
+                customerJson("c-5", "Ämir Õz", "01711000005", 75)};
+        backend.on("GET", "/customers", [this](const RecordedRequest &request) {
+            const QString search = request.queryValue("search").value_or(QString());
+            if (search.startsWith(QLatin1String("slow")))
+                QThread::msleep(600);
+            QJsonArray found;
+            for (const QJsonObject &each : std::as_const(book)) {
+                if (each["name"].toString().contains(search.trimmed(), Qt::CaseInsensitive) ||
+                    search.startsWith(QLatin1String("slow")))
+                    found.append(each);
+            }
+            if (!request.queryValue("page"))
+                return FakeResponse::json(bytes(found));
+            return FakeResponse::json(bytes(QJsonObject{{"data", found},
+                                                        {"total", found.size()},
+                                                        {"totalPages", found.isEmpty() ? 0 : 1}}));
+        });
+        backend.on(
+            "GET", "/customers/stats",
+            FakeResponse::json(R"({"totalCustomers":5,"customersWithDue":3,"totalDue":1605.5})"));
+        backend.on("POST", "/customers/:id/payments", FakeResponse::json("{}", 201));
+    }
+
+    CustomersScreen &open(int width, int height, const QString &language = QStringLiteral("en"))
+    {
+        saveOwnerSession();
+        start();
+        context().translator->setLanguage(language);
+        screen = std::make_unique<CustomersScreen>(context(), app().router());
+        screen->resize(width, height);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->provider().loading(); }, 5000));
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    QList<QJsonObject> book;
+    std::unique_ptr<CustomersScreen> screen;
+};
+
+TEST_F(CustomersScreenTest, ListsTheBookWithItsFiguresAndActionsOnlyForWhoOwes)
+{
+    for (const auto &[width, height, language] :
+         {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
+          std::tuple{400, 800, "ar"}}) {
+        SCOPED_TRACE(std::to_string(width) + language);
+        screen.reset();
+        root.reset();
+        open(width, height, QString::fromLatin1(language));
+        EXPECT_EQ(screen->findChildren<QWidget *>(QStringLiteral("customerRow")).size(), 5);
+        // Three customers owe: each has the two quick actions, the others none.
+        EXPECT_EQ(screen->findChildren<QPushButton *>(QStringLiteral("customerReceive")).size(), 3);
+        EXPECT_EQ(screen->findChildren<QPushButton *>(QStringLiteral("customerRemind")).size(), 3);
+        saveCheckedPicture(*screen, QStringLiteral("customers-%1-%2.png").arg(width).arg(language));
+    }
+}
+
+TEST_F(CustomersScreenTest, ALateAnswerOfAnOlderSearchNeverReplacesTheNewest)
+{
+    open(1280, 720);
+    CustomersProvider &provider = screen->provider();
+    provider.setSearch(QStringLiteral("slow"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return backend.requestsTo("GET", "/customers").size() >= 2; }, 3000));
+    provider.setSearch(QStringLiteral("Karima"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return provider.search() == QStringLiteral("Karima"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.loading(); }, 3000));
+    // The slow answer (all five customers) arrives after the newest one and is dropped.
+    QTest::qWait(800);
+    ASSERT_EQ(provider.customers().size(), 1);
+    EXPECT_EQ(provider.customers().first().name, QStringLiteral("Karima Begum"));
+}
+
+TEST_F(CustomersScreenTest, ThePickerShowsOnlyTheNewestSearchAndPaysThatCustomer)
+{
+    open(1280, 720);
+    auto owned = std::make_unique<ReceivePaymentSheet>(context(), std::nullopt);
+    ReceivePaymentSheet *sheet = owned.get();
+    sheet->resize(380, 700);
+    sheet->show();
+    auto *picker = sheet->findChild<CustomerPicker *>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isLoading(); }, 3000));
+    // Largest debts first.
+    EXPECT_EQ(picker->results().first().name, QStringLiteral("Karima Begum"));
+    QTest::keyClicks(picker->searchInput(), QStringLiteral("slow"));
+    QTest::qWait(450);
+    picker->searchInput()->clear();
+    QTest::keyClicks(picker->searchInput(), QStringLiteral("Joy"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !picker->isLoading() && picker->results().size() == 1; }, 3000));
+    QTest::qWait(800);
+    ASSERT_EQ(picker->results().size(), 1);
+    EXPECT_EQ(picker->results().first().name, QStringLiteral("Joy Das"));
+}
+
+TEST_F(CustomersScreenTest, APaymentIsKeyedInCentsOnTheFirstOfferedTenderAndRetriedUnderOneId)
+{
+    open(1280, 720);
+    const Customer rahim = screen->provider().customers().first();
+    ASSERT_EQ(rahim.id, QStringLiteral("c-1"));
+    auto owned = std::make_unique<ReceivePaymentSheet>(context(), rahim);
+    ReceivePaymentSheet *sheet = owned.get();
+    sheet->resize(380, 700);
+    sheet->show();
+    const QStringList offered =
+        tendersFor(context().auth->user()->organizationCountry, TenderContext::quickPay);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(sheet->method(), offered.first());
+
+    sheet->setFocus();
+    QTest::keyClicks(sheet, QStringLiteral("100.456"));
+    EXPECT_EQ(sheet->typed(), QStringLiteral("100.45"));
+    saveCheckedPicture(*sheet, QStringLiteral("receive-payment-1280-en.png"));
+
+    backend.fault("POST", "/customers/:id/payments",
+                  fake::Fault::answer(FakeResponse::error(500, "X", "down")).once());
+    const QString firstId = sheet->offlineSyncId();
+    auto *confirm = sheet->findChild<QPushButton *>(QStringLiteral("receivePaymentConfirm"));
+    ASSERT_TRUE(confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isEnabled(); }, 3000));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return backend.requestsTo("POST", "/customers/c-1/payments").size() == 2; },
+        3000));
+    const auto sent = backend.requestsTo("POST", "/customers/c-1/payments");
+    for (const RecordedRequest &request : sent) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        EXPECT_EQ(body["offlineSyncId"].toString(), firstId);
+        EXPECT_EQ(body["amount"].toDouble(), 100.45);
+        EXPECT_EQ(body["paymentMethod"].toString(), offered.first());
+    }
+}
+
+} // namespace

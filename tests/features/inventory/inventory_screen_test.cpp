@@ -1,0 +1,211 @@
+#include "features/inventory/screens/inventory_screen.h"
+
+#include "core/db/app_database.h"
+#include "core/i18n/translator.h"
+#include "core/offline/cached_products.h"
+#include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/stock_adjust_dialog.h"
+#include "features/inventory/providers/inventory_provider.h"
+#include "support/catalog_products.h"
+#include "support/checked_picture.h"
+#include "support/startup_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+Product stocked(const char *id, const char *name, const char *unit, double stock)
+{
+    Product product = catalogProduct(id, name);
+    product.unit = QString::fromLatin1(unit);
+    product.stock = stock;
+    product.costPrice = 80;
+    product.sellingPrice = 100;
+    return product;
+}
+
+// An owner's shop whose catalogue is on the device; the backend applies stock adjustments.
+class InventoryScreenTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        shop = {stocked("lentils", "Red lentils", "kg", 1.25),
+                stocked("tea", "Black tea", "pcs", 3), stocked("minus", "Soap", "pcs", -2),
+                stocked("zero", "Sugar", "pcs", 0), stocked("rice", "Rice", "pcs", 40)};
+        backend.on("POST", "/products/:id/stock-adjustment",
+                   [this](const RecordedRequest &request) {
+                       Product &product = byId(request.pathParams.value(QStringLiteral("id")));
+                       product.stock +=
+                           parseJson(request.body).toMap().value(QLatin1String("delta")).toDouble();
+                       JsonObject answer;
+                       answer.insert(QStringLiteral("product"), product.toJson());
+                       return FakeResponse::json(toJsonBytes(answer), 201);
+                   });
+        backend.on("PUT", "/products/:id", FakeResponse::error(500, "X", "down"));
+        saveOwnerSession();
+        start();
+        JsonArray rows;
+        QList<JsonObject> products;
+        for (const Product &product : std::as_const(shop))
+            products << product.toJson();
+        await(context().database->saveProductCache(QStringLiteral("s1"), products,
+                                                   QStringLiteral("rice"),
+                                                   QStringLiteral("2025-01-01T00:00:00Z")));
+        root->resize(1280, 720);
+        root->show();
+    }
+
+    Product &byId(const QString &id)
+    {
+        for (Product &product : shop) {
+            if (product.id == id)
+                return product;
+        }
+        throw std::runtime_error("no such product");
+    }
+
+    InventoryScreen *openAt(const QString &location)
+    {
+        app().router().go(location);
+        InventoryScreen *screen = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                screen = root->findChild<InventoryScreen *>();
+                return screen && screen->provider().hasLoaded() && !screen->provider().isLoading();
+            },
+            5000));
+        QTest::qWait(50);
+        return screen;
+    }
+
+    StockAdjustDialog *adjust(InventoryScreen *screen, const char *id)
+    {
+        screen->openAdjust(byId(QString::fromLatin1(id)));
+        StockAdjustDialog *dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = root->findChild<StockAdjustDialog *>();
+                return dialog && dialog->isVisible();
+            },
+            3000));
+        return dialog;
+    }
+
+    template <typename T = QLineEdit>
+    static T *part(QWidget *dialog, const char *name)
+    {
+        return dialog->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QList<Product> shop;
+};
+
+TEST_F(InventoryScreenTest, NegativeStockIsOutOfStockInTheTabAndItsCount)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory?filter=out"));
+    EXPECT_EQ(screen->provider().filter(), QStringLiteral("out"));
+    QStringList ids;
+    for (const Product &product : screen->provider().sortedProducts())
+        ids << product.id;
+    EXPECT_EQ(ids, QStringList({"minus", "zero"}));
+    EXPECT_EQ(screen->provider().result()->meta.outOfStockCount, 2);
+    EXPECT_EQ(screen->provider().result()->meta.lowStockCount, 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    saveCheckedPicture(*root, QStringLiteral("inventory-1280.png"));
+    root->resize(400, 800);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    saveCheckedPicture(*root, QStringLiteral("inventory-400.png"));
+    context().translator->setLanguage(QStringLiteral("ar"));
+    root->resize(1280, 720);
+    screen = openAt(QStringLiteral("/inventory"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    saveCheckedPicture(*root, QStringLiteral("inventory-ar-1280.png"));
+}
+
+TEST_F(InventoryScreenTest, DamageOfALooseGoodKeepsItsDecimalsAndWholeUnitsTakeWholeAmounts)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+    StockAdjustDialog *dialog = adjust(screen, "tea");
+    QTest::keyClicks(part(dialog, "adjustAmount"), QStringLiteral("1.5"));
+    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("015"))
+        << "pieces are adjusted in whole numbers";
+    QTest::mouseClick(part<QPushButton>(dialog, "adjustCancel"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
+
+    dialog = adjust(screen, "lentils");
+    part(dialog, "adjustAmount")->setText(QStringLiteral("1.3"));
+    QTest::mouseClick(part<QPushButton>(dialog, "adjustMinus"), Qt::LeftButton);
+    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0.3"));
+    QTest::mouseClick(part<QPushButton>(dialog, "adjustDamage"), Qt::LeftButton);
+    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0"));
+    QTest::keyClicks(part(dialog, "adjustAmount"), QStringLiteral("-0.3"));
+    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("00.3")) << "no sign for damage";
+    EXPECT_DOUBLE_EQ(dialog->resultingStock(), 0.95);
+    QTest::mouseClick(part<QPushButton>(dialog, "adjustSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
+    const JsonObject sent =
+        parseJson(backend.requestsTo("POST", "/products/lentils/stock-adjustment").last().body)
+            .toMap();
+    EXPECT_EQ(sent.value(QLatin1String("delta")), JsonValue(-0.3));
+    EXPECT_EQ(sent.value(QLatin1String("type")), JsonValue("DAMAGE"));
+}
+
+TEST_F(InventoryScreenTest, AFailedPriceChangeAfterTheStockChangeNeverBooksTheStockTwice)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+    StockAdjustDialog *dialog = adjust(screen, "lentils");
+    QTest::keyClicks(part(dialog, "adjustAmount"), QStringLiteral("2"));
+    part(dialog, "adjustSelling")->setText(QStringLiteral("120"));
+    QTest::mouseClick(part<QPushButton>(dialog, "adjustSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !backend.requestsTo("PUT", "/products/lentils").isEmpty(); }, 3000));
+    QTest::qWait(100);
+    ASSERT_TRUE(root->findChild<StockAdjustDialog *>()) << "the dialog stays open";
+    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(part<QLabel>(dialog, "adjustCurrent")->text().contains(QStringLiteral("3.25")));
+    const std::optional<Product> cached =
+        QCoro::waitFor(context().cachedProducts->byId(QStringLiteral("lentils")));
+    ASSERT_TRUE(cached);
+    EXPECT_DOUBLE_EQ(cached->stock, 3.25);
+
+    // Saving again sends only the price: the stock is not booked a second time.
+    backend.on("PUT", "/products/:id", FakeResponse::json(toJsonBytes(byId("lentils").toJson())));
+    QTest::mouseClick(part<QPushButton>(dialog, "adjustSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
+    EXPECT_EQ(backend.requestsTo("POST", "/products/lentils/stock-adjustment").size(), 1);
+    EXPECT_EQ(backend.requestsTo("PUT", "/products/lentils").size(), 2);
+}
+
+TEST(InventorySort, SortsOnlyThePageAndKeepsTheOrderOfEquals)
+{
+    QList<Product> page = {stocked("a", "banana", "pcs", 10), stocked("b", "Apple", "pcs", 0),
+                           stocked("c", "cherry", "pcs", 3), stocked("d", "date", "pcs", -1)};
+    const struct
+    {
+        const char *sort;
+        QStringList ids;
+    } cases[] = {
+        {"status", {"b", "d", "c", "a"}}, {"stock", {"d", "b", "c", "a"}},
+        {"name", {"b", "a", "c", "d"}},   {"value", {"a", "c", "b", "d"}},
+        {"other", {"a", "b", "c", "d"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sort);
+        QStringList ids;
+        for (const Product &product : sortInventory(page, QString::fromLatin1(c.sort)))
+            ids << product.id;
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+} // namespace

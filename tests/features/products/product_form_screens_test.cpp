@@ -1,0 +1,221 @@
+#include "features/products/screens/product_edit_screen.h"
+#include "features/products/screens/product_new_screen.h"
+
+#include "core/db/app_database.h"
+#include "core/i18n/translator.h"
+#include "core/offline/cached_products.h"
+#include "features/products/widgets/product_form.h"
+#include "support/catalog_products.h"
+#include "support/checked_picture.h"
+#include "support/startup_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+// The owner of a shop that charges tax, against a backend that creates and updates products.
+class ProductFormScreensTest : public StartupTest
+{
+protected:
+    ProductFormScreensTest()
+    {
+        backend.on("GET", "/products/lookup/:code", FakeResponse::json(R"({"found":false})"));
+        backend.on("POST", "/products", [](const RecordedRequest &request) {
+            JsonObject product = parseJson(request.body).toMap();
+            Product created = catalogProduct("new-1", "x");
+            created.name = product.value(QLatin1String("name")).toString();
+            const QString code = product.value(QLatin1String("barcode")).toString();
+            created.barcode = code.isEmpty() ? QStringLiteral("2000000000017") : code;
+            created.isCustomBarcode = code.isEmpty();
+            created.sellingPrice = product.value(QLatin1String("sellingPrice")).toDouble();
+            return FakeResponse::json(toJsonBytes(created.toJson()), 201);
+        });
+        Product tea = catalogProduct("p1", "Black Tea", "8901234567817");
+        tea.costPrice = 210;
+        tea.sellingPrice = 245;
+        tea.stock = 12.5;
+        tea.unit = QStringLiteral("kg");
+        backend.on("GET", "/products/:id", FakeResponse::json(toJsonBytes(tea.toJson())));
+        backend.on("PUT", "/products/:id", FakeResponse::json(toJsonBytes(tea.toJson())));
+    }
+
+    void startAsTaxedOwner()
+    {
+        UserInfo owner = user(QStringLiteral("u-1"));
+        ShopTaxSettings tax;
+        tax.enabled = true;
+        tax.defaultRate = 5;
+        tax.label = QStringLiteral("VAT");
+        tax.rates = {0, 5, 15};
+        owner.organizationTax = tax;
+        saveSession(owner, {store(QStringLiteral("s1"))});
+        start();
+        root->resize(1280, 720);
+        root->show();
+    }
+
+    template <typename Screen>
+    Screen *openAt(const QString &location)
+    {
+        app().router().go(location);
+        Screen *screen = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                screen = root->findChild<Screen *>();
+                return screen && screen->form();
+            },
+            5000));
+        QTest::qWait(50);
+        return screen;
+    }
+
+    template <typename T = QLineEdit>
+    T *field(QWidget *screen, const char *name)
+    {
+        return screen->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    JsonObject lastBody(const QByteArray &method, const QString &path) const
+    {
+        return parseJson(backend.requestsTo(method, path).last().body).toMap();
+    }
+};
+
+TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
+{
+    startAsTaxedOwner();
+    // The device holds a copy of the catalogue: a created product joins it at once.
+    const JsonObject tea = catalogProduct("p1", "Black Tea", "8901234567817").toJson();
+    await(context().database->saveProductCache(QStringLiteral("s1"), {tea}, QStringLiteral("p1"),
+                                               QStringLiteral("2025-01-01T00:00:00Z")));
+    auto *screen = openAt<ProductNewScreen>(
+        QStringLiteral("/products/new?barcode=%20Abc-123x%20&returnTo=%2Fpos%3Fcart%3D2"));
+    // The wedge's code is trimmed; its letters keep their case.
+    EXPECT_EQ(backend.requestsTo("GET", "/products/lookup/Abc-123x").size(), 1);
+    EXPECT_EQ(field(screen, "productBarcode")->text(), QStringLiteral("Abc-123x"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Mango juice"));
+    QTest::keyClicks(field(screen, "productCost"), QStringLiteral("60.255"));
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("8-0"));
+    EXPECT_EQ(field(screen, "productCost")->text(), QStringLiteral("60.25"))
+        << "a third decimal is refused";
+    EXPECT_EQ(field(screen, "productSelling")->text(), QStringLiteral("80"))
+        << "a minus sign is refused, not read as 0";
+    QTest::keyClicks(field(screen, "productStock"), QStringLiteral("12.5"));
+    EXPECT_EQ(field(screen, "productStock")->text(), QStringLiteral("125"))
+        << "pieces take whole stock";
+    QTest::keyClicks(field(screen, "productTaxCustom"), QStringLiteral("150"));
+    EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("100"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    saveCheckedPicture(*root, QStringLiteral("product-new-1280.png"));
+
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return location().startsWith(u"/pos"); }, 5000));
+    EXPECT_EQ(location(), QStringLiteral("/pos?cart=2&addBarcode=Abc-123x"));
+    const JsonObject body = lastBody("POST", "/products");
+    EXPECT_EQ(body.value(QLatin1String("barcode")), JsonValue("Abc-123x"));
+    EXPECT_EQ(body.value(QLatin1String("costPrice")), JsonValue(60.25));
+    EXPECT_EQ(body.value(QLatin1String("stock")), JsonValue(125.0));
+    EXPECT_EQ(body.value(QLatin1String("taxRate")), JsonValue(100.0));
+    EXPECT_EQ(backend.requestsTo("POST", "/products").size(), 1);
+    // The till finds the code in the offline catalogue at once.
+    std::optional<Product> cached;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            cached =
+                QCoro::waitFor(context().cachedProducts->byBarcode(QStringLiteral("abc-123X")));
+            return cached.has_value();
+        },
+        3000));
+    EXPECT_EQ(cached->name, QStringLiteral("Mango juice"));
+}
+
+TEST_F(ProductFormScreensTest, OnlyALocalReturnTargetIsFollowedAndAGeneratedCodeComesBack)
+{
+    startAsTaxedOwner();
+    for (const char *target : {"%2F%2Fevil.example%2Fpos", "https%3A%2F%2Fevil.example"}) {
+        SCOPED_TRACE(target);
+        auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new?returnTo=") +
+                                                QString::fromLatin1(target));
+        QTest::keyClicks(field(screen, "productName"), QStringLiteral("Tea"));
+        QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products"; }, 5000));
+    }
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new?returnTo=%2Fpos"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Loose dates"));
+    QTest::mouseClick(field<QWidget>(screen, "productAutoGenerate"), Qt::LeftButton);
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return location().startsWith(u"/pos"); }, 5000));
+    EXPECT_EQ(location(), QStringLiteral("/pos?addBarcode=2000000000017"));
+}
+
+TEST_F(ProductFormScreensTest, ACodeOfThisShopIsRefusedAndABlankNameIsNeverSent)
+{
+    startAsTaxedOwner();
+    backend.on("GET", "/products/lookup/:code",
+               FakeResponse::json(R"({"source":"local_store","data":{"productId":"p1"}})"));
+    openAt<ProductNewScreen>(QStringLiteral("/products/new?barcode=8901234567817&returnTo=%2Fpos"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products/new"; }, 5000));
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("   "));
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    EXPECT_TRUE(field<QLabel>(screen, "productFormError")->isVisible());
+    EXPECT_TRUE(backend.requestsTo("POST", "/products").isEmpty());
+}
+
+TEST_F(ProductFormScreensTest, EditingPriceAndTaxNeverSendsStockAndGoesBack)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductEditScreen>(
+        QStringLiteral("/products/p1/edit?returnTo=%2Fproducts%3Fstatus%3Dlow"));
+    EXPECT_EQ(field(screen, "productStock")->text(), QStringLiteral("12.5 kg"));
+    QLineEdit *selling = field(screen, "productSelling");
+    selling->selectAll();
+    QTest::keyClicks(selling, QStringLiteral("250.5"));
+    QTest::mouseClick(field<QPushButton>(screen, "productTaxRate_15"), Qt::LeftButton);
+    EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("15"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    saveCheckedPicture(*root, QStringLiteral("product-edit-1280.png"));
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products?status=low"; }, 5000));
+    const JsonObject body = lastBody("PUT", "/products/p1");
+    EXPECT_FALSE(body.contains(QLatin1String("stock")));
+    EXPECT_EQ(body.value(QLatin1String("sellingPrice")), JsonValue(250.5));
+    EXPECT_EQ(body.value(QLatin1String("taxRate")), JsonValue(15.0));
+    EXPECT_EQ(body.value(QLatin1String("barcode")), JsonValue("8901234567817"));
+}
+
+TEST_F(ProductFormScreensTest, TheFormOnAPhoneAndInArabic)
+{
+    startAsTaxedOwner();
+    const auto picture = [this](QWidget &screen, const char *file) {
+        screen.resize(400, 800);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const ProductForm *form = screen.findChild<ProductForm *>();
+                return form && form->isVisible();
+            },
+            5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return layoutFaults(screen).isEmpty(); }, 3000));
+        saveCheckedPicture(screen, QString::fromLatin1(file));
+    };
+    ProductNewScreen phone(context(), app().router(), {});
+    picture(phone, "product-new-400.png");
+    context().translator->setLanguage(QStringLiteral("ar"));
+    QCoreApplication::processEvents();
+    ProductEditScreen arabic(context(), app().router(), QStringLiteral("p1"));
+    picture(arabic, "product-edit-ar-400.png");
+    arabic.resize(1280, 720);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layoutFaults(arabic).isEmpty(); }, 3000));
+    saveCheckedPicture(arabic, QStringLiteral("product-edit-ar-1280.png"));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "core/i18n/translator.h"
+#include "core/offline/catalog_pool.h"
+#include "features/products/providers/products_provider.h"
+
+#include "support/backend_fixture.h"
+#include "support/catalog_products.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::Fault;
+
+Product stocked(const char *id, const char *name, double stock, qint64 threshold = 5)
+{
+    Product product = catalogProduct(id, name);
+    product.stock = stock;
+    product.lowStockThreshold = threshold;
+    product.sellingPrice = 2;
+    return product;
+}
+
+QStringList idsOf(const QList<Product> &products)
+{
+    QStringList ids;
+    for (const Product &product : products)
+        ids << product.id;
+    return ids;
+}
+
+TEST(LocalProductPage, FiltersOnlyThePageAndCountsEveryMatch)
+{
+    QList<Product> products;
+    for (int i = 0; i < 42; ++i)
+        products << stocked(QByteArray("ok" + QByteArray::number(100 + i)).constData(), "tea ok",
+                            50);
+    products << stocked("low1", "tea low", 3) << stocked("low2", "tea low", 5)
+             << stocked("low3", "tea low", 0.5, 1);
+    products << stocked("zero", "tea zero", 0) << stocked("neg", "tea minus", -2);
+    products << stocked("b", "Banana", 1) << stocked("a", "apple", 1);
+    const CatalogPool pool(products);
+
+    const LocalProductPage low = LocalProductPage::from(pool, QStringLiteral("tea"), 1, "low");
+    EXPECT_EQ(idsOf(low.products), QStringList({"low1", "low2", "low3"}));
+    EXPECT_EQ(low.totalPages, 1);
+    EXPECT_EQ(low.matches, 47);
+    EXPECT_DOUBLE_EQ(low.stockValue, (42 * 50 + 3 + 5 + 0.5 + 0 - 2) * 2);
+
+    // Negative stock is out of stock: it is never missing from both "low" and "out".
+    const LocalProductPage out = LocalProductPage::from(pool, QStringLiteral("tea"), 1, "out");
+    EXPECT_EQ(idsOf(out.products), QStringList({"neg", "zero"}));
+
+    const LocalProductPage past = LocalProductPage::from(pool, QStringLiteral("tea ok"), 4, "all");
+    EXPECT_EQ(past.totalPages, 3);
+    EXPECT_EQ(idsOf(past.products), QStringList({"ok140", "ok141"}));
+
+    const LocalProductPage sorted = LocalProductPage::from(pool, QStringLiteral("a"), 1, "all");
+    EXPECT_EQ(sorted.products.first().id, QStringLiteral("b")) << "code-unit order: B before a";
+}
+
+class ProductsProviderTest : public ::testing::Test, public BackendFixture
+{
+protected:
+    ProductsProviderTest()
+        : BackendFixture({.token = QStringLiteral("token-1"), .timeouts = {}})
+    {}
+
+    static QByteArray page(const QList<Product> &products, int totalPages = 1)
+    {
+        JsonArray data;
+        for (const Product &product : products)
+            data.append(product.toJson());
+        JsonObject answer;
+        answer.insert(QStringLiteral("data"), data);
+        answer.insert(QStringLiteral("total"), qint64(products.size()));
+        answer.insert(QStringLiteral("totalPages"), qint64(totalPages));
+        JsonObject meta;
+        meta.insert(QStringLiteral("totalCount"), 57);
+        meta.insert(QStringLiteral("totalStockValue"), 1234.5);
+        answer.insert(QStringLiteral("meta"), meta);
+        return toJsonBytes(answer);
+    }
+
+    void waitIdle(ProductsProvider &provider)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.isLoading(); }, 5000));
+    }
+
+    Translator translator;
+};
+
+TEST_F(ProductsProviderTest, WithoutACatalogueEveryLoadAsksTheBackendAndOnlyTheNewestCounts)
+{
+    backend.on("GET", "/products", FakeResponse::json(page({stocked("p1", "Tea", 4)}, 3)));
+    ProductsProvider provider(client, nullptr, translator, QStringLiteral("low"));
+    EXPECT_TRUE(provider.isLoading());
+    waitIdle(provider);
+    EXPECT_EQ(idsOf(provider.products()), QStringList({"p1"}));
+    EXPECT_EQ(provider.totalPages(), 3);
+    EXPECT_EQ(provider.totalCount(), 57);
+    EXPECT_DOUBLE_EQ(provider.totalStockValue(), 1234.5);
+    EXPECT_EQ(backend.requestsTo("GET", "/products").last().rawQuery,
+              "stockStatus=low&page=1&limit=20");
+
+    // The first answer is slow; the second search's answer must win.
+    backend.on("GET", "/products", [](const fake::RecordedRequest &request) {
+        const bool slow = request.queryValue("search") == QStringLiteral("  ");
+        return FakeResponse::json(page({stocked(slow ? "slow" : "fast", "x", 1)}));
+    });
+    backend.fault("GET", "/products", Fault::delayed(std::chrono::milliseconds(300)).once());
+    provider.setSearch(QStringLiteral("  "));
+    provider.setSearch(QStringLiteral("tea"));
+    QTest::qWait(600);
+    EXPECT_EQ(idsOf(provider.products()), QStringList({"fast"}));
+    EXPECT_EQ(provider.page(), 1);
+}
+
+TEST_F(ProductsProviderTest, AFailedReloadKeepsTheListAndAFailedFirstLoadShowsTheError)
+{
+    backend.on("GET", "/products", FakeResponse::error(500, "X", "down"));
+    ProductsProvider provider(client, nullptr, translator, QStringLiteral("all"));
+    waitIdle(provider);
+    EXPECT_TRUE(provider.error().has_value());
+
+    backend.on("GET", "/products", FakeResponse::json(page({stocked("p1", "Tea", 4)})));
+    QCoro::waitFor(provider.refresh());
+    EXPECT_FALSE(provider.error().has_value());
+    backend.on("GET", "/products", FakeResponse::error(500, "X", "down"));
+    provider.setPage(2);
+    waitIdle(provider);
+    EXPECT_FALSE(provider.error().has_value());
+    EXPECT_EQ(idsOf(provider.products()), QStringList({"p1"}));
+
+    QSignalSpy changes(&provider, &ProductsProvider::changed);
+    provider.clearStatusFilter();
+    EXPECT_EQ(provider.page(), 1);
+    EXPECT_EQ(provider.status(), QStringLiteral("all"));
+    EXPECT_GE(changes.size(), 1) << "clearing the filter loads even when it was all already";
+}
+
+} // namespace

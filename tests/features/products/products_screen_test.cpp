@@ -1,0 +1,156 @@
+#include "features/products/screens/products_screen.h"
+
+#include "core/i18n/translator.h"
+#include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/row_cursor.h"
+#include "features/products/providers/products_provider.h"
+#include "support/catalog_products.h"
+#include "support/checked_picture.h"
+#include "support/startup_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+// A shop of many products, paged and filtered as the backend does it.
+class ProductsScreenTest : public StartupTest
+{
+protected:
+    ProductsScreenTest()
+    {
+        for (int i = 0; i < 45; ++i) {
+            Product product = catalogProduct(
+                QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(),
+                "Product", "890123456");
+            product.name = QStringLiteral("Product %1").arg(i, 2, 10, QLatin1Char('0'));
+            product.barcode = QStringLiteral("89012345%1").arg(i, 2, 10, QLatin1Char('0'));
+            product.costPrice = 80;
+            product.sellingPrice = 100 + i;
+            product.stock = i % 9 == 0 ? -i / 9 : (i % 4 == 0 ? 3 : 24.5);
+            product.unit = i % 2 ? QStringLiteral("kg") : QStringLiteral("pcs");
+            shop << product;
+        }
+        backend.on("GET", "/products",
+                   [this](const RecordedRequest &request) { return answer(request); });
+    }
+
+    FakeResponse answer(const RecordedRequest &request) const
+    {
+        const QString status = request.queryValue("stockStatus").value_or(QString());
+        QList<Product> kept;
+        for (const Product &product : shop) {
+            const bool out = product.stock <= 0;
+            const bool low = !out && product.stock <= product.lowStockThreshold;
+            if (status == QLatin1String("all") || (status == QLatin1String("out") && out) ||
+                (status == QLatin1String("low") && low))
+                kept << product;
+        }
+        const int page = request.queryValue("page").value_or("1").toInt();
+        JsonArray data;
+        for (const Product &product : kept.mid((page - 1) * 20, 20))
+            data.append(product.toJson());
+        JsonObject body;
+        body.insert(QStringLiteral("data"), data);
+        body.insert(QStringLiteral("total"), qint64(kept.size()));
+        body.insert(QStringLiteral("totalPages"), qint64((kept.size() + 19) / 20));
+        JsonObject meta;
+        meta.insert(QStringLiteral("totalCount"), qint64(shop.size()));
+        meta.insert(QStringLiteral("totalStockValue"), 98765.5);
+        body.insert(QStringLiteral("meta"), meta);
+        return FakeResponse::json(toJsonBytes(body));
+    }
+
+    ProductsScreen &open(QSize size, const QString &status = QStringLiteral("all"))
+    {
+        if (!root) {
+            saveOwnerSession();
+            start();
+        }
+        screen = std::make_unique<ProductsScreen>(context(), app().router(), status);
+        screen->resize(size);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));
+        // The list's height travels up the page's layouts over a few turns of the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*screen).isEmpty(); }, 3000));
+        return *screen;
+    }
+
+    ResponsiveTableOrCards *list() const
+    {
+        return screen->findChild<ResponsiveTableOrCards *>(QStringLiteral("productsTable"));
+    }
+
+    QList<Product> shop;
+    std::unique_ptr<ProductsScreen> screen;
+};
+
+TEST_F(ProductsScreenTest, ATableOnWideWindowsAndCardsOnPhonesWithPaging)
+{
+    open({1280, 720});
+    EXPECT_TRUE(list()->showsTable());
+    EXPECT_EQ(list()->tableView()->model()->rowCount(), 20);
+    saveCheckedPicture(*screen, QStringLiteral("products-1280.png"));
+
+    screen->provider().setPage(3);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));
+    EXPECT_EQ(list()->tableView()->model()->rowCount(), 5);
+
+    screen = nullptr;
+    open({400, 800});
+    EXPECT_FALSE(list()->showsTable());
+    saveCheckedPicture(*screen, QStringLiteral("products-400.png"));
+}
+
+TEST_F(ProductsScreenTest, ArabicLaysTheListOutRightToLeft)
+{
+    saveOwnerSession();
+    start();
+    context().translator->setLanguage(QStringLiteral("ar"));
+    QCoreApplication::processEvents();
+    open({1280, 720});
+    EXPECT_EQ(screen->layoutDirection(), Qt::RightToLeft);
+    saveCheckedPicture(*screen, QStringLiteral("products-ar-1280.png"));
+    screen = nullptr;
+    open({400, 800});
+    saveCheckedPicture(*screen, QStringLiteral("products-ar-400.png"));
+}
+
+TEST_F(ProductsScreenTest, AnEmptyFilterOffersToClearItAndKeysOpenNewAndRows)
+{
+    shop.clear();
+    open({1280, 720}, QStringLiteral("low"));
+    auto *clear = screen->findChild<QPushButton *>(QStringLiteral("productsClearFilter"));
+    ASSERT_TRUE(clear);
+    EXPECT_TRUE(clear->isVisible());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));
+    EXPECT_EQ(screen->provider().status(), QStringLiteral("all"));
+    EXPECT_EQ(backend.requestsTo("GET", "/products").last().rawQuery,
+              "stockStatus=all&page=1&limit=20");
+}
+
+TEST_F(ProductsScreenTest, TheRouteTakesItsStatusAndEditCarriesTheReturnTarget)
+{
+    saveOwnerSession();
+    start();
+    app().router().go(u"/products?status=out");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return root->findChild<ProductsScreen *>(); }, 5000));
+    ProductsScreen *shown = root->findChild<ProductsScreen *>();
+    EXPECT_EQ(shown->provider().status(), QStringLiteral("out"));
+    ASSERT_TRUE(QTest::qWaitFor([shown] { return !shown->provider().isLoading(); }, 5000));
+    EXPECT_EQ(shown->provider().products().size(), 5) << "negative stock is out of stock too";
+
+    shown->rowCursor().rowDown();
+    shown->rowCursor().openActiveRow();
+    EXPECT_EQ(location(), QStringLiteral("/products/p00/edit?returnTo=%2Fproducts%3Fstatus%3Dout"));
+}
+
+} // namespace

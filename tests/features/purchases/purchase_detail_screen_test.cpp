@@ -1,0 +1,195 @@
+#include "features/purchases/screens/purchase_detail_screen.h"
+#include "features/purchases/screens/purchase_payment_screen.h"
+
+#include "core/widgets/confirmation_dialog.h"
+#include "domain/role.h"
+#include "features/purchases/providers/payment_allocation_controller.h"
+
+#include "purchase_screens_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::Fault;
+
+// The shop clock reads 1 January 2025, 05:30 in Kolkata.
+const QByteArray kPurchase = R"({"id":"p1","storeId":"s1","userId":"u1","userName":"Nadia",
+ "vendorName":"Fresh Farm","supplierId":"s-1","invoiceNumber":"INV-7","purchaseDate":"2024-12-31",
+ "totalAmount":150.5,"paymentMethod":"CASH","paymentStatus":"PARTIAL","paidAmount":50,
+ "notes":"Second crate was cracked","createdAt":"2024-12-31T10:00:00","updatedAt":"2024-12-31",
+ "items":[{"id":"i1","purchaseId":"p1","productId":"rice","productName":"Rice 5 kg","quantity":2,"unitCost":45,"total":90,"paidAmount":50},
+          {"id":"i2","purchaseId":"p1","productId":"dal","productName":"Lentils 1 kg","quantity":0.5,"unitCost":121,"total":60.5,"paidAmount":0}],
+ "payments":[{"id":"pay-old","purchaseId":"p1","userName":"Nadia","amount":20,"paymentMethod":"CASH",
+              "paidAt":"2024-12-31T10:00:00","createdAt":"2024-12-31T10:00:00",
+              "allocations":[{"id":"a1","paymentId":"pay-old","purchaseItemId":"i1","productName":"Rice 5 kg","amount":20}]},
+             {"id":"pay-today","purchaseId":"p1","userName":"Nadia","amount":30,"paymentMethod":"CARD",
+              "paidAt":"2025-01-01T05:00:00","createdAt":"2025-01-01T05:00:00",
+              "allocations":[{"id":"a2","paymentId":"pay-today","purchaseItemId":"i1","productName":"Rice 5 kg","amount":30}]}]})";
+
+class PurchaseDetailScreenTest : public PurchaseScreensTest
+{
+protected:
+    PurchaseDetailScreenTest()
+    {
+        backend.on("GET", "/stock-purchases/:id", FakeResponse::json(kPurchase));
+    }
+
+    void signInAs(const QList<Role> &roles)
+    {
+        UserInfo who = user(QStringLiteral("u-1"));
+        who.setRoles(roles);
+        saveSession(who, {store(QStringLiteral("s1"))});
+    }
+
+    PurchaseDetailScreen &openDetail()
+    {
+        auto &screen = openAt<PurchaseDetailScreen>(QStringLiteral("/purchases/p1"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.purchase().has_value(); }, 5000));
+        QTest::qWait(100);
+        return screen;
+    }
+
+    PurchasePaymentScreen &openPayment()
+    {
+        openDetail();
+        click("purchaseRecordPayment");
+        PurchasePaymentScreen *screen = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                screen = root->findChild<PurchasePaymentScreen *>();
+                return screen && screen->purchase();
+            },
+            5000));
+        QTest::qWait(100);
+        return *screen;
+    }
+
+    void type(const char *field, const QString &text)
+    {
+        auto *edit = find<QLineEdit>(field);
+        ASSERT_TRUE(edit) << field;
+        edit->clear();
+        edit->insert(text);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(PurchaseDetailScreenTest, OnlyTodaysPaymentCanBeUndoneAndOnlyByOwnersAndAdmins)
+{
+    PurchaseDetailScreen &screen = openDetail();
+    EXPECT_TRUE(find("purchaseUndo_pay-today"));
+    EXPECT_FALSE(find("purchaseUndo_pay-old")) << "made on an earlier shop day";
+    EXPECT_TRUE(find("purchaseDelete"));
+
+    ConfirmationDialog::setNextAnswer(true);
+    backend.on("DELETE", "/stock-purchases/:id/payments/:payment", FakeResponse::json("null"));
+    click("purchaseUndo_pay-today");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return backend.requestsTo("DELETE", "/stock-purchases/p1/payments/pay-today").size() ==
+                   1;
+        },
+        5000));
+
+    // Past midnight on the shop clock the payment belongs to yesterday.
+    clock.advance(std::chrono::hours(19));
+    QCoro::waitFor(screen.load(true));
+    EXPECT_FALSE(find("purchaseUndo_pay-today"));
+    EXPECT_TRUE(find<QWidget>("purchaseUndoHint"));
+}
+
+TEST_F(PurchaseDetailScreenTest, AStockManagerPaysButNeitherDeletesNorUndoes)
+{
+    signInAs({Role::stockManager});
+    openDetail();
+    EXPECT_TRUE(find("purchaseRecordPayment"));
+    EXPECT_FALSE(find("purchaseDelete"));
+    EXPECT_FALSE(find("purchaseUndo_pay-today"));
+}
+
+TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
+{
+    PurchaseDetailScreen &screen = openDetail();
+    backend.fault(
+        "GET", "/stock-purchases/:id",
+        Fault::answer(FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("Down"))));
+    context().api->cache().clear();
+    QCoro::waitFor(screen.load(true));
+    EXPECT_TRUE(screen.purchase());
+    EXPECT_TRUE(find("purchaseRecordPayment"));
+}
+
+TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
+{
+    PurchasePaymentScreen &screen = openPayment();
+    EXPECT_EQ(find<QLineEdit>("paymentAmount")->text(), QStringLiteral("100.50"));
+    click("payByProduct");
+    QTest::qWait(50);
+    type("allocation_i1", QStringLiteral("10.25"));
+    find<QLineEdit>("allocation_i2")->insert(QStringLiteral("-5"));
+    find<QLineEdit>("allocation_i2")->insert(QStringLiteral("1,5"));
+    EXPECT_EQ(find<QLineEdit>("allocation_i2")->text(), QString()) << "refused, not stripped";
+    find<QLineEdit>("allocation_i2")->insert(QStringLiteral("5.123"));
+    EXPECT_EQ(find<QLineEdit>("allocation_i2")->text(), QString()) << "at most two decimals";
+    type("allocation_i2", QStringLiteral("5"));
+    EXPECT_EQ(screen.allocation()->allocatedTotal(), 15.25);
+
+    backend.on("POST", "/stock-purchases/:id/payments", FakeResponse::json("null"));
+    click("paymentSubmit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases/p1"; }, 5000));
+    const auto sent = backend.requestsTo("POST", "/stock-purchases/p1/payments");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].body.startsWith(
+        R"({"amount":15.25,"paymentMethod":"CASH","allocations":[{"purchaseItemId":"i1","amount":10.25},{"purchaseItemId":"i2","amount":5.0}],"offlineSyncId":")"))
+        << sent[0].body.toStdString();
+}
+
+TEST_F(PurchaseDetailScreenTest, APaymentWithoutAnAnswerLocksTheFormUntilItIsSentAgain)
+{
+    PurchasePaymentScreen &screen = openPayment();
+    type("paymentAmount", QStringLiteral("40"));
+    backend.fault("POST", "/stock-purchases/:id/payments", Fault::dropped());
+    backend.on("POST", "/stock-purchases/:id/payments", FakeResponse::json("null"));
+    click("paymentSubmit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.inputsLocked(); }, 10000));
+    EXPECT_FALSE(find<QWidget>("paymentForm")->isEnabled());
+    EXPECT_TRUE(find<QLabel>("paymentUnconfirmed"));
+
+    backend.clearFaults();
+    click("paymentSubmit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases/p1"; }, 5000));
+    const auto sent = backend.requestsTo("POST", "/stock-purchases/p1/payments");
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent.first().body, sent.last().body) << "the same payment with the same sync id";
+}
+
+TEST_F(PurchaseDetailScreenTest, AnEmptiedFieldIsSentEmptyAndAnUntouchedDateKeepsItsTime)
+{
+    openDetail();
+    backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
+    backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("editNotes"); }, 5000));
+    find<QLineEdit>("editNotes")->clear();
+    find<QLineEdit>("editInvoice")->setText(QStringLiteral(" INV-8 "));
+    click("editSave");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find<QLineEdit>("editNotes"); }, 5000));
+    const auto sent = backend.requestsTo("PUT", "/stock-purchases/p1");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].body, R"({"vendorName":"Fresh Farm","invoiceNumber":"INV-8",)"
+                            R"("purchaseDate":"2024-12-31","notes":""})");
+}
+
+TEST_F(PurchaseDetailScreenTest, Pictures)
+{
+    openDetail();
+    savePictures(QStringLiteral("purchase-detail"));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "features/purchases/screens/purchase_new_screen.h"
+
+#include "core/sync/sync_engine.h"
+#include "core/widgets/pending_record_list.h"
+#include "features/purchases/providers/purchase_new_provider.h"
+#include "support/catalog_products.h"
+
+#include "purchase_screens_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+
+class PurchaseNewScreenTest : public PurchaseScreensTest
+{
+protected:
+    PurchaseNewScreenTest()
+    {
+        JsonArray products;
+        for (const Product &product : {tillProduct("p1", "Basmati Rice 5 kg", "890001", 90, 12),
+                                       tillProduct("p2", "Red Lentils 1 kg", "890002", 120, 4)})
+            products.append(product.toJson());
+        const JsonObject page{
+            {"changed", products},
+            {"deletedIds", JsonArray()},
+            {"cursor", JsonObject{{"updatedAt", "2025-01-01T00:00:00Z"}, {"id", "c"}}},
+            {"hasMore", false}};
+        backend.on("GET", "/products/sync", FakeResponse::json(toJsonBytes(page)));
+        backend.on("GET", "/suppliers",
+                   FakeResponse::json(R"([{"id":"s-1","name":"Fresh Farm","outstanding":0}])"));
+        backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
+        backend.on("GET", "/stock-purchases/duplicate-invoice", FakeResponse::json("null"));
+    }
+
+    PurchaseNewScreen &openForm(int width = kDesktopWidth)
+    {
+        return openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"), width);
+    }
+
+    void pick(const char *trigger, const char *product)
+    {
+        click(trigger);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return find(product) && find(product)->isVisible(); }, 5000))
+            << product;
+        click(product);
+        QTest::qWait(50);
+    }
+
+    QLineEdit *field(const QString &name) { return root->findChild<QLineEdit *>(name); }
+
+    void type(QLineEdit *edit, const QString &text)
+    {
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        edit->insert(text);
+        QCoreApplication::processEvents();
+    }
+
+    QString lineName(const char *prefix, int line)
+    {
+        const int serial = screen().provider().lines().at(line).serial;
+        return QString::fromLatin1(prefix) + QString::number(serial);
+    }
+
+    PurchaseNewScreen &screen() { return *root->findChild<PurchaseNewScreen *>(); }
+};
+
+TEST_F(PurchaseNewScreenTest, APartlyPaidPurchaseOfTwoLinkedLinesIsRecordedToTheCent)
+{
+    PurchaseNewScreen &form = openForm();
+    EXPECT_FALSE(find("purchaseSave")->isEnabled()) << "nothing to save yet";
+    type(field(QStringLiteral("purchaseVendor")), QStringLiteral("  fresh   farm "));
+    EXPECT_FALSE(form.provider().isNewSupplier()) << "the same supplier, however written";
+    pick("purchaseAddItem", "pickProduct_p1");
+    ASSERT_EQ(form.provider().lines().size(), 1) << "the lone empty line is taken";
+    EXPECT_EQ(field(lineName("lineCost_", 0))->text(), QStringLiteral("45"))
+        << "the product's real cost";
+    type(field(lineName("lineQuantity_", 0)), QStringLiteral("2.5"));
+    pick("purchaseAddItem", "pickProduct_p2");
+    EXPECT_FALSE(find("pickProduct_p1")) << "the picker is closed";
+    ASSERT_EQ(form.provider().lines().size(), 2);
+    type(field(lineName("lineQuantity_", 0)), QStringLiteral("3"));
+    type(field(lineName("lineCost_", 0)), QStringLiteral("33.335"));
+    EXPECT_EQ(field(lineName("lineCost_", 0))->text(), QStringLiteral("60"))
+        << "a third decimal of money is refused";
+    type(field(lineName("lineCost_", 0)), QStringLiteral("33.33"));
+    EXPECT_EQ(form.provider().grandTotal(), 212.49) << "112.5 and 99.99";
+
+    click("payStatus_PARTIAL");
+    type(field(QStringLiteral("purchasePaidAmount")), QStringLiteral("1,5"));
+    EXPECT_EQ(field(QStringLiteral("purchasePaidAmount"))->text(), QString());
+    type(field(QStringLiteral("purchasePaidAmount")), QStringLiteral("100"));
+    click("purchaseSave");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases"; }, 5000));
+    ASSERT_EQ(outbox.applied().size(), 1);
+    const auto sent = backend.requestsTo("POST", QStringLiteral("/stock-purchases"));
+    ASSERT_FALSE(sent.isEmpty());
+    const JsonObject body = parseJson(sent.last().body).toMap();
+    EXPECT_EQ(body.value(QStringLiteral("vendorName")).toString(), QStringLiteral("fresh   farm"));
+    EXPECT_EQ(body.value(QStringLiteral("paymentStatus")).toString(), QStringLiteral("PARTIAL"));
+    EXPECT_EQ(body.value(QStringLiteral("paidAmount")).toDouble(), 100);
+    EXPECT_EQ(body.value(QStringLiteral("totalAmount")).toDouble(), 212.49);
+    EXPECT_TRUE(body.value(QStringLiteral("updateCostPrice")).toBool());
+    const JsonArray items = body.value(QStringLiteral("items")).toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).toMap().value(QStringLiteral("productId")).toString(),
+              QStringLiteral("p2"));
+    EXPECT_EQ(items.at(1).toMap().value(QStringLiteral("quantity")).toDouble(), 2.5);
+}
+
+TEST_F(PurchaseNewScreenTest, APartThatRoundsToTheWholeIsRefusedAndANewSupplierGivesAPhone)
+{
+    PurchaseNewScreen &form = openForm();
+    type(field(QStringLiteral("purchaseVendor")), QStringLiteral("Karim Traders"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.provider().isNewSupplier(); }, 3000));
+    EXPECT_TRUE(field(QStringLiteral("purchaseVendorPhone")));
+    pick("purchaseAddItem", "pickProduct_p1");
+    type(field(lineName("lineQuantity_", 0)), QStringLiteral("1"));
+    click("payStatus_PARTIAL");
+    type(field(QStringLiteral("purchasePaidAmount")), QStringLiteral("45"));
+    const auto body = form.provider().buildBody();
+    ASSERT_TRUE(std::holds_alternative<QString>(body));
+    EXPECT_EQ(std::get<QString>(body), QStringLiteral("purchases.partialAmountInvalid"));
+}
+
+TEST_F(PurchaseNewScreenTest, APurchaseQueuedOfflineIsSentWhenTheBackendAnswers)
+{
+    backend.fault("POST", QStringLiteral("/stock-purchases"), fake::Fault::dropped());
+    openForm();
+    pick("purchaseAddItem", "pickProduct_p2");
+    type(field(lineName("lineQuantity_", 0)), QStringLiteral("4"));
+    click("purchaseSave");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases"; }, 5000));
+    EXPECT_TRUE(outbox.applied().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *pending =
+                root->findChild<PendingRecordList *>(QStringLiteral("purchasesPending"));
+            return pending && pending->shownIds().size() == 1;
+        },
+        5000))
+        << "the list shows the purchase waiting";
+    backend.clearFaults();
+    clock.advance(std::chrono::seconds(10)); // past the retry pause
+    QCoro::waitFor(context().syncEngine->drain());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+}
+
+TEST_F(PurchaseNewScreenTest, Pictures)
+{
+    openForm();
+    type(field(QStringLiteral("purchaseVendor")), QStringLiteral("Fresh Farm"));
+    pick("purchaseAddItem", "pickProduct_p1");
+    type(field(lineName("lineQuantity_", 0)), QStringLiteral("5"));
+    click("payStatus_PARTIAL");
+    savePictures(QStringLiteral("purchase-new"));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "features/purchases/screens/supplier_detail_screen.h"
+#include "features/purchases/screens/suppliers_screen.h"
+
+#include "core/widgets/responsive_table_or_cards.h"
+#include "features/purchases/providers/supplier_book_provider.h"
+#include "features/purchases/utils/tel_link.h"
+
+#include "purchase_screens_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+
+const QByteArray kFarm = R"({"id":"s-1","name":"Fresh Farm","phone":"+880 1712-345678",
+ "notes":"Delivers on Mondays","purchaseCount":3,"totalPurchased":1550.5,"totalPaid":400,
+ "outstanding":1150.5})";
+
+QByteArray due(const char *id, double total, double paid)
+{
+    return QStringLiteral(R"({"id":"%1","storeId":"s1","userId":"u1","vendorName":"Fresh Farm",)"
+                          R"("supplierId":"s-1","purchaseDate":"2024-12-2%4","totalAmount":%2,)"
+                          R"("paymentMethod":"CASH","paymentStatus":"UNPAID","paidAmount":%3,)"
+                          R"("createdAt":"2024-12-20","updatedAt":"2024-12-20"})")
+        .arg(QString::fromLatin1(id))
+        .arg(total)
+        .arg(paid)
+        .arg(QString::fromLatin1(id).right(1))
+        .toUtf8();
+}
+
+class SupplierScreensTest : public PurchaseScreensTest
+{
+protected:
+    SupplierScreensTest()
+    {
+        backend.on("GET", "/suppliers", FakeResponse::json("[" + kFarm + "]"));
+        backend.on("GET", "/suppliers/:id", FakeResponse::json(kFarm));
+        backend.on("GET", "/suppliers/:id/products",
+                   FakeResponse::json(R"([{"productId":"p1","productName":"Rice","lastUnitCost":45,
+                       "lastPurchasedAt":"2024-12-01","timesBought":1},
+                      {"productId":"p2","productName":"Lentils","lastUnitCost":60,
+                       "lastPurchasedAt":"2024-11-01","timesBought":4}])"));
+        backend.on("GET", "/stock-purchases", [](const fake::RecordedRequest &) {
+            return FakeResponse::json("{\"data\":[" + due("d1", 1000, 400) + "," +
+                                      due("d2", 550.5, 0) +
+                                      "],\"total\":2,\"page\":1,\"limit\":100,\"totalPages\":1}");
+        });
+    }
+
+    SupplierDetailScreen &openDetail()
+    {
+        auto &screen = openAt<SupplierDetailScreen>(QStringLiteral("/suppliers/s-1"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return find("dueSelect_d1") != nullptr; }, 5000));
+        return screen;
+    }
+};
+
+TEST_F(SupplierScreensTest, ASupplierIsAddedAndOpensItsPage)
+{
+    SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.book().supplierCount() == 1; }, 5000));
+    backend.on("POST", "/suppliers",
+               FakeResponse::json(R"({"id":"s-9","name":"Karim Traders","phone":"017"})"));
+    click("suppliersAdd");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("supplierName"); }, 3000));
+    find<QLineEdit>("supplierName")->setText(QStringLiteral("  Karim Traders "));
+    find<QLineEdit>("supplierPhone")->setText(QStringLiteral("017"));
+    click("supplierSave");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location().startsWith(u"/suppliers/s-9"); }, 5000));
+    const auto sent = backend.requestsTo("POST", QStringLiteral("/suppliers"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].body, R"({"name":"Karim Traders","phone":"017"})");
+}
+
+TEST_F(SupplierScreensTest, EditingSendsAnEmptiedPhoneAsCleared)
+{
+    openDetail();
+    backend.on("PUT", "/suppliers/:id",
+               FakeResponse::json(R"({"id":"s-1","name":"Fresh Farm Ltd"})"));
+    click("supplierEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("supplierName"); }, 3000));
+    find<QLineEdit>("supplierName")->setText(QStringLiteral("Fresh Farm Ltd"));
+    find<QLineEdit>("supplierPhone")->clear();
+    click("supplierSave");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find<QLineEdit>("supplierName"); }, 5000));
+    EXPECT_EQ(backend.requestsTo("PUT", QStringLiteral("/suppliers/s-1"))[0].body,
+              R"({"name":"Fresh Farm Ltd","phone":null,"notes":"Delivers on Mondays"})");
+}
+
+TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
+{
+    SupplierDetailScreen &screen = openDetail();
+    click("dueSelect_d1");
+    QTest::qWait(50);
+    click("dueSelect_d2");
+    QTest::qWait(50);
+    EXPECT_TRUE(find("supplierPayDue")->text().contains(QStringLiteral("₹1,150.5")));
+    backend.on("POST", "/stock-purchases/payments/bulk",
+               FakeResponse::json(R"({"paidCount":2,"totalPaid":1150.5})"));
+    backend.fault("GET", "/stock-purchases", fake::Fault::hanging());
+    click("supplierPayDue");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayConfirm"); }, 3000));
+    click("bulkPayConfirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+    EXPECT_TRUE(screen.paying());
+    EXPECT_FALSE(find("supplierPayDue")->isEnabled()) << "the due list is being read again";
+    backend.clearFaults();
+    backend.releaseHung();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.paying(); }, 5000));
+    EXPECT_EQ(backend.requestsTo("POST", QStringLiteral("/stock-purchases/payments/bulk"))[0].body,
+              R"({"purchaseIds":["d1","d2"],"paymentMethod":"CASH"})");
+}
+
+TEST_F(SupplierScreensTest, ProductsBoughtMostOftenComeFirstAndAreBoughtAgain)
+{
+    openDetail();
+    click("supplierTab_products");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierProduct_p1"); }, 3000));
+    click("supplierProduct_p2");
+    click("supplierProduct_p1");
+    click("supplierBuyAgain");
+    const RouteLocation shown = app().router().currentLocation();
+    EXPECT_EQ(shown.path, QStringLiteral("/purchases/new"));
+    EXPECT_EQ(shown.queryValue(u"supplier"), QStringLiteral("Fresh Farm"));
+    EXPECT_EQ(shown.queryValue(u"productIds"), QStringLiteral("p2,p1")) << "in the order chosen";
+}
+
+TEST(TelLink, KeepsOnlyDialableCharacters)
+{
+    const struct
+    {
+        const char *phone;
+        const char *url;
+    } cases[] = {
+        {"+880 1712-345678", "tel:+8801712345678"},
+        {"(02) 555 01*2#", "tel:0255501*2%23"},
+        {"call me", ""},
+        {"1+2", "tel:12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.phone);
+        const std::optional<QUrl> url = telLink(QString::fromUtf8(c.phone));
+        EXPECT_EQ(url ? url->toString(QUrl::FullyEncoded) : QString(), QString::fromLatin1(c.url));
+    }
+}
+
+TEST_F(SupplierScreensTest, Pictures)
+{
+    openDetail();
+    savePictures(QStringLiteral("supplier-detail"));
+}
+
+} // namespace
