@@ -48,9 +48,30 @@ QCoro::Task<void> UnavailableBluetoothPrinting::probe(QString)
     co_return;
 }
 
+QCoro::Task<void> UnavailableBluetoothPrinting::write(QString, QByteArray)
+{
+    throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no Bluetooth printing"));
+    co_return;
+}
+
 QCoro::Task<void> UnavailableBluetoothPrinting::openSettings(bool)
 {
     co_return;
+}
+
+BluetoothPrinterTransport::BluetoothPrinterTransport(QString address, BluetoothPrinting &bluetooth)
+    : _address(std::move(address))
+    , _bluetooth(bluetooth)
+{}
+
+QCoro::Task<void> BluetoothPrinterTransport::send(QByteArray bytes)
+{
+    BluetoothPrinting &bluetooth = _bluetooth;
+    QString address = _address;
+    const bool allowed = co_await bluetooth.ensurePermission();
+    if (!allowed)
+        throw PrintFailure(PrintFailureCode::permissionDenied);
+    co_await bluetooth.write(std::move(address), std::move(bytes));
 }
 
 } // namespace corvanta

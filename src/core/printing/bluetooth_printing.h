@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/printing/printer_transport.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -39,7 +41,23 @@ public:
     virtual QCoro::Task<QList<BondedBtDevice>> bondedDevices() = 0;
     // Connects to the device and closes again without sending anything.
     virtual QCoro::Task<void> probe(QString address) = 0;
+    virtual QCoro::Task<void> write(QString address, QByteArray bytes) = 0;
     virtual QCoro::Task<void> openSettings(bool privacy) = 0;
+};
+
+// Sends jobs to a paired Bluetooth printer, once the app may use Bluetooth.
+class BluetoothPrinterTransport : public RawPrinterTransport
+{
+public:
+    BluetoothPrinterTransport(QString address, BluetoothPrinting &bluetooth);
+
+    const QString &address() const { return _address; }
+
+    QCoro::Task<void> send(QByteArray bytes) override;
+
+private:
+    QString _address;
+    BluetoothPrinting &_bluetooth;
 };
 
 // The platforms without Bluetooth printing: it is never available.
@@ -50,6 +68,7 @@ public:
     QCoro::Task<bool> isAvailable() override;
     QCoro::Task<QList<BondedBtDevice>> bondedDevices() override;
     QCoro::Task<void> probe(QString address) override;
+    QCoro::Task<void> write(QString address, QByteArray bytes) override;
     QCoro::Task<void> openSettings(bool privacy) override;
 };
 

@@ -6,6 +6,7 @@
 #include "features/printers/widgets/printers_card.h"
 #include "printer_fixture.h"
 #include "support/checked_picture.h"
+#include "support/fake_bluetooth_printing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,13 +46,15 @@ protected:
     {
         QLineEdit *edit = find<QLineEdit>(name);
         ASSERT_NE(edit, nullptr) << name;
+        // Cleared the way a user clears it, so that an empty text reaches the wizard too.
         edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
     QString errorKey() const { return wizard->state().error().value_or(QString()); }
 
     RealPrinters printers;
-    UnavailableBluetoothPrinting bluetooth;
+    FakeBluetoothPrinting bluetooth;
     QWidget host;
     QPointer<PrinterWizard> wizard;
     std::unique_ptr<QCoro::Task<std::optional<PrinterProfile>>> result;
@@ -208,6 +211,7 @@ TEST_F(PrinterWizardTest, UnreachableAndUnavailableDevicesShowTheirStates)
     EXPECT_EQ(wizard->state().testOk(), false);
     EXPECT_EQ(errorKey(), QStringLiteral("printers.err.connectFailed"));
 
+    bluetooth.available = false;
     click("wizardBack");
     click("connBluetooth");
     click("wizardNext");
@@ -218,6 +222,69 @@ TEST_F(PrinterWizardTest, UnreachableAndUnavailableDevicesShowTheirStates)
     saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_bluetooth_off.png"));
     click("wizardNext");
     EXPECT_EQ(errorKey(), QStringLiteral("printers.noDevices"));
+}
+
+TEST_F(PrinterWizardTest, BluetoothListsLikelyPrintersFirstAndTestsTheChosenDevice)
+{
+    const BondedBtDevice phone{QStringLiteral("Phone"), QStringLiteral("AA:00:00:00:00:01"), 0x20C,
+                               0x200, true};
+    const BondedBtDevice printer{QStringLiteral("RPP02N"), QStringLiteral("AA:00:00:00:00:02"),
+                                 0x680, 0x600, false};
+    bluetooth.devices = {phone, printer};
+    open();
+    click("roleLabel");
+    click("wizardNext");
+    click("connBluetooth");
+    click("wizardNext");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->state().loadingDevices(); }));
+    QCoreApplication::processEvents();
+    ASSERT_NE(find<QPushButton>("device0"), nullptr);
+    EXPECT_TRUE(find<QPushButton>("device0")->text().startsWith(QStringLiteral("RPP02N")));
+    EXPECT_TRUE(
+        find<QPushButton>("device1")->text().endsWith(QStringLiteral("may not be a printer")));
+    EXPECT_EQ(find("testBluetooth"), nullptr) << "nothing chosen, nothing to test";
+
+    // A suspect device is warned about until a test passes; another choice clears the result.
+    click("device1");
+    EXPECT_NE(find("btWarning"), nullptr);
+    click("testBluetooth");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->state().testOk() == true; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bluetooth.probed, QStringList{phone.address});
+    EXPECT_EQ(find("btWarning"), nullptr);
+    EXPECT_NE(find("connectionOk"), nullptr);
+    saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_bluetooth.png"));
+    click("device0");
+    EXPECT_FALSE(wizard->state().testOk().has_value());
+    EXPECT_EQ(find("btWarning"), nullptr) << "a likely printer is not warned about";
+
+    // A failing listing keeps the list and shows the error line.
+    bluetooth.listingFailure = PrintFailure(PrintFailureCode::unavailable, QStringLiteral("x"));
+    click("devicesRefresh");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->state().loadingDevices(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errorKey(), QStringLiteral("printers.err.unavailable"));
+    EXPECT_NE(find("device1"), nullptr);
+
+    // Switched off: the notice with refresh and the settings; switched on again: the list.
+    bluetooth.listingFailure.reset();
+    bluetooth.available = false;
+    click("devicesRefresh");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->state().loadingDevices(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find<QLabel>("devicesNotice")->text(),
+              QStringLiteral("Bluetooth is off or not available on this device."));
+    click("btOpenSettings");
+    EXPECT_EQ(bluetooth.settingsOpened, QList<bool>{false});
+    bluetooth.available = true;
+    click("devicesRefresh");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->state().loadingDevices(); }));
+    QCoreApplication::processEvents();
+    EXPECT_NE(find("device0"), nullptr);
+    click("wizardNext");
+    EXPECT_EQ(wizard->state().step(), PrinterWizardState::Step::paper);
+    EXPECT_EQ(find<QLineEdit>("nameField")->text(), QStringLiteral("RPP02N"));
+    saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_label_paper.png"));
 }
 
 TEST(BondedBtDevice, LikelyPrintersByTheirClassOfDevice)
@@ -244,4 +311,23 @@ TEST(BondedBtDevice, LikelyPrintersByTheirClassOfDevice)
                                     c.majorClass, c.spp};
         EXPECT_EQ(device.isLikelyPrinter(), c.likely);
     }
+}
+
+TEST_F(PrinterWizardTest, StepsReadRightToLeftInArabicOnANarrowWindow)
+{
+    printers.translator.setLanguage(QStringLiteral("ar"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    host.resize(400, 800);
+    open();
+    saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_type_ar_400.png"));
+    click("roleLabel");
+    click("wizardNext");
+    saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_connection_ar_400.png"));
+    click("wizardNext");
+    type("hostField", QStringLiteral("192.168.0.100"));
+    saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_details_ar_400.png"));
+    click("wizardNext");
+    click("sizeCustom");
+    saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_paper_ar_400.png"));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }

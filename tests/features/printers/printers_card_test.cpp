@@ -43,6 +43,11 @@ protected:
     }
     QStringList menuOf(const PrinterProfile &profile)
     {
+        // One menu at a time, as on screen: the last one is gone before the next opens.
+        if (lastMenu) {
+            lastMenu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         QTest::mouseClick(row(profile)->findChild<QToolButton *>(QStringLiteral("printerActions")),
                           Qt::LeftButton);
         QMenu *menu = card->findChild<QMenu *>(QStringLiteral("printerMenu"));
@@ -81,14 +86,18 @@ TEST_F(PrintersCardTest, ShowsThePrintersTheirDefaultsAndTheEmptyState)
 
     const PrinterProfile receipt = save(QStringLiteral("10.0.0.5:9100"));
     EXPECT_EQ(footnote(), QStringLiteral("Receipts print on 10.0.0.5:9100"));
-    const PrinterProfile label = save(QString(), PrinterRole::label, 40);
+    const PrinterProfile label = save(QStringLiteral("10.0.0.7:9100"), PrinterRole::label, 40);
     const PrinterProfile second = save(QStringLiteral("10.0.0.6:9100"));
     EXPECT_EQ(card->findChild<QWidget *>(QStringLiteral("printersEmpty")), nullptr);
+    ASSERT_NE(row(receipt), nullptr);
+    ASSERT_NE(row(label), nullptr);
+    ASSERT_NE(row(second), nullptr);
     EXPECT_EQ(row(receipt)->findChild<QLabel *>(QStringLiteral("printerSubtitle"))->text(),
               QStringLiteral("Receipt printer · 80 mm · 10.0.0.5:9100"));
     EXPECT_EQ(row(label)->findChild<QLabel *>(QStringLiteral("printerSubtitle"))->text(),
-              QStringLiteral("Label printer · 40×30 mm · "));
-    EXPECT_EQ(footnote(), QStringLiteral("Receipts print on 10.0.0.5:9100 · Labels print on "));
+              QStringLiteral("Label printer · 40×30 mm · 10.0.0.7:9100"));
+    EXPECT_EQ(footnote(),
+              QStringLiteral("Receipts print on 10.0.0.5:9100 · Labels print on 10.0.0.7:9100"));
     EXPECT_NE(row(receipt)->findChild<QWidget *>(QStringLiteral("printerDefault")), nullptr);
     EXPECT_EQ(row(second)->findChild<QWidget *>(QStringLiteral("printerDefault")), nullptr);
     EXPECT_EQ(menuOf(receipt), (QStringList{"test", "edit", "delete"}));
@@ -103,7 +112,21 @@ TEST_F(PrintersCardTest, ShowsThePrintersTheirDefaultsAndTheEmptyState)
     // A default that names no stored printer marks nothing.
     printers.printerPrefs.setDefaultPrinter(PrinterRole::receipt, QStringLiteral("gone"));
     EXPECT_EQ(row(second)->findChild<QWidget *>(QStringLiteral("printerDefault")), nullptr);
-    EXPECT_EQ(footnote(), QStringLiteral("Labels print on "));
+    EXPECT_EQ(footnote(), QStringLiteral("Labels print on 10.0.0.7:9100"));
+}
+
+TEST_F(PrintersCardTest, AStoredPrinterWithoutAnAddressIsLeftOutWithoutHarm)
+{
+    // A profile without an address cannot be read back, so it never reaches the card; the
+    // default it was given names nothing.
+    const PrinterProfile blank = save(QString(), PrinterRole::label, 40);
+    open();
+    EXPECT_EQ(row(blank), nullptr);
+    EXPECT_NE(card->findChild<QWidget *>(QStringLiteral("printersEmpty")), nullptr);
+    EXPECT_EQ(footnote(), QString());
+    // The subtitle of such a profile still ends with its separator.
+    EXPECT_EQ(printerSubtitle(blank, printers.translator),
+              QStringLiteral("Label printer · 40×30 mm · "));
 }
 
 TEST_F(PrintersCardTest, DeletingAsksFirstAndHandsTheDefaultOn)

@@ -41,7 +41,7 @@ TEST_F(SettingsPrintersScreenTest, IsReachableByItsRouteAndGoesBackWhereTheUserC
     dismissAnnouncement();
     addPrinters();
     go(QStringLiteral("/settings/printers?returnTo=%2Fpos"));
-    auto *screen = qobject_cast<SettingsPrintersScreen *>(currentPage(shell));
+    auto *screen = currentPage(shell)->findChild<SettingsPrintersScreen *>();
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(screen->findChild<QWidget *>(QStringLiteral("printer-row-counter")), nullptr);
     saveScreenshot(QStringLiteral("printers_page_1280.png"));
@@ -60,7 +60,7 @@ TEST_F(SettingsPrintersScreenTest, ReadsRightToLeftInArabic)
     addPrinters();
     context().translator->setLanguage(QStringLiteral("ar"));
     go(QStringLiteral("/settings/printers"));
-    ASSERT_NE(qobject_cast<SettingsPrintersScreen *>(currentPage(shell)), nullptr);
+    ASSERT_NE(currentPage(shell)->findChild<SettingsPrintersScreen *>(), nullptr);
     saveScreenshot(QStringLiteral("printers_page_ar.png"));
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }

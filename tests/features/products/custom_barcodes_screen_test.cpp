@@ -37,7 +37,7 @@ protected:
         });
         saveOwnerSession();
         start();
-        screen = std::make_unique<CustomBarcodesScreen>(context());
+        screen = std::make_unique<CustomBarcodesScreen>(context(), nullptr);
         screen->resize(1280, 720);
         screen->show();
         waitIdle();

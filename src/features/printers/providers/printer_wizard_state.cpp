@@ -265,6 +265,15 @@ QCoro::Task<> PrinterWizardState::testBluetooth()
     co_await runTest(std::move(probe));
 }
 
+QCoro::Task<> PrinterWizardState::openBluetoothSettings(bool privacy)
+{
+    try {
+        co_await _bluetooth.openSettings(privacy);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("printer wizard settings"));
+    }
+}
+
 QCoro::Task<> PrinterWizardState::runTest(QCoro::Task<> test)
 {
     QPointer self(this);

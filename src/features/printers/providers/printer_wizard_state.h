@@ -78,6 +78,8 @@ public:
     QCoro::Task<> loadDevices();
     QCoro::Task<> testConnection();
     QCoro::Task<> testBluetooth();
+    // The system's Bluetooth settings; a failure is reported and otherwise ignored.
+    QCoro::Task<> openBluetoothSettings(bool privacy);
 
 Q_SIGNALS:
     void changed();

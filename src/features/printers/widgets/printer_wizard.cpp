@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,14 +298,56 @@ QWidget *PrinterWizard::networkDetails()
     test->setEnabled(!_state->testing());
     connect(test, &QPushButton::clicked, this, [this] { run(_state->testConnection()); });
     column->addWidget(test, 0, Qt::AlignLeft);
-    if (_state->testOk() == true) {
-        auto *ok = new QLabel(text("printers.connectionOk"));
-        ok->setObjectName(QStringLiteral("connectionOk"));
-        ok->setProperty("tone", QStringLiteral("success"));
-        column->addWidget(ok);
-    }
+    if (_state->testOk() == true)
+        column->addWidget(connectionOk());
     column->addStretch();
     return step;
+}
+
+QPushButton *PrinterWizard::smallButton(const char *objectName, char16_t icon, const char *key)
+{
+    auto *button = new QPushButton(text(key));
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setProperty("variant", QStringLiteral("outlined"));
+    button->setIcon(IconView::toIcon(icon, 16, QColor(AppColors::primary)));
+    return button;
+}
+
+void PrinterWizard::addNotice(QVBoxLayout *column, const char *key, const char *buttonKey,
+                              std::optional<bool> settingsPrivacy)
+{
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("devicesNoticePanel"));
+    panel->setProperty("card", true);
+    auto *inside = new QVBoxLayout(panel);
+    inside->setContentsMargins(16, 16, 16, 16);
+    inside->addWidget(
+        new IconView(transportIcon(_state->transport()), 28, QColor(AppColors::muted)), 0,
+        Qt::AlignHCenter);
+    auto *label = new QLabel(text(key));
+    label->setObjectName(QStringLiteral("devicesNotice"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    inside->addWidget(label);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *reload = smallButton("devicesRefresh", AppIcons::refresh, buttonKey);
+    connect(reload, &QPushButton::clicked, this, [this] { run(_state->loadDevices()); });
+    buttons->addWidget(reload);
+    if (settingsPrivacy)
+        buttons->addWidget(settingsButton(*settingsPrivacy));
+    buttons->addStretch();
+    inside->addLayout(buttons);
+    column->addWidget(panel);
+}
+
+QPushButton *PrinterWizard::settingsButton(bool privacy)
+{
+    QPushButton *button =
+        smallButton("btOpenSettings", AppIcons::settings, "printers.btOpenSettings");
+    connect(button, &QPushButton::clicked, this,
+            [this, privacy] { run(_state->openBluetoothSettings(privacy)); });
+    return button;
 }
 
 QWidget *PrinterWizard::devicePicker()
@@ -313,64 +356,70 @@ QWidget *PrinterWizard::devicePicker()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     const PrinterTransportType transport = _state->transport();
-    const auto notice = [&](const char *key) {
-        auto *label = new QLabel(text(key));
-        label->setObjectName(QStringLiteral("devicesNotice"));
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
-        column->addWidget(new IconView(transportIcon(transport), 28, QColor(AppColors::muted)), 0,
-                          Qt::AlignHCenter);
-        column->addWidget(label);
-    };
+    const bool bluetooth = transport == PrinterTransportType::bluetooth;
     const QList<PrinterWizardState::Entry> entries = _state->entries();
-    if (transport == PrinterTransportType::bluetooth && _state->btState() == BtState::off)
-        notice("printers.btOff");
-    else if (transport == PrinterTransportType::bluetooth &&
-             _state->btState() == BtState::needsPermission)
-        notice("printers.btPermissionNeeded");
-    else if (entries.isEmpty())
-        notice(transport == PrinterTransportType::bluetooth ? "printers.noDevicesBtDesc"
-               : transport == PrinterTransportType::usb     ? "printers.noDevicesUsbDesc"
-                                                            : "printers.noDevicesSystemDesc");
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const PrinterWizardState::Entry &entry = entries[i];
-        QString sub = entry.sub;
-        if (entry.suspect)
-            sub += QStringLiteral(" · ") + text("printers.btNotPrinter");
-        QPushButton *button = option(QStringLiteral("device%1").arg(i),
-                                     entry.suspect ? AppIcons::warningAmber : AppIcons::print,
-                                     entry.label, sub, _state->selectedAddress() == entry.address);
-        connect(button, &QPushButton::clicked, _state,
-                [this, address = entry.address, label = entry.label] {
-                    _state->chooseDevice(address, label);
-                });
-        column->addWidget(button);
-    }
-    auto *refresh = new QPushButton(text("printers.refresh"));
-    refresh->setObjectName(QStringLiteral("devicesRefresh"));
-    refresh->setProperty("variant", QStringLiteral("outlined"));
-    refresh->setIcon(IconView::toIcon(AppIcons::refresh, 16, QColor(AppColors::primary)));
-    connect(refresh, &QPushButton::clicked, this, [this] { run(_state->loadDevices()); });
-    column->addWidget(refresh, 0, Qt::AlignHCenter);
-    if (transport == PrinterTransportType::bluetooth && !entries.isEmpty() &&
-        _state->selectedAddress()) {
-        if (_state->selectedIsSuspect() && _state->testOk() != true) {
-            auto *warn = new QLabel(text("printers.btNotPrinterWarn"));
-            warn->setObjectName(QStringLiteral("btWarning"));
-            warn->setWordWrap(true);
-            warn->setProperty("tone", QStringLiteral("warning"));
-            column->addWidget(warn);
+    if (bluetooth && _state->btState() == BtState::needsPermission) {
+        addNotice(column, "printers.btPermissionNeeded", "printers.btAllow", true);
+    } else if (bluetooth && _state->btState() == BtState::off) {
+        addNotice(column, "printers.btOff", "printers.refresh", false);
+    } else if (entries.isEmpty()) {
+        addNotice(column,
+                  bluetooth                                ? "printers.noDevicesBtDesc"
+                  : transport == PrinterTransportType::usb ? "printers.noDevicesUsbDesc"
+                                                           : "printers.noDevicesSystemDesc",
+                  "printers.refresh", bluetooth ? std::optional<bool>(false) : std::nullopt);
+    } else {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const PrinterWizardState::Entry &entry = entries[i];
+            QString sub = entry.sub;
+            if (entry.suspect)
+                sub += QStringLiteral(" · ") + text("printers.btNotPrinter");
+            QPushButton *button =
+                option(QStringLiteral("device%1").arg(i),
+                       entry.suspect ? AppIcons::warningAmber : AppIcons::print, entry.label, sub,
+                       _state->selectedAddress() == entry.address);
+            connect(button, &QPushButton::clicked, _state,
+                    [this, address = entry.address, label = entry.label] {
+                        _state->chooseDevice(address, label);
+                    });
+            column->addWidget(button);
         }
-        auto *test = new QPushButton(text("printers.testConnection"));
-        test->setObjectName(QStringLiteral("testBluetooth"));
-        test->setEnabled(!_state->testing());
-        connect(test, &QPushButton::clicked, this, [this] { run(_state->testBluetooth()); });
-        column->addWidget(test, 0, Qt::AlignLeft);
-        if (_state->testOk() == true)
-            column->addWidget(new QLabel(text("printers.connectionOk")));
+        QPushButton *refresh = smallButton("devicesRefresh", AppIcons::refresh, "printers.refresh");
+        connect(refresh, &QPushButton::clicked, this, [this] { run(_state->loadDevices()); });
+        column->addWidget(refresh, 0, Qt::AlignLeading);
+        if (bluetooth && _state->selectedAddress())
+            addBluetoothVerify(column);
     }
     column->addStretch();
     return step;
+}
+
+void PrinterWizard::addBluetoothVerify(QVBoxLayout *column)
+{
+    if (_state->selectedIsSuspect() && _state->testOk() != true) {
+        auto *warn = new QLabel(text("printers.btNotPrinterWarn"));
+        warn->setObjectName(QStringLiteral("btWarning"));
+        warn->setWordWrap(true);
+        warn->setProperty("tone", QStringLiteral("warning"));
+        column->addWidget(warn);
+    }
+    QPushButton *test =
+        smallButton("testBluetooth", AppIcons::bluetooth, "printers.testConnection");
+    if (_state->testing())
+        test->setIcon(ProgressRing::toIcon(16, 2, QColor(AppColors::primary)));
+    test->setEnabled(!_state->testing());
+    connect(test, &QPushButton::clicked, this, [this] { run(_state->testBluetooth()); });
+    column->addWidget(test, 0, Qt::AlignLeading);
+    if (_state->testOk() == true)
+        column->addWidget(connectionOk());
+}
+
+QLabel *PrinterWizard::connectionOk()
+{
+    auto *ok = new QLabel(text("printers.connectionOk"));
+    ok->setObjectName(QStringLiteral("connectionOk"));
+    ok->setProperty("tone", QStringLiteral("success"));
+    return ok;
 }
 
 QWidget *PrinterWizard::paperStep()

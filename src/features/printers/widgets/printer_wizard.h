@@ -7,6 +7,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace corvanta {
@@ -38,6 +39,12 @@ private:
     QWidget *detailsStep();
     QWidget *networkDetails();
     QWidget *devicePicker();
+    void addNotice(QVBoxLayout *column, const char *key, const char *buttonKey,
+                   std::optional<bool> settingsPrivacy);
+    void addBluetoothVerify(QVBoxLayout *column);
+    QPushButton *smallButton(const char *objectName, char16_t icon, const char *key);
+    QPushButton *settingsButton(bool privacy);
+    QLabel *connectionOk();
     QWidget *paperStep();
     QString text(const char *key) const;
     void goBack();
