@@ -36,6 +36,7 @@ inline constexpr char16_t errorOutline = 0xE001;
 inline constexpr char16_t exitToApp = 0xE879;
 inline constexpr char16_t expandLess = 0xE5CE;
 inline constexpr char16_t expandMore = 0xE5CF;
+inline constexpr char16_t fileDownload = 0xE2C4;
 inline constexpr char16_t flashOn = 0xE3E7;
 inline constexpr char16_t globe = 0xE80B;
 inline constexpr char16_t group = 0xE7EF;

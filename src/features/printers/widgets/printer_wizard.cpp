@@ -5,6 +5,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/fitting_scroll_area.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,9 +73,11 @@ QPushButton *option(const QString &objectName, char16_t icon, const QString &tit
     button->setIconSize({kIconSize, kIconSize});
     button->setCheckable(true);
     button->setChecked(selected);
-    button->setProperty("variant", QStringLiteral("option"));
+    button->setProperty("variant", QStringLiteral("choice"));
     button->setMinimumHeight(56);
-    button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
+    // Text at the start of the line, whichever way the language reads.
+    button->setStyleSheet(QStringLiteral("text-align: %1; padding: 8px 12px;")
+                              .arg(QGuiApplication::isRightToLeft() ? u"right" : u"left"));
     return button;
 }
 
@@ -81,6 +85,7 @@ QPushButton *chip(const QString &objectName, const QString &text, bool selected)
 {
     auto *button = new QPushButton(text);
     button->setObjectName(objectName);
+    button->setProperty("variant", QStringLiteral("choice"));
     button->setCheckable(true);
     button->setChecked(selected);
     return button;
@@ -135,7 +140,7 @@ PrinterWizard::PrinterWizard(QWidget *context, AppContext &app, BluetoothPrintin
     _error->setObjectName(QStringLiteral("wizardError"));
     _error->setWordWrap(true);
     _error->setProperty("tone", QStringLiteral("error"));
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FittingScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(bodyHolder);
@@ -445,15 +450,21 @@ QWidget *PrinterWizard::paperStep()
             chips->addWidget(button, 1);
         }
         column->addLayout(chips);
-        const auto toggle = [&](const char *objectName, const char *title, bool *value) {
+        const auto toggle = [&](const char *objectName, const char *title, const char *desc,
+                                bool *value) {
             auto *box = new QCheckBox(text(title));
             box->setObjectName(QString::fromLatin1(objectName));
             box->setChecked(*value);
             connect(box, &QCheckBox::toggled, _state, [value](bool on) { *value = on; });
             column->addWidget(box);
+            auto *description = new QLabel(text(desc));
+            description->setProperty("muted", true);
+            description->setWordWrap(true);
+            description->setContentsMargins(24, 0, 24, 0);
+            column->addWidget(description);
         };
-        toggle("autoCut", "printers.autoCut", &_state->autoCut);
-        toggle("drawerKick", "printers.drawerKick", &_state->drawerKick);
+        toggle("autoCut", "printers.autoCut", "printers.autoCutDesc", &_state->autoCut);
+        toggle("drawerKick", "printers.drawerKick", "printers.drawerKickDesc", &_state->drawerKick);
     } else {
         column->addWidget(fieldLabel(text("printers.labelSize")));
         auto *chipsHolder = new QWidget;
@@ -476,16 +487,17 @@ QWidget *PrinterWizard::paperStep()
         column->addWidget(chipsHolder);
         if (_state->labelCustom) {
             auto *row = new QHBoxLayout;
-            QLineEdit *width = field(QStringLiteral("customWidth"), _state->customWidth, false);
-            width->setPlaceholderText(text("printers.widthMm"));
-            connect(width, &QLineEdit::textEdited, _state,
-                    [this](const QString &v) { _state->customWidth = v; });
-            QLineEdit *height = field(QStringLiteral("customHeight"), _state->customHeight, false);
-            height->setPlaceholderText(text("printers.heightMm"));
-            connect(height, &QLineEdit::textEdited, _state,
-                    [this](const QString &v) { _state->customHeight = v; });
-            row->addWidget(width);
-            row->addWidget(height);
+            const auto sizeField = [&](const char *objectName, const char *key, QString *value) {
+                auto *holder = new QVBoxLayout;
+                holder->addWidget(fieldLabel(text(key)));
+                QLineEdit *edit = field(QString::fromLatin1(objectName), *value, false);
+                connect(edit, &QLineEdit::textEdited, _state,
+                        [value](const QString &typed) { *value = typed; });
+                holder->addWidget(edit);
+                row->addLayout(holder);
+            };
+            sizeField("customWidth", "printers.widthMm", &_state->customWidth);
+            sizeField("customHeight", "printers.heightMm", &_state->customHeight);
             column->addLayout(row);
         }
     }

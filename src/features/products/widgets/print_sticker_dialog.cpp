@@ -82,7 +82,7 @@ PrintStickerDialog::PrintStickerDialog(QWidget *context, AppContext &app, Router
     , _printerSlot(new QVBoxLayout)
     , _failure(new QWidget)
     , _failureText(new QLabel)
-    , _download(footerButton(QStringLiteral("stickerDownload"), AppIcons::arrowForward,
+    , _download(footerButton(QStringLiteral("stickerDownload"), AppIcons::fileDownload,
                              text("barcode.download"), false))
     , _print(footerButton(QStringLiteral("stickerPrint"), AppIcons::print, text("barcode.print"),
                           true))
@@ -99,9 +99,9 @@ PrintStickerDialog::PrintStickerDialog(QWidget *context, AppContext &app, Router
     header->addWidget(title, 1);
     header->addWidget(close);
 
-    auto *hint = new QLabel(
-        _app.translator->trParams(QStringLiteral("barcode.printerSetup"),
-                                  {{QStringLiteral("size"), QStringLiteral("2\" x 1\"")}}));
+    auto *hint = new QLabel(_app.translator->trParams(
+        QStringLiteral("barcode.printerSetup"),
+        {{QStringLiteral("size"), QStringLiteral("\u20662\" x 1\"\u2069")}}));
     hint->setObjectName(QStringLiteral("stickerHint"));
     hint->setProperty("muted", true);
     hint->setAlignment(Qt::AlignCenter);
