@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +40,13 @@ QRect StickerButtonDelegate::buttonRect(const QStyleOptionViewItem &option,
 void StickerButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
+    // The cell's own ground and row line, as the other cells of the row have them.
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+
     const QRect button = buttonRect(option, index);
     QColor tint(AppColors::primary);
     tint.setAlphaF(0.08f);
