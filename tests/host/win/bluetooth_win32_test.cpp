@@ -6,14 +6,13 @@
 
 using namespace corvanta::win32bt;
 
-// Wine has no Bluetooth radio: the calls must answer "nothing there" rather than fail or hang.
-WIN_TEST(withoutARadioListsNothingAndSendsFailCleanly)
+// Wine has no Bluetooth sockets: a send must fail with its code rather than succeed or hang.
+// (Wine's Bluetooth search functions are stubs that abort, so the listing is not run here.)
+WIN_TEST(withoutBluetoothSocketsSendsFailCleanly)
 {
-    CHECK(!radioPresent());
-    CHECK(pairedDevices().empty());
     const std::atomic<bool> cancelled = false;
     for (const bool probe : {true, false}) {
-        ScopedCase name(probe ? "probe" : "write");
+        corvanta::wintest::ScopedCase name(probe ? "probe" : "write");
         const std::vector<unsigned char> bytes =
             probe ? std::vector<unsigned char>() : std::vector<unsigned char>{0x1B, 0x40};
         const std::optional<SendError> error = send(0x001122AABBCCull, bytes, cancelled);
