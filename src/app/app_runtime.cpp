@@ -20,6 +20,8 @@
 #include "core/platform/system_printing.h"
 #include "core/platform/url_launcher.h"
 #include "core/platform/usb_printer_channel.h"
+#include "core/printing/bluetooth_printing.h"
+#include "core/printing/platform_bluetooth.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/providers/app_state_provider.h"
@@ -238,6 +240,8 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.systemPrinting = pluginOf<SystemPrinting>(_environment);
     _context.urlLauncher = pluginOf<UrlLauncher>(_environment);
     _context.usbPrinter = pluginOf<UsbPrinterChannel>(_environment);
+    _bluetoothPrinting = makePlatformBluetoothPrinting(_context.urlLauncher);
+    _context.bluetoothPrinting = _bluetoothPrinting.get();
     _context.api = _api.get();
     _context.database = _database.get();
     _context.syncEngine = _syncEngine.get();

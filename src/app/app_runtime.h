@@ -12,6 +12,7 @@ class ApiClient;
 class AppDatabase;
 class AppStateProvider;
 class AuthProvider;
+class BluetoothPrinting;
 class CachedProducts;
 class CatalogLive;
 class DaySummaryPrefs;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<DaySummaryPrefs> _daySummaryPrefs;
     std::unique_ptr<PosLayoutPrefs> _posLayoutPrefs;
     std::unique_ptr<PrinterPrefs> _printerPrefs;
+    std::unique_ptr<BluetoothPrinting> _bluetoothPrinting;
     std::unique_ptr<PrintService> _printService;
     std::unique_ptr<AppDatabase> _database;
     std::unique_ptr<SyncEngine> _syncEngine;

@@ -6,6 +6,7 @@
 #include "features/customers/customers_setup.h"
 #include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
+#include "features/printers/printers_setup.h"
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
 #include "features/profile/widgets/edit_profile_dialog.h"
@@ -20,6 +21,7 @@ void setupFeatures(Router &router, AppContext &app)
     registerSignInPages(router, app);
     setupProfile(router, app);
     setupPos(router, app);
+    setupPrinters(router, app);
     setupProducts(router, app);
     setupInventory(router, app);
     setupPurchases(router, app);

@@ -19,6 +19,7 @@ class AppLifecycle;
 class AppStateProvider;
 class AudioPlayer;
 class AuthProvider;
+class BluetoothPrinting;
 class CachedProducts;
 class CatalogLive;
 class Clock;
@@ -66,6 +67,8 @@ struct AppContext
     UrlLauncher *urlLauncher = nullptr;
     // Absent where the host has no USB printing: USB printers then report themselves unavailable.
     UsbPrinterChannel *usbPrinter = nullptr;
+    // Absent where the platform has no Bluetooth printing: Bluetooth then counts as switched off.
+    BluetoothPrinting *bluetoothPrinting = nullptr;
 
     // Backend, local data and sync.
     ApiClient *api = nullptr;

@@ -17,6 +17,10 @@ public:
 
     // The chosen files; empty when the user cancelled. Name filters read "Images (*.png *.jpg)".
     virtual QCoro::Task<QStringList> openFiles(QString title, QStringList nameFilters) = 0;
+    // The path the user chose to save a file at, `suggestedName` offered first; empty when the
+    // user cancelled.
+    virtual QCoro::Task<QString> saveFile(QString title, QString suggestedName,
+                                          QStringList nameFilters) = 0;
 };
 
 } // namespace corvanta

@@ -24,4 +24,22 @@ QCoro::Task<QStringList> QtFileSelector::openFiles(QString title, QStringList na
     co_return dialog->selectedFiles();
 }
 
+QCoro::Task<QString> QtFileSelector::saveFile(QString title, QString suggestedName,
+                                              QStringList nameFilters)
+{
+    const DeleteLaterPtr<QFileDialog> dialog(new QFileDialog(nullptr, title));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setObjectName(QStringLiteral("fileSaverDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(nameFilters);
+    dialog->selectFile(suggestedName);
+    auto finished = qCoro(dialog.get(), &QDialog::finished);
+    dialog->show();
+    if (co_await std::move(finished) != QDialog::Accepted)
+        co_return QString();
+    const QStringList chosen = dialog->selectedFiles();
+    co_return chosen.isEmpty() ? QString() : chosen.first();
+}
+
 } // namespace corvanta

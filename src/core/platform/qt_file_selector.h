@@ -9,6 +9,8 @@ class QtFileSelector final : public FileSelector
 {
 public:
     QCoro::Task<QStringList> openFiles(QString title, QStringList nameFilters) override;
+    QCoro::Task<QString> saveFile(QString title, QString suggestedName,
+                                  QStringList nameFilters) override;
 };
 
 } // namespace corvanta

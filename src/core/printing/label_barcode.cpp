@@ -73,7 +73,12 @@ LabelBarcode encodeLabelBarcode(const QString &barcode)
 void drawLabelBarcode(QPainter &painter, const LabelBarcode &barcode, const QFont &font,
                       const QRectF &area)
 {
-    const double textHeight = font.pointSizeF();
+    drawLabelBarcode(painter, barcode, font, area, font.pointSizeF());
+}
+
+void drawLabelBarcode(QPainter &painter, const LabelBarcode &barcode, const QFont &font,
+                      const QRectF &area, double textHeight)
+{
     const double barHeight = area.height() - kTextGap - textHeight;
     const double module = area.width() / double(barcode.modules.size());
     if (barHeight > 0) {

@@ -35,5 +35,8 @@ LabelBarcode encodeLabelBarcode(const QString &barcode);
 // bottom of the area.
 void drawLabelBarcode(QPainter &painter, const LabelBarcode &barcode, const QFont &font,
                       const QRectF &area);
+// The same for a font sized in pixels, whose text is `textHeight` painter units high.
+void drawLabelBarcode(QPainter &painter, const LabelBarcode &barcode, const QFont &font,
+                      const QRectF &area, double textHeight);
 
 } // namespace corvanta

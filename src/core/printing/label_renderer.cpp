@@ -118,6 +118,8 @@ MonoBitmap renderLabelBitmap(const QString &barcode, const QString &name,
     }
 
     const double barcodeTop = rowTop + rowHeight + 4;
+    if (height - kMargin - barcodeTop <= sizes.barcode + 2)
+        throw std::invalid_argument("the label is too small for its barcode");
     drawLabelBarcode(painter, code, labelFont(sizes.barcode, QFont::Normal),
                      QRectF(kMargin, barcodeTop, content, height - kMargin - barcodeTop));
     painter.end();

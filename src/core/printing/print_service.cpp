@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/platform/clock.h"
+#include "core/printing/bluetooth_printing.h"
 #include "core/printing/escpos_encoder.h"
 #include "core/printing/label_renderer.h"
 #include "core/printing/mono_bitmap.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <limits>
+#include <stdexcept>
 
 namespace corvanta {
 
@@ -87,9 +89,15 @@ QCoro::Task<> PrintService::printLabelTo(PrinterProfile profile, QString barcode
                                          std::optional<QString> priceText,
                                          std::optional<QString> shopName)
 {
-    const MonoBitmap bitmap = renderLabelBitmap(barcode, name, priceText, shopName,
-                                                profile.paperWidthMm, profile.labelHeightMm);
-    const QByteArray job = buildLabelJob(profile, bitmap);
+    QByteArray job;
+    try {
+        const MonoBitmap bitmap = renderLabelBitmap(barcode, name, priceText, shopName,
+                                                    profile.paperWidthMm, profile.labelHeightMm);
+        job = buildLabelJob(profile, bitmap);
+    } catch (const std::invalid_argument &error) {
+        // A label too small for its texts and bars, or a code no symbology carries.
+        throw PrintFailure(PrintFailureCode::invalidProfile, QString::fromUtf8(error.what()));
+    }
     const std::unique_ptr<RawPrinterTransport> transport = transportFor(profile);
     co_await transport->send(job);
 }
@@ -118,7 +126,10 @@ PrintService::defaultTransport(const PrinterProfile &profile) const
         return std::make_unique<NetworkPrinterTransport>(address->host, address->port);
     }
     case PrinterTransportType::bluetooth:
-        throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no bluetooth"));
+        if (!_context.bluetoothPrinting)
+            throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no bluetooth"));
+        return std::make_unique<BluetoothPrinterTransport>(profile.address,
+                                                           *_context.bluetoothPrinting);
     case PrinterTransportType::usb:
         return std::make_unique<UsbPrinterTransport>(profile.address,
                                                      UsbPrinting(_context.usbPrinter));

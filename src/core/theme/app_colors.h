@@ -123,6 +123,12 @@ inline constexpr QRgb purple = 0xFF9C27B0;
 inline constexpr QRgb blueGrey = 0xFF607D8B;
 } // namespace MenuHues
 
+// Inks of printed stickers, fixed whatever the screen theme.
+namespace Print {
+inline constexpr QRgb stickerShopName = 0xFF424242;
+inline constexpr QRgb stickerCutGuide = 0xFF9E9E9E;
+} // namespace Print
+
 } // namespace AppColors
 
 // `colour` at an opacity from 0 (clear) to 255 (opaque): overlays, scrims and shadows take the

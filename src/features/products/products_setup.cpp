@@ -27,7 +27,7 @@ void setupProducts(Router &router, AppContext &)
                    });
     router.setPage(QStringLiteral("/custom-barcodes"),
                    [](const RouteMatch &, RouteContext &context) {
-                       return new CustomBarcodesScreen(*context.app);
+                       return new CustomBarcodesScreen(*context.app, &context.router);
                    });
 }
 

@@ -1,8 +1,13 @@
 #include "features/products/screens/custom_barcodes_screen.h"
 
+#include "core/widgets/responsive_table_or_cards.h"
 #include "features/products/providers/custom_barcodes_provider.h"
+#include "features/products/providers/print_sticker_state.h"
+#include "features/products/widgets/print_sticker_dialog.h"
 #include "support/checked_picture.h"
 #include "support/startup_fixture.h"
+
+#include <QTableView>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -37,7 +42,7 @@ protected:
         });
         saveOwnerSession();
         start();
-        screen = std::make_unique<CustomBarcodesScreen>(context());
+        screen = std::make_unique<CustomBarcodesScreen>(context(), nullptr);
         screen->resize(1280, 720);
         screen->show();
         waitIdle();
@@ -73,6 +78,17 @@ TEST_F(CustomBarcodesScreenTest, PagesKeepTheSearchAndAClearedSearchIsNotSent)
     waitIdle();
     EXPECT_EQ(screen->provider().page(), 1);
     EXPECT_EQ(screen->provider().lastPage()->items.size(), 20);
+}
+
+TEST_F(CustomBarcodesScreenTest, ARowsPrintActionOpensTheStickerOfItsBarcode)
+{
+    auto *table = screen->findChild<ResponsiveTableOrCards *>()->tableView();
+    const QRect cell = table->visualRect(table->model()->index(1, 4));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 30, cell.center().y()));
+    auto *dialog = screen->window()->findChild<PrintStickerDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state().barcode(), QStringLiteral("2000101"));
 }
 
 } // namespace

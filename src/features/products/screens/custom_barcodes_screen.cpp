@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/page_header.h"
@@ -13,8 +14,12 @@
 #include "core/widgets/search_field.h"
 #include "features/products/providers/custom_barcodes_provider.h"
 #include "features/products/widgets/custom_barcodes_model.h"
+#include "features/products/widgets/print_sticker_dialog.h"
+#include "features/products/widgets/sticker_button_delegate.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -22,6 +27,16 @@
 namespace corvanta {
 
 namespace {
+
+// Fire-and-forget: nothing the dialog throws may vanish.
+QCoro::Task<> reportFailures(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("custom barcodes sticker"));
+    }
+}
 
 QCoro::Task<void> fetchIfOpen(QPointer<CustomBarcodesProvider> provider)
 {
@@ -31,9 +46,10 @@ QCoro::Task<void> fetchIfOpen(QPointer<CustomBarcodesProvider> provider)
 
 } // namespace
 
-CustomBarcodesScreen::CustomBarcodesScreen(AppContext &app, QWidget *parent)
+CustomBarcodesScreen::CustomBarcodesScreen(AppContext &app, Router *router, QWidget *parent)
     : QWidget(parent)
     , _app(app)
+    , _router(router)
     , _provider(new CustomBarcodesProvider(*app.api, *app.translator, this))
     , _model(new CustomBarcodesModel(*app.translator, currencySymbol(app.format->currency), this))
 {
@@ -62,13 +78,21 @@ CustomBarcodesScreen::CustomBarcodesScreen(AppContext &app, QWidget *parent)
         new PageLoader(translator, {.label = translator.tr(QStringLiteral("product.loading"))});
     _errorSlot = new QWidget;
     new QVBoxLayout(_errorSlot);
-    _list = new ResponsiveTableOrCards(
+    auto *list = new ResponsiveTableOrCards(
         _model, {.columns = {{translator.tr(QStringLiteral("product.name")), 3, false},
                              {translator.tr(QStringLiteral("product.barcode")), 2, false},
                              {translator.tr(QStringLiteral("barcode.label")), 2, false},
-                             {translator.tr(QStringLiteral("product.sellingPrice")), 2, true}},
+                             {translator.tr(QStringLiteral("product.sellingPrice")), 2, true},
+                             {translator.tr(QStringLiteral("common.actions")), 2, true}},
                  .breakpoint = 768});
-    _list->setObjectName(QStringLiteral("customBarcodesList"));
+    list->setObjectName(QStringLiteral("customBarcodesList"));
+    auto *sticker = new StickerButtonDelegate(list);
+    list->setColumnDelegate(4, sticker);
+    connect(sticker, &StickerButtonDelegate::triggered, this, &CustomBarcodesScreen::openSticker);
+    // A card opens the sticker of its barcode when tapped.
+    connect(list->cardView(), &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { openSticker(index.row()); });
+    _list = list;
     auto *empty = new QLabel(translator.tr(QStringLiteral("common.noData")) + QLatin1Char('\n') +
                              translator.tr(QStringLiteral("barcode.noDataDesc")));
     empty->setAlignment(Qt::AlignCenter);
@@ -110,6 +134,15 @@ void CustomBarcodesScreen::render()
     } else {
         _body->setCurrentWidget(hasRows ? _list : _empty);
     }
+}
+
+void CustomBarcodesScreen::openSticker(int row)
+{
+    if (row < 0 || row >= _model->rowCount())
+        return;
+    const CustomBarcodeRow &barcode = _model->row(row);
+    reportFailures(showPrintStickerDialog(this, _app, _router, barcode.barcode, barcode.productName,
+                                          barcode.sellingPrice));
 }
 
 void CustomBarcodesScreen::checkStore()

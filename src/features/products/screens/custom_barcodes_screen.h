@@ -11,6 +11,7 @@ namespace corvanta {
 class CustomBarcodesModel;
 class CustomBarcodesProvider;
 class PaginationBar;
+class Router;
 struct AppContext;
 
 // "/custom-barcodes": the barcodes the shop made for its products, searched and paged.
@@ -18,14 +19,17 @@ class CustomBarcodesScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CustomBarcodesScreen(AppContext &app, QWidget *parent = nullptr);
+    CustomBarcodesScreen(AppContext &app, Router *router, QWidget *parent = nullptr);
     CustomBarcodesProvider &provider() const { return *_provider; }
 
 private:
     void render();
     void checkStore();
+    // The sticker dialog for the row's barcode, product name and selling price.
+    void openSticker(int row);
 
     AppContext &_app;
+    Router *_router;
     CustomBarcodesProvider *_provider;
     CustomBarcodesModel *_model;
     int _storeGeneration = 0;

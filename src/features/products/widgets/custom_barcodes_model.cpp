@@ -11,6 +11,11 @@ CustomBarcodesModel::CustomBarcodesModel(const Translator &translator, QString c
     , _symbol(std::move(currencySymbol))
 {}
 
+const CustomBarcodeRow &CustomBarcodesModel::row(int index) const
+{
+    return _rows.at(index);
+}
+
 void CustomBarcodesModel::setRows(QList<CustomBarcodeRow> rows)
 {
     beginResetModel();
@@ -25,7 +30,7 @@ int CustomBarcodesModel::rowCount(const QModelIndex &parent) const
 
 int CustomBarcodesModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 4;
+    return parent.isValid() ? 0 : 5;
 }
 
 QVariant CustomBarcodesModel::data(const QModelIndex &index, int role) const
@@ -43,8 +48,10 @@ QVariant CustomBarcodesModel::data(const QModelIndex &index, int role) const
         return row.barcode;
     case 2:
         return row.label && !row.label->isEmpty() ? *row.label : QStringLiteral("—");
-    default:
+    case 3:
         return QString(_symbol + QString::number(row.sellingPrice, 'f', 2));
+    default:
+        return _translator.tr(QStringLiteral("barcode.printSticker"));
     }
 }
 

@@ -8,7 +8,8 @@ namespace corvanta {
 
 class Translator;
 
-// The shop's own barcodes, one a row: product, barcode, label ("—" without one), price.
+// The shop's own barcodes, one a row: product, barcode, label ("—" without one), price and the
+// print-sticker action.
 class CustomBarcodesModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
                         QObject *parent = nullptr);
 
     void setRows(QList<CustomBarcodeRow> rows);
+    const CustomBarcodeRow &row(int index) const;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

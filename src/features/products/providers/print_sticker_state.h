@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/printing/printer_profile.h"
+#include "core/printing/sticker_layout.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+
+#include <optional>
+
+namespace corvanta {
+
+struct AppContext;
+
+// The sticker dialog's state: the sticker drawn once as PDF with its preview picture, the default
+// label printer (followed as the printer settings change), and printing and saving. One job at a
+// time: print and download stay off while one runs.
+class PrintStickerState : public QObject
+{
+    Q_OBJECT
+
+public:
+    PrintStickerState(AppContext &app, QString productName, QString barcode, double price,
+                      QObject *parent = nullptr);
+
+    const QString &barcode() const { return _barcode; }
+    const std::optional<QByteArray> &pdf() const { return _pdf; }
+    const QImage &preview() const { return _preview; }
+    bool previewFailed() const { return _previewFailed; }
+    bool printerLoaded() const { return _printerLoaded; }
+    const std::optional<PrinterProfile> &printer() const { return _printer; }
+    bool busy() const { return _busy; }
+    // Print and download can start.
+    bool canRun() const { return _pdf && !_busy; }
+
+    // The price as money in the app's language; the active store's name or "".
+    QString priceText() const;
+    QString shopName() const;
+    // "barcode-<code>.pdf", with the characters a file name cannot hold replaced.
+    QString fileName() const;
+
+    void loadPrinter();
+    // Draws the sticker once: the PDF and its preview picture arrive together.
+    QCoro::Task<> build();
+    // On the default label printer, else through the system print dialog.
+    QCoro::Task<> print();
+    QCoro::Task<> printViaDialog();
+    QCoro::Task<> download();
+
+Q_SIGNALS:
+    void changed();
+    void sent(const QString &printerName);
+    // The translation key of a failed print on the label printer.
+    void printFailed(const QString &key);
+    void saved();
+
+private:
+    StickerContent content() const;
+    QCoro::Task<QStringList> fontFamilies() const;
+    QCoro::Task<> printOn(PrinterProfile profile);
+    void setBusy(bool busy);
+
+    AppContext &_app;
+    QString _productName;
+    QString _barcode;
+    double _price;
+    std::optional<QByteArray> _pdf;
+    QImage _preview;
+    bool _previewFailed = false;
+    bool _builtOnce = false;
+    std::optional<PrinterProfile> _printer;
+    bool _printerLoaded = false;
+    bool _busy = false;
+};
+
+} // namespace corvanta

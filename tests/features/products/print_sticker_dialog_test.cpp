@@ -1,0 +1,208 @@
+#include "features/products/widgets/print_sticker_dialog.h"
+
+#include "core/i18n/translator.h"
+#include "core/printing/label_renderer.h"
+#include "core/printing/print_service.h"
+#include "core/printing/printer_prefs.h"
+#include "features/products/providers/print_sticker_state.h"
+#include "support/checked_picture.h"
+#include "support/fake_file_selector.h"
+#include "support/fake_system_printing.h"
+#include "support/startup_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+// A label printer on the loopback network that keeps every byte it receives.
+class LoopbackLabelPrinter : public QObject
+{
+public:
+    LoopbackLabelPrinter()
+    {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = _server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this,
+                        [this, socket] { received += socket->readAll(); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    int port() const { return _server.serverPort(); }
+
+    QByteArray received;
+
+private:
+    QTcpServer _server;
+};
+
+class PrintStickerDialogTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        saveOwnerSession();
+        start();
+        context().systemPrinting = &systemPrinting;
+        context().fileSelector = &files;
+        host.resize(1280, 720);
+        host.show();
+    }
+
+    PrintStickerDialog &open(const QString &barcode = QStringLiteral("2000000000015"))
+    {
+        dialog = new PrintStickerDialog(&host, context(), nullptr, barcode,
+                                        QStringLiteral("Mustard oil 1L"), 250);
+        run = std::make_unique<QCoro::Task<>>(dialog->run());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dialog->state().pdf().has_value(); }, 5000));
+        QCoreApplication::processEvents();
+        return *dialog;
+    }
+
+    PrinterProfile saveLabelPrinter(PrinterTransportType transport, const QString &address)
+    {
+        PrinterProfile profile;
+        profile.id = QStringLiteral("labels");
+        profile.name = QStringLiteral("Shelf labels");
+        profile.role = PrinterRole::label;
+        profile.transport = transport;
+        profile.address = address;
+        profile.paperWidthMm = 50;
+        profile.labelHeightMm = 30;
+        context().printerPrefs->saveProfile(profile);
+        return profile;
+    }
+
+    template <typename T = QWidget>
+    T *find(const char *name)
+    {
+        return dialog->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    void click(const char *name)
+    {
+        QWidget *widget = find(name);
+        ASSERT_NE(widget, nullptr) << name;
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    FakeSystemPrinting systemPrinting;
+    FakeFileSelector files;
+    QWidget host;
+    QPointer<PrintStickerDialog> dialog;
+    std::unique_ptr<QCoro::Task<>> run;
+};
+
+} // namespace
+
+TEST_F(PrintStickerDialogTest, WithoutALabelPrinterPrintsThroughTheSystemDialog)
+{
+    open();
+    EXPECT_TRUE(find<QPushButton>("stickerPrint")->isEnabled());
+    EXPECT_NE(find("stickerSetupPrinter"), nullptr);
+    EXPECT_EQ(find("stickerPrinterStatus"), nullptr);
+    EXPECT_TRUE(dialog->state().pdf()->startsWith("%PDF"));
+    EXPECT_EQ(dialog->state().preview().size(), QSize(600, 300));
+    EXPECT_EQ(dialog->state().shopName(), QStringLiteral("Store s1"));
+    saveCheckedPicture(*dialog->window(), QStringLiteral("sticker_dialog_1280.png"));
+    host.resize(400, 800);
+    QCoreApplication::processEvents();
+    saveCheckedPicture(*dialog->window(), QStringLiteral("sticker_dialog_400.png"));
+
+    click("stickerPrint");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !systemPrinting.jobs.isEmpty(); }, 5000));
+    const FakeSystemPrinting::Job &job = systemPrinting.jobs.first();
+    EXPECT_FALSE(job.printer.has_value());
+    EXPECT_EQ(job.name, QStringLiteral("barcode-2000000000015"));
+    EXPECT_TRUE(job.pdf.contains("/MediaBox [0 0 595.") || job.pdf.contains("/MediaBox [ 0 0 595."))
+        << "an A4 sheet gets its own page size";
+}
+
+TEST_F(PrintStickerDialogTest, ALabelPrinterGetsTheLabelJobAndAFailureOffersTheSystemDialog)
+{
+    LoopbackLabelPrinter printer;
+    const PrinterProfile profile = saveLabelPrinter(
+        PrinterTransportType::network, QStringLiteral("127.0.0.1:%1").arg(printer.port()));
+    open();
+    auto *status = find<QLabel>("stickerPrinterName");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("Prints on Shelf labels · 50×30 mm"));
+    click("stickerPrint");
+    EXPECT_FALSE(find<QPushButton>("stickerPrint")->isEnabled()) << "off while the job runs";
+    const QString price = dialog->state().priceText();
+    const QByteArray expected = PrintService::buildLabelJob(
+        profile,
+        renderLabelBitmap(QStringLiteral("2000000000015"), QStringLiteral("Mustard oil 1L"), price,
+                          QStringLiteral("Store s1"), 50, 30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received.size() >= expected.size(); }, 8000));
+    EXPECT_EQ(printer.received, expected);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->state().busy(); }));
+
+    // A printer that is gone: the failure stays with a way out through the system dialog.
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    saveLabelPrinter(PrinterTransportType::network, QStringLiteral("127.0.0.1:%1").arg(closedPort));
+    click("stickerPrint");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find("stickerFailure")->isVisible(); }, 8000));
+    saveCheckedPicture(*dialog->window(), QStringLiteral("sticker_dialog_failed.png"));
+    click("stickerUseSystemDialog");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return systemPrinting.jobs.size() == 1; }, 5000));
+    EXPECT_FALSE(systemPrinting.jobs.first().printer.has_value());
+}
+
+TEST_F(PrintStickerDialogTest, ASystemLabelPrinterPrintsDirectlyAndARefusedJobIsNotSent)
+{
+    saveLabelPrinter(PrinterTransportType::system, QStringLiteral("front-labels"));
+    open();
+    QSignalSpy sent(&dialog->state(), &PrintStickerState::sent);
+    QSignalSpy failed(&dialog->state(), &PrintStickerState::printFailed);
+    click("stickerPrint");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.size() == 1; }, 5000));
+    EXPECT_EQ(sent.first().first().toString(), QStringLiteral("Shelf labels"));
+    const FakeSystemPrinting::Job &job = systemPrinting.jobs.first();
+    EXPECT_EQ(job.printer,
+              (SystemPrinter{QStringLiteral("front-labels"), QStringLiteral("Shelf labels")}));
+    EXPECT_EQ(job.name, QStringLiteral("barcode-2000000000015"));
+    EXPECT_EQ(job.format.width, 144);
+    EXPECT_EQ(job.format.height, 72);
+
+    systemPrinting.spoolerTakesJobs = false;
+    click("stickerPrint");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 5000));
+    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("printers.err.writeFailed"));
+    EXPECT_EQ(sent.size(), 1);
+}
+
+TEST_F(PrintStickerDialogTest, DownloadSavesThePdfUnderASafeName)
+{
+    QTemporaryDir folder;
+    files.nextSavePath = folder.filePath(QStringLiteral("sticker.pdf"));
+    open(QStringLiteral("AB/12:c"));
+    click("stickerDownload");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(files.nextSavePath); }, 5000));
+    EXPECT_EQ(files.suggestedNames, QStringList{QStringLiteral("barcode-AB_12_c.pdf")});
+    QFile saved(files.nextSavePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), *dialog->state().pdf());
+}
+
+TEST_F(PrintStickerDialogTest, ReadsRightToLeftInArabic)
+{
+    context().translator->setLanguage(QStringLiteral("ar"));
+    open();
+    saveCheckedPicture(*dialog->window(), QStringLiteral("sticker_dialog_ar.png"));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
