@@ -20,6 +20,9 @@ FLAGGED = {
     "member of a result": "co_await qCoro(raw).waitForFinished();",
     "moved temporary": "co_await std::move(makeTask());",
     "lambda": "co_await download(request, [&](int) {});",
+    "member returned": "co_return _pool;",
+    "member through this": "co_return this->pool;",
+    "member's field": "co_return *_cache.value;",
     "over lines": 'const ApiResponse r = co_await api->post(\n    QStringLiteral("/x"),\n    std::move(o));',
 }
 
@@ -33,6 +36,9 @@ ACCEPTED = {
     "template callee": "co_await SharedOutcome<bool>::wait(outcome);",
     "inside a call": "answer->settle(co_await prompt(reason));",
     "in a condition": "if (co_await ask()) return;",
+    "local returned": "co_return read;",
+    "local's field": "co_return answer.data;",
+    "member in a call": "co_return _pool ? _pool : CatalogPool::empty();",
     "comment": '// co_await api.get(QStringLiteral("/x"));',
     "string": 'const char *text = "co_await f(g());";',
 }

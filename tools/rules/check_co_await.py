@@ -7,6 +7,10 @@ optimised builds. The awaited call may therefore take only named values: names (
 literals, `true`, `false`, `nullptr` and `this`. Everything else (braces, string literals, nested
 calls, arithmetic) is named in a local before the co_await.
 
+It also fails on `co_return` of a data member (`_name`, `this->name`, or a member or the target of
+one): QCoro's promise takes a non-const lvalue through a forwarding overload that moves from it, so
+returning a member empties the object. Copy it into a local and return the local.
+
 Usage: check_co_await.py PATH... (files or folders; C++ sources and headers below folders)
 Prints one line per offending co_await and exits 1 when there is any.
 """
@@ -128,6 +132,19 @@ def operand_problem(tokens, start):
     return None
 
 
+def returns_member(tokens, start):
+    """True when the co_return operand starting at tokens[start] names a data member."""
+    end = start
+    while end < len(tokens) and tokens[end][1] != ";":
+        end += 1
+    operand = tokens[start:end]
+    while operand and operand[0][1] in ("*", "&"):
+        operand = operand[1:]
+    if not is_name_chain(operand):
+        return False
+    return operand[0][1] == "this" or operand[0][1].startswith("_")
+
+
 def check_file(path):
     text = path.read_text(encoding="utf-8", errors="replace")
     tokens = list(tokenize(text))
@@ -137,6 +154,8 @@ def check_file(path):
             problem = operand_problem(tokens, index + 1)
             if problem:
                 problems.append(f"{path}:{line}: temporary in a co_await expression: {problem}")
+        elif kind == "name" and value == "co_return" and returns_member(tokens, index + 1):
+            problems.append(f"{path}:{line}: co_return of a data member moves it out of the object")
     return problems
 
 
@@ -144,8 +163,9 @@ def main(argv):
     return report(
         argv[1:],
         check_file,
-        "co_await expression(s) make temporaries; GCC 12 destroys those twice. Name each value in "
-        "a local first.",
+        "coroutine rule broken: a temporary inside co_await (GCC 12 destroys it twice: name each "
+        "value in a local first) or a data member given to co_return (it is moved out: return a "
+        "local copy).",
     )
 
 

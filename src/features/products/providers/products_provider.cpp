@@ -168,7 +168,8 @@ QCoro::Task<CatalogPoolPtr> ProductsProvider::ensurePool()
         co_return read;
     if (!_pool)
         _pool = read ? read : CatalogPool::empty();
-    co_return _pool;
+    CatalogPoolPtr held = _pool;
+    co_return held;
 }
 
 QCoro::Task<> ProductsProvider::load(bool silent)
