@@ -190,8 +190,47 @@ void BM_BuildIndex(benchmark::State &state)
     }
 }
 
+// A change of 50 products made to the pool alone, without the database: each keeping its place
+// (a price), or 50 new ones and a removal. Each change is made to the pool the last one gave.
+void BM_PoolChanges(benchmark::State &state)
+{
+    const QList<Product> &products = productsOf(int(state.range(0)));
+    auto pool = std::make_unique<CatalogPool>(poolOf(int(state.range(0))).withChanges({}));
+    const bool newProducts = state.range(1) != 0;
+    qint64 nextSeq = products.size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<PoolChange> changes;
+        for (int i = 0; i < 50; ++i) {
+            if (newProducts) {
+                Product product = products.at((nextSeq * 7919) % products.size());
+                product.id = QStringLiteral("n%1").arg(nextSeq);
+                changes.append({nextSeq++, product});
+            } else {
+                const qint64 seq = (i * 9973 + nextSeq++) % products.size();
+                Product product = products.at(seq);
+                product.sellingPrice += 1;
+                changes.append({seq, product});
+            }
+        }
+        if (newProducts)
+            changes.append({nextSeq % products.size(), std::nullopt});
+        state.ResumeTiming();
+        auto next = std::make_unique<CatalogPool>(pool->withChanges(changes));
+        state.PauseTiming();
+        pool = std::move(next);
+        state.ResumeTiming();
+    }
+    state.counters["products_per_s"] =
+        benchmark::Counter(50.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_PoolChanges)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"products", "new"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Search)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPage)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByBarcode)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@ const CatalogPool &pool()
 QStringList searchTexts()
 {
     std::mt19937 random(5);
-    const QList<Product> &products = pool().products();
+    const PoolBlocks &products = pool().products();
     QStringList texts;
     for (int i = 0; i < 200; ++i) {
         const Product &product =
@@ -63,7 +63,9 @@ void BM_ProductListPage(benchmark::State &state)
 
 void BM_InventorySortPage(benchmark::State &state)
 {
-    const QList<Product> page = pool().products().mid(5000, InventoryProvider::kPageSize);
+    QList<Product> page;
+    for (qsizetype i = 5000; i < 5000 + InventoryProvider::kPageSize; ++i)
+        page.append(pool().products().at(i));
     const QString sorts[] = {QStringLiteral("status"), QStringLiteral("stock"),
                              QStringLiteral("name"), QStringLiteral("value")};
     std::vector<double> micros;

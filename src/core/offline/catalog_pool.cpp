@@ -4,6 +4,7 @@
 #include "core/offline/parallel_ranges.h"
 #include "domain/json_reader.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -16,28 +17,27 @@ namespace corvanta {
 
 namespace {
 
-// Categories and brands repeat across a catalogue: one copy of each is enough.
+// Categories, brands, units and the store repeat across a catalogue: one copy of each is enough.
 class Interned
 {
 public:
+    void share(QString &text) { text = *_texts.insert(text); }
     void share(std::optional<QString> &text)
     {
         if (text)
-            *text = *_texts.insert(*text);
+            share(*text);
     }
 
 private:
     QSet<QString> _texts;
 };
 
-// Keeps the position of the first stored holder of each key; the positions come in stored order.
-void keepFirst(QHash<QString, qsizetype> &index, QSet<QString> &shared, const QString &key,
-               qsizetype position)
+// Keys of a pool's order spread over all 32 bits, with equal gaps for products that come later.
+constexpr quint64 kKeySpace = quint64(1) << 32;
+
+quint32 spreadKey(qsizetype position, qsizetype count)
 {
-    if (index.constFind(key) == index.constEnd())
-        index.insert(key, position);
-    else
-        shared.insert(key);
+    return quint32(quint64(position + 1) * (kKeySpace / quint64(count + 1)));
 }
 
 // Whether `a`, stored at `aSeq`, comes before `b`, stored at `bSeq`, in a pool's order.
@@ -46,64 +46,94 @@ bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
     return byNameThenId(a, b) || (!byNameThenId(b, a) && aSeq < bSeq);
 }
 
-// The id, or the lower-case barcode, of the product at a position; none when it has none.
-using KeyAt = std::function<const QString *(qsizetype)>;
-
-// Follows the products of a pool changed into another: `moved` gives the new position of each
-// old one (-1 for one that went), `left` the old positions that went and `arrived` the new
-// positions of the products that came, `seqs` the new stored places.
-struct KeyMoves
+PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned &interned)
 {
-    const std::vector<qint64> &moved;
-    const QList<qsizetype> &left;
-    const QList<qsizetype> &arrived;
-    const QList<qint64> &seqs;
-    qsizetype count;
-};
+    PoolEntry entry{std::move(product), {}, seq, key};
+    interned.share(entry.product.storeId);
+    interned.share(entry.product.unit);
+    interned.share(entry.product.category);
+    interned.share(entry.product.brand);
+    entry.fields = SearchFields::of(entry.product);
+    interned.share(entry.fields.category);
+    interned.share(entry.fields.brand);
+    return entry;
+}
 
-void moveKeys(QHash<QString, qsizetype> &index, QSet<QString> &shared, const KeyMoves &moves,
-              const KeyAt &oldKey, const KeyAt &newKey)
+GramIndex::Document documentOf(const PoolEntry &entry)
+{
+    const auto &barcode = entry.fields.barcode;
+    return {entry.key,
+            {entry.fields.name, entry.fields.sku, barcode ? QStringView(*barcode) : QStringView()}};
+}
+
+// Keeps the key of the first stored holder of each index key; the holders come in stored order.
+void keepFirst(ShardedHash<QString, quint32> &index, QSet<QString> &shared, const QString &key,
+               quint32 holder)
+{
+    if (!index.find(key))
+        index.insert(key, holder);
+    else
+        shared.insert(key);
+}
+
+// The id, or the lower-case barcode, of an entry; none when it has none.
+using KeyOf = const QString *(*)(const PoolEntry &);
+
+const QString *idOf(const PoolEntry &entry)
+{
+    return &entry.product.id;
+}
+
+const QString *barcodeOf(const PoolEntry &entry)
+{
+    return entry.fields.barcode ? &*entry.fields.barcode : nullptr;
+}
+
+// Follows an index past the entries that left `entries` and the ones that arrived in it.
+void moveKeys(ShardedHash<QString, quint32> &index, QSet<QString> &shared,
+              const PoolBlocks &entries, const std::vector<const PoolEntry *> &left,
+              const std::vector<const PoolEntry *> &arrived, KeyOf keyOf)
 {
     QSet<QString> lost;
-    for (const qsizetype old : moves.left) {
-        const QString *key = oldKey(old);
-        if (key && index.value(*key, -1) == old) {
+    for (const PoolEntry *entry : left) {
+        const QString *key = keyOf(*entry);
+        if (const quint32 *holder = key ? index.find(*key) : nullptr;
+            holder && *holder == entry->key) {
             index.remove(*key);
             lost.insert(*key);
         }
     }
-    for (qsizetype &position : index)
-        position = moves.moved[size_t(position)];
     // Another holder of a key whose first holder went takes its place; a search of the list, only
     // for a key that more than one product held.
     for (const QString &key : std::as_const(lost)) {
         if (!shared.contains(key))
             continue;
-        QList<qsizetype> holders;
-        for (qsizetype position = 0; position < moves.count; ++position) {
-            if (const QString *held = newKey(position); held && *held == key)
-                holders.append(position);
-        }
-        if (holders.size() < 2)
+        const PoolEntry *first = nullptr;
+        int holders = 0;
+        entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
+            if (const QString *held = keyOf(entry); held && *held == key) {
+                ++holders;
+                if (!first || entry.seq < first->seq)
+                    first = &entry;
+            }
+            return true;
+        });
+        if (holders < 2)
             shared.remove(key);
-        if (!holders.isEmpty()) {
-            index.insert(key, *std::min_element(holders.begin(), holders.end(),
-                                                [&moves](qsizetype a, qsizetype b) {
-                                                    return moves.seqs.at(a) < moves.seqs.at(b);
-                                                }));
-        }
+        if (first)
+            index.insert(key, first->key);
     }
-    for (const qsizetype position : moves.arrived) {
-        const QString *key = newKey(position);
+    for (const PoolEntry *entry : arrived) {
+        const QString *key = keyOf(*entry);
         if (!key)
             continue;
-        const auto found = index.find(*key);
-        if (found == index.end()) {
-            index.insert(*key, position);
-        } else if (*found != position) {
+        quint32 *holder = index.findToChange(*key);
+        if (!holder) {
+            index.insert(*key, entry->key);
+        } else if (*holder != entry->key) {
             shared.insert(*key);
-            if (moves.seqs.at(position) < moves.seqs.at(*found))
-                *found = position;
+            if (entry->seq < entries.entry(entries.positionOfKey(*holder)).seq)
+                *holder = entry->key;
         }
     }
 }
@@ -206,165 +236,216 @@ CatalogPool::CatalogPool(QList<Product> products, const QList<qint64> &seqs)
 
 void CatalogPool::build(QList<Product> &products, const QList<qint64> &seqs)
 {
-    QList<qsizetype> order(products.size());
+    const qsizetype count = products.size();
+    QList<qsizetype> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&products](qsizetype a, qsizetype b) {
         return byNameThenId(products.at(a), products.at(b));
     });
-    QList<qsizetype> positionOf(products.size());
-    _sorted.reserve(products.size());
-    _seqs.reserve(products.size());
-    _bySeq.reserve(products.size());
-    _byId.reserve(products.size());
-    _byBarcode.reserve(products.size());
-    for (qsizetype position = 0; position < order.size(); ++position) {
-        const qsizetype stored = order.at(position);
-        positionOf[stored] = position;
-        _sorted.append(std::move(products[stored]));
-        _seqs.append(seqs.at(stored));
-        _bySeq.insert(seqs.at(stored), position);
-    }
 
-    // Lower-case fields and grams on all processors, each part of the sorted list on its own.
-    _fields.resize(_sorted.size());
-    SearchFields *const allFields = _fields.data();
-    const auto build = [this, allFields](IndexRange range) {
-        GramIndex part;
+    // Entries and grams on all processors, each part of the sorted list on its own.
+    std::vector<PoolEntry> sorted(static_cast<size_t>(count));
+    Product *const stored = products.data();
+    const auto build = [&](IndexRange range) {
+        GramIndex part(count);
         Interned interned;
         for (qsizetype position = range.begin; position < range.end; ++position) {
-            SearchFields &fields = allFields[position];
-            fields = SearchFields::of(_sorted.at(position));
-            interned.share(fields.category);
-            interned.share(fields.brand);
-            part.add(quint32(position),
-                     {fields.name, fields.sku,
-                      fields.barcode ? QStringView(*fields.barcode) : QStringView()});
+            const qsizetype from = order.at(position);
+            PoolEntry &entry = sorted[size_t(position)];
+            entry = entryOf(std::move(stored[from]), seqs.at(from), spreadKey(position, count),
+                            interned);
+            part.add(documentOf(entry));
         }
         return part;
     };
-    for (GramIndex &part : mapRanges<GramIndex>(_sorted.size(), build))
+    _grams = GramIndex(count);
+    for (GramIndex &part : mapRanges<GramIndex>(count, build))
         _grams.append(std::move(part));
 
-    for (qsizetype stored = 0; stored < positionOf.size(); ++stored) {
-        const qsizetype position = positionOf.at(stored);
-        keepFirst(_byId, _sharedIds, _sorted.at(position).id, position);
-        if (const auto &barcode = _fields.at(position).barcode)
-            keepFirst(_byBarcode, _sharedBarcodes, *barcode, position);
+    _bySeq = ShardedHash<qint64, quint32>(count);
+    _byId = ShardedHash<QString, quint32>(count);
+    _byBarcode = ShardedHash<QString, quint32>(count);
+    QList<const PoolEntry *> byStoredPlace(count);
+    for (qsizetype position = 0; position < count; ++position)
+        byStoredPlace[order.at(position)] = &sorted[size_t(position)];
+    for (const PoolEntry *entry : std::as_const(byStoredPlace)) {
+        _bySeq.insert(entry->seq, entry->key);
+        keepFirst(_byId, _sharedIds, entry->product.id, entry->key);
+        if (const QString *barcode = barcodeOf(*entry))
+            keepFirst(_byBarcode, _sharedBarcodes, *barcode, entry->key);
     }
+    _entries = PoolBlocks(std::move(sorted));
 }
 
-bool CatalogPool::keepsItsPlace(const PoolChange &change) const
+const PoolEntry *CatalogPool::entryOfSeq(qint64 seq) const
 {
-    const qsizetype position = _bySeq.value(change.seq, -1);
-    if (position < 0 || !change.product)
-        return false;
-    const Product &held = _sorted.at(position);
-    const Product &changed = *change.product;
-    return held.name == changed.name && held.id == changed.id && held.sku == changed.sku &&
-           held.barcode == changed.barcode;
+    const quint32 *key = _bySeq.find(seq);
+    return key ? &_entries.entry(_entries.positionOfKey(*key)) : nullptr;
 }
 
-bool CatalogPool::applyInPlace(const QList<PoolChange> &changes)
+const Product &CatalogPool::productOfKey(quint32 key) const
 {
-    for (const PoolChange &change : changes) {
-        if (!keepsItsPlace(change))
+    return _entries.at(_entries.positionOfKey(key));
+}
+
+qsizetype CatalogPool::positionOf(const QString &id) const
+{
+    const quint32 *key = _byId.find(id);
+    return key ? _entries.positionOfKey(*key) : -1;
+}
+
+bool CatalogPool::keepsPlaces(const QList<PoolChange> &changes) const
+{
+    return std::all_of(changes.cbegin(), changes.cend(), [this](const PoolChange &change) {
+        const PoolEntry *held = entryOfSeq(change.seq);
+        if (!held || !change.product)
             return false;
-    }
-    // Same place in the order and in every index: only the products and their other fields.
+        const Product &changed = *change.product;
+        return held->product.name == changed.name && held->product.id == changed.id &&
+               held->product.sku == changed.sku && held->product.barcode == changed.barcode;
+    });
+}
+
+CatalogPool CatalogPool::rebuiltWith(const CatalogPool &base, const QList<PoolChange> &changes)
+{
+    QMap<qint64, const Product *> stored;
+    base._entries.forEachFrom(0, [&stored](qsizetype, const PoolEntry &entry) {
+        stored.insert(entry.seq, &entry.product);
+        return true;
+    });
     for (const PoolChange &change : changes) {
-        const qsizetype position = _bySeq.value(change.seq);
-        _sorted[position] = *change.product;
-        _fields[position] = SearchFields::of(*change.product);
+        if (change.product)
+            stored.insert(change.seq, &*change.product);
+        else
+            stored.remove(change.seq);
     }
-    return true;
+    QList<Product> products;
+    products.reserve(stored.size());
+    for (const Product *product : std::as_const(stored))
+        products.append(*product);
+    return CatalogPool(std::move(products), stored.keys());
 }
 
 CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
 {
-    // The last change of a stored place counts; a changed product leaves its place and arrives
-    // at its new one.
+    // The last change of a stored place counts. A change that keeps its product's place replaces
+    // its entry; any other leaves the old place and arrives at its new one.
     QHash<qint64, const std::optional<Product> *> latest;
     for (const PoolChange &change : changes)
         latest.insert(change.seq, &change.product);
-    std::vector<bool> leaves(size_t(_sorted.size()), false);
-    QList<qsizetype> left;
+    std::vector<PoolBlocks::Edit> edits;
+    std::vector<const PoolEntry *> left;
+    std::vector<qsizetype> leftPositions;
     std::vector<std::pair<qint64, const Product *>> arriving;
+    Interned interned;
     for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
-        if (const qsizetype position = _bySeq.value(it.key(), -1); position >= 0) {
-            leaves[size_t(position)] = true;
-            left.append(position);
+        const std::optional<Product> &product = **it;
+        const PoolEntry *held = entryOfSeq(it.key());
+        const qsizetype position = held ? _entries.positionOfKey(held->key) : -1;
+        if (held && product && keepsPlaces({PoolChange{it.key(), product}})) {
+            edits.push_back({position, PoolBlocks::Edit::Kind::replace,
+                             entryOf(*product, it.key(), held->key, interned)});
+            continue;
         }
-        if (const std::optional<Product> &product = **it)
+        if (held) {
+            edits.push_back({position, PoolBlocks::Edit::Kind::remove, {}});
+            left.push_back(held);
+            leftPositions.push_back(position);
+        }
+        if (product)
             arriving.emplace_back(it.key(), &*product);
     }
+    std::sort(leftPositions.begin(), leftPositions.end());
     std::sort(arriving.begin(), arriving.end(), [](const auto &a, const auto &b) {
         return comesBefore(*a.second, a.first, *b.second, b.first);
     });
 
-    CatalogPool next;
-    const qsizetype count = _sorted.size() - left.size() + qsizetype(arriving.size());
-    next._sorted.reserve(count);
-    next._fields.reserve(count);
-    next._seqs.reserve(count);
-    std::vector<qint64> moved(size_t(_sorted.size()), -1);
-    QList<qsizetype> arrived;
-    auto arrival = arriving.cbegin();
-    for (qsizetype old = 0; old <= _sorted.size(); ++old) {
-        const bool end = old == _sorted.size();
-        if (!end && leaves[size_t(old)])
-            continue;
-        for (; arrival != arriving.cend() && (end || comesBefore(*arrival->second, arrival->first,
-                                                                 _sorted.at(old), _seqs.at(old)));
-             ++arrival) {
-            arrived.append(next._sorted.size());
-            next._sorted.append(*arrival->second);
-            next._fields.append(SearchFields::of(*arrival->second));
-            next._seqs.append(arrival->first);
+    // Each arrival takes a key between its kept neighbours; those that share both neighbours
+    // share out the gap evenly.
+    const auto leaves = [&leftPositions](qsizetype position) {
+        return std::binary_search(leftPositions.cbegin(), leftPositions.cend(), position);
+    };
+    const auto keyAt = [this](qsizetype position) -> quint64 {
+        return position < 0 ? 0 : position < size() ? _entries.entry(position).key : kKeySpace;
+    };
+    // The first position in this pool that an arriving product comes before.
+    const auto placeOf = [this](qint64 seq, const Product &product) {
+        qsizetype low = 0;
+        qsizetype high = size();
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            const PoolEntry &entry = _entries.entry(middle);
+            if (comesBefore(entry.product, entry.seq, product, seq))
+                low = middle + 1;
+            else
+                high = middle;
         }
-        if (end)
-            break;
-        moved[size_t(old)] = next._sorted.size();
-        next._sorted.append(_sorted.at(old));
-        next._fields.append(_fields.at(old));
-        next._seqs.append(_seqs.at(old));
+        return low;
+    };
+    std::vector<PoolEntry> arrivals;
+    arrivals.reserve(arriving.size());
+    for (size_t first = 0; first < arriving.size();) {
+        const qsizetype place = placeOf(arriving[first].first, *arriving[first].second);
+        qsizetype before = place - 1;
+        while (before >= 0 && leaves(before))
+            --before;
+        qsizetype after = place;
+        while (after < size() && leaves(after))
+            ++after;
+        // Later arrivals share the gap while they come before its upper neighbour.
+        size_t last = first + 1;
+        while (last < arriving.size() &&
+               (after == size() || comesBefore(*arriving[last].second, arriving[last].first,
+                                               _entries.at(after), _entries.entry(after).seq)))
+            ++last;
+        const quint64 low = keyAt(before);
+        const quint64 gap = keyAt(after) - low;
+        const quint64 count = last - first;
+        if (gap <= count)
+            return rebuiltWith(*this, changes);
+        for (size_t i = first; i < last; ++i) {
+            const quint32 key = quint32(low + gap * (i - first + 1) / (count + 1));
+            arrivals.push_back(entryOf(*arriving[i].second, arriving[i].first, key, interned));
+            // Before the kept neighbour: the leaving ones between go anyway.
+            edits.push_back({after, PoolBlocks::Edit::Kind::insertBefore, arrivals.back()});
+        }
+        first = last;
     }
-
-    next._grams = _grams.renumbered(moved);
-    for (const qsizetype position : arrived) {
-        const SearchFields &fields = next._fields.at(position);
-        next._grams.insert(quint32(position),
-                           {fields.name, fields.sku,
-                            fields.barcode ? QStringView(*fields.barcode) : QStringView()});
-    }
-    next._bySeq = _bySeq;
-    for (const qsizetype old : left)
-        next._bySeq.remove(_seqs.at(old));
-    for (qsizetype &position : next._bySeq)
-        position = moved[size_t(position)];
-    for (const qsizetype position : arrived)
-        next._bySeq.insert(next._seqs.at(position), position);
-    next.reindexKeys(*this, moved, left, arrived);
-    return next;
+    return changedBy(std::move(edits), left, arrivals);
 }
 
-void CatalogPool::reindexKeys(const CatalogPool &before, const std::vector<qint64> &moved,
-                              const QList<qsizetype> &left, const QList<qsizetype> &arrived)
+CatalogPool CatalogPool::changedBy(std::vector<PoolBlocks::Edit> edits,
+                                   const std::vector<const PoolEntry *> &left,
+                                   const std::vector<PoolEntry> &arrivals) const
 {
-    const KeyMoves moves{moved, left, arrived, _seqs, _sorted.size()};
-    _byId = before._byId;
-    _sharedIds = before._sharedIds;
-    moveKeys(
-        _byId, _sharedIds, moves, [&before](qsizetype old) { return &before._sorted.at(old).id; },
-        [this](qsizetype position) { return &_sorted.at(position).id; });
-    const auto barcodeOf = [](const CatalogPool &pool) {
-        return [&pool](qsizetype position) -> const QString * {
-            const auto &barcode = pool._fields.at(position).barcode;
-            return barcode ? &*barcode : nullptr;
-        };
-    };
-    _byBarcode = before._byBarcode;
-    _sharedBarcodes = before._sharedBarcodes;
-    moveKeys(_byBarcode, _sharedBarcodes, moves, barcodeOf(before), barcodeOf(*this));
+    // Insertions at a position come before the replacement or removal of the entry there.
+    std::stable_sort(edits.begin(), edits.end(), [](const auto &a, const auto &b) {
+        const bool aInserts = a.kind == PoolBlocks::Edit::Kind::insertBefore;
+        const bool bInserts = b.kind == PoolBlocks::Edit::Kind::insertBefore;
+        return a.position != b.position ? a.position < b.position : aInserts && !bInserts;
+    });
+    CatalogPool next;
+    next._entries = _entries.edited(std::move(edits));
+    next._bySeq = _bySeq;
+    GramIndex::Change grams;
+    for (const PoolEntry *entry : left) {
+        next._bySeq.remove(entry->seq);
+        grams.left.push_back(documentOf(*entry));
+    }
+    std::vector<const PoolEntry *> arrived;
+    for (const PoolEntry &entry : arrivals) {
+        next._bySeq.insert(entry.seq, entry.key);
+        grams.arrived.push_back(documentOf(entry));
+        arrived.push_back(&entry);
+    }
+    next._grams = _grams.changed(grams);
+    next._byId = _byId;
+    next._sharedIds = _sharedIds;
+    moveKeys(next._byId, next._sharedIds, next._entries, left, arrived, idOf);
+    next._byBarcode = _byBarcode;
+    next._sharedBarcodes = _sharedBarcodes;
+    moveKeys(next._byBarcode, next._sharedBarcodes, next._entries, left, arrived, barcodeOf);
+    return next;
 }
 
 std::shared_ptr<const CatalogPool> CatalogPool::empty()
@@ -377,19 +458,22 @@ void CatalogPool::forEachMatch(const QString &lowerText,
                                const std::function<bool(qsizetype)> &visit, qsizetype from,
                                qsizetype to) const
 {
-    const qsizetype end = to < 0 ? _sorted.size() : std::min(to, _sorted.size());
-    if (lowerText.isEmpty()) {
-        for (qsizetype position = std::max<qsizetype>(from, 0); position < end; ++position) {
-            if (!visit(position))
-                return;
-        }
+    const qsizetype end = to < 0 ? size() : std::min(to, size());
+    from = std::max<qsizetype>(from, 0);
+    if (from >= end)
+        return;
+    if (lowerText.size() < 2) {
+        // A single character narrows nothing: every product is a candidate.
+        _entries.forEachFrom(from, [&](qsizetype position, const PoolEntry &entry) {
+            return position < end && (!entry.fields.matchesSearch(lowerText) || visit(position));
+        });
         return;
     }
-    _grams.forEachCandidate(lowerText, quint32(_sorted.size()), [&](quint32 position) {
-        if (position < from)
-            return true;
+    PoolBlocks::KeyCursor cursor(_entries);
+    _grams.forEachCandidate(lowerText, _entries.entry(from).key, [&](quint32 key) {
+        const qsizetype position = cursor.seek(key);
         return position < end &&
-               (!_fields.at(position).matchesSearch(lowerText) || visit(position));
+               (!_entries.entry(position).fields.matchesSearch(lowerText) || visit(position));
     });
 }
 
@@ -398,7 +482,7 @@ CatalogPage CatalogPool::query(const CatalogQuery &query) const
     CatalogPage page;
     QList<qsizetype> left;
     forEachMatch(searchKey(query.search), [&](qsizetype position) {
-        const Product &product = _sorted.at(position);
+        const Product &product = _entries.at(position);
         if (passesFlagFilters(product, query)) {
             page.meta.count(product);
             if (passesStockFilter(product, query.stockStatus))
@@ -409,7 +493,7 @@ CatalogPage CatalogPool::query(const CatalogQuery &query) const
     const PageWindow window(left.size(), query.limit, query.page);
     page.items.reserve(window.count);
     for (qsizetype i = window.offset; i < window.offset + window.count; ++i)
-        page.items.append(_sorted.at(left.at(i)));
+        page.items.append(_entries.at(left.at(i)));
     page.total = left.size();
     page.totalPages = window.totalPages;
     return page;
@@ -421,7 +505,7 @@ QList<qsizetype> CatalogPool::matchingPositions(const QString &search, bool loos
     const CatalogQuery filter{.isLooseGood = looseOnly};
     QList<qsizetype> positions;
     const auto keep = [&](qsizetype position) {
-        if (passesFlagFilters(_sorted.at(position), filter))
+        if (passesFlagFilters(_entries.at(position), filter))
             positions.append(position);
         return true;
     };
@@ -435,7 +519,7 @@ QList<Product> CatalogPool::search(const QString &text, int count) const
     if (count <= 0)
         return found;
     forEachMatch(searchKey(text), [&](qsizetype position) {
-        found.append(_sorted.at(position));
+        found.append(_entries.at(position));
         return found.size() < count;
     });
     return found;
@@ -443,19 +527,15 @@ QList<Product> CatalogPool::search(const QString &text, int count) const
 
 std::optional<Product> CatalogPool::byId(const QString &id) const
 {
-    const auto found = _byId.constFind(id);
-    if (found == _byId.constEnd())
-        return std::nullopt;
-    return _sorted.at(*found);
+    const quint32 *key = _byId.find(id);
+    return key ? std::optional(productOfKey(*key)) : std::nullopt;
 }
 
 std::optional<Product> CatalogPool::byBarcode(const QString &code) const
 {
     const QString wanted = searchKey(code);
-    const auto found = wanted.isEmpty() ? _byBarcode.constEnd() : _byBarcode.constFind(wanted);
-    if (found == _byBarcode.constEnd())
-        return std::nullopt;
-    return _sorted.at(*found);
+    const quint32 *key = wanted.isEmpty() ? nullptr : _byBarcode.find(wanted);
+    return key ? std::optional(productOfKey(*key)) : std::nullopt;
 }
 
 QList<SmartSuggestion> CatalogPool::rankSmartSuggestions(const QString &code) const
@@ -463,13 +543,12 @@ QList<SmartSuggestion> CatalogPool::rankSmartSuggestions(const QString &code) co
     // The pool is in name order, so the first of each bucket in it are the first by bucket, then
     // name; no bucket needs more than the whole list keeps.
     std::array<QList<const Product *>, 3> buckets;
-    for (const Product &product : _sorted) {
-        QList<const Product *> &bucket = buckets.at(size_t(stockBucket(product)));
+    _entries.forEachFrom(0, [&buckets](qsizetype, const PoolEntry &entry) {
+        QList<const Product *> &bucket = buckets.at(size_t(stockBucket(entry.product)));
         if (bucket.size() < kMaxSuggestions)
-            bucket.append(&product);
-        if (buckets.front().size() == kMaxSuggestions)
-            break;
-    }
+            bucket.append(&entry.product);
+        return buckets.front().size() < kMaxSuggestions;
+    });
     QList<const Product *> ranked;
     for (const auto &bucket : buckets)
         ranked.append(bucket);
@@ -481,11 +560,11 @@ QList<SmartSuggestion> CatalogPool::searchSmartSuggestions(const QString &text) 
 {
     const QString lowerText = searchKey(text);
     QList<const Product *> matching;
-    for (qsizetype position = 0; position < _sorted.size() && matching.size() < kMaxSuggestions;
-         ++position) {
-        if (_fields.at(position).matchesSuggestion(lowerText))
-            matching.append(&_sorted.at(position));
-    }
+    _entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
+        if (entry.fields.matchesSuggestion(lowerText))
+            matching.append(&entry.product);
+        return matching.size() < kMaxSuggestions;
+    });
     return toSuggestions(matching);
 }
 

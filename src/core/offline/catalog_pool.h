@@ -3,6 +3,8 @@
 #include "core/db/product_cache_edit.h"
 #include "core/offline/catalog_query.h"
 #include "core/offline/gram_index.h"
+#include "core/offline/pool_blocks.h"
+#include "core/offline/sharded_hash.h"
 
 #include <QHash>
 #include <QList>
@@ -39,9 +41,10 @@ struct PoolChange
 };
 
 // One store's catalogue, decoded once and indexed for the questions the screens ask on every key
-// press and scan: by id, by barcode and by search text. Built on a worker thread, then shared on
-// the UI thread, where writes of the catalogue are applied to it in place. Every answer equals
-// that of the list queries in catalog_query over the stored list.
+// press and scan: by id, by barcode and by search text. Built on a worker thread, then shared;
+// never changed once shared, so that any thread may read it. A write of the catalogue makes a new
+// pool that shares with this one every block of products and every index table it leaves alone.
+// Every answer equals that of the list queries in catalog_query over the stored list.
 class CatalogPool
 {
 public:
@@ -52,10 +55,10 @@ public:
 
     static std::shared_ptr<const CatalogPool> empty();
 
-    bool isEmpty() const { return _sorted.isEmpty(); }
-    qsizetype size() const { return _sorted.size(); }
+    bool isEmpty() const { return _entries.isEmpty(); }
+    qsizetype size() const { return _entries.size(); }
     // Every product, by name, then id.
-    const QList<Product> &products() const { return _sorted; }
+    const PoolBlocks &products() const { return _entries; }
 
     CatalogPage query(const CatalogQuery &query) const;
     // The positions in products(), from `from` up to `to`, of the products that query() with the
@@ -68,31 +71,34 @@ public:
     // The first stored product with that id.
     std::optional<Product> byId(const QString &id) const;
     // Its position in products(); -1 for none.
-    qsizetype positionOf(const QString &id) const { return _byId.value(id, -1); }
+    qsizetype positionOf(const QString &id) const;
     std::optional<Product> byBarcode(const QString &code) const;
     QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
     QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;
 
-    // Applies the changes, in order, as if built again from the changed stored list, when every
-    // change keeps its product's name, id, SKU and barcode, and so its position; false, and
-    // nothing changed, else.
-    bool applyInPlace(const QList<PoolChange> &changes);
-    // A new pool with the changes, in order, as if built again from the changed stored list. The
-    // kept products keep their order and index entries, renumbered past the ones that came or
-    // went: nothing is decoded, sorted or hashed again but the changed products. Positions taken
-    // from this pool stay valid for this pool.
+    // Whether every change keeps its product's name, id, SKU and barcode, and so its place in the
+    // order and in every index: withChanges() then costs only the blocks the products are in.
+    bool keepsPlaces(const QList<PoolChange> &changes) const;
+    // A new pool with the changes, in order, as if built again from the changed stored list.
+    // Only the changed products are decoded, placed and indexed; the kept ones keep their entries,
+    // shared with this pool. Positions taken from this pool stay valid for this pool.
     CatalogPool withChanges(const QList<PoolChange> &changes) const;
 
 private:
     CatalogPool() = default;
     // Indexes the products, taking them over; the pool is empty before.
     void build(QList<Product> &products, const QList<qint64> &seqs);
-    bool keepsItsPlace(const PoolChange &change) const;
-    // Takes over the id and barcode indexes of `before`, the pool this one was made from:
-    // `moved` gives each old position's new one, `left` the old positions that went and
-    // `arrived` the new positions of the products that came.
-    void reindexKeys(const CatalogPool &before, const std::vector<qint64> &moved,
-                     const QList<qsizetype> &left, const QList<qsizetype> &arrived);
+    // Builds the pool afresh from `base`'s products with the changes: when the numbers left
+    // between neighbours in the order run out.
+    static CatalogPool rebuiltWith(const CatalogPool &base, const QList<PoolChange> &changes);
+    // This pool with the edits made to its entries, and its indexes moved past the entries that
+    // `left` (as they were) and that arrived.
+    CatalogPool changedBy(std::vector<PoolBlocks::Edit> edits,
+                          const std::vector<const PoolEntry *> &left,
+                          const std::vector<PoolEntry> &arrivals) const;
+    const PoolEntry *entryOfSeq(qint64 seq) const;
+    // The entry an index names by key.
+    const Product &productOfKey(quint32 key) const;
 
     // Visits the positions from `from` up to `to` of the products matching `lowerText` (all for
     // an empty text) in sorted order, until `visit` returns false.
@@ -100,14 +106,12 @@ private:
                       qsizetype from = 0, qsizetype to = -1) const;
 
     // By name, then id; ties keep their stored order.
-    QList<Product> _sorted;
-    QList<SearchFields> _fields;
-    // The stored place of each product in `_sorted`, and the reverse.
-    QList<qint64> _seqs;
-    QHash<qint64, qsizetype> _bySeq;
-    // Positions in `_sorted` of the first stored product with an id, and with a lower-case barcode.
-    QHash<QString, qsizetype> _byId;
-    QHash<QString, qsizetype> _byBarcode;
+    PoolBlocks _entries;
+    // The key of the entry of each stored place.
+    ShardedHash<qint64, quint32> _bySeq;
+    // Keys of the first stored product with an id, and with a lower-case barcode.
+    ShardedHash<QString, quint32> _byId;
+    ShardedHash<QString, quint32> _byBarcode;
     // Ids and barcodes that more than one product may hold: when the first holder goes, the list
     // is searched for the next.
     QSet<QString> _sharedIds;

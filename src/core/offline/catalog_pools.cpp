@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/observability/error_reporter.h"
+#include "core/platform/free_heap.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -17,16 +18,21 @@ const QString kContext = QStringLiteral("CachedProducts.loadPool");
 
 struct BuiltPool
 {
-    std::shared_ptr<CatalogPool> pool;
+    CatalogPoolPtr pool;
     std::exception_ptr firstFailure;
 };
 
-// Runs on a worker thread.
-BuiltPool buildPool(const QList<StoredProduct> &stored)
+// Runs on a worker thread. The text goes as soon as it is decoded, before the pool is indexed, and
+// what both left behind goes back to the system.
+BuiltPool buildPool(QList<StoredProduct> stored)
 {
     DecodedProducts decoded = decodeProducts(stored);
-    return {std::make_shared<CatalogPool>(std::move(decoded.products), decoded.seqs),
-            decoded.firstFailure};
+    stored = {};
+    BuiltPool built{std::make_shared<const CatalogPool>(std::move(decoded.products), decoded.seqs),
+                    decoded.firstFailure};
+    decoded = {};
+    returnFreeHeap();
+    return built;
 }
 
 // The changed rows as products; an unreadable one leaves the pool as a fresh build would.
@@ -47,10 +53,13 @@ QList<PoolChange> decodeChanges(const QList<ProductRowChange> &changes)
 }
 
 // A large pool takes a while to free: the last holder here lets a worker thread do it.
-void releaseOffThread(std::shared_ptr<CatalogPool> pool)
+void releaseOffThread(CatalogPoolPtr pool)
 {
     if (pool && pool.use_count() == 1 && !pool->isEmpty())
-        QThreadPool::globalInstance()->start([pool = std::move(pool)]() mutable { pool.reset(); });
+        QThreadPool::globalInstance()->start([pool = std::move(pool)]() mutable {
+            pool.reset();
+            returnFreeHeap();
+        });
 }
 
 } // namespace
@@ -128,16 +137,17 @@ QCoro::Task<> CatalogPools::load(QString storeId, quint64 generation,
     QPointer self(this);
     std::optional<HeldPool> pool;
     try {
-        const std::optional<QList<StoredProduct>> stored =
-            co_await _database.loadStoredProducts(storeId);
+        std::optional<QList<StoredProduct>> stored = co_await _database.loadStoredProducts(storeId);
         if (stored && self) {
-            const QFuture<BuiltPool> building = QtConcurrent::run(buildPool, *stored);
+            // The only copy of the text goes to the worker, which frees it once decoded.
+            const QFuture<BuiltPool> building =
+                QtConcurrent::run(buildPool, std::exchange(*stored, {}));
             const BuiltPool built = co_await building;
             if (built.firstFailure)
                 ErrorReporter::report(built.firstFailure, kContext);
             pool = built.pool;
         } else {
-            pool = std::make_shared<CatalogPool>(QList<Product>());
+            pool = CatalogPool::empty();
         }
     } catch (...) {
         ErrorReporter::report(std::current_exception(), kContext);
@@ -186,7 +196,10 @@ void CatalogPools::follow(Slot &slot, const QString &storeId, quint64 write,
         return;
     if (edit.kind == ProductCacheEdit::Kind::rows && edit.storeId == storeId) {
         QList<PoolChange> changes = decodeChanges(edit.changes);
-        if (!slot.pool->applyInPlace(changes)) {
+        if (slot.pool->keepsPlaces(changes)) {
+            // Readers of the held pool keep it as it is; the next one shares all but a few blocks.
+            slot.pool = std::make_shared<const CatalogPool>(slot.pool->withChanges(changes));
+        } else {
             // Meanwhile the held pool stays as it was; questions wait for the rebuilt one.
             if (!slot.loading) {
                 auto outcome = std::make_shared<Outcome>();
@@ -206,8 +219,9 @@ QCoro::Task<> CatalogPools::rebuild(QString storeId, quint64 write, HeldPool bas
     QPointer self(this);
     std::optional<HeldPool> pool;
     try {
-        const QFuture<HeldPool> building = QtConcurrent::run(
-            [base, changes] { return std::make_shared<CatalogPool>(base->withChanges(changes)); });
+        const QFuture<HeldPool> building = QtConcurrent::run([base, changes] {
+            return std::make_shared<const CatalogPool>(base->withChanges(changes));
+        });
         pool = co_await building;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), kContext);

@@ -20,9 +20,10 @@ using CatalogPoolPtr = std::shared_ptr<const CatalogPool>;
 
 // The decoded catalogue of each store, kept in memory between questions. The stored products are
 // read on the database's thread and decoded on a worker thread; the finished pool is handed to the
-// UI thread. Each write of a few products is applied to the held pool in place; only a write of a
-// whole catalogue (or one that failed) builds it again. Only the store asked about last is kept
-// current: it is rebuilt at once when it cannot follow a change, the others are dropped.
+// UI thread. Each write of a few products makes the next pool from the held one, sharing all it
+// leaves alone; only a write of a whole catalogue (or one that failed) builds it again. Only the
+// store asked about last is kept current: it is rebuilt at once when it cannot follow a change, the
+// others are dropped.
 class CatalogPools : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ public:
 
 private:
     using Outcome = SharedOutcome<CatalogPoolPtr>;
-    using HeldPool = std::shared_ptr<CatalogPool>;
+    using HeldPool = CatalogPoolPtr;
     struct Slot
     {
         HeldPool pool;
@@ -58,8 +59,8 @@ private:
     quint64 generation() const;
     void onCacheChanged();
     void onCacheEdited(quint64 write, const ProductCacheEdit &edit);
-    // Applies the edit to the slot's pool when it is the write right after the pool's: in place
-    // at once, or, when products move in the order, by a rebuild on a worker thread.
+    // Applies the edit to the slot's pool when it is the write right after the pool's: at once
+    // when every product keeps its place, else on a worker thread.
     void follow(Slot &slot, const QString &storeId, quint64 write, const ProductCacheEdit &edit);
     QCoro::Task<> rebuild(QString storeId, quint64 write, HeldPool base, QList<PoolChange> changes,
                           std::shared_ptr<Outcome> outcome);

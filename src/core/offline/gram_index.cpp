@@ -1,5 +1,7 @@
 #include "core/offline/gram_index.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <functional>
 
@@ -19,12 +21,8 @@ quint64 trigram(QChar a, QChar b, QChar c)
            c.unicode();
 }
 
-} // namespace
-
-namespace {
-
 template <typename Visit>
-void forEachGram(std::initializer_list<QStringView> fields, Visit visit)
+void forEachGram(const GramIndex::Fields &fields, Visit visit)
 {
     for (QStringView field : fields) {
         for (qsizetype i = 0; i + 1 < field.size(); ++i) {
@@ -35,85 +33,104 @@ void forEachGram(std::initializer_list<QStringView> fields, Visit visit)
     }
 }
 
+// The documents of one gram that a change takes out and puts in, each list increasing.
+struct GramEdit
+{
+    std::vector<quint32> out;
+    std::vector<quint32> in;
+};
+
+void collect(QHash<quint64, GramEdit> &edits, const std::vector<GramIndex::Document> &documents,
+             std::vector<quint32> GramEdit::*list)
+{
+    for (const GramIndex::Document &document : documents) {
+        forEachGram(document.fields, [&](quint64 gram) {
+            std::vector<quint32> &numbers = edits[gram].*list;
+            if (numbers.empty() || numbers.back() != document.number)
+                numbers.push_back(document.number);
+        });
+    }
+}
+
+// One pass over a list: every document of `edit.out` leaves it, every one of `edit.in` joins it.
+QList<quint32> edited(const QList<quint32> &postings, GramEdit &edit)
+{
+    std::sort(edit.out.begin(), edit.out.end());
+    std::sort(edit.in.begin(), edit.in.end());
+    edit.in.erase(std::unique(edit.in.begin(), edit.in.end()), edit.in.end());
+    QList<quint32> kept;
+    kept.reserve(postings.size() + qsizetype(edit.in.size()));
+    std::set_difference(postings.cbegin(), postings.cend(), edit.out.cbegin(), edit.out.cend(),
+                        std::back_inserter(kept));
+    QList<quint32> result;
+    result.reserve(kept.size() + qsizetype(edit.in.size()));
+    std::set_union(kept.cbegin(), kept.cend(), edit.in.cbegin(), edit.in.cend(),
+                   std::back_inserter(result));
+    return result;
+}
+
 } // namespace
 
-void GramIndex::add(quint32 document, std::initializer_list<QStringView> fields)
-{
-    forEachGram(fields, [this, document](quint64 gram) { put(gram, document); });
-}
+GramIndex::GramIndex(qsizetype documents)
+    : _postings(documents / 4)
+{}
 
-GramIndex GramIndex::renumbered(const std::vector<qint64> &numbers) const
+void GramIndex::add(const Document &document)
 {
-    GramIndex index;
-    index._postings.reserve(_postings.size());
-    for (auto it = _postings.cbegin(); it != _postings.cend(); ++it) {
-        Postings documents;
-        documents.reserve(it->size());
-        for (const quint32 document : *it) {
-            if (const qint64 number = numbers[document]; number >= 0)
-                documents.push_back(quint32(number));
-        }
-        if (!documents.empty())
-            index._postings.insert(it.key(), std::move(documents));
-    }
-    return index;
-}
-
-void GramIndex::insert(quint32 document, std::initializer_list<QStringView> fields)
-{
-    forEachGram(fields, [this, document](quint64 gram) {
-        Postings &documents = _postings[gram];
-        const auto place = std::lower_bound(documents.begin(), documents.end(), document);
-        if (place == documents.end() || *place != document)
-            documents.insert(place, document);
+    forEachGram(document.fields, [this, &document](quint64 gram) {
+        QHash<quint64, Postings> &shard = _postings.shard(_postings.shardOf(gram));
+        Postings &documents = shard[gram];
+        if (documents.isEmpty() || documents.back() != document.number)
+            documents.append(document.number);
     });
 }
 
 void GramIndex::append(GramIndex &&later)
 {
-    for (auto it = later._postings.begin(); it != later._postings.end(); ++it) {
-        Postings &documents = _postings[it.key()];
-        if (documents.empty())
-            documents = std::move(it.value());
-        else
-            documents.insert(documents.end(), it->begin(), it->end());
+    for (qsizetype index = 0; index < _postings.shardCount(); ++index) {
+        QHash<quint64, Postings> &mine = _postings.shard(index);
+        QHash<quint64, Postings> &theirs = later._postings.shard(index);
+        for (auto it = theirs.begin(); it != theirs.end(); ++it) {
+            Postings &documents = mine[it.key()];
+            if (documents.isEmpty())
+                documents = std::move(it.value());
+            else
+                documents.append(*it);
+        }
+        theirs.clear();
     }
-    later._postings.clear();
 }
 
-void GramIndex::put(quint64 gram, quint32 document)
+GramIndex GramIndex::changed(const Change &change) const
 {
-    Postings &documents = _postings[gram];
-    if (documents.empty() || documents.back() != document)
-        documents.push_back(document);
+    QHash<quint64, GramEdit> edits;
+    collect(edits, change.left, &GramEdit::out);
+    collect(edits, change.arrived, &GramEdit::in);
+    GramIndex next = *this;
+    for (auto it = edits.begin(); it != edits.end(); ++it) {
+        if (Postings *postings = next._postings.findToChange(it.key())) {
+            *postings = edited(*postings, *it);
+            if (postings->isEmpty())
+                next._postings.remove(it.key());
+        } else if (!it->in.empty()) {
+            next._postings.insert(it.key(), edited({}, *it));
+        }
+    }
+    return next;
 }
 
-const GramIndex::Postings *GramIndex::postings(quint64 gram) const
-{
-    const auto found = _postings.constFind(gram);
-    return found == _postings.constEnd() ? nullptr : &*found;
-}
-
-void GramIndex::forEachCandidate(QStringView needle, quint32 documentCount,
+void GramIndex::forEachCandidate(QStringView needle, quint32 first,
                                  const std::function<bool(quint32)> &visit) const
 {
-    if (needle.size() < 2) {
-        for (quint32 document = 0; document < documentCount; ++document) {
-            if (!visit(document))
-                return;
-        }
-        return;
-    }
-
     // A document that holds the needle holds each of its grams; the rarest leads.
     std::vector<const Postings *> lists;
     if (needle.size() == 2) {
-        lists.push_back(postings(bigram(needle[0], needle[1])));
+        lists.push_back(_postings.find(bigram(needle[0], needle[1])));
     } else {
         for (qsizetype i = 0; i + 2 < needle.size(); ++i)
-            lists.push_back(postings(trigram(needle[i], needle[i + 1], needle[i + 2])));
+            lists.push_back(_postings.find(trigram(needle[i], needle[i + 1], needle[i + 2])));
     }
-    if (std::find(lists.begin(), lists.end(), nullptr) != lists.end())
+    if (lists.empty() || std::find(lists.begin(), lists.end(), nullptr) != lists.end())
         return;
     std::sort(lists.begin(), lists.end(), [](const Postings *a, const Postings *b) {
         return a->size() != b->size() ? a->size() < b->size() : std::less<>()(a, b);
@@ -122,8 +139,9 @@ void GramIndex::forEachCandidate(QStringView needle, quint32 documentCount,
 
     std::vector<Postings::const_iterator> cursors;
     for (const Postings *list : lists)
-        cursors.push_back(list->begin());
-    for (const quint32 document : *lists.front()) {
+        cursors.push_back(std::lower_bound(list->begin(), list->end(), first));
+    for (auto lead = cursors.front(); lead != lists.front()->end(); ++lead) {
+        const quint32 document = *lead;
         bool inAll = true;
         for (size_t k = 1; k < lists.size() && inAll; ++k) {
             cursors[k] = std::lower_bound(cursors[k], lists[k]->end(), document);

@@ -1,41 +1,56 @@
 #pragma once
 
-#include <QHash>
+#include "core/offline/sharded_hash.h"
+
+#include <QList>
 #include <QStringView>
 
+#include <array>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 namespace corvanta {
 
-// Which documents hold a piece of text. Documents are numbered from 0 upwards and added in that
-// order, each with a few fields; every run of two and of three characters of a field lists the
-// documents that hold it, in increasing order.
+// Which documents hold a piece of text. Documents carry numbers that follow their order, with gaps
+// left for documents that come later; each has a few fields, and every run of two and of three
+// characters of a field lists the documents that hold it, in increasing order. Versions of an
+// index made with changed() share the lists that the change leaves alone.
 class GramIndex
 {
 public:
-    void add(quint32 document, std::initializer_list<QStringView> fields);
-    // Takes over the documents of `later`, which all come after this index's own.
+    using Fields = std::array<QStringView, 3>;
+    struct Document
+    {
+        quint32 number = 0;
+        Fields fields;
+    };
+    // Documents that went (with the fields they had) and documents that came. A number may be in
+    // both: that document changed its fields.
+    struct Change
+    {
+        std::vector<Document> left;
+        std::vector<Document> arrived;
+    };
+
+    // Tables sized for the grams of about `documents` documents.
+    explicit GramIndex(qsizetype documents = 0);
+
+    // Documents are added in increasing order.
+    void add(const Document &document);
+    // Takes over the documents of `later`, which all come after this index's own and was sized
+    // for the same count.
     void append(GramIndex &&later);
-    // The same grams with each document d numbered `numbers[d]` instead, or left out where that
-    // is negative. The new numbers keep the documents' order.
-    GramIndex renumbered(const std::vector<qint64> &numbers) const;
-    // Adds a document between others, whose numbers already leave room for it.
-    void insert(quint32 document, std::initializer_list<QStringView> fields);
-    // Visits, in increasing order, every one of `documentCount` documents that may hold `needle`
-    // within one field, until `visit` returns false. Candidates only: the caller checks each.
-    // A single character narrows nothing and visits every document.
-    void forEachCandidate(QStringView needle, quint32 documentCount,
+    GramIndex changed(const Change &change) const;
+    // Visits, in increasing order, every document from `first` on that may hold `needle` (two
+    // characters or more) within one field, until `visit` returns false. Candidates only: the
+    // caller checks each.
+    void forEachCandidate(QStringView needle, quint32 first,
                           const std::function<bool(quint32)> &visit) const;
 
 private:
-    using Postings = std::vector<quint32>;
+    using Postings = QList<quint32>;
 
-    void put(quint64 gram, quint32 document);
-    const Postings *postings(quint64 gram) const;
-
-    QHash<quint64, Postings> _postings;
+    ShardedHash<quint64, Postings> _postings;
 };
 
 } // namespace corvanta

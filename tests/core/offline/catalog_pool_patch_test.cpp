@@ -57,6 +57,14 @@ QStringList dump(const QList<Product> &products)
     return texts;
 }
 
+QStringList dump(const PoolBlocks &products)
+{
+    QStringList texts;
+    for (qsizetype i = 0; i < products.size(); ++i)
+        texts.append(dump(products.at(i)));
+    return texts;
+}
+
 QStringList dump(const QList<SmartSuggestion> &suggestions)
 {
     QStringList texts;
@@ -77,8 +85,8 @@ QStringList dump(const CatalogPage &page)
                                    .arg(page.meta.outOfStockCount);
 }
 
-// Every question the screens ask, answered by both pools alike.
-void expectSameAnswers(const CatalogPool &patched, const CatalogPool &fresh)
+// Every question the screens ask, answered by both pools alike; ids up to `ids` are looked up.
+void expectSameAnswers(const CatalogPool &patched, const CatalogPool &fresh, int ids = 140)
 {
     ASSERT_EQ(dump(patched.products()), dump(fresh.products()));
     const char *const texts[] = {"",      " ",  "r",   "ri",   "RIC",  "rice tea", "ea",
@@ -101,7 +109,7 @@ void expectSameAnswers(const CatalogPool &patched, const CatalogPool &fresh)
             }
         }
     }
-    for (int id = 0; id < 140; ++id) {
+    for (int id = 0; id < ids; ++id) {
         const QString key = QStringLiteral("p%1").arg(id);
         EXPECT_EQ(dump(patched.byId(key)), dump(fresh.byId(key)));
         EXPECT_EQ(patched.positionOf(key), fresh.positionOf(key));
@@ -110,6 +118,43 @@ void expectSameAnswers(const CatalogPool &patched, const CatalogPool &fresh)
         const QString barcode = QStringLiteral(" 20%1 ").arg(code);
         EXPECT_EQ(dump(patched.byBarcode(barcode)), dump(fresh.byBarcode(barcode)));
     }
+}
+
+// A stored list and the pool that follows it by changes only.
+class ChangedPool
+{
+public:
+    explicit ChangedPool(const QList<Product> &products)
+    {
+        for (qsizetype seq = 0; seq < products.size(); ++seq)
+            _stored.insert(seq * 2, products.at(seq));
+        _pool = std::make_unique<CatalogPool>(products, _stored.keys());
+    }
+
+    void change(const QList<PoolChange> &changes)
+    {
+        for (const PoolChange &change : changes) {
+            if (change.product)
+                _stored.insert(change.seq, *change.product);
+            else
+                _stored.remove(change.seq);
+        }
+        _pool = std::make_unique<CatalogPool>(_pool->withChanges(changes));
+    }
+
+    const CatalogPool &pool() const { return *_pool; }
+    CatalogPool fresh() const { return CatalogPool(_stored.values(), _stored.keys()); }
+    const QMap<qint64, Product> &stored() const { return _stored; }
+
+private:
+    QMap<qint64, Product> _stored;
+    std::unique_ptr<CatalogPool> _pool;
+};
+
+Product named(Product product, const QString &name)
+{
+    product.name = name;
+    return product;
 }
 
 JsonObject with(JsonObject product, const char *key, const JsonValue &value)
@@ -229,8 +274,89 @@ TEST(CatalogPoolPatch, AQuestionDuringAWriteWaitsForThePatch)
     const CatalogPoolPtr held = await(pools.pool(kStore));
     const QFuture<void> sale = file.db.patchProductStock(kStore, {{QStringLiteral("p1"), -1.5}});
     const CatalogPoolPtr after = await(pools.pool(kStore));
-    EXPECT_EQ(after, held);
     EXPECT_EQ(after->byId(QStringLiteral("p1"))->stock, 2.5);
+    EXPECT_EQ(held->byId(QStringLiteral("p1"))->stock, 4) << "a pool once shared never changes";
     EXPECT_EQ(pools.loadsStarted(), 1);
     EXPECT_TRUE(sale.isFinished());
+}
+
+// Pools of many blocks changed again and again, past the room left between neighbours in the
+// order: each answers like one built afresh, and the pool it came from stays as it was.
+TEST(CatalogPoolPatch, ChangesAcrossBlocksAnswerLikeAFreshPool)
+{
+    QRandomGenerator random(11);
+    QList<Product> products;
+    for (int id = 0; id < 700; ++id)
+        products.append(Product::fromJson(randomProduct(random, id)));
+    ChangedPool changed(products);
+    const auto at = [&changed](qint64 seq) { return changed.stored().value(seq); };
+    qint64 nextSeq = 1;
+    const auto newProducts = [&](int count, const QString &name) {
+        QList<PoolChange> changes;
+        for (int i = 0; i < count; ++i) {
+            Product product = Product::fromJson(randomProduct(random, 2000 + int(nextSeq)));
+            changes.append({nextSeq += 2, name.isEmpty() ? product : named(product, name)});
+        }
+        return changes;
+    };
+    const std::pair<const char *, std::function<QList<PoolChange>()>> steps[] = {
+        {"stock in many blocks",
+         [&] {
+             QList<PoolChange> changes;
+             for (qint64 seq = 0; seq < 1400; seq += 94)
+                 changes.append({seq, at(seq).withStock(-1)});
+             return changes;
+         }},
+        {"three hundred arrivals in one place",
+         [&] { return newProducts(300, QStringLiteral("oil oil")); }},
+        {"a run of removals that empties blocks",
+         [&] {
+             // A quarter of the names start so: a run of some three hundred in the order.
+             QList<PoolChange> changes;
+             for (auto it = changed.stored().cbegin(); it != changed.stored().cend(); ++it) {
+                 if (it->name.startsWith(u'r'))
+                     changes.append({it.key(), std::nullopt});
+             }
+             return changes;
+         }},
+        {"renames, a removed twin and a stored place changed twice",
+         [&] {
+             return QList<PoolChange>{{10, named(at(10), QStringLiteral("aaa"))},
+                                      {12, named(at(12), QStringLiteral("zzz"))},
+                                      {14, std::nullopt},
+                                      {16, named(at(16), QStringLiteral("tea"))},
+                                      {16, std::nullopt},
+                                      {1000, named(at(1000), QStringLiteral("sugar rice"))}};
+         }},
+        {"twins of kept ids and barcodes arriving before them",
+         [&] {
+             Product twin = at(20);
+             twin.name = QStringLiteral("Twin");
+             return QList<PoolChange>{{-1, twin}, {-3, at(22)}};
+         }},
+        {"everything gone",
+         [&] {
+             QList<PoolChange> changes;
+             for (auto it = changed.stored().cbegin(); it != changed.stored().cend(); ++it)
+                 changes.append({it.key(), std::nullopt});
+             return changes;
+         }},
+        {"a catalogue again", [&] { return newProducts(400, {}); }},
+    };
+    for (const auto &[name, changes] : steps) {
+        SCOPED_TRACE(name);
+        const CatalogPool before = changed.pool().withChanges({});
+        const QStringList beforeProducts = dump(before.products());
+        changed.change(changes());
+        expectSameAnswers(changed.pool(), changed.fresh(), 1500);
+        EXPECT_EQ(dump(before.products()), beforeProducts);
+    }
+    // Each arrival lands right after the one before it, halving the room left there each time.
+    QString name = QStringLiteral("m");
+    for (int i = 0; i < 40; ++i) {
+        name += u'a';
+        changed.change(newProducts(1, name));
+        ASSERT_EQ(dump(changed.pool().search(name, 50)), dump(changed.fresh().search(name, 50)));
+    }
+    expectSameAnswers(changed.pool(), changed.fresh(), 0);
 }

@@ -32,8 +32,26 @@ void keepFirst(std::vector<Candidate> &candidates, qsizetype count)
     candidates.erase(end, candidates.end());
 }
 
+// Visits every product with its position: a pool's blocks one after another.
+template <typename Visit>
+void forEachProduct(const QList<Product> &products, Visit visit)
+{
+    for (qsizetype i = 0; i < products.size(); ++i)
+        visit(i, products[i]);
+}
+
+template <typename Visit>
+void forEachProduct(const PoolBlocks &products, Visit visit)
+{
+    products.forEachFrom(0, [&visit](qsizetype i, const PoolEntry &entry) {
+        visit(i, entry.product);
+        return true;
+    });
+}
+
 // The score of every product by position.
-std::vector<double> scoresByPosition(const QList<Product> &products, const ScoreMap &scores,
+template <typename Products>
+std::vector<double> scoresByPosition(const Products &products, const ScoreMap &scores,
                                      const std::function<qsizetype(const QString &)> &positionOf)
 {
     std::vector<double> byPosition(size_t(products.size()), 0);
@@ -45,42 +63,40 @@ std::vector<double> scoresByPosition(const QList<Product> &products, const Score
                 byPosition[size_t(position)] = it.value();
         }
     } else {
-        for (qsizetype i = 0; i < products.size(); ++i)
-            byPosition[size_t(i)] = scores.value(products[i].id);
+        forEachProduct(products, [&](qsizetype i, const Product &product) {
+            byPosition[size_t(i)] = scores.value(product.id);
+        });
     }
     return byPosition;
 }
 
-} // namespace
-
-QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap &scores,
-                                  Instant now, bool looseOnly,
-                                  const std::function<qsizetype(const QString &)> &positionOf)
+template <typename Products>
+QList<Product> rankProducts(const Products &products, const ScoreMap &scores, Instant now,
+                            bool looseOnly,
+                            const std::function<qsizetype(const QString &)> &positionOf)
 {
     const std::vector<double> scoreAt = scoresByPosition(products, scores, positionOf);
     const Instant cutoff = now - kNewProductAge;
     std::vector<Candidate> fresh;
     std::vector<Candidate> scored;
     std::vector<Candidate> rest;
-    const auto classify = [&](qsizetype index) {
-        const Product &product = products[index];
+    const auto classify = [&](qsizetype index, const Product &product) {
         const double score = scoreAt[size_t(index)];
         (score > 0 ? scored : rest).push_back({index, std::max(score, 0.0), product.updatedAt});
     };
     rest.reserve(size_t(products.size()));
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        const Product &product = products[i];
+    forEachProduct(products, [&](qsizetype i, const Product &product) {
         if (looseOnly && !product.isLooseGood)
-            continue;
+            return;
         if (product.createdAt >= cutoff)
             fresh.push_back({i, 0, product.createdAt});
         else
-            classify(i);
-    }
+            classify(i, product);
+    });
     // New products beyond the first few are ranked with the others.
     std::sort(fresh.begin(), fresh.end(), higherScore);
     for (size_t i = kNewProductsShown; i < fresh.size(); ++i)
-        classify(fresh[i].index);
+        classify(fresh[i].index, products[fresh[i].index]);
     keepFirst(fresh, kNewProductsShown);
     keepFirst(scored, kBrowseLimit - qsizetype(fresh.size()));
     keepFirst(rest, kBrowseLimit - qsizetype(fresh.size() + scored.size()));
@@ -92,6 +108,22 @@ QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap
             ranked.append(products[candidate.index]);
     }
     return ranked;
+}
+
+} // namespace
+
+QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap &scores,
+                                  Instant now, bool looseOnly,
+                                  const std::function<qsizetype(const QString &)> &positionOf)
+{
+    return rankProducts(products, scores, now, looseOnly, positionOf);
+}
+
+QList<Product> rankBrowseProducts(const PoolBlocks &products, const ScoreMap &scores, Instant now,
+                                  bool looseOnly,
+                                  const std::function<qsizetype(const QString &)> &positionOf)
+{
+    return rankProducts(products, scores, now, looseOnly, positionOf);
 }
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/offline/pool_blocks.h"
 #include "domain/instant.h"
 #include "domain/product.h"
 #include "features/pos/utils/product_scores.h"
@@ -23,6 +24,9 @@ inline constexpr std::chrono::days kNewProductAge{7};
 // product's score: large catalogues have few scored products.
 QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap &scores,
                                   Instant now, bool looseOnly = false,
+                                  const std::function<qsizetype(const QString &)> &positionOf = {});
+QList<Product> rankBrowseProducts(const PoolBlocks &products, const ScoreMap &scores, Instant now,
+                                  bool looseOnly = false,
                                   const std::function<qsizetype(const QString &)> &positionOf = {});
 
 } // namespace corvanta

@@ -28,7 +28,7 @@ LocalProductPage LocalProductPage::from(const CatalogPool &pool, const QString &
                                         int page, const QString &status)
 {
     LocalProductPage local;
-    const QList<Product> &all = pool.products();
+    const PoolBlocks &all = pool.products();
     // The pool is sorted by name, then id, in code-unit order: the order the page shows.
     const QList<qsizetype> positions =
         pool.matchingPositions(lowerSearch, false, 0, std::numeric_limits<qsizetype>::max());

@@ -1,0 +1,141 @@
+#include "core/offline/pool_blocks.h"
+
+#include <algorithm>
+
+namespace corvanta {
+
+namespace {
+
+bool keyBelow(const PoolEntry &entry, quint32 key)
+{
+    return entry.key < key;
+}
+
+} // namespace
+
+PoolBlocks::PoolBlocks(std::vector<PoolEntry> sorted)
+{
+    for (size_t first = 0; first < sorted.size(); first += size_t(kBlockSize)) {
+        const size_t last = std::min(sorted.size(), first + size_t(kBlockSize));
+        _blocks.push_back(std::make_shared<const Block>(
+            std::make_move_iterator(sorted.begin() + qsizetype(first)),
+            std::make_move_iterator(sorted.begin() + qsizetype(last))));
+    }
+    index();
+}
+
+void PoolBlocks::index()
+{
+    _starts.clear();
+    _firstKeys.clear();
+    _starts.reserve(_blocks.size());
+    _firstKeys.reserve(_blocks.size());
+    _size = 0;
+    for (const auto &block : _blocks) {
+        _starts.push_back(_size);
+        _firstKeys.push_back(block->front().key);
+        _size += qsizetype(block->size());
+    }
+}
+
+size_t PoolBlocks::blockOf(qsizetype position) const
+{
+    return size_t(std::upper_bound(_starts.cbegin(), _starts.cend(), position) - _starts.cbegin()) -
+           1;
+}
+
+const PoolEntry &PoolBlocks::entry(qsizetype position) const
+{
+    const size_t block = blockOf(position);
+    return (*_blocks[block])[size_t(position - _starts[block])];
+}
+
+qsizetype PoolBlocks::positionOfKey(quint32 key) const
+{
+    const qsizetype position = lowerBound(key);
+    return position < _size && entry(position).key == key ? position : -1;
+}
+
+qsizetype PoolBlocks::lowerBound(quint32 key) const
+{
+    const auto after = std::upper_bound(_firstKeys.cbegin(), _firstKeys.cend(), key);
+    if (after == _firstKeys.cbegin())
+        return 0;
+    const size_t block = size_t(after - _firstKeys.cbegin()) - 1;
+    const Block &entries = *_blocks[block];
+    return _starts[block] +
+           (std::lower_bound(entries.cbegin(), entries.cend(), key, keyBelow) - entries.cbegin());
+}
+
+PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
+{
+    PoolBlocks next;
+    next._blocks.reserve(_blocks.size() + edits.size() / size_t(kBlockSize) + 1);
+    auto edit = edits.begin();
+    const auto cut = [&next](Block &merged) {
+        // A block that grew past twice the size is cut again; an emptied one goes.
+        const size_t parts = merged.size() > size_t(2 * kBlockSize)
+                                 ? (merged.size() + size_t(kBlockSize) - 1) / size_t(kBlockSize)
+                                 : 1;
+        for (size_t part = 0; part < parts && !merged.empty(); ++part) {
+            const auto first = merged.begin() + qsizetype(merged.size() * part / parts);
+            const auto last = merged.begin() + qsizetype(merged.size() * (part + 1) / parts);
+            next._blocks.push_back(std::make_shared<const Block>(std::make_move_iterator(first),
+                                                                 std::make_move_iterator(last)));
+        }
+    };
+    const auto insertionsAt = [&](qsizetype position, Block &merged) {
+        bool kept = true;
+        for (; edit != edits.end() && edit->position == position; ++edit) {
+            if (edit->kind != Edit::Kind::remove)
+                merged.push_back(std::move(edit->entry));
+            kept = kept && edit->kind == Edit::Kind::insertBefore;
+        }
+        return kept;
+    };
+    for (size_t block = 0; block < _blocks.size(); ++block) {
+        const Block &entries = *_blocks[block];
+        const qsizetype start = _starts[block];
+        const qsizetype end = start + qsizetype(entries.size());
+        const bool last = block + 1 == _blocks.size();
+        if (edit == edits.end() || edit->position > end || (edit->position == end && !last)) {
+            next._blocks.push_back(_blocks[block]);
+            continue;
+        }
+        Block merged;
+        merged.reserve(entries.size() + 8);
+        for (size_t index = 0; index < entries.size(); ++index) {
+            if (insertionsAt(start + qsizetype(index), merged))
+                merged.push_back(entries[index]);
+        }
+        if (last)
+            insertionsAt(end, merged);
+        cut(merged);
+    }
+    if (_blocks.empty()) {
+        Block merged;
+        insertionsAt(0, merged);
+        cut(merged);
+    }
+    next.index();
+    return next;
+}
+
+qsizetype PoolBlocks::KeyCursor::seek(quint32 key)
+{
+    const auto &firstKeys = _blocks._firstKeys;
+    const auto after =
+        std::upper_bound(firstKeys.cbegin() + qsizetype(_block), firstKeys.cend(), key);
+    const size_t block = std::max(size_t(after - firstKeys.cbegin()), size_t(1)) - 1;
+    if (block != _block) {
+        _block = block;
+        _index = 0;
+    }
+    const Block &entries = *_blocks._blocks[_block];
+    _index = size_t(
+        std::lower_bound(entries.cbegin() + qsizetype(_index), entries.cend(), key, keyBelow) -
+        entries.cbegin());
+    return _blocks._starts[_block] + qsizetype(_index);
+}
+
+} // namespace corvanta

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/offline/catalog_query.h"
+#include "domain/product.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvanta {
+
+// One product of a pool with what it is found by: its lower-case fields, its stored place and its
+// number in the pool's order (increasing along the order, with gaps for later arrivals).
+struct PoolEntry
+{
+    Product product;
+    SearchFields fields;
+    qint64 seq = 0;
+    quint32 key = 0;
+};
+
+// A pool's products in order, in blocks of a few hundred that never change once made. A changed
+// list copies only the blocks its changes land in and shares the others with the list it came
+// from, so that versions of a large catalogue cost the size of their difference.
+class PoolBlocks
+{
+public:
+    static constexpr qsizetype kBlockSize = 128;
+
+    // A change of the list, at a position of the list it is made to.
+    struct Edit
+    {
+        enum class Kind { insertBefore, replace, remove };
+        qsizetype position = 0;
+        Kind kind = Kind::insertBefore;
+        // Unused for a removal.
+        PoolEntry entry;
+    };
+
+    PoolBlocks() = default;
+    // The entries in order, keys increasing.
+    explicit PoolBlocks(std::vector<PoolEntry> sorted);
+
+    qsizetype size() const { return _size; }
+    bool isEmpty() const { return _size == 0; }
+    const PoolEntry &entry(qsizetype position) const;
+    const Product &at(qsizetype position) const { return entry(position).product; }
+    const Product &operator[](qsizetype position) const { return at(position); }
+    // The position of the entry with that key; -1 for none.
+    qsizetype positionOfKey(quint32 key) const;
+    // The first position whose key is at least `key`; size() for none.
+    qsizetype lowerBound(quint32 key) const;
+
+    // The list with the edits made, which come by position; at one position, insertions come
+    // before the replacement or removal of the entry there.
+    PoolBlocks edited(std::vector<Edit> edits) const;
+
+    // Visits the entries from position `from` on, in order, until `visit` returns false.
+    template <typename Visit>
+    void forEachFrom(qsizetype from, Visit visit) const
+    {
+        if (from >= _size)
+            return;
+        size_t block = blockOf(from);
+        size_t index = size_t(from - _starts[block]);
+        for (; block < _blocks.size(); ++block, index = 0) {
+            const Block &entries = *_blocks[block];
+            for (; index < entries.size(); ++index) {
+                if (!visit(_starts[block] + qsizetype(index), entries[index]))
+                    return;
+            }
+        }
+    }
+
+    // Reads the entries at increasing keys without searching from the start each time.
+    class KeyCursor
+    {
+    public:
+        explicit KeyCursor(const PoolBlocks &blocks)
+            : _blocks(blocks)
+        {}
+        // The position of the entry with `key`, which is not below the last one asked for.
+        qsizetype seek(quint32 key);
+
+    private:
+        const PoolBlocks &_blocks;
+        size_t _block = 0;
+        size_t _index = 0;
+    };
+
+private:
+    using Block = std::vector<PoolEntry>;
+
+    size_t blockOf(qsizetype position) const;
+    void index();
+
+    std::vector<std::shared_ptr<const Block>> _blocks;
+    // The position of each block's first entry, and that entry's key.
+    std::vector<qsizetype> _starts;
+    std::vector<quint32> _firstKeys;
+    qsizetype _size = 0;
+};
+
+} // namespace corvanta
