@@ -174,6 +174,11 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     const QByteArray first = post(network, base + "/sync", sale, "store-main");
     EXPECT_TRUE(first.contains(R"("receiptNumber":"R-000001")")) << first.constData();
     EXPECT_EQ(post(network, base + "/sync", sale, "store-main"), first);
+    // The sale lowered the stock the catalogue serves, once however often it was sent.
+    EXPECT_EQ(parseJson(get(network, base + "/products/prod-rice", "store-main"))
+                  .toMap()
+                  .value(QLatin1String("stock")),
+              JsonValue(39));
     EXPECT_TRUE(get(network, base + "/customers?search=rahim", "store-main").contains("Rahim"));
     const JsonObject day =
         parseJson(get(network, base + "/day-close?businessDate=2025-01-01", "store-main")).toMap();

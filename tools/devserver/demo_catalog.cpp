@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvanta::fake {
 
@@ -288,6 +289,21 @@ QString DemoCatalog::nextStamp()
         std::max(QDateTime::currentDateTimeUtc(),
                  QDateTime::fromString(QStringLiteral("2024-01-15T09:00:00Z"), Qt::ISODate));
     return base.addMSecs(writes).toString(Qt::ISODateWithMs);
+}
+
+void DemoCatalog::moveStock(const QString &storeId, const QJsonArray &lines, int sign)
+{
+    for (const QJsonValue &line : lines) {
+        const int index = indexOf(storeId, line[QLatin1String("productId")].toString());
+        if (index < 0)
+            continue;
+        QJsonObject product = products[index].toObject();
+        const double now = product[QLatin1String("stock")].toDouble() +
+                           sign * line[QLatin1String("quantity")].toDouble();
+        product.insert(QLatin1String("stock"), std::round(now * 1000) / 1000);
+        product.insert(QLatin1String("updatedAt"), nextStamp());
+        products[index] = product;
+    }
 }
 
 void installDemoCatalog(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog)

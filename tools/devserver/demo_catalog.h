@@ -37,6 +37,9 @@ struct DemoCatalog
     bool codeInUse(const QString &storeId, const QString &code) const;
     // A time later than every earlier one, for "updatedAt".
     QString nextStamp();
+    // Moves the store's stock by each line's "quantity" ("productId" names the product) times
+    // `sign`: -1 for a sale, +1 for a voided one.
+    void moveStock(const QString &storeId, const QJsonArray &lines, int sign);
 };
 
 // The catalogue routes of the demo shop: the product list with search, stock filter and paging,

@@ -18,6 +18,7 @@ struct SalesLedgerState
 {
     QTimeZone zone;
     DemoSalesLedger::Now now;
+    DemoSalesLedger::StockReturn stockReturn;
     QMutex mutex;
     QList<QJsonObject> sales;
     QList<QJsonObject> adjustments;
@@ -318,6 +319,8 @@ FakeResponse voidSale(SalesLedgerState &state, const RecordedRequest &request)
                  {"reason", sale[QLatin1String("receiptNumber")]},
                  {"createdAt", now}});
         }
+        if (state.stockReturn)
+            state.stockReturn(storeIdOf(request), sale[QLatin1String("items")].toArray());
         return FakeResponse::json(jsonBytesOf(sale));
     }
     return FakeResponse::error(404, QStringLiteral("SALE_NOT_FOUND"),
@@ -379,6 +382,12 @@ QList<QJsonObject> DemoSalesLedger::sales(const QString &storeId) const
             found.append(*it);
     }
     return found;
+}
+
+void DemoSalesLedger::onVoidReturnStock(StockReturn stockReturn) const
+{
+    QMutexLocker lock(&_state->mutex);
+    _state->stockReturn = std::move(stockReturn);
 }
 
 void DemoSalesLedger::install(FakeBackend &backend) const

@@ -109,6 +109,10 @@ void DemoShop::install(FakeBackend &backend) const
     customers.install(backend);
     // The till's fixed paths first: the catalogue's "/products/:id" would take them.
     const DemoSalesLedger ledger(QTimeZone(6 * 3600));
+    ledger.onVoidReturnStock([catalog](const QString &storeId, const QJsonArray &items) {
+        QMutexLocker lock(&catalog->mutex);
+        catalog->moveStock(storeId, items, +1);
+    });
     ledger.install(backend);
     installDemoTill(backend, catalog, customers, ledger);
     installDemoCatalog(backend, catalog);

@@ -97,6 +97,8 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
             state.cashSales += sale[QLatin1String("total")].toDouble();
         customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
         ledger.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
+        QMutexLocker catalogLock(&state.catalog->mutex);
+        state.catalog->moveStock(storeIdOf(request), sale[QLatin1String("items")].toArray(), -1);
     }
     return FakeResponse::json(
         jsonBytesOf(QJsonObject{{"receiptNumber", state.receipts.value(syncId)}, {"id", syncId}}),
