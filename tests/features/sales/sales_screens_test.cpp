@@ -4,10 +4,12 @@
 #include "features/sales/widgets/sale_card.h"
 
 #include "core/i18n/translator.h"
+#include "core/network/api_client.h"
 #include "core/printing/receipt_data.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/router.h"
 #include "core/sync/sale_submitter.h"
+#include "core/sync/sync_engine.h"
 #include "core/utils/coalesced_reload.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "support/await.h"
@@ -73,7 +75,8 @@ protected:
     void waitForSent(int count)
     {
         ASSERT_TRUE(QTest::qWaitFor(
-            [this, count] { return ledger.sales(QStringLiteral("s1")).size() == count; }, 20000));
+            [this, count] { return ledger.sales(QStringLiteral("s1")).size() == count; }, 20000))
+            << "sent " << ledger.sales(QStringLiteral("s1")).size() << " of " << count;
     }
 
     SalesScreen &openSales(const QString &date, int width = 1280, int height = 720)
@@ -174,21 +177,38 @@ TEST_F(SalesScreensTest, OnlyOwnersAndAdministratorsMayVoid)
         EXPECT_NE(request.method, "PATCH") << request.path.toStdString();
 }
 
+// A drain that sends a long queue tells the screen once per sent row; the history reloads a
+// handful of times, not once per row, and ends on the newest sale. The rows go straight into the
+// ledger here: the road from the till to the ledger is the other tests' business.
 TEST_F(SalesScreensTest, ABurstOfSentSalesReloadsTheHistoryOnlyAFewTimes)
 {
     saveOwnerSession();
     start();
     SalesScreen &history = openSales(QString());
+    waitForSettled(history.provider());
     const qsizetype before = salesRequests();
-    for (int i = 0; i < 200; ++i)
-        sellAtTill();
-    waitForSent(200);
+    const QJsonObject sale{
+        {"paymentMethod", "CASH"},
+        {"discount", 0},
+        {"items", QJsonArray{QJsonObject{
+                      {"productName", "Masala Tea"}, {"quantity", 1}, {"unitPrice", 52.5}}}}};
+    for (int i = 1; i <= 200; ++i) {
+        const QString receipt = QStringLiteral("R-%1").arg(i, 6, 10, QLatin1Char('0'));
+        ledger.recordSale(QStringLiteral("s1"), sale, receipt, QStringLiteral("burst-%1").arg(i));
+        // As the engine does for each sent row.
+        context().api->cache().invalidateStore(QStringLiteral("s1"));
+        Q_EMIT context().syncEngine->syncedCountChanged(i);
+        if (i % 10 == 0)
+            QTest::qWait(5);
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return !history.provider().isLoading() && history.provider().sales().size() == 20 &&
                    history.provider().totalPages() == 10;
         },
-        20000));
+        20000))
+        << history.provider().sales().size() << " rows, " << history.provider().totalPages()
+        << " pages, " << salesRequests() - before << " loads";
     // Let a last reload that was due run out.
     QTest::qWait(int(CoalescedReload::kSettle.count()) * 3);
     waitForSettled(history.provider());
