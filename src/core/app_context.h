@@ -46,6 +46,19 @@ struct FormatContext;
 using SecurityPinModal =
     std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, SecurityPinReason reason)>;
 
+// What the sheet that links an unknown code to a product does once it has closed.
+struct BarcodeLinkActions
+{
+    // The user chose to create a new product with the code (as it stood).
+    std::function<void(const QString &code)> onCreateNew;
+    // The backend took the code as the barcode of the product with this id.
+    std::function<void(const QString &productId)> onLinked;
+};
+
+// Offers to link `code`, which no product has, over `parent`; completes when the sheet has closed.
+using BarcodeLinkModal =
+    std::function<QCoro::Task<>(QWidget *parent, QString code, BarcodeLinkActions actions)>;
+
 // The application-wide objects that start-up creates once and keeps for the whole run. Every
 // screen receives the context and reaches them through it; the context owns none of them. Start-up
 // fills every member; a test fills those that the code under test reads.
@@ -98,6 +111,8 @@ struct AppContext
     // Set by the sign-in feature when it registers its pages. Until it is set, or while there is no
     // root window, a request for the security PIN is answered with no PIN at once.
     SecurityPinModal showSecurityPinModal;
+    // Set by the till feature when it registers its pages; until then an unknown code is refused.
+    BarcodeLinkModal showBarcodeLinkSheet;
 
     // The answer of the HTTP client's security PIN hook.
     QCoro::Task<std::optional<QString>> promptSecurityPin(SecurityPinReason reason);

@@ -212,6 +212,28 @@ QFuture<void> AppDatabase::pruneSyncedBefore(Instant before)
     });
 }
 
+QFuture<bool> AppDatabase::retryFailed(qint64 id)
+{
+    return run([=](DbConnection &connection) {
+        OutboxCompanion row;
+        row.retryCount = 0;
+        row.status = QString(OutboxStatus::pending);
+        return connection.update(DbTable::outbox, row.assignments(),
+                                 QStringLiteral("id = ? AND status = ?"),
+                                 {id, QString(OutboxStatus::failed)}) > 0;
+    });
+}
+
+QFuture<bool> AppDatabase::discardFailed(qint64 id)
+{
+    return run([=](DbConnection &connection) {
+        return connection.write(
+                   DbTable::outbox,
+                   QStringLiteral("DELETE FROM sales_outbox WHERE id = ? AND status = ?"),
+                   {id, QString(OutboxStatus::failed)}) > 0;
+    });
+}
+
 QFuture<QList<OutboxData>> AppDatabase::pendingSales()
 {
     return run([](DbConnection &connection) {

@@ -54,6 +54,11 @@ public:
     // `currentRetryCount` is the count read with the row; the tenth failure is final.
     QFuture<void> markAttemptFailed(qint64 id, int currentRetryCount);
     QFuture<void> pruneSyncedBefore(Instant before);
+    // A row given up on waits again, with its attempts counted afresh; false when the row is not
+    // (or no longer) failed.
+    QFuture<bool> retryFailed(qint64 id);
+    // A row given up on leaves the outbox; false when the row is not (or no longer) failed.
+    QFuture<bool> discardFailed(qint64 id);
     // Rows waiting to be sent, every kind and store, oldest first.
     QFuture<QList<OutboxData>> pendingSales();
     QFuture<int> pendingCount();

@@ -5,6 +5,7 @@
 #include "core/i18n/translator.h"
 #include "core/offline/cached_products.h"
 #include "features/products/widgets/product_form.h"
+#include "features/products/widgets/unit_picker_sheet.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/startup_fixture.h"
@@ -190,6 +191,79 @@ TEST_F(ProductFormScreensTest, EditingPriceAndTaxNeverSendsStockAndGoesBack)
     EXPECT_EQ(body.value(QLatin1String("sellingPrice")), JsonValue(250.5));
     EXPECT_EQ(body.value(QLatin1String("taxRate")), JsonValue(15.0));
     EXPECT_EQ(body.value(QLatin1String("barcode")), JsonValue("8901234567817"));
+}
+
+TEST_F(ProductFormScreensTest, OnAPhoneTheSaveButtonAloneSpansTheForm)
+{
+    startAsTaxedOwner();
+    ProductNewScreen screen(context(), app().router(), {});
+    screen.show();
+    for (const auto &[width, narrow] : {std::pair{400, true}, std::pair{1280, false},
+                                        std::pair{639, true}, std::pair{640, false}}) {
+        SCOPED_TRACE(width);
+        screen.resize(width, 800);
+        QTest::qWait(50);
+        auto *form = screen.findChild<ProductForm *>();
+        ASSERT_TRUE(form);
+        auto *save = field<QPushButton>(form, "productSave");
+        EXPECT_EQ(field<QPushButton>(form, "productCancel")->isVisible(), !narrow);
+        EXPECT_EQ(save->width() >= form->width() - 2, narrow) << save->width();
+    }
+}
+
+TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePickToTheForm)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(field<QPushButton>(screen, "unitMore"), Qt::LeftButton);
+    UnitPickerSheet *sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (sheet = root->findChild<UnitPickerSheet *>()) != nullptr; }, 3000));
+    auto *input = sheet->findChild<QLineEdit *>(QStringLiteral("searchInput"));
+    ASSERT_TRUE(input);
+    for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
+        root->resize(width, height);
+        QTest::qWait(100);
+        saveCheckedPicture(*root, QStringLiteral("unit-picker-sheet-%1.png").arg(width));
+    }
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+        const char *hidden;
+    } cases[] = {
+        {"", "unitRow_kg", nullptr},
+        {"  DOZ ", "unitRow_dozen", "unitRow_kg"},
+        {"zzz", nullptr, "unitRow_pcs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        input->setText(QString::fromLatin1(c.typed));
+        Q_EMIT input->textEdited(input->text());
+        QTest::qWait(50);
+        const auto row = [&](const char *name) {
+            return sheet->findChild<QWidget *>(QString::fromLatin1(name));
+        };
+        if (c.shown) {
+            EXPECT_TRUE(row(c.shown));
+        }
+        if (c.hidden) {
+            EXPECT_FALSE(row(c.hidden));
+        }
+        EXPECT_EQ(sheet->findChild<QWidget *>(QStringLiteral("pickerSheetEmpty")) != nullptr,
+                  c.shown == nullptr);
+    }
+    input->setText(QStringLiteral("doz"));
+    Q_EMIT input->textEdited(input->text());
+    QTest::qWait(50);
+    QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("unitRow_dozen")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *chip = field<QPushButton>(screen, "unit_dozen");
+            return chip && chip->isChecked();
+        },
+        3000));
 }
 
 TEST_F(ProductFormScreensTest, TheFormOnAPhoneAndInArabic)

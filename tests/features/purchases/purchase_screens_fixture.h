@@ -18,10 +18,11 @@ protected:
     template <typename Screen>
     Screen &openAt(const QString &location, int width = kDesktopWidth, int height = 860)
     {
-        if (!root) {
+        // A test may have started the program to fill its database before the first page.
+        if (!root)
             start();
+        if (!root->isVisible())
             root->show();
-        }
         resize(width, height);
         app().router().go(location);
         Screen *screen = nullptr;

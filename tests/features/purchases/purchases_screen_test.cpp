@@ -1,7 +1,12 @@
 #include "features/purchases/screens/purchases_screen.h"
 
+#include "core/db/app_database.h"
+#include "core/sync/sync_engine.h"
+#include "core/widgets/pending_record_list.h"
+#include "core/widgets/range_calendar.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/purchases/providers/purchases_provider.h"
+#include "support/await.h"
 
 #include "purchase_screens_fixture.h"
 
@@ -97,6 +102,102 @@ TEST_F(PurchasesScreenTest, ARowOpensItsPurchase)
     PurchasesScreen &screen = openList();
     clickRow(screen, 1);
     EXPECT_EQ(location(), QStringLiteral("/purchases/p2"));
+}
+
+TEST_F(PurchasesScreenTest, APurchaseTheOutboxGaveUpOnIsSentAgainOrThrownAwayOnlyWhenConfirmed)
+{
+    start();
+    AppDatabase &database = *context().database;
+    const auto queueFailed = [&](const char *syncId, const char *vendor) {
+        const JsonObject payload{{"vendorName", vendor}, {"offlineSyncId", syncId}};
+        const qint64 id =
+            await(database.enqueue(clock.now(), QStringLiteral("/stock-purchases"),
+                                   QStringLiteral("purchase"), QString::fromLatin1(syncId), payload,
+                                   120, QStringLiteral("s1"), QStringLiteral("u-1")));
+        await(database.markAttemptFailed(id, 9));
+        return id;
+    };
+    const qint64 retried = queueFailed("sync-a", "Fresh Farm");
+    const qint64 dropped = queueFailed("sync-b", "Daily Foods");
+    openList();
+    const auto shown = [&] {
+        return root->findChild<PendingRecordList *>(QStringLiteral("purchasesPending"))->shownIds();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().size() == 2; }, 5000))
+        << "given up on, yet listed";
+    savePictures(QStringLiteral("purchases-failed-outbox"));
+    const auto button = [&](const char *prefix, qint64 id) {
+        return root->findChild<QAbstractButton *>(QString::fromLatin1(prefix) +
+                                                  QString::number(id));
+    };
+
+    QTest::mouseClick(button("pendingRetry_", retried), Qt::LeftButton);
+    clock.advance(std::chrono::seconds(10));
+    QCoro::waitFor(context().syncEngine->drain());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QList<qint64>{dropped}; }, 5000));
+
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        QTest::mouseClick(button("pendingDiscard_", dropped), Qt::LeftButton);
+        QWidget *dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget *each :
+                     root->findChildren<QWidget *>(QStringLiteral("confirmationDialog"))) {
+                    if (each->isVisible())
+                        dialog = each;
+                }
+                return dialog != nullptr;
+            },
+            3000));
+        QTest::mouseClick(
+            dialog->findChild<QAbstractButton *>(confirm ? QStringLiteral("confirmationConfirm")
+                                                         : QStringLiteral("confirmationCancel")),
+            Qt::LeftButton);
+        QTest::qWait(300);
+        EXPECT_EQ(shown().isEmpty(), confirm);
+    }
+    EXPECT_EQ(outbox.applied().size(), 1) << "a purchase thrown away is never sent";
+}
+
+TEST_F(PurchasesScreenTest, ACustomRangeIsPickedOnTheCalendarAndADismissedOneChangesNothing)
+{
+    PurchasesScreen &screen = openList();
+    const auto calendar = [&]() -> RangeCalendar * {
+        for (RangeCalendar *each : root->findChildren<RangeCalendar *>()) {
+            if (each->isVisible())
+                return each;
+        }
+        return nullptr;
+    };
+    const auto openCalendar = [&](const char *from) {
+        click(from);
+        if (!QTest::qWaitFor([&] { return calendar() != nullptr; }, 3000))
+            throw std::runtime_error("no calendar");
+        return calendar();
+    };
+    const auto control = [](RangeCalendar *shown, const QString &name) {
+        return shown->findChild<QAbstractButton *>(name);
+    };
+
+    QTest::mouseClick(control(openCalendar("preset_custom"), QStringLiteral("calendarCancel")),
+                      Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(screen.provider().preset(), QStringLiteral("month")) << "dismissed: as it was";
+    EXPECT_EQ(find("preset_custom")->text(), QStringLiteral("Custom"));
+
+    RangeCalendar *shown = openCalendar("preset_custom");
+    for (int tap = 0; tap < 2; ++tap)
+        QTest::mouseClick(shown->findChild<QWidget *>(QStringLiteral("calendarDay1")),
+                          Qt::LeftButton);
+    QTest::mouseClick(control(shown, QStringLiteral("calendarConfirm")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.provider().preset() == u"custom"; }, 3000));
+    EXPECT_EQ(screen.provider().customFrom(), QStringLiteral("2025-01-01"));
+    EXPECT_EQ(screen.provider().customTo(), QStringLiteral("2025-01-01"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find("preset_custom")->text() == u"1 Jan 2025 – 1 Jan 2025"; }, 3000));
+    savePictures(QStringLiteral("purchases-custom-range"));
 }
 
 TEST_F(PurchasesScreenTest, Pictures)

@@ -5,9 +5,13 @@
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/tel_link.h"
 
+#include "support/recording_url_launcher.h"
+
 #include "purchase_screens_fixture.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -148,6 +152,34 @@ TEST(TelLink, KeepsOnlyDialableCharacters)
         SCOPED_TRACE(c.phone);
         const std::optional<QUrl> url = telLink(QString::fromUtf8(c.phone));
         EXPECT_EQ(url ? url->toString(QUrl::FullyEncoded) : QString(), QString::fromLatin1(c.url));
+    }
+}
+
+TEST_F(SupplierScreensTest, ThePhoneIsCopiedOnADeskCalledOnAPhoneAndChattedWithEverywhere)
+{
+    auto launcher = std::make_unique<RecordingUrlLauncher>();
+    RecordingUrlLauncher &urls = *launcher;
+    plugins.add(QString(UrlLauncher::kPluginName), std::move(launcher));
+    for (const int width : {kDesktopWidth, 400}) {
+        SCOPED_TRACE(width);
+        urls.opened.clear();
+        QGuiApplication::clipboard()->clear();
+        if (root)
+            openAt<SuppliersScreen>(QStringLiteral("/suppliers"), width);
+        openAt<SupplierDetailScreen>(QStringLiteral("/suppliers/s-1"), width);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierWhatsApp") != nullptr; }, 5000));
+        const bool desk = width == kDesktopWidth;
+        EXPECT_EQ(find("supplierCopyPhone") != nullptr, desk);
+        EXPECT_EQ(find("supplierCall") != nullptr, !desk);
+        click(desk ? "supplierCopyPhone" : "supplierCall");
+        click("supplierWhatsApp");
+        ASSERT_EQ(urls.opened.size(), desk ? 1 : 2);
+        if (desk)
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("+880 1712-345678"));
+        else
+            EXPECT_EQ(urls.opened.first().toString(), QStringLiteral("tel:+8801712345678"));
+        EXPECT_TRUE(urls.opened.last().toString().contains(u"8801712345678"))
+            << urls.opened.last().toString().toStdString();
     }
 }
 

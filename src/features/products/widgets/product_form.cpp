@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -359,20 +361,44 @@ void ProductForm::showTaxChips()
 QWidget *ProductForm::actionBar()
 {
     auto *bar = new QWidget;
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    auto *cancel = new QPushButton(_app.translator->tr(QStringLiteral("common.cancel")));
-    cancel->setObjectName(QStringLiteral("productCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, this, &ProductForm::cancelled);
+    bar->setObjectName(QStringLiteral("productActionBar"));
+    _actionRow = new QHBoxLayout(bar);
+    _actionRow->setContentsMargins(0, 0, 0, 0);
+    _actionSpacer = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    _actionRow->addItem(_actionSpacer);
+    _cancel = new QPushButton(_app.translator->tr(QStringLiteral("common.cancel")));
+    _cancel->setObjectName(QStringLiteral("productCancel"));
+    _cancel->setProperty("variant", QStringLiteral("text"));
+    connect(_cancel, &QPushButton::clicked, this, &ProductForm::cancelled);
     _save = new QPushButton(_options.submitLabel);
     _save->setObjectName(QStringLiteral("productSave"));
     _save->setMinimumHeight(48);
     connect(_save, &QPushButton::clicked, this, &ProductForm::submit);
-    row->addWidget(cancel);
-    row->addWidget(_save);
+    _actionRow->addWidget(_cancel);
+    _actionRow->addWidget(_save);
+    fitActionBar();
     return bar;
+}
+
+void ProductForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitActionBar();
+}
+
+void ProductForm::fitActionBar()
+{
+    if (!_actionRow)
+        return;
+    const bool narrow = window()->width() < 640;
+    _cancel->setVisible(!narrow);
+    // An expanding spacer would share the row with an expanding button, whatever its stretch.
+    _actionSpacer->changeSize(0, 0, narrow ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                              QSizePolicy::Minimum);
+    _save->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Preferred,
+                         QSizePolicy::Fixed);
+    _actionRow->setContentsMargins(0, narrow ? 16 : 0, 0, narrow ? 16 : 0);
+    _actionRow->invalidate();
 }
 
 QString ProductForm::snapshot() const

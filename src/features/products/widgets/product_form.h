@@ -5,9 +5,11 @@
 #include <QWidget>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace corvanta {
@@ -47,7 +49,13 @@ Q_SIGNALS:
     void submitted(const ProductFormData &data);
     void cancelled();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Below 640 the save button alone spans the width, kept clear of the last section; the page
+    // header's back button stands in for cancel.
+    void fitActionBar();
     QWidget *card(const QString &titleKey, QWidget *trailing = nullptr);
     QWidget *labelled(const QString &labelKey, QWidget *field, bool required = false);
     QWidget *barcodeSection();
@@ -83,6 +91,9 @@ private:
     QLineEdit *_taxRate = nullptr;
     QList<QPushButton *> _taxChips;
     QPushButton *_save = nullptr;
+    QPushButton *_cancel = nullptr;
+    QHBoxLayout *_actionRow = nullptr;
+    QSpacerItem *_actionSpacer = nullptr;
 };
 
 } // namespace corvanta

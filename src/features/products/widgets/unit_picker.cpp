@@ -2,9 +2,10 @@
 
 #include "core/i18n/translator.h"
 #include "core/utils/units.h"
+#include "features/products/widgets/unit_picker_sheet.h"
 
 #include <QGridLayout>
-#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 namespace corvanta {
@@ -13,23 +14,6 @@ namespace {
 
 constexpr int kColumns = 3;
 const char *const kQuickUnits[] = {"pcs", "kg", "liter", "packet", "box", "bag", "dozen"};
-
-const char *familyName(UnitFamily family)
-{
-    switch (family) {
-    case UnitFamily::count:
-        return "count";
-    case UnitFamily::weight:
-        return "weight";
-    case UnitFamily::volume:
-        return "volume";
-    case UnitFamily::length:
-        return "length";
-    case UnitFamily::area:
-        return "area";
-    }
-    return "count";
-}
 
 } // namespace
 
@@ -89,19 +73,18 @@ void UnitPicker::rebuild()
     auto *more = new QPushButton(_translator.tr(QStringLiteral("product.moreUnits")));
     more->setObjectName(QStringLiteral("unitMore"));
     more->setProperty("variant", QStringLiteral("text"));
-    auto *menu = new QMenu(more);
-    for (UnitFamily family : {UnitFamily::count, UnitFamily::weight, UnitFamily::volume,
-                              UnitFamily::length, UnitFamily::area}) {
-        QMenu *group = menu->addMenu(_translator.tr(QStringLiteral("unitFamily.") +
-                                                    QString::fromLatin1(familyName(family))));
-        for (const Unit &unit : unitsInFamily(family)) {
-            const QString code = unit.code;
-            QAction *action = group->addAction(_translator.tr(QStringLiteral("unit.") + code));
-            connect(action, &QAction::triggered, this, [this, code] { Q_EMIT unitSelected(code); });
-        }
-    }
-    more->setMenu(menu);
+    connect(more, &QPushButton::clicked, this, [this] { openSheet(); });
     place(more);
+}
+
+QCoro::Task<> UnitPicker::openSheet()
+{
+    QPointer self(this);
+    const QString current = _unit;
+    const std::optional<QString> picked =
+        co_await UnitPickerSheet::pick(this, _translator, current);
+    if (self && picked)
+        Q_EMIT unitSelected(*picked);
 }
 
 } // namespace corvanta

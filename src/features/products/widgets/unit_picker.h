@@ -2,13 +2,15 @@
 
 #include <QWidget>
 
+#include <QCoroTask>
+
 namespace corvanta {
 
 class Translator;
 
 // The unit of a product: chips for the common units (and the current one when it is not among
-// them) and a menu of every unit of the units table by family. It keeps no unit of its own: the
-// owner hears the choice and shows it again with setUnit.
+// them) and a searchable sheet of every unit of the units table by family. It keeps no unit of its
+// own: the owner hears the choice and shows it again with setUnit.
 class UnitPicker : public QWidget
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    QCoro::Task<> openSheet();
 
     const Translator &_translator;
     QString _unit;

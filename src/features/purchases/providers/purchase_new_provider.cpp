@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace corvanta {
 
 namespace {
@@ -35,6 +37,27 @@ std::optional<double> parsed(const QString &text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
+// A form parked while its user creates a missing product. Memory only: it outlives the screen,
+// not the program.
+struct PurchaseDraft
+{
+    QString owner;
+    QString vendorName;
+    QString invoice;
+    QString purchaseDate;
+    QString paymentStatus;
+    QString paymentMethod;
+    QString paidAmount;
+    QString notes;
+    QList<PurchaseFormLine> lines;
+};
+
+std::optional<PurchaseDraft> &pendingDraft()
+{
+    static std::optional<PurchaseDraft> draft;
+    return draft;
+}
+
 } // namespace
 
 double PurchaseFormLine::lineTotal() const
@@ -45,7 +68,7 @@ double PurchaseFormLine::lineTotal() const
 PurchaseNewProvider::PurchaseNewProvider(ApiClient &client, const Translator &translator,
                                          const Clock &clock, QString timeZone,
                                          SaleSubmitter *submitter, std::optional<QString> storeId,
-                                         QObject *parent)
+                                         QString userId, QObject *parent)
     : QObject(parent)
     , _api(client)
     , _translator(translator)
@@ -53,16 +76,64 @@ PurchaseNewProvider::PurchaseNewProvider(ApiClient &client, const Translator &tr
     , _timeZone(std::move(timeZone))
     , _submitter(submitter)
     , _storeId(std::move(storeId))
+    , _userId(std::move(userId))
     , _offlineSyncId(SaleSubmitter::newUuidV4())
 {
     _purchaseDate = todayText();
-    _lines.append(newLine());
+    restoreDraft();
+    if (_lines.isEmpty())
+        _lines.append(newLine());
+    // What came back is no new typing: it asks nothing until the vendor or invoice changes.
+    _lastSupplierFields = supplierFieldsKey();
     _duplicateTimer.setSingleShot(true);
     _duplicateTimer.setInterval(400);
     connect(&_duplicateTimer, &QTimer::timeout, this, [this] {
         checkDuplicate(supplierFieldsKey(), _invoice.trimmed(), _vendorName.trimmed());
     });
     fetchVendors();
+}
+
+QString PurchaseNewProvider::draftOwner() const
+{
+    return _userId + QChar(0) + _storeId.value_or(QString());
+}
+
+void PurchaseNewProvider::stashDraft() const
+{
+    pendingDraft() = PurchaseDraft{.owner = draftOwner(),
+                                   .vendorName = _vendorName,
+                                   .invoice = _invoice,
+                                   .purchaseDate = _purchaseDate,
+                                   .paymentStatus = _paymentStatus,
+                                   .paymentMethod = _paymentMethod,
+                                   .paidAmount = _paidAmount,
+                                   .notes = _notes,
+                                   .lines = _lines};
+}
+
+bool PurchaseNewProvider::hasDraft()
+{
+    return pendingDraft().has_value();
+}
+
+void PurchaseNewProvider::restoreDraft()
+{
+    std::optional<PurchaseDraft> draft = std::exchange(pendingDraft(), std::nullopt);
+    // Another user's purchase, or lines of another store's products, are not this form's.
+    if (!draft || draft->owner != draftOwner())
+        return;
+    _vendorName = draft->vendorName;
+    _invoice = draft->invoice;
+    if (!draft->purchaseDate.isEmpty())
+        _purchaseDate = draft->purchaseDate;
+    _paymentStatus = draft->paymentStatus;
+    _paymentMethod = draft->paymentMethod;
+    _paidAmount = draft->paidAmount;
+    _notes = draft->notes;
+    for (PurchaseFormLine line : std::as_const(draft->lines)) {
+        line.serial = nextSerial();
+        _lines.append(line);
+    }
 }
 
 PurchaseFormLine PurchaseNewProvider::newLine() const

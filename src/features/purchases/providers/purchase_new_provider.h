@@ -47,9 +47,11 @@ class PurchaseNewProvider : public QObject
     Q_OBJECT
 
 public:
+    // Takes back the form parked by `stashDraft` when the same user opens it in the same store;
+    // a parked form of another user or store is dropped.
     PurchaseNewProvider(ApiClient &client, const Translator &translator, const Clock &clock,
                         QString timeZone, SaleSubmitter *submitter, std::optional<QString> storeId,
-                        QObject *parent = nullptr);
+                        QString userId, QObject *parent = nullptr);
 
     const QList<PurchaseFormLine> &lines() const { return _lines; }
     const QString &vendorName() const { return _vendorName; }
@@ -98,6 +100,11 @@ public:
     // A store switch: the lines name the old store's products.
     void resetLines();
 
+    // Parks the form, as typed, for the next new-purchase form of this run (the user leaves to
+    // create a missing product and comes back). Replaces what was parked before.
+    void stashDraft() const;
+    static bool hasDraft();
+
     // The body to send, or the translation key of what is wrong.
     std::variant<JsonObject, QString> buildBody() const;
     // None on success, else the text to show.
@@ -111,6 +118,8 @@ private:
     PurchaseFormLine newLine() const;
     QString todayText() const;
     QString supplierFieldsKey() const;
+    QString draftOwner() const;
+    void restoreDraft();
     void supplierFieldsChanged();
     QCoro::Task<> checkDuplicate(QString key, QString invoice, QString vendor);
 
@@ -120,6 +129,7 @@ private:
     QString _timeZone;
     SaleSubmitter *_submitter;
     std::optional<QString> _storeId;
+    QString _userId;
     QList<PurchaseFormLine> _lines;
     QString _vendorName;
     QString _vendorPhone;

@@ -1,12 +1,16 @@
 #include "features/purchases/providers/purchases_provider.h"
 
+#include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "core/sync/sync_engine.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 
 #include <QPointer>
+
+#include <QCoroFuture>
 
 namespace corvanta {
 
@@ -336,6 +340,35 @@ QCoro::Task<BulkPayResult> PurchasesProvider::paySelected(QString paymentMethod)
     _paying = false;
     Q_EMIT changed();
     co_return result;
+}
+
+void PurchasesProvider::setOutbox(AppDatabase *database, SyncEngine *sync)
+{
+    _database = database;
+    _sync = sync;
+}
+
+QCoro::Task<> PurchasesProvider::retryFailed(qint64 rowId)
+{
+    if (!_database)
+        co_return;
+    QPointer self(this);
+    SyncEngine *sync = _sync;
+    try {
+        const bool waiting = co_await _database->retryFailed(rowId);
+        if (self && waiting && sync)
+            sync->requestDrain();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: retry outbox"));
+    }
+}
+
+QCoro::Task<bool> PurchasesProvider::discardFailed(qint64 rowId)
+{
+    if (!_database)
+        co_return false;
+    const bool discarded = co_await _database->discardFailed(rowId);
+    co_return discarded;
 }
 
 } // namespace corvanta

@@ -14,6 +14,9 @@
 
 namespace corvanta {
 
+class AppDatabase;
+class SyncEngine;
+
 class Clock;
 class Translator;
 
@@ -87,6 +90,13 @@ public:
     // Throws the backend's failure; the selection then stays.
     QCoro::Task<BulkPayResult> paySelected(QString paymentMethod);
 
+    // Where purchases recorded offline wait; either may be absent (then nothing waits).
+    void setOutbox(AppDatabase *database, SyncEngine *sync);
+    // A purchase the outbox gave up on is sent again from a fresh count of attempts.
+    QCoro::Task<> retryFailed(qint64 rowId);
+    // A purchase the outbox gave up on is thrown away; false when it was meanwhile sent or retried.
+    QCoro::Task<bool> discardFailed(qint64 rowId);
+
 Q_SIGNALS:
     void changed();
 
@@ -96,6 +106,8 @@ private:
     QCoro::Task<> loadSummary(QString preset, int generation);
 
     PurchasesApiService _api;
+    AppDatabase *_database = nullptr;
+    SyncEngine *_sync = nullptr;
     const Translator &_translator;
     const Clock &_clock;
     QString _timeZone;

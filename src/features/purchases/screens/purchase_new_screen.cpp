@@ -3,11 +3,14 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/platform/clock.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/route_location.h"
 #include "core/router/router.h"
+#include "core/utils/barcode_checks.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
@@ -59,6 +62,9 @@ QLabel *fieldLabel(const QString &text)
     return label;
 }
 
+// Codes this short are keys pressed by a person, not a scan.
+constexpr int kShortestScan = 3;
+
 QLineEdit *textField(const QString &objectName, const QString &text)
 {
     auto *field = new QLineEdit(text);
@@ -71,12 +77,14 @@ QLineEdit *textField(const QString &objectName, const QString &text)
 PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePrefill prefill,
                                      QWidget *parent)
     : QWidget(parent)
+    , WedgeScannerMixin(*app.clock)
     , _app(app)
     , _router(router)
-    , _provider(new PurchaseNewProvider(*app.api, *app.translator, *app.clock,
-                                        purchaseTimeZone(app), app.saleSubmitter,
-                                        app.auth->activeStoreId(), this))
+    , _provider(new PurchaseNewProvider(
+          *app.api, *app.translator, *app.clock, purchaseTimeZone(app), app.saleSubmitter,
+          app.auth->activeStoreId(), app.auth->user() ? app.auth->user()->id : QString(), this))
     , _storeGeneration(app.appState->storeGeneration())
+    , _audio(*app.preferences, app.audio)
 {
     setObjectName(QStringLiteral("purchaseNewScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -86,7 +94,102 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     connect(_provider, &PurchaseNewProvider::changed, this, &PurchaseNewScreen::refresh);
     connect(app.appState, &AppStateProvider::changed, this, &PurchaseNewScreen::followStore);
     build();
+    startWedgeScanner();
     applyPrefill(std::move(prefill));
+}
+
+PurchaseNewScreen::~PurchaseNewScreen()
+{
+    stopWedgeScanner();
+}
+
+void PurchaseNewScreen::onWedgeScan(const QString &code)
+{
+    // Trimmed but not lower-cased: the backend and a new product keep the code as printed.
+    const QString trimmed = code.trimmed();
+    if (trimmed.size() >= kShortestScan)
+        handleBarcode(trimmed);
+}
+
+bool PurchaseNewScreen::shouldIgnoreWedgeKey() const
+{
+    return _linkSheetOpen || WedgeScannerMixin::shouldIgnoreWedgeKey();
+}
+
+QCoro::Task<> PurchaseNewScreen::handleBarcode(QString code)
+{
+    QPointer self(this);
+    try {
+        const std::optional<Product> product = co_await _app.cachedProducts->resolveBarcode(code);
+        if (!self)
+            co_return;
+        if (product) {
+            _audio.play(AppAudio::kSuccess);
+            _provider->applyProduct(*product);
+            co_return;
+        }
+        _audio.play(AppAudio::kError);
+        if (isLinkableBarcode(code) && _app.showBarcodeLinkSheet)
+            co_await openLinkSheet(code);
+        else
+            AppToast::error(this, _app.translator->tr(QStringLiteral("pos.barcodeNotRecognised")));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: scan"));
+        if (self)
+            AppToast::error(this, _app.translator->tr(QStringLiteral("common.error")));
+    }
+}
+
+QCoro::Task<> PurchaseNewScreen::openLinkSheet(QString code)
+{
+    if (_linkSheetOpen)
+        co_return;
+    QPointer self(this);
+    _linkSheetOpen = true;
+    BarcodeLinkActions actions{.onCreateNew =
+                                   [self](const QString &current) {
+                                       if (self)
+                                           self->createProductFor(current);
+                                   },
+                               .onLinked =
+                                   [self](const QString &productId) {
+                                       if (self)
+                                           self->addLinked(productId);
+                                   }};
+    QWidget *parent = this;
+    co_await _app.showBarcodeLinkSheet(parent, code, std::move(actions));
+    if (self)
+        _linkSheetOpen = false;
+}
+
+void PurchaseNewScreen::createProductFor(const QString &code)
+{
+    _provider->stashDraft();
+    RouteLocation target{QStringLiteral("/products/new"), {}};
+    target.setQueryValue(QStringLiteral("barcode"), code);
+    target.setQueryValue(QStringLiteral("returnTo"), QStringLiteral("/purchases/new"));
+    _router.go(target.toString());
+}
+
+QCoro::Task<> PurchaseNewScreen::addLinked(QString productId)
+{
+    // The catalogue's product, so that the line starts from its real cost and stock.
+    QPointer self(this);
+    try {
+        const std::optional<Product> product = co_await _app.cachedProducts->resolveId(productId);
+        if (!self)
+            co_return;
+        if (!product) {
+            AppToast::error(this, _app.translator->tr(QStringLiteral("purchases.productNotFound")));
+            co_return;
+        }
+        _audio.play(AppAudio::kSuccess);
+        _provider->applyProduct(*product);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: linked"));
+        if (self)
+            AppToast::error(this, _app.translator->tr(QStringLiteral("common.error")));
+    }
 }
 
 void PurchaseNewScreen::changeEvent(QEvent *event)
@@ -128,8 +231,12 @@ QCoro::Task<> PurchaseNewScreen::applyPrefill(PurchasePrefill prefill)
     if (prefill.addBarcode) {
         const QString code = *prefill.addBarcode;
         const std::optional<Product> product = co_await _app.cachedProducts->resolveBarcode(code);
-        if (self && product)
+        if (!self)
+            co_return;
+        if (product) {
+            _audio.play(AppAudio::kSuccess);
             _provider->applyProduct(*product);
+        }
     }
 }
 

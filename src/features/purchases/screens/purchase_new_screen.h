@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/keyboard/wedge_scanner_mixin.h"
+#include "core/utils/app_audio.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -26,22 +29,33 @@ struct PurchasePrefill
 
 // Records a stock purchase: the vendor and invoice, the lines with their quantities and costs,
 // how much is paid and how. The page is laid out again only when its shape changes (lines,
-// status, notices), so typing keeps its place.
-class PurchaseNewScreen : public QWidget
+// status, notices), so typing keeps its place. A scanned code adds its product; a code no product
+// has may be linked to one, or the form is parked while the user creates the product.
+class PurchaseNewScreen : public QWidget, private WedgeScannerMixin
 {
     Q_OBJECT
 
 public:
     PurchaseNewScreen(AppContext &app, Router &router, PurchasePrefill prefill,
                       QWidget *parent = nullptr);
+    ~PurchaseNewScreen() override;
 
     PurchaseNewProvider &provider() const { return *_provider; }
     QCoro::Task<> save();
+    // A code from a scanner: its product on the form, else the offer to link it.
+    QCoro::Task<> handleBarcode(QString code);
+    bool linkSheetOpen() const { return _linkSheetOpen; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void onWedgeScan(const QString &code) override;
+    void onWedgeScanningChanged() override {}
+    bool shouldIgnoreWedgeKey() const override;
+    QCoro::Task<> openLinkSheet(QString code);
+    QCoro::Task<> addLinked(QString productId);
+    void createProductFor(const QString &code);
     QString shape() const;
     void refresh();
     void build();
@@ -62,6 +76,8 @@ private:
     QWidget *_content = nullptr;
     QString _builtShape;
     int _storeGeneration;
+    AppAudio _audio;
+    bool _linkSheetOpen = false;
 };
 
 } // namespace corvanta

@@ -16,6 +16,9 @@
 #include "core/utils/time_zones.h"
 #include "core/widgets/app_table_column.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/date_pickers.h"
+#include "core/widgets/day_selection.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
@@ -40,12 +43,16 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 
 namespace corvanta {
 
 namespace {
+
+// About four cards or eight table rows.
+constexpr int kListMinimumHeight = 320;
 
 QPushButton *choiceButton(const QString &objectName, const QString &text, bool checked)
 {
@@ -90,6 +97,7 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     setAttribute(Qt::WA_StyledBackground);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    _provider->setOutbox(app.database, app.syncEngine);
     build();
     connect(_provider, &PurchasesProvider::changed, this, &PurchasesScreen::render);
     connect(app.appState, &AppStateProvider::changed, this, &PurchasesScreen::followStore);
@@ -123,11 +131,19 @@ void PurchasesScreen::build()
 
     delete _content;
     _bodyState = nullptr;
-    _content = new QWidget;
-    // The page fits the window; the header and filters rearrange for narrow windows.
-    _content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    // The page fills the window and its list scrolls; where the header, figures, filters and
+    // unsent purchases leave the list too little room (a phone), the page scrolls instead.
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    _content = scroll;
     layout()->addWidget(_content);
-    _column = new QVBoxLayout(_content);
+    _column = new QVBoxLayout(page);
     _column->setContentsMargins(24, 16, 24, 16);
     _column->setSpacing(12);
     _column->addWidget(header);
@@ -163,6 +179,8 @@ void PurchasesScreen::build()
                                     static_cast<QAbstractItemView *>(_list->cardView())})
         connect(view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex &index) { openRow(index.row()); });
+    // It takes what is left of the window, never under a few rows.
+    _list->setMinimumHeight(kListMinimumHeight);
     _column->addWidget(_list, 1);
     _pages = new PaginationBar(translator);
     connect(_pages, &PaginationBar::pageChangeRequested, _provider, &PurchasesProvider::setPage);
@@ -192,27 +210,73 @@ void PurchasesScreen::changeEvent(QEvent *event)
 QWidget *PurchasesScreen::pendingPurchases()
 {
     // Purchases still in the outbox stay listed, a failed one with its mark, until the backend
-    // has them.
+    // has them or the user throws them away.
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    auto item = [&translator, &format](const OutboxData &row) -> QWidget * {
+    const bool mayAct = mayPay();
+    auto item = [this, &translator, &format, mayAct](const OutboxData &row) -> QWidget * {
         const JsonObject payload = row.payload();
         const QString vendor = payload.value(QStringLiteral("vendorName")).toString();
         auto *line = new QWidget;
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(12, 8, 12, 8);
+        auto *column = new QVBoxLayout(line);
+        column->setContentsMargins(12, 8, 12, 8);
+        auto *layout = new QHBoxLayout;
+        column->addLayout(layout);
         auto *name = new QLabel(
             vendor.isEmpty() ? translator.tr(QStringLiteral("purchases.unknownVendor")) : vendor);
         name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
         layout->addWidget(name, 1);
         layout->addWidget(new QLabel(formatMoney(row.totalAmount, format)));
         layout->addWidget(new PendingChip(translator, row.status));
+        if (mayAct && row.status == OutboxStatus::failed) {
+            // On a line of their own: beside the name they leave a phone no room for it.
+            auto *actions = new QHBoxLayout;
+            actions->addStretch(1);
+            column->addLayout(actions);
+            const qint64 id = row.id;
+            const auto action = [&](const char *key, const char *objectName) {
+                auto *button = new QPushButton(translator.tr(QString::fromLatin1(key)));
+                button->setObjectName(QString::fromLatin1(objectName) + QString::number(id));
+                button->setProperty("variant", QStringLiteral("text"));
+                actions->addWidget(button);
+                return button;
+            };
+            connect(action("purchases.retryPending", "pendingRetry_"), &QPushButton::clicked, this,
+                    [this, id] { _provider->retryFailed(id); });
+            connect(action("purchases.discardPending", "pendingDiscard_"), &QPushButton::clicked,
+                    this, [this, id] { discardPending(id); });
+        }
         return new PendingCard(line);
     };
     auto *pending = new PendingRecordList(QStringLiteral("purchase"), item, nullptr, _app.database,
                                           _app.auth->activeStoreId());
     pending->setObjectName(QStringLiteral("purchasesPending"));
     return pending;
+}
+
+QCoro::Task<> PurchasesScreen::discardPending(qint64 rowId)
+{
+    QPointer self(this);
+    const Translator &translator = *_app.translator;
+    PurchasesProvider *provider = _provider;
+    ConfirmationOptions options{
+        .title = translator.tr(QStringLiteral("purchases.discardPendingTitle")),
+        .message = translator.tr(QStringLiteral("purchases.discardPendingMessage")),
+        .confirmText = translator.tr(QStringLiteral("purchases.discardPending")),
+        .variant = ConfirmationVariant::destructive};
+    const bool confirmed = co_await showConfirmationDialog(this, std::move(options));
+    if (!self || !confirmed)
+        co_return;
+    try {
+        const bool discarded = co_await provider->discardFailed(rowId);
+        if (self && !discarded)
+            AppToast::info(this, translator.tr(QStringLiteral("purchases.discardPendingGone")));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: discard"));
+        if (self)
+            AppToast::error(this, translator.tr(QStringLiteral("common.error")));
+    }
 }
 
 bool PurchasesScreen::mayPay() const
@@ -286,6 +350,14 @@ void PurchasesScreen::renderFilters()
         connect(button, &QPushButton::clicked, this, [this, code] { _provider->setPreset(code); });
         _filters->layout()->addWidget(button);
     }
+    // A picked range names itself on its own pill: a phone has no room for one more row.
+    const bool custom = _provider->preset() == u"custom";
+    QPushButton *customPill = choiceButton(
+        QStringLiteral("preset_custom"),
+        custom ? customRangeText() : translator.tr(QStringLiteral("purchases.preset.custom")),
+        custom);
+    connect(customPill, &QPushButton::clicked, this, [this] { pickCustomRange(); });
+    _filters->layout()->addWidget(customPill);
     for (const char *status : {"ALL", "PAID", "PARTIAL", "UNPAID"}) {
         const QString code = QString::fromLatin1(status);
         auto *button = choiceButton(QStringLiteral("status_") + code,
@@ -295,6 +367,39 @@ void PurchasesScreen::renderFilters()
                 [this, code] { _provider->setStatusFilter(code); });
         _filters->layout()->addWidget(button);
     }
+}
+
+std::optional<DateRange> PurchasesScreen::customRange() const
+{
+    const QDate from = QDate::fromString(_provider->customFrom(), Qt::ISODate);
+    const QDate to = QDate::fromString(_provider->customTo(), Qt::ISODate);
+    if (!from.isValid() || !to.isValid())
+        return std::nullopt;
+    return DateRange{from, to};
+}
+
+QString PurchasesScreen::customRangeText() const
+{
+    const std::optional<DateRange> range = customRange();
+    if (!range)
+        return _app.translator->tr(QStringLiteral("sales.date"));
+    const QLocale locale(_app.format->language);
+    const QString pattern = QStringLiteral("d MMM yyyy");
+    return locale.toString(range->start, pattern) + QStringLiteral(" – ") +
+           locale.toString(range->end, pattern);
+}
+
+QCoro::Task<> PurchasesScreen::pickCustomRange()
+{
+    QPointer self(this);
+    PurchasesProvider *provider = _provider;
+    const std::optional<DateRange> initial = customRange();
+    const std::optional<DateRange> picked =
+        co_await showAppDateRangePicker(*_app.translator, *_app.clock, this, initial);
+    if (!self || !picked)
+        co_return;
+    provider->applyCustomRange(picked->start.toString(Qt::ISODate),
+                               picked->end.toString(Qt::ISODate));
 }
 
 void PurchasesScreen::renderSelectionBar()

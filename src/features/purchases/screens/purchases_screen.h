@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/day_selection.h"
+
 #include <QWidget>
 
 #include <QCoroTask>
@@ -35,6 +37,10 @@ private:
     void build();
     bool mayPay() const;
     QWidget *pendingPurchases();
+    QCoro::Task<> discardPending(qint64 rowId);
+    std::optional<DateRange> customRange() const;
+    QString customRangeText() const;
+    QCoro::Task<> pickCustomRange();
     void render();
     void renderStats();
     void renderFilters();

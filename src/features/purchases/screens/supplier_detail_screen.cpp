@@ -7,18 +7,22 @@
 #include "core/observability/error_reporter.h"
 #include "core/platform/url_launcher.h"
 #include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
+#include "core/utils/whatsapp.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
 #include "core/widgets/stat_card.h"
+#include "core/widgets/window_size.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/tel_link.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
@@ -26,8 +30,10 @@
 #include "features/purchases/widgets/supplier_form_dialog.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -75,6 +81,11 @@ SupplierDetailScreen::SupplierDetailScreen(AppContext &app, Router &router, QStr
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     connect(app.appState, &AppStateProvider::changed, this, &SupplierDetailScreen::followStore);
+    // The contact buttons differ between a desk and a phone.
+    _windowSize = new WindowSize(this, [this](QSize size) {
+        if ((size.width() >= Breakpoints::wide) != _wide)
+            QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
+    });
     build();
     load();
 }
@@ -233,6 +244,7 @@ double SupplierDetailScreen::selectedTotal() const
 void SupplierDetailScreen::build()
 {
     delete _content;
+    _wide = _windowSize->width() >= Breakpoints::wide;
     const Translator &translator = *_app.translator;
     _content = _supplier ? nullptr
                          : makeLoadStateWidget(translator, {.loading = _loading,
@@ -263,18 +275,19 @@ QWidget *SupplierDetailScreen::buildPage()
     column->setSpacing(14);
 
     auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
+    // Four buttons do not fit across a phone: there they wrap.
+    QLayout *actionRow =
+        _wide ? static_cast<QLayout *>(new QHBoxLayout(actions)) : new FlowLayout(actions, 8);
     actionRow->setContentsMargins(0, 0, 0, 0);
-    if (const std::optional<QUrl> tel = telLink(supplier.phone.value_or(QString()))) {
-        auto *call = new QPushButton(translator.tr(QStringLiteral("suppliers.call")));
-        call->setObjectName(QStringLiteral("supplierCall"));
-        call->setProperty("variant", QStringLiteral("outlined"));
-        const QUrl url = *tel;
-        connect(call, &QPushButton::clicked, this, [this, url] {
-            if (_app.urlLauncher)
-                _app.urlLauncher->openUrl(url);
-        });
-        actionRow->addWidget(call);
+    const QString phone = supplier.phone.value_or(QString()).trimmed();
+    if (!phone.isEmpty())
+        addContactButtons(*actionRow, phone);
+    else if (mayRecordPurchases(_app)) {
+        auto *addPhone = new QPushButton(translator.tr(QStringLiteral("suppliers.addPhone")));
+        addPhone->setObjectName(QStringLiteral("supplierAddPhone"));
+        addPhone->setProperty("variant", QStringLiteral("outlined"));
+        connect(addPhone, &QPushButton::clicked, this, [this] { edit(); });
+        actionRow->addWidget(addPhone);
     }
     if (mayRecordPurchases(_app)) {
         auto *editButton = new QPushButton(translator.tr(QStringLiteral("common.edit")));
@@ -359,6 +372,43 @@ QWidget *SupplierDetailScreen::buildPage()
                                             : dueTab());
     column->addStretch();
     return scroll;
+}
+
+void SupplierDetailScreen::addContactButtons(QLayout &row, const QString &phone)
+{
+    const Translator &translator = *_app.translator;
+    // A desk has no phone line to dial from: the number goes to the clipboard instead.
+    if (_wide) {
+        auto *copy = new QPushButton(phone);
+        copy->setObjectName(QStringLiteral("supplierCopyPhone"));
+        copy->setProperty("variant", QStringLiteral("outlined"));
+        copy->setLayoutDirection(Qt::LeftToRight);
+        copy->setToolTip(translator.tr(QStringLiteral("pay.copyNumber")));
+        connect(copy, &QPushButton::clicked, this, [this, phone] {
+            QGuiApplication::clipboard()->setText(phone);
+            AppToast::success(this, _app.translator->tr(QStringLiteral("pay.copied")));
+        });
+        row.addWidget(copy);
+    } else if (const std::optional<QUrl> tel = telLink(phone)) {
+        auto *call = new QPushButton(translator.tr(QStringLiteral("suppliers.call")));
+        call->setObjectName(QStringLiteral("supplierCall"));
+        call->setProperty("variant", QStringLiteral("outlined"));
+        const QUrl url = *tel;
+        connect(call, &QPushButton::clicked, this, [this, url] {
+            if (_app.urlLauncher)
+                _app.urlLauncher->openUrl(url);
+        });
+        row.addWidget(call);
+    }
+    auto *chat = new QPushButton(translator.tr(QStringLiteral("suppliers.whatsapp")));
+    chat->setObjectName(QStringLiteral("supplierWhatsApp"));
+    chat->setProperty("variant", QStringLiteral("outlined"));
+    connect(chat, &QPushButton::clicked, this, [this, phone] {
+        const std::optional<UserInfo> &user = _app.auth->user();
+        const std::optional<QString> country = user ? user->country : std::nullopt;
+        openWhatsApp(_app.urlLauncher, country, QString(), phone);
+    });
+    row.addWidget(chat);
 }
 
 QWidget *SupplierDetailScreen::purchaseRow(const StockPurchase &purchase, bool selectable)

@@ -12,9 +12,12 @@
 #include <optional>
 #include <utility>
 
+class QLayout;
+
 namespace corvanta {
 
 class Router;
+class WindowSize;
 struct AppContext;
 
 // One supplier's page: what the shop owes it, its figures and contact, and three tabs: the
@@ -43,6 +46,7 @@ private:
     QWidget *dueTab();
     QWidget *historyTab();
     QWidget *productsTab();
+    void addContactButtons(QLayout &row, const QString &phone);
     QWidget *purchaseRow(const StockPurchase &purchase, bool selectable);
     void showTab(const QString &tab);
     void followStore();
@@ -59,6 +63,9 @@ private:
     QString _supplierId;
     PurchasesApiService _api;
     int _storeGeneration;
+    WindowSize *_windowSize = nullptr;
+    // Whether the page was built for a window at least `Breakpoints::wide` across.
+    bool _wide = false;
     std::optional<Supplier> _supplier;
     bool _loading = true;
     std::optional<QString> _error;
