@@ -4,7 +4,7 @@
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
-#include "core/providers/app_state_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
@@ -123,8 +123,7 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
         _cursor->resetActiveRow();
         render();
     });
-    connect(app.appState, &AppStateProvider::changed, this, &InventoryScreen::checkStore);
-    checkStore();
+    followStoreSwitches(this, app.appState, [this] { checkStore(); });
     render();
 }
 
@@ -216,14 +215,6 @@ void InventoryScreen::render()
 
 void InventoryScreen::checkStore()
 {
-    const int generation = _app.appState ? _app.appState->storeGeneration() : 0;
-    if (!_storeGeneration) {
-        _storeGeneration = generation;
-        return;
-    }
-    if (*_storeGeneration == generation)
-        return;
-    _storeGeneration = generation;
     QPointer provider(_provider);
     QMetaObject::invokeMethod(
         this,

@@ -6,8 +6,6 @@
 
 #include <QCoroTask>
 
-#include <optional>
-
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -48,7 +46,6 @@ private:
     InventoryTableModel *_model;
     RowCursor *_cursor;
     PageActionBinding *_actions = nullptr;
-    std::optional<int> _storeGeneration;
     QList<QPushButton *> _tabs;
     QLabel *_hint = nullptr;
     QStackedWidget *_body = nullptr;

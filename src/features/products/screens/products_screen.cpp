@@ -6,7 +6,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
-#include "core/providers/app_state_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
@@ -130,8 +130,7 @@ ProductsScreen::ProductsScreen(AppContext &app, Router &router, QString status, 
         _cursor->resetActiveRow();
         render();
     });
-    connect(app.appState, &AppStateProvider::changed, this, &ProductsScreen::checkStore);
-    checkStore();
+    followStoreSwitches(this, app.appState, [this] { checkStore(); });
     render();
     startWedgeScanner();
 }
@@ -338,14 +337,6 @@ void ProductsScreen::resizeEvent(QResizeEvent *event)
 
 void ProductsScreen::checkStore()
 {
-    const int generation = _app.appState ? _app.appState->storeGeneration() : 0;
-    if (!_storeGeneration) {
-        _storeGeneration = generation;
-        return;
-    }
-    if (*_storeGeneration == generation)
-        return;
-    _storeGeneration = generation;
     QPointer provider(_provider);
     QMetaObject::invokeMethod(
         this,

@@ -7,8 +7,6 @@
 
 #include <QCoroTask>
 
-#include <optional>
-
 class QStackedWidget;
 class QLabel;
 class QPushButton;
@@ -68,7 +66,6 @@ private:
     ProductTableModel *_model;
     RowCursor *_cursor;
     PageActionBinding *_actions;
-    std::optional<int> _storeGeneration;
     QStackedWidget *_body = nullptr;
     QWidget *_loading = nullptr;
     QWidget *_errorSlot = nullptr;

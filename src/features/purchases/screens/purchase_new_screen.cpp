@@ -6,8 +6,8 @@
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/platform/clock.h"
-#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
 #include "core/utils/barcode_checks.h"
@@ -83,7 +83,6 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     , _provider(new PurchaseNewProvider(
           *app.api, *app.translator, *app.clock, purchaseTimeZone(app), app.saleSubmitter,
           app.auth->activeStoreId(), app.auth->user() ? app.auth->user()->id : QString(), this))
-    , _storeGeneration(app.appState->storeGeneration())
     , _audio(*app.preferences, app.audio)
 {
     setObjectName(QStringLiteral("purchaseNewScreen"));
@@ -92,7 +91,7 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &PurchaseNewProvider::changed, this, &PurchaseNewScreen::refresh);
-    connect(app.appState, &AppStateProvider::changed, this, &PurchaseNewScreen::followStore);
+    followStoreSwitches(this, app.appState, [this] { followStore(); });
     build();
     startWedgeScanner();
     applyPrefill(std::move(prefill));
@@ -201,10 +200,6 @@ void PurchaseNewScreen::changeEvent(QEvent *event)
 
 void PurchaseNewScreen::followStore()
 {
-    const int generation = _app.appState->storeGeneration();
-    if (generation == _storeGeneration)
-        return;
-    _storeGeneration = generation;
     // The lines name the old store's products and cannot be bought into this one.
     const bool hadLines = !_provider->takenProductIds().isEmpty();
     _provider->resetLines();

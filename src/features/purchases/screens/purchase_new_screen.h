@@ -75,7 +75,6 @@ private:
     PurchaseNewProvider *_provider;
     QWidget *_content = nullptr;
     QString _builtShape;
-    int _storeGeneration;
     AppAudio _audio;
     bool _linkSheetOpen = false;
 };

@@ -8,8 +8,8 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/platform/clock.h"
-#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/router.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
@@ -90,7 +90,6 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     , _provider(new PurchasesProvider(*app.api, *app.translator, *app.clock, purchaseTimeZone(app),
                                       mayRecordPurchases(app), this))
     , _rows(new QStandardItemModel(this))
-    , _storeGeneration(app.appState->storeGeneration())
 {
     setObjectName(QStringLiteral("purchasesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -100,7 +99,7 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     _provider->setOutbox(app.database, app.syncEngine);
     build();
     connect(_provider, &PurchasesProvider::changed, this, &PurchasesScreen::render);
-    connect(app.appState, &AppStateProvider::changed, this, &PurchasesScreen::followStore);
+    followStoreSwitches(this, app.appState, [this] { followStore(); });
 }
 
 void PurchasesScreen::build()
@@ -286,10 +285,6 @@ bool PurchasesScreen::mayPay() const
 
 void PurchasesScreen::followStore()
 {
-    const int generation = _app.appState->storeGeneration();
-    if (generation == _storeGeneration)
-        return;
-    _storeGeneration = generation;
     QMetaObject::invokeMethod(_provider, &PurchasesProvider::resetForStoreSwitch,
                               Qt::QueuedConnection);
 }

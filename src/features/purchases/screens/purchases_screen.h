@@ -62,7 +62,6 @@ private:
     QWidget *_content = nullptr;
     QWidget *_bodyState = nullptr;
     QVBoxLayout *_column = nullptr;
-    int _storeGeneration;
     bool _wideStats = true;
 };
 

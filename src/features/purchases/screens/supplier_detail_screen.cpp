@@ -6,8 +6,8 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/platform/url_launcher.h"
-#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/theme/app_icons.h"
@@ -73,14 +73,13 @@ SupplierDetailScreen::SupplierDetailScreen(AppContext &app, Router &router, QStr
     , _router(router)
     , _supplierId(std::move(supplierId))
     , _api(*app.api)
-    , _storeGeneration(app.appState->storeGeneration())
 {
     setObjectName(QStringLiteral("supplierDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    connect(app.appState, &AppStateProvider::changed, this, &SupplierDetailScreen::followStore);
+    followStoreSwitches(this, app.appState, [this] { followStore(); });
     // The contact buttons differ between a desk and a phone.
     _windowSize = new WindowSize(this, [this](QSize size) {
         if ((size.width() >= Breakpoints::wide) != _wide)
@@ -99,10 +98,6 @@ void SupplierDetailScreen::changeEvent(QEvent *event)
 
 void SupplierDetailScreen::followStore()
 {
-    const int generation = _app.appState->storeGeneration();
-    if (generation == _storeGeneration)
-        return;
-    _storeGeneration = generation;
     // Nothing of the old store may stay on show or be paid.
     _supplier.reset();
     _due.clear();

@@ -62,7 +62,6 @@ private:
     Router &_router;
     QString _supplierId;
     PurchasesApiService _api;
-    int _storeGeneration;
     WindowSize *_windowSize = nullptr;
     // Whether the page was built for a window at least `Breakpoints::wide` across.
     bool _wide = false;

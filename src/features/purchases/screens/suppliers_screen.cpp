@@ -3,7 +3,7 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/providers/app_state_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/theme/app_icons.h"
@@ -37,7 +37,6 @@ SuppliersScreen::SuppliersScreen(AppContext &app, Router &router, QWidget *paren
     , _router(router)
     , _book(new SupplierBookProvider(*app.api, *app.translator, this))
     , _rows(new QStandardItemModel(this))
-    , _storeGeneration(app.appState->storeGeneration())
 {
     setObjectName(QStringLiteral("suppliersScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -46,7 +45,7 @@ SuppliersScreen::SuppliersScreen(AppContext &app, Router &router, QWidget *paren
     outer->setContentsMargins(0, 0, 0, 0);
     build();
     connect(_book, &SupplierBookProvider::changed, this, &SuppliersScreen::render);
-    connect(app.appState, &AppStateProvider::changed, this, &SuppliersScreen::followStore);
+    followStoreSwitches(this, app.appState, [this] { followStore(); });
     _book->load();
 }
 
@@ -59,10 +58,6 @@ void SuppliersScreen::changeEvent(QEvent *event)
 
 void SuppliersScreen::followStore()
 {
-    const int generation = _app.appState->storeGeneration();
-    if (generation == _storeGeneration)
-        return;
-    _storeGeneration = generation;
     _book->resetForStoreSwitch();
 }
 

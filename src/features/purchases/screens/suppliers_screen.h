@@ -45,7 +45,6 @@ private:
     QWidget *_bodyState = nullptr;
     ResponsiveTableOrCards *_list = nullptr;
     QVBoxLayout *_column = nullptr;
-    int _storeGeneration;
 };
 
 } // namespace corvanta

@@ -6,8 +6,8 @@
 #include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
-#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
@@ -84,9 +84,6 @@ SalesScreen::SalesScreen(AppContext &app, Router &router, const QString &date, Q
     , _cursor(new RowCursor([this] { return int(_provider->sales().size()); },
                             [this](int row) { openRow(row); }, this))
     , _syncedReload(new CoalescedReload([this] { return _provider->fetch(); }, this))
-    // The counter's value at opening is the one this screen was made for: the route's period
-    // stands and no second load follows.
-    , _lastStoreGeneration(app.appState ? app.appState->storeGeneration() : 0)
 {
     setObjectName(QStringLiteral("salesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -106,8 +103,9 @@ SalesScreen::SalesScreen(AppContext &app, Router &router, const QString &date, Q
                            {PageActionKind::rowUp, [this] { _cursor->rowUp(); }},
                            {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }}},
                           this);
-    if (app.appState)
-        connect(app.appState, &AppStateProvider::changed, this, &SalesScreen::followStore);
+    // The store the screen opened with is the one it was made for: the route's period stands and no
+    // second load follows.
+    followStoreSwitches(this, app.appState, [this] { followStore(); });
     _syncEngine = app.syncEngine;
     if (_syncEngine) {
         connect(_syncEngine, &SyncEngine::syncedCountChanged, _syncedReload,
@@ -131,9 +129,6 @@ void SalesScreen::changeEvent(QEvent *event)
 
 void SalesScreen::followStore()
 {
-    if (!_app.appState || _app.appState->storeGeneration() == _lastStoreGeneration)
-        return;
-    _lastStoreGeneration = _app.appState->storeGeneration();
     QMetaObject::invokeMethod(
         this,
         [this] {

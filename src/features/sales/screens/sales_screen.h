@@ -52,7 +52,6 @@ private:
     QPointer<SyncEngine> _syncEngine;
     QWidget *_content = nullptr;
     QVBoxLayout *_body = nullptr;
-    int _lastStoreGeneration;
     int _builtColumns = -1;
 };
 
