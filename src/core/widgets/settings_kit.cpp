@@ -6,6 +6,7 @@
 #include "core/theme/style_state.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/painted_icon.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/tap_card.h"
 
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -200,6 +202,22 @@ void styleSettingsField(QLineEdit *field)
 {
     field->setProperty("dense", true);
     field->setMinimumHeight(40);
+}
+
+void addFieldSuffix(QLineEdit *field, const QString &suffix)
+{
+    // A line edit draws only the icons of its actions, so the unit is painted into one.
+    const QFont font = field->font();
+    const QColor colour = AppColors::muted;
+    const QIcon icon = paintedIcon(16, [suffix, font, colour](QPainter &painter, const QRect &box) {
+        QFont unit = font;
+        unit.setPixelSize(box.height() * 7 / 8);
+        unit.setBold(true);
+        painter.setFont(unit);
+        painter.setPen(colour);
+        painter.drawText(box, Qt::AlignCenter, suffix);
+    });
+    field->addAction(icon, QLineEdit::TrailingPosition)->setText(suffix);
 }
 
 } // namespace corvanta

@@ -101,5 +101,7 @@ QWidget *settingsGroup(const QString &caption, const QList<QWidget *> &children,
 
 // The look of the text fields inside settings cards.
 void styleSettingsField(QLineEdit *field);
+// A short unit ("%") shown inside the field at its end.
+void addFieldSuffix(QLineEdit *field, const QString &suffix);
 
 } // namespace corvanta

@@ -74,7 +74,11 @@ protected:
                 return screen && screen->form();
             },
             5000));
-        QTest::qWait(50);
+        // The form is laid out in a few passes after it arrives; a click before the last one
+        // lands on a squeezed widget.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return screen->form()->height() >= screen->form()->minimumSizeHint().height(); },
+            5000));
         return screen;
     }
 

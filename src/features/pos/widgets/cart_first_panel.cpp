@@ -79,7 +79,8 @@ void CartFirstPanel::buildLines(bool wide)
     _list = new CartLineList(
         _cart, nullptr,
         [this](const CartItem &item) {
-            return new CartLineRow(item, _wideLines ? CartLineForm::wide : CartLineForm::compact,
+            return new CartLineRow(item,
+                                   _wideLines ? CartLineForm::invoiceWide : CartLineForm::invoice,
                                    *_lineActions, *_app.translator, *_app.format);
         },
         Qt::Vertical, 8);

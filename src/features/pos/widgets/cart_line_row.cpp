@@ -8,11 +8,14 @@
 #include "core/utils/money_format.h"
 #include "core/utils/units.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/product_thumb.h"
 #include "features/pos/utils/cart_entry.h"
 #include "features/pos/utils/smart_numpad_entry.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +28,49 @@ namespace corvanta {
 
 namespace {
 
-QToolButton *squareButton(const QString &name, char16_t glyph, int side, QColor colour)
+// Sizes of a line's parts by its form; a zero box width lets the part take its own width.
+struct LineShape
+{
+    QMargins margins;
+    int gap;
+    int thumb;
+    int step;
+    int stepIcon;
+    int stepperBox;
+    int totalBox;
+    int removeGap;
+    int remove;
+    int unitColumn;
+};
+
+LineShape shapeOf(CartLineForm form)
+{
+    switch (form) {
+    case CartLineForm::compact:
+        return {{10, 6, 6, 6}, 8, 0, 28, 12, 0, 0, 8, 28, 0};
+    case CartLineForm::wide:
+        return {{10, 6, 6, 6}, 8, 40, 36, 15, 0, 0, 8, 28, 84};
+    case CartLineForm::ticket:
+        return {{10, 8, 6, 8}, 4, 0, 24, 10, 0, 0, 0, 24, 0};
+    case CartLineForm::invoice:
+        return {{14, 12, 14, 12}, 10, 0, 30, 16, 112, 96, 6, 32, 0};
+    case CartLineForm::invoiceWide:
+        return {{20, 12, 20, 12}, 16, 40, 36, 16, 160, 128, 16, 36, 112};
+    }
+    return {};
+}
+
+bool isInvoice(CartLineForm form)
+{
+    return form == CartLineForm::invoice || form == CartLineForm::invoiceWide;
+}
+
+QToolButton *squareButton(const QString &name, char16_t glyph, int side, int icon, QColor colour)
 {
     auto *button = new QToolButton;
     button->setObjectName(name);
-    button->setIcon(IconView::toIcon(glyph, int(side * 0.43 + 0.5), colour));
+    button->setIcon(IconView::toIcon(glyph, icon, colour));
+    button->setIconSize({icon, icon});
     button->setFixedSize(side, side);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
@@ -42,6 +83,11 @@ double stepOf(const CartItem &item)
     return item.isLooseGood ? stepFor(item.unit) : 1;
 }
 
+QString struck(const QString &text)
+{
+    return QStringLiteral("<s>%1</s>").arg(text.toHtmlEscaped());
+}
+
 } // namespace
 
 CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLineActions &actions,
@@ -52,34 +98,36 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     , _format(format)
     , _form(form)
 {
-    const bool wide = form == CartLineForm::wide;
+    const LineShape shape = shapeOf(form);
     const bool ticket = form == CartLineForm::ticket;
+    const bool invoice = isInvoice(form);
     setObjectName(QStringLiteral("posCartLine_") + item.lineId);
     setProperty("posLine", true);
     setProperty("selected", false);
-    setProperty("wide", wide);
+    setProperty("wide", form == CartLineForm::wide || form == CartLineForm::invoiceWide);
     setProperty("ticket", ticket);
+    setProperty("invoice", invoice);
+    setProperty("hovered", false);
 
-    _name = new QLabel;
+    _name = new ElidedLabel;
     _name->setObjectName(QStringLiteral("posLineName"));
-    _name->setTextFormat(Qt::PlainText);
     _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _detail = new QLabel;
     _detail->setObjectName(QStringLiteral("posLineDetail"));
     _detail->setTextFormat(Qt::RichText);
     _detail->setProperty("muted", true);
     _detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    if (wide) {
+    if (shape.unitColumn > 0) {
         _unitPrice = new QLabel;
         _unitPrice->setObjectName(QStringLiteral("posLineUnitPrice"));
-        _unitPrice->setFixedWidth(84);
-        _unitPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        _unitPrice->setTextFormat(Qt::RichText);
+        _unitPrice->setFixedWidth(shape.unitColumn);
+        _unitPrice->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     }
 
-    const int side = wide ? 36 : ticket ? 24 : 28;
     const QString lineId = item.lineId;
-    QToolButton *minus =
-        squareButton(QStringLiteral("posLineMinus"), AppIcons::remove, side, AppColors::primary);
+    QToolButton *minus = squareButton(QStringLiteral("posLineMinus"), AppIcons::remove, shape.step,
+                                      shape.stepIcon, AppColors::primary);
     minus->setAccessibleName(translator.tr(QStringLiteral("scan.decrease")));
     connect(minus, &QToolButton::clicked, this,
             [this, lineId] { _actions.stepDown(lineId, _item.quantity - stepOf(_item)); });
@@ -103,22 +151,35 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     });
     connect(_field, &QLineEdit::returnPressed, this, &CartLineRow::commit);
     connect(_field, &QLineEdit::editingFinished, this, &CartLineRow::commit);
-    QToolButton *plus =
-        squareButton(QStringLiteral("posLinePlus"), AppIcons::add, side, AppColors::primary);
+    QToolButton *plus = squareButton(QStringLiteral("posLinePlus"), AppIcons::add, shape.step,
+                                     shape.stepIcon, AppColors::primary);
     plus->setAccessibleName(translator.tr(QStringLiteral("scan.increase")));
     connect(plus, &QToolButton::clicked, this,
             [this, lineId] { _actions.setQuantity(lineId, _item.quantity + stepOf(_item)); });
-    _total = new QLabel;
+    if (invoice) {
+        _total = new FittedLabel;
+        _total->setFixedWidth(shape.totalBox);
+    } else {
+        _total = new QLabel;
+        _total->setMinimumWidth(ticket ? 0 : 64);
+    }
     _total->setObjectName(QStringLiteral("posLineAmount"));
-    _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _total->setMinimumWidth(ticket ? 0 : 64);
-    QToolButton *remove = squareButton(QStringLiteral("posLineRemove"),
-                                       ticket ? AppIcons::close : AppIcons::deleteOutline,
-                                       ticket ? 24 : 28, AppColors::rose);
-    remove->setProperty("posStep", false);
-    remove->setAutoRaise(true);
-    remove->setAccessibleName(translator.tr(QStringLiteral("common.delete")));
-    connect(remove, &QToolButton::clicked, this, [this, lineId] { _actions.remove(lineId); });
+    _total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    _remove = squareButton(QStringLiteral("posLineRemove"),
+                           ticket ? AppIcons::close : AppIcons::deleteOutline, shape.remove,
+                           invoice ? 16 : int(shape.remove * 0.43 + 0.5), AppColors::rose);
+    _remove->setProperty("posStep", false);
+    _remove->setAutoRaise(true);
+    _remove->setAccessibleName(translator.tr(QStringLiteral("common.delete")));
+    connect(_remove, &QToolButton::clicked, this, [this, lineId] { _actions.remove(lineId); });
+    if (invoice) {
+        // Out of sight until the pointer or the focus comes, yet a tap on its place still removes.
+        _remove->setProperty("invoiceRemove", true);
+        _remove->setFocusPolicy(Qt::TabFocus);
+        _remove->setGraphicsEffect(new QGraphicsOpacityEffect(_remove));
+        _remove->installEventFilter(this);
+        showHover();
+    }
 
     _overstock = new QFrame;
     _overstock->setObjectName(QStringLiteral("posLineOverstock"));
@@ -127,7 +188,8 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     notice->addWidget(new IconView(AppIcons::warningAmber, 16, QColor(AppColors::warning)));
     _overstockText = new ElidedLabel;
     _overstockText->setObjectName(QStringLiteral("posLineOverstockText"));
-    _overstockText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _overstockText->setSizePolicy(invoice ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                  QSizePolicy::Preferred);
     notice->addWidget(_overstockText, 1);
     _fixStock = new QPushButton(translator.tr(QStringLiteral("pos.fixStock")));
     _fixStock->setObjectName(QStringLiteral("posLineFixStock"));
@@ -141,42 +203,34 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     notice->addWidget(_fixStock);
     _overstock->hide();
 
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(shape.margins);
     if (ticket) {
         // A card of the dock's tape: the warning stands in the price line's place, the remove
         // mark in the top end corner.
         setFixedSize(kTicketWidth, kTicketHeight);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(10, 8, 6, 8);
         column->setSpacing(2);
         auto *top = new QHBoxLayout;
         top->setSpacing(0);
         top->addWidget(_name, 1);
-        top->addWidget(remove, 0, Qt::AlignTop);
+        top->addWidget(_remove, 0, Qt::AlignTop);
         column->addLayout(top);
         column->addWidget(_detail);
         column->addWidget(_overstock);
         column->addStretch(1);
         auto *bottom = new QHBoxLayout;
-        bottom->setSpacing(4);
-        auto *stepper = new QFrame;
-        stepper->setObjectName(QStringLiteral("posTicketStepper"));
-        auto *steps = new QHBoxLayout(stepper);
-        steps->setContentsMargins(0, 0, 0, 0);
-        steps->setSpacing(0);
-        steps->addWidget(minus);
-        steps->addWidget(_quantity);
-        steps->addWidget(_field);
-        steps->addWidget(plus);
-        bottom->addWidget(stepper);
+        bottom->setSpacing(shape.gap);
+        bottom->addWidget(quantityControls(minus, plus));
         bottom->addWidget(_total, 1);
         column->addLayout(bottom);
     } else {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(10, 6, 6, 6);
         column->setSpacing(4);
         auto *row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(shape.gap);
         column->addLayout(row);
+        if (shape.thumb > 0)
+            row->addWidget(new ProductThumb(
+                nullptr, {.imageUrl = item.imageUrl, .size = shape.thumb, .radius = 10}));
         auto *info = new QVBoxLayout;
         info->setSpacing(0);
         info->addWidget(_name);
@@ -184,15 +238,75 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
         row->addLayout(info, 1);
         if (_unitPrice)
             row->addWidget(_unitPrice);
-        row->addWidget(minus);
-        row->addWidget(_quantity);
-        row->addWidget(_field);
-        row->addWidget(plus);
-        row->addWidget(_total);
-        row->addWidget(remove);
-        column->addWidget(_overstock);
+        row->addWidget(quantityControls(minus, plus));
+        auto *end = new QHBoxLayout;
+        end->setSpacing(shape.removeGap);
+        end->addWidget(_total);
+        end->addWidget(_remove);
+        row->addLayout(end);
+        // The inline notice is as wide as its words on an invoice card; full width elsewhere.
+        column->addWidget(_overstock, 0, invoice ? Qt::AlignLeading : Qt::Alignment());
     }
     present(item, std::nullopt, false);
+}
+
+// Minus, the quantity (or its field) and plus: loose on a panel row, in a frame on a ticket, in
+// a pill centred in a fixed box on an invoice card.
+QWidget *CartLineRow::quantityControls(QToolButton *minus, QToolButton *plus)
+{
+    const LineShape shape = shapeOf(_form);
+    const bool invoice = isInvoice(_form);
+    auto *stepper = new QFrame;
+    stepper->setObjectName(invoice                         ? QStringLiteral("posInvoiceStepper")
+                           : _form == CartLineForm::ticket ? QStringLiteral("posTicketStepper")
+                                                           : QStringLiteral("posLineStepper"));
+    auto *steps = new QHBoxLayout(stepper);
+    steps->setContentsMargins(invoice ? QMargins(4, 4, 4, 4) : QMargins());
+    steps->setSpacing(invoice ? 4 : _form == CartLineForm::ticket ? 0 : shape.gap);
+    steps->addWidget(minus);
+    steps->addWidget(_quantity);
+    steps->addWidget(_field);
+    steps->addWidget(plus);
+    if (!invoice)
+        return stepper;
+    auto *box = new QWidget;
+    box->setFixedWidth(shape.stepperBox);
+    auto *centre = new QHBoxLayout(box);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(stepper, 0, Qt::AlignCenter);
+    return box;
+}
+
+void CartLineRow::showDetail(const CartItem &item)
+{
+    const bool promoted = item.originalUnitPrice.has_value();
+    const QString promo = QColor(AppColors::rose).name();
+    const QString price = formatMoney(item.unitPrice, _format).toHtmlEscaped();
+    const QString shownPrice =
+        promoted ? QStringLiteral("<b style='color:%1'>%2</b>").arg(promo, price) : price;
+    _name->setText(item.productName);
+    if (_unitPrice) {
+        // A wide row names the unit under the name and prices it in its own column; the invoice
+        // also shows the price before the promotion, struck, above it.
+        _detail->setText(unitName().toHtmlEscaped());
+        const bool showOriginal = promoted && _form == CartLineForm::invoiceWide;
+        _unitPrice->setText(showOriginal ? struck(formatMoney(*item.originalUnitPrice, _format)) +
+                                               QStringLiteral("<br>") + shownPrice
+                                         : shownPrice);
+        return;
+    }
+    QString detail = promoted
+                         ? struck(formatMoney(*item.originalUnitPrice, _format)) + u' ' + shownPrice
+                     : _form == CartLineForm::invoice ? QStringLiteral("<b>%1</b>").arg(price)
+                                                      : price;
+    // A ticket's or an invoice card's stepper already shows the quantity: the price line names
+    // the unit alone.
+    if (_form == CartLineForm::compact)
+        detail += QStringLiteral(" \u00d7 ") + formatQuantity(item.quantity, _format) + u' ' +
+                  unitName().toHtmlEscaped();
+    else
+        detail += QStringLiteral(" \u00b7 ") + unitName().toHtmlEscaped();
+    _detail->setText(detail);
 }
 
 QString CartLineRow::unitName() const
@@ -220,32 +334,7 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
                                  : formatQuantity(item.quantity, _format));
     if (!itemChanged)
         return;
-    const bool wide = _form == CartLineForm::wide;
-    const bool promoted = item.originalUnitPrice.has_value();
-    const QString promo = QColor(AppColors::rose).name();
-    const QString price = formatMoney(item.unitPrice, _format).toHtmlEscaped();
-    _name->setText(item.productName);
-    if (wide) {
-        _detail->setText(unitName().toHtmlEscaped());
-        _unitPrice->setText(
-            promoted ? QStringLiteral("<span style='color:%1'>%2</span>").arg(promo, price)
-                     : price);
-    } else {
-        QString detail;
-        if (promoted)
-            detail = QStringLiteral("<s>%1</s> <b style='color:%2'>%3</b>")
-                         .arg(formatMoney(*item.originalUnitPrice, _format).toHtmlEscaped(), promo,
-                              price);
-        else
-            detail = price;
-        // A ticket's stepper already shows the quantity: its price line names the unit alone.
-        if (_form == CartLineForm::ticket)
-            detail += QStringLiteral(" \u00b7 ") + unitName().toHtmlEscaped();
-        else
-            detail += QStringLiteral(" \u00d7 ") + formatQuantity(item.quantity, _format) + u' ' +
-                      unitName().toHtmlEscaped();
-        _detail->setText(detail);
-    }
+    showDetail(item);
     _total->setText(formatMoney(toMoney(item.unitPrice * item.quantity), _format));
     const double over = item.overstock();
     _overstock->setVisible(over > 0);
@@ -267,8 +356,36 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
     }
 }
 
+void CartLineRow::enterEvent(QEnterEvent *event)
+{
+    CartLineView::enterEvent(event);
+    _hovered = true;
+    showHover();
+}
+
+void CartLineRow::leaveEvent(QEvent *event)
+{
+    CartLineView::leaveEvent(event);
+    _hovered = false;
+    showHover();
+}
+
+void CartLineRow::showHover()
+{
+    if (!isInvoice(_form))
+        return;
+    setStyleState(this, "hovered", _hovered);
+    static_cast<QGraphicsOpacityEffect *>(_remove->graphicsEffect())
+        ->setOpacity(_hovered || _removeFocused ? 1 : 0);
+}
+
 bool CartLineRow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == _remove &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        _removeFocused = event->type() == QEvent::FocusIn;
+        showHover();
+    }
     if (watched == _quantity && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (_item.isLooseGood)

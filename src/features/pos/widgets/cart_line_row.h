@@ -29,8 +29,9 @@ struct CartLineActions
 };
 
 // The look of a line: the side panel's compact or wide rows (wide rows carry a unit-price
-// column), or a fixed-size ticket of the dock's tape.
-enum class CartLineForm { compact, wide, ticket };
+// column), a fixed-size ticket of the dock's tape, or the large card of the invoice panel in its
+// narrow or wide form (its remove button shows only under the pointer or with the focus).
+enum class CartLineForm { compact, wide, ticket, invoice, invoiceWide };
 
 // One line of the cart panel: name and price, the quantity steppers with the typed quantity, the
 // line total, remove, and the overstock notice. It is redrawn only through `present`, with its own
@@ -53,8 +54,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    QWidget *quantityControls(QToolButton *minus, QToolButton *plus);
+    void showDetail(const CartItem &item);
+    void showHover();
     void startEditing();
     void commit();
     QString unitName() const;
@@ -68,12 +74,16 @@ private:
     std::optional<QString> _draft;
     bool _selected = false;
     bool _editing = false;
+    // Invoice cards only: the pointer is over the line; the remove button has the focus.
+    bool _hovered = false;
+    bool _removeFocused = false;
     QLabel *_name;
     QLabel *_detail;
     QLabel *_unitPrice = nullptr;
     QLabel *_quantity;
     QLineEdit *_field;
     QLabel *_total;
+    QToolButton *_remove;
     QFrame *_overstock;
     QLabel *_overstockText;
     QPushButton *_fixStock;

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
+#include "core/widgets/fitted_label.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -185,14 +186,6 @@ int drawLines(QPainter &painter, const QRect &rect, const QString &text, const Q
         y += metrics.height();
     }
     return y - rect.top();
-}
-
-// Shrinks the font until the text fits the width.
-QFont fitting(QFont font, const QString &text, int width, int smallest = 11)
-{
-    while (font.pixelSize() > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPixelSize(font.pixelSize() - 1);
-    return font;
 }
 
 void drawStruck(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
@@ -410,7 +403,7 @@ void paintCard(QPainter &painter, const QRect &rect, const Context &c)
         const QRect promo(priceLine.left(), priceLine.top(), promoWidth, priceLine.height());
         const QString promoText = c.money(*c.product().promoPrice);
         const QFont promoFont =
-            fitting(AppFonts::textFont(20, QFont::Bold), promoText, promo.width());
+            fittedFont(AppFonts::textFont(20, QFont::Bold), promoText, promo.width());
         const int promoUsed =
             std::min(promo.width(), QFontMetrics(promoFont).horizontalAdvance(promoText) + 2);
         drawLine(painter, c.mirror(promo), promoText, promoFont, QColor(AppColors::rose),
@@ -427,7 +420,7 @@ void paintCard(QPainter &painter, const QRect &rect, const Context &c)
     } else {
         const QString price = c.money(c.product().sellingPrice);
         drawLine(painter, c.mirror(priceLine), price,
-                 fitting(AppFonts::textFont(20, QFont::Bold), price, priceLine.width()),
+                 fittedFont(AppFonts::textFont(20, QFont::Bold), price, priceLine.width()),
                  c.priceColor(), c.mirror.align(Qt::AlignLeft));
     }
     painter.setOpacity(1.0);
@@ -500,7 +493,7 @@ void paintTile(QPainter &painter, const QRect &rect, const Context &c)
     const QString price = c.money(c.shownPrice());
     QFont priceFont = AppFonts::textFont(26, QFont::Bold);
     priceFont.setStyleStrategy(QFont::PreferDefault);
-    priceFont = fitting(priceFont, price, inner.width(), 14);
+    priceFont = fittedFont(priceFont, price, inner.width(), 14);
     const int nameHeight =
         std::min(3, 1 + QFontMetrics(nameFont).horizontalAdvance(c.product().name) /
                             std::max(1, inner.width())) *

@@ -32,7 +32,7 @@ DiscountLimitCard::DiscountLimitCard(AppContext &app, bool wide, QWidget *parent
     _percent->setObjectName(QStringLiteral("discountLimitField"));
     restrictToDigits(_percent, 3);
     styleSettingsField(_percent);
-    _percent->addAction(QIcon(), QLineEdit::TrailingPosition)->setText(QStringLiteral("%"));
+    addFieldSuffix(_percent, QStringLiteral("%"));
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(_percent, 1);

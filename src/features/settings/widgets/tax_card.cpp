@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/start_alignment.h"
 #include "features/settings/providers/tax_provider.h"
 
 #include <QHBoxLayout>
@@ -18,10 +19,13 @@ namespace corvanta {
 
 namespace {
 
-QLabel *caption(const QString &text)
+// The tax id's caption is the shop's own word (often Latin) and stays at the start edge in any
+// direction, as its neighbours do.
+QLabel *caption(const QString &text, Qt::LayoutDirection direction)
 {
     auto *label = new QLabel(text.toUpper());
     label->setProperty("muted", true);
+    alignToStart(label, direction);
     return label;
 }
 
@@ -81,7 +85,7 @@ void TaxCard::rebuildDetails()
         auto *column = new QVBoxLayout(_details);
         column->setContentsMargins(0, 4, 0, 0);
         column->setSpacing(8);
-        column->addWidget(caption(settings->idLabel));
+        column->addWidget(caption(settings->idLabel, layoutDirection()));
         _taxId = new QLineEdit(settings->taxId.value_or(QString()));
         _taxId->setObjectName(QStringLiteral("taxIdField"));
         styleSettingsField(_taxId);
@@ -92,7 +96,8 @@ void TaxCard::rebuildDetails()
         idRow->addWidget(_save);
         column->addLayout(idRow);
 
-        column->addWidget(caption(t.tr(QStringLiteral("settings.tax.defaultRate"))));
+        column->addWidget(
+            caption(t.tr(QStringLiteral("settings.tax.defaultRate")), layoutDirection()));
         QList<SettingsSegmentedOption> chips;
         for (double rate : settings->rates)
             chips.append({TaxProvider::rateText(rate) + QLatin1Char('%'), std::nullopt,
@@ -105,11 +110,11 @@ void TaxCard::rebuildDetails()
         _rate->setMaxLength(6);
         _rate->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), _rate));
-        _rate->addAction(QIcon(), QLineEdit::TrailingPosition)->setText(QStringLiteral("%"));
+        addFieldSuffix(_rate, QStringLiteral("%"));
         styleSettingsField(_rate);
         column->addWidget(_rate);
 
-        column->addWidget(caption(t.tr(QStringLiteral("settings.tax.pricing"))));
+        column->addWidget(caption(t.tr(QStringLiteral("settings.tax.pricing")), layoutDirection()));
         _pricing = new SettingsSegmented({option(t.tr(QStringLiteral("settings.tax.inclusive")),
                                                  AppColors::primary, "taxInclusive"),
                                           option(t.tr(QStringLiteral("settings.tax.exclusive")),

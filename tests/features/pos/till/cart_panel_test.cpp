@@ -282,10 +282,9 @@ TEST_F(CartPanelTest, OverstockIsNoticedInEveryLineFormWithTheFixOnlyForThoseWho
     {
         CartLineForm form;
         bool fixable;
-    } cases[] = {{CartLineForm::compact, true},
-                 {CartLineForm::wide, false},
-                 {CartLineForm::ticket, true},
-                 {CartLineForm::ticket, false}};
+    } cases[] = {{CartLineForm::compact, true}, {CartLineForm::wide, false},
+                 {CartLineForm::ticket, true},  {CartLineForm::ticket, false},
+                 {CartLineForm::invoice, true}, {CartLineForm::invoiceWide, true}};
     for (const auto &each : cases) {
         SCOPED_TRACE(int(each.form) * 10 + each.fixable);
         fixed.reset();

@@ -5,8 +5,10 @@
 #include "support/till_fixture.h"
 
 #include "core/services/pos_layout_prefs.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/pos_layout.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/product_thumb.h"
 #include "features/pos/utils/till_layout.h"
 #include "features/pos/widgets/cart_dock.h"
 #include "features/pos/widgets/cart_first_panel.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QToolButton>
 
@@ -434,6 +437,56 @@ TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndALineWideFrom600)
         EXPECT_EQ(bool(shownChild<QWidget>(panel, QStringLiteral("posLineUnitPrice"))),
                   each.wideLines);
     }
+}
+
+TEST_F(TillLayoutsTest, InvoiceLinesShowThePromotionInBothFormsAndRemoveOutOfSight)
+{
+    catalog[0].promoPrice = 35;
+    PosScreen &screen = openTill();
+    screen.addWithPending(catalog.at(0));
+    CartFirstPanel panel(context(), cart(), {});
+    const QString lineId = cart().lineIds().first();
+    for (const int width : {640, 639}) {
+        SCOPED_TRACE(width);
+        const bool wide = width >= 640;
+        panel.resize(width, 700);
+        panel.show();
+        QTest::qWait(20);
+        auto *line = shownChild<QWidget>(panel, QStringLiteral("posCartLine_") + lineId);
+        ASSERT_TRUE(line);
+        auto *unitPrice = shownChild<QLabel>(*line, QStringLiteral("posLineUnitPrice"));
+        const QString detail = shownChild<QLabel>(*line, QStringLiteral("posLineDetail"))->text();
+        const QString priceText = wide ? unitPrice->text() : detail;
+        EXPECT_TRUE(priceText.contains(u"<s>")) << "the price before the promotion, struck";
+        EXPECT_TRUE(priceText.contains(QColor(AppColors::rose).name()))
+            << "the promoted price in the promotion colour";
+        EXPECT_EQ(bool(line->findChild<ProductThumb *>()), wide);
+        auto *total = shownChild<QWidget>(*line, QStringLiteral("posLineAmount"));
+        EXPECT_EQ(total->width(), wide ? 128 : 96);
+        EXPECT_EQ(shownChild<QWidget>(*line, QStringLiteral("posInvoiceStepper"))
+                      ->parentWidget()
+                      ->width(),
+                  wide ? 160 : 112);
+
+        auto *remove = shownChild<QToolButton>(*line, QStringLiteral("posLineRemove"));
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(remove->graphicsEffect());
+        ASSERT_TRUE(fade);
+        QTest::mouseMove(&panel, QPoint(1, 1));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(line, &leave);
+        EXPECT_EQ(fade->opacity(), 0) << "out of sight without the pointer";
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(line, &enter);
+        EXPECT_EQ(fade->opacity(), 1) << "shown under the pointer";
+        QCoreApplication::sendEvent(line, &leave);
+        remove->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fade->opacity(), 1) << "shown with the keyboard focus";
+        remove->clearFocus();
+        EXPECT_EQ(fade->opacity(), 0);
+    }
+    auto *remove = shownChild<QToolButton>(panel, QStringLiteral("posLineRemove"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_TRUE(cart().isEmpty()) << "a tap on its place removes the line while it is unseen";
 }
 
 TEST_F(TillLayoutsTest, PicturesEveryLayoutInEnglishAndArabic)
