@@ -33,12 +33,9 @@ QString newId()
 }
 
 // The shop's wall clock written with a "Z", as the till writes expense dates.
-QString shopNowText(qint64 daysBack = 0)
+QString shopNowText()
 {
-    return QDateTime::currentDateTimeUtc()
-        .addSecs(kShopOffsetSeconds)
-        .addDays(-daysBack)
-        .toString(Qt::ISODateWithMs);
+    return QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSeconds).toString(Qt::ISODateWithMs);
 }
 
 // A sortable text of a bound or an expense date: a plain day counts from its first moment, or its
@@ -306,7 +303,7 @@ FakeResponse setArchived(ExpenseBook &book, const RecordedRequest &request, bool
 
 } // namespace
 
-DemoExpenses::DemoExpenses()
+DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
     : _book(std::make_shared<ExpenseBook>())
 {
     const struct
@@ -329,7 +326,7 @@ DemoExpenses::DemoExpenses()
     for (const auto &seed : categorySeeds) {
         _book->categories.append(QJsonObject{
             {"id", seed.id},
-            {"storeId", "store-main"},
+            {"storeId", storeId},
             {"name", seed.name},
             {"color", seed.color},
             {"slug", seed.slug ? QJsonValue(QString::fromLatin1(seed.slug)) : QJsonValue()},
@@ -351,11 +348,13 @@ DemoExpenses::DemoExpenses()
         {"cat-rent", 18000, "Shop rent", 9},
         {"cat-repairs", 800, "Shutter lock", 40},
     };
+    const QDateTime now =
+        shopNow.isValid() ? shopNow : QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSeconds);
     int number = 0;
     for (const auto &seed : expenseSeeds) {
-        const QString date = shopNowText(seed.daysBack);
+        const QString date = now.addDays(-seed.daysBack).toString(Qt::ISODateWithMs);
         _book->expenses.append(QJsonObject{{"id", QStringLiteral("exp-%1").arg(++number)},
-                                           {"storeId", "store-main"},
+                                           {"storeId", storeId},
                                            {"userId", "user-owner"},
                                            {"userName", "Demo Owner"},
                                            {"categoryId", seed.category},

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
+
 #include <memory>
 
 namespace corvanta::fake {
@@ -13,7 +16,10 @@ struct ExpenseBook;
 class DemoExpenses
 {
 public:
-    DemoExpenses();
+    // The demo categories and expenses belong to the store with this id; the expenses are dated
+    // back from `shopNow` (the shop's wall clock; the present when not valid).
+    explicit DemoExpenses(const QString &storeId = QStringLiteral("store-main"),
+                          const QDateTime &shopNow = {});
     ~DemoExpenses();
 
     void install(FakeBackend &backend) const;
