@@ -28,7 +28,6 @@
 #include "domain/json.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/utils/expense_access.h"
-#include "features/expenses/utils/expense_icons.h"
 #include "features/expenses/widgets/category_manager.h"
 #include "features/expenses/widgets/expense_card.h"
 #include "features/expenses/widgets/expense_filters.h"
@@ -384,9 +383,9 @@ void ExpensesScreen::renderFilters()
     clearChildren(_filterExtras);
     const bool custom = _provider->preset() == u"custom";
     const auto rangeField = [&] {
-        auto *field = new QPushButton(IconView::toIcon(ExpenseIcons::calendarToday, 16,
-                                                       palette().color(QPalette::ButtonText)),
-                                      customRangeText(*_provider, translator));
+        auto *field = new QPushButton(
+            IconView::toIcon(AppIcons::schedule, 16, palette().color(QPalette::ButtonText)),
+            customRangeText(*_provider, translator));
         field->setObjectName(QStringLiteral("expensesCustomRange"));
         field->setProperty("variant", QStringLiteral("outlined"));
         connect(field, &QPushButton::clicked, this, [this] { pickCustomRange(false); });
@@ -396,7 +395,7 @@ void ExpensesScreen::renderFilters()
         auto *toggle = pill(translator.tr(QStringLiteral("sales.filters")),
                             QStringLiteral("expensesFiltersToggle"), _filtersOpen);
         toggle->setIcon(
-            IconView::toIcon(ExpenseIcons::filterList, 16, palette().color(QPalette::ButtonText)));
+            IconView::toIcon(AppIcons::list, 16, palette().color(QPalette::ButtonText)));
         connect(toggle, &QPushButton::clicked, this, &ExpensesScreen::toggleFilters);
         _filterExtras->layout()->addWidget(toggle);
         if (_provider->hasActiveFilters()) {

@@ -15,7 +15,6 @@
 #include "core/widgets/progress_ring.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/utils/expense_access.h"
-#include "features/expenses/utils/expense_icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -192,7 +191,7 @@ void CategoryManagerDialog::render()
     for (const ExpenseCategory &category : std::as_const(active))
         _body->addWidget(buildRow(category, mayChange));
     auto *toggle =
-        new QPushButton(IconView::toIcon(ExpenseIcons::archive, 18, QColor(AppColors::slate600)),
+        new QPushButton(IconView::toIcon(AppIcons::inventory, 18, QColor(AppColors::slate600)),
                         translator
                             .tr(_showArchived ? QStringLiteral("expenses.hideArchived")
                                               : QStringLiteral("expenses.showArchived"))
@@ -247,7 +246,7 @@ QWidget *CategoryManagerDialog::buildRow(const ExpenseCategory &category, bool m
                 rowButton(AppIcons::edit, translator.tr(QStringLiteral("common.edit")),
                           QStringLiteral("categoryEdit"));
             auto *archiveButton =
-                rowButton(ExpenseIcons::archive, translator.tr(QStringLiteral("expenses.archive")),
+                rowButton(AppIcons::inventory, translator.tr(QStringLiteral("expenses.archive")),
                           QStringLiteral("categoryArchive"));
             editButton->setEnabled(!_busy);
             archiveButton->setEnabled(!_busy);
@@ -256,9 +255,9 @@ QWidget *CategoryManagerDialog::buildRow(const ExpenseCategory &category, bool m
             line->addWidget(editButton);
             line->addWidget(archiveButton);
         } else {
-            auto *restoreButton = rowButton(ExpenseIcons::unarchive,
-                                            translator.tr(QStringLiteral("expenses.restore")),
-                                            QStringLiteral("categoryRestore"));
+            auto *restoreButton =
+                rowButton(AppIcons::replay, translator.tr(QStringLiteral("expenses.restore")),
+                          QStringLiteral("categoryRestore"));
             restoreButton->setEnabled(!_busy);
             connect(restoreButton, &QPushButton::clicked, this, [this, copy] { restore(copy); });
             line->addWidget(restoreButton);
@@ -352,7 +351,7 @@ CategoryEditDialog::CategoryEditDialog(QWidget *context, AppContext &app,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    column->addWidget(dialogHeader(translator, ExpenseIcons::label,
+    column->addWidget(dialogHeader(translator, AppIcons::sell,
                                    translator.tr(_initial ? QStringLiteral("expenses.editCategory")
                                                           : QStringLiteral("expenses.addCategory")),
                                    translator.tr(QStringLiteral("expenses.categoryFormDesc")),

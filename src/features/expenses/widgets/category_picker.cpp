@@ -8,7 +8,6 @@
 #include "core/widgets/icon_view.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/utils/expense_access.h"
-#include "features/expenses/utils/expense_icons.h"
 #include "features/expenses/widgets/category_manager.h"
 
 #include <QHBoxLayout>
@@ -77,7 +76,7 @@ void CategoryPickerField::render()
     if (selected)
         row->addWidget(new CategoryDot(selected->color, kDotSize));
     else
-        row->addWidget(new IconView(ExpenseIcons::label, 18, palette().color(QPalette::Mid)));
+        row->addWidget(new IconView(AppIcons::sell, 18, palette().color(QPalette::Mid)));
     auto *name =
         new ElidedLabel(selected ? categoryDisplayName(translator, selected->name, selected->slug)
                                  : translator.tr(QStringLiteral("expenses.pickCategory")));
@@ -223,7 +222,7 @@ void CategoryPickerDialog::renderList()
         empty->setObjectName(QStringLiteral("categoryPickerEmpty"));
         auto *column = new QVBoxLayout(empty);
         column->setContentsMargins(0, 24, 0, 24);
-        auto *icon = new IconView(ExpenseIcons::label, 22, palette().color(QPalette::Mid));
+        auto *icon = new IconView(AppIcons::sell, 22, palette().color(QPalette::Mid));
         icon->setBadge({palette().color(QPalette::AlternateBase), 44, 22});
         column->addWidget(icon, 0, Qt::AlignHCenter);
         auto *text = new QLabel(translator.tr(QStringLiteral("common.noData")));

@@ -10,7 +10,6 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/pending_card.h"
 #include "core/widgets/pending_chip.h"
-#include "features/expenses/utils/expense_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,7 +72,7 @@ ExpenseCard::ExpenseCard(const Expense &expense, const Translator &translator,
     const CategoryColorStyle style =
         categoryColorStyle(category ? std::optional(category->color) : std::nullopt);
 
-    auto *tile = new IconView(ExpenseIcons::label, 20, style.icon);
+    auto *tile = new IconView(AppIcons::sell, 20, style.icon);
     tile->setBadge({style.tint, kTileSize, 10});
 
     auto *title = new ElidedLabel(

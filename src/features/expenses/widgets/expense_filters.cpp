@@ -7,7 +7,6 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
 #include "features/expenses/providers/expenses_provider.h"
-#include "features/expenses/utils/expense_icons.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -92,8 +91,8 @@ void ExpensesFilterContent::render()
 }
 
 ExpensesFilterButton::ExpensesFilterButton(bool marked, QWidget *parent)
-    : QPushButton(IconView::toIcon(ExpenseIcons::filterList, 20, QColor(AppColors::slate600)),
-                  QString(), parent)
+    : QPushButton(IconView::toIcon(AppIcons::list, 20, QColor(AppColors::slate600)), QString(),
+                  parent)
     , _marked(marked)
 {
     setObjectName(QStringLiteral("expensesFilterButton"));

@@ -15,7 +15,6 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/window_size.h"
 #include "features/expenses/providers/expenses_provider.h"
-#include "features/expenses/utils/expense_icons.h"
 #include "features/expenses/widgets/category_picker.h"
 
 #include <QHBoxLayout>
@@ -179,8 +178,7 @@ QWidget *ExpenseFormPanel::buildFields()
     _date = new QPushButton;
     _date->setObjectName(QStringLiteral("expenseDateField"));
     _date->setProperty("variant", QStringLiteral("outlined"));
-    _date->setIcon(
-        IconView::toIcon(ExpenseIcons::calendarToday, 18, palette().color(QPalette::ButtonText)));
+    _date->setIcon(IconView::toIcon(AppIcons::schedule, 18, palette().color(QPalette::ButtonText)));
     _date->setMinimumHeight(48);
     connect(_date, &QPushButton::clicked, this, [this] { pickDate(); });
     column->addWidget(_date);
