@@ -10,7 +10,9 @@
 #include "core/router/router.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "demo_expenses.h"
+#include "domain/instant.h"
 #include "support/checked_picture.h"
+#include "support/session_fixture.h"
 #include "support/startup_fixture.h"
 
 #include <QJsonDocument>
@@ -36,7 +38,7 @@ protected:
     ExpensesScreenTest()
     {
         clock.set(kNow);
-        const QDateTime shopNow(QDate(2024, 12, 18), QTime(11, 30), QTimeZone::UTC);
+        const QDateTime shopNow(QDate(2024, 12, 18), QTime(11, 30), Qt::UTC);
         fake::DemoExpenses(QStringLiteral("s1"), shopNow).install(backend);
     }
 

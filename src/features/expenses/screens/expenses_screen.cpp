@@ -33,6 +33,7 @@
 #include "features/expenses/widgets/expense_filters.h"
 #include "features/expenses/widgets/expense_form_sheet.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -416,7 +417,7 @@ void ExpensesScreen::renderFilters()
     auto *panel = static_cast<QVBoxLayout *>(_filterPanel->layout());
     clearChildren(_filterPanel);
     _filterPanel->setVisible(wide && _filtersOpen);
-    if (!_filterPanel->isVisibleTo(this) && !(wide && _filtersOpen))
+    if (!(wide && _filtersOpen))
         return;
     auto *caption = new QLabel(translator.tr(QStringLiteral("expenses.category")));
     caption->setProperty("muted", true);
@@ -480,10 +481,12 @@ void ExpensesScreen::renderList()
             actions.remove = [this, expense] { removeExpense(expense); };
         auto *card = new ExpenseCard(expense, translator, *_app.format, std::move(actions));
         card->setActive(active == row);
-        if (state.loading())
-            card->setProperty("busy", true);
         _list->addWidget(card);
     }
+    // A reload dims the page it is about to replace.
+    auto *dim = new QGraphicsOpacityEffect;
+    dim->setOpacity(state.loading() ? 0.6 : 1.0);
+    _list->parentWidget()->setGraphicsEffect(dim);
 }
 
 QWidget *ExpensesScreen::buildEmptyView()

@@ -7,6 +7,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/category_styles.h"
 #include "core/utils/app_audio.h"
+#include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/utils/numpad_entry.h"
 #include "core/utils/shop_time.h"
@@ -100,9 +101,14 @@ QCoro::Task<bool> QuickExpenseSheet::show(QWidget *context, AppContext &app)
     co_return value.toBool();
 }
 
+double QuickExpenseSheet::amount() const
+{
+    return toMoney(typedAmount(_typed));
+}
+
 bool QuickExpenseSheet::isValid() const
 {
-    return isAcceptableAmount(typedAmount(_typed)) && _selected.has_value();
+    return isAcceptableAmount(amount()) && _selected.has_value();
 }
 
 void QuickExpenseSheet::handleNumpad(const QString &key)
@@ -127,7 +133,7 @@ QCoro::Task<> QuickExpenseSheet::save()
     refresh();
     const Instant now = localNow(*_app.clock, _provider->shopTimeZone());
     const ExpenseFields fields{.categoryId = *_selected,
-                               .amount = typedAmount(_typed),
+                               .amount = amount(),
                                .notes = QString(),
                                .expenseDate = isoUtcString(now)};
     const QString fallback = translator.tr(QStringLiteral("expenses.error"));
@@ -162,7 +168,7 @@ void QuickExpenseSheet::refresh()
     const bool valid = isValid();
     QString label = _app.translator->tr(QStringLiteral("expenses.save"));
     if (valid)
-        label += QStringLiteral(" · ") + formatMoney(typedAmount(_typed), *_app.format);
+        label += QStringLiteral(" · ") + formatMoney(amount(), *_app.format);
     _confirm->setText(_saving ? QString() : label);
     _confirm->setEnabled(valid && !_saving);
     _confirm->findChild<ProgressRing *>()->setVisible(_saving);

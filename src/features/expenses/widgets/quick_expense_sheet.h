@@ -30,6 +30,8 @@ public:
 
     const QString &typed() const { return _typed; }
     const std::optional<QString> &selectedCategory() const { return _selected; }
+    // The typed amount in whole cents, as it is checked and sent.
+    double amount() const;
     bool isValid() const;
     ExpensesProvider &provider() const { return *_provider; }
 

@@ -1,5 +1,6 @@
 // A quick expense recorded from the real till: queued while the backend cannot be reached, and
 // sent once when it can.
+#include "support/session_fixture.h"
 #include "support/till_fixture.h"
 
 #include "core/sync/sync_engine.h"
@@ -76,7 +77,8 @@ TEST_F(TillQuickExpenseTest, IsQueuedOfflineAndSentOnce)
     EXPECT_TRUE(sent().isEmpty());
 
     backend.clearFaults();
-    context().syncEngine->requestDrain();
+    clock.advance(std::chrono::seconds(10)); // past the retry pause
+    QCoro::waitFor(context().syncEngine->drain());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent().size() == 1; }, 10000));
     QTest::qWait(300);
     ASSERT_EQ(sent().size(), 1);
