@@ -1,9 +1,12 @@
 #include "app/feature_setup.h"
 
+#include "app/till_sheets.h"
+
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/auth/sign_in_pages.h"
 #include "features/customers/customers_setup.h"
+#include "features/expenses/expenses_setup.h"
 #include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
 #include "features/printers/printers_setup.h"
@@ -20,12 +23,13 @@ void setupFeatures(Router &router, AppContext &app)
 {
     registerSignInPages(router, app);
     setupProfile(router, app);
-    setupPos(router, app);
+    setupPos(router, app, tillSheets(app));
     setupPrinters(router, app);
     setupProducts(router, app);
     setupInventory(router, app);
     setupPurchases(router, app);
     setupCustomers(router, app);
+    setupExpenses(router, app);
     setupSales(router, app);
     setupSettings(router, app, [&app](QWidget *screen) { showEditProfileDialog(screen, app); });
 }

@@ -180,6 +180,28 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                   .value(QLatin1String("stock")),
               JsonValue(39));
     EXPECT_TRUE(get(network, base + "/customers?search=rahim", "store-main").contains("Rahim"));
+    // The expense book: the active categories (all with includeArchived), an expense taken once
+    // per offline sync id, and the list and totals that follow it.
+    EXPECT_EQ(parseJson(get(network, base + "/expense-categories", "store-main")).toArray().size(),
+              5);
+    EXPECT_EQ(
+        parseJson(get(network, base + "/expense-categories?includeArchived=true", "store-main"))
+            .toArray()
+            .size(),
+        6);
+    const QByteArray expense = R"({"categoryId":"cat-snacks","amount":80,)"
+                               R"("expenseDate":"2030-01-02","offlineSyncId":"exp-sync-1"})";
+    post(network, base + "/expenses", expense, "store-main");
+    post(network, base + "/expenses", expense, "store-main");
+    const JsonObject january =
+        parseJson(get(network, base + "/expenses?page=1&limit=20&from=2030-01-01&to=2030-01-31",
+                      "store-main"))
+            .toMap();
+    EXPECT_EQ(january.value(QLatin1String("total")).toInteger(), 1);
+    EXPECT_EQ(parseJson(get(network, base + "/expenses/summary?from=2030-01-01", "store-main"))
+                  .toMap()
+                  .value(QLatin1String("total")),
+              JsonValue(80));
     const JsonObject day =
         parseJson(get(network, base + "/day-close?businessDate=2025-01-01", "store-main")).toMap();
     EXPECT_EQ(day.value(QLatin1String("breakdown")).toMap().value(QLatin1String("cashSales")),

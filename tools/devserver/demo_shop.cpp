@@ -2,6 +2,7 @@
 
 #include "demo_catalog.h"
 #include "demo_customers.h"
+#include "demo_expenses.h"
 #include "demo_purchases.h"
 #include "demo_sales.h"
 #include "demo_till.h"
@@ -117,6 +118,7 @@ void DemoShop::install(FakeBackend &backend) const
     installDemoTill(backend, catalog, customers, ledger);
     installDemoCatalog(backend, catalog);
     installDemoPurchases(backend, catalog);
+    DemoExpenses().install(backend);
 }
 
 } // namespace corvanta::fake

@@ -119,10 +119,9 @@ TEST_F(TillKeysTest, ShortcutsActOnlyWhenTheirConditionHolds)
                     !root->findChildren<ModalSheet *>().isEmpty();
          }},
         {"focusSearch", Qt::Key_F4, {}, false, [&] { return screen.searchField()->hasFocus(); }},
-        {"quickExpense without its sheet", Qt::Key_X, Qt::AltModifier, false,
-         [&] { return !modalOpen(); }},
-        {"receive without its sheet", Qt::Key_R, Qt::AltModifier, false,
-         [&] { return !modalOpen(); }},
+        {"quickExpense for an owner", Qt::Key_X, Qt::AltModifier, false,
+         [&] { return modalOpen(); }},
+        {"receive a payment", Qt::Key_R, Qt::AltModifier, false, [&] { return modalOpen(); }},
         {"discount focuses the cart's discount field", Qt::Key_I, Qt::AltModifier, true,
          [&] {
              return QApplication::focusWidget() &&

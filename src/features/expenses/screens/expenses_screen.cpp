@@ -1,0 +1,613 @@
+#include "features/expenses/screens/expenses_screen.h"
+
+#include "core/app_context.h"
+#include "core/db/app_database.h"
+#include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
+#include "core/network/api_client.h"
+#include "core/providers/auth_provider.h"
+#include "core/providers/store_switch.h"
+#include "core/sync/sync_engine.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/money_format.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/date_pickers.h"
+#include "core/widgets/filter_sheet.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/load_state_view.h"
+#include "core/widgets/modal_sheet.h"
+#include "core/widgets/page_header.h"
+#include "core/widgets/pagination_bar.h"
+#include "core/widgets/pending_record_list.h"
+#include "core/widgets/pending_sync_notice.h"
+#include "core/widgets/row_cursor.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/stat_card.h"
+#include "core/widgets/window_size.h"
+#include "domain/json.h"
+#include "features/expenses/providers/expenses_provider.h"
+#include "features/expenses/utils/expense_access.h"
+#include "features/expenses/widgets/category_manager.h"
+#include "features/expenses/widgets/expense_card.h"
+#include "features/expenses/widgets/expense_filters.h"
+#include "features/expenses/widgets/expense_form_sheet.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kSearchMaxWidth = 384;
+
+int widthClassOf(int width)
+{
+    return width >= Breakpoints::large    ? 3
+           : width >= Breakpoints::wide   ? 2
+           : width >= Breakpoints::medium ? 1
+                                          : 0;
+}
+
+void clearChildren(QWidget *holder)
+{
+    qDeleteAll(holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
+QPushButton *pill(const QString &label, const QString &objectName, bool checked)
+{
+    auto *button = new QPushButton(label);
+    button->setObjectName(objectName);
+    button->setProperty("variant", QStringLiteral("choice"));
+    button->setCheckable(true);
+    button->setChecked(checked);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+std::optional<DateRange> customRangeOf(const ExpensesProvider &provider)
+{
+    const QDate from = QDate::fromString(provider.customFrom(), Qt::ISODate);
+    const QDate to = QDate::fromString(provider.customTo(), Qt::ISODate);
+    if (!from.isValid() || !to.isValid())
+        return std::nullopt;
+    return DateRange{from, to};
+}
+
+QString customRangeText(const ExpensesProvider &provider, const Translator &translator)
+{
+    const std::optional<DateRange> range = customRangeOf(provider);
+    if (!range)
+        return translator.tr(QStringLiteral("sales.date"));
+    const QLocale locale(translator.language() == u"bn" ? QLocale::Bengali : QLocale::English);
+    const QString pattern = QStringLiteral("d MMM y");
+    return locale.toString(range->start, pattern) + QStringLiteral(" – ") +
+           locale.toString(range->end, pattern);
+}
+
+QString summaryLine(const std::optional<ExpenseSummary> &summary, const Translator &translator,
+                    const FormatContext &format)
+{
+    return formatNumber(double(summary ? summary->count : 0), format) + u' ' +
+           translator.tr(QStringLiteral("expenses.entries"));
+}
+
+// Deletes one expense for the confirmation dialog and tells how it went, while the screen lives.
+QCoro::Task<void> deleteAndTell(QPointer<QWidget> screen, ExpensesProvider *provider, QString id,
+                                const Translator *translator)
+{
+    const bool deleted = co_await provider->deleteExpense(id);
+    if (!screen)
+        co_return;
+    if (deleted)
+        AppToast::success(screen, translator->tr(QStringLiteral("expenses.deleted")));
+    else
+        AppToast::error(screen, provider->lastError().value_or(
+                                    translator->tr(QStringLiteral("expenses.error"))));
+}
+
+} // namespace
+
+ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _router(router)
+    , _provider(new ExpensesProvider(app, expenseTimeZone(app), this))
+    , _cursor(new RowCursor([this] { return int(_provider->expenses().size()); },
+                            [this](int row) { openRow(row); }, this))
+{
+    setObjectName(QStringLiteral("expensesScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    connect(_provider, &ExpensesProvider::changed, _cursor, &RowCursor::resetActiveRow);
+    connect(_provider, &ExpensesProvider::changed, this, &ExpensesScreen::render);
+    connect(_cursor, &RowCursor::activeRowChanged, this, &ExpensesScreen::renderList);
+    new WindowSize(this, [this](QSize size) {
+        if (widthClassOf(size.width()) != _widthClass)
+            build();
+    });
+    new PageActionBinding({{PageActionKind::newItem, [this] { openForm(std::nullopt); }},
+                           {PageActionKind::rowDown, [this] { _cursor->rowDown(); }},
+                           {PageActionKind::rowUp, [this] { _cursor->rowUp(); }},
+                           {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }}},
+                          this);
+    followStoreSwitches(this, app.appState, [this] {
+        _filtersOpen = false;
+        _provider->resetForStoreSwitch();
+        // The pending list and the search field belong to the store that was left.
+        build();
+    });
+    if (app.syncEngine) {
+        // A queued expense reached the backend: bring it into the list.
+        connect(app.syncEngine, &SyncEngine::syncedCountChanged, _provider,
+                [this] { _provider->refresh(); });
+        connect(app.syncEngine, &SyncEngine::recordedCountChanged, this, &ExpensesScreen::render);
+    }
+    build();
+}
+
+void ExpensesScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &ExpensesScreen::build, Qt::QueuedConnection);
+}
+
+void ExpensesScreen::build()
+{
+    const Translator &translator = *_app.translator;
+    const int width = window() ? window()->width() : this->width();
+    _widthClass = widthClassOf(width);
+    const bool wide = _widthClass >= 2;
+    delete _content;
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    _content = scroll;
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("expensesPage"));
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setMaximumWidth(1280);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(wide ? 24 : 16, wide ? 24 : 16, wide ? 24 : 16, 24);
+    column->setSpacing(16);
+
+    auto *actions = new QWidget;
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    auto *categories = new QPushButton(
+        IconView::toIcon(AppIcons::settings, 18, palette().color(QPalette::ButtonText)),
+        translator.tr(_widthClass >= 1 ? QStringLiteral("expenses.manageCategories")
+                                       : QStringLiteral("expenses.categoriesShort")));
+    categories->setObjectName(QStringLiteral("expensesCategories"));
+    categories->setProperty("variant", QStringLiteral("outlined"));
+    connect(categories, &QPushButton::clicked, this, [this] { openManager(); });
+    auto *add = new QPushButton(IconView::toIcon(AppIcons::add, 18, Qt::white),
+                                translator.tr(QStringLiteral("expenses.add")));
+    add->setObjectName(QStringLiteral("expensesAdd"));
+    connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    actionRow->addWidget(categories);
+    actionRow->addWidget(add);
+    PageHeader::Options headerOptions;
+    headerOptions.title = translator.tr(QStringLiteral("nav.expenses"));
+    headerOptions.subtitle = translator.tr(QStringLiteral("expenses.desc"));
+    headerOptions.actions = actions;
+    headerOptions.onRefresh = [this]() -> QCoro::Task<void> { return _provider->refresh(); };
+    column->addWidget(new PageHeader(translator, _app.api->cache(), std::move(headerOptions)));
+
+    _stats = new QWidget;
+    column->addWidget(_stats);
+
+    // The filter row: the presets, then the search with its companions.
+    auto *filters = new QWidget;
+    auto *filterLayout = wide ? static_cast<QBoxLayout *>(new QHBoxLayout(filters))
+                              : static_cast<QBoxLayout *>(new QVBoxLayout(filters));
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    filterLayout->setSpacing(8);
+    _presets = new QWidget;
+    auto *presetScroll = new QScrollArea;
+    presetScroll->setObjectName(QStringLiteral("expensesPresets"));
+    presetScroll->setFrameShape(QFrame::NoFrame);
+    presetScroll->setWidgetResizable(true);
+    presetScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    presetScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    presetScroll->setWidget(_presets);
+    presetScroll->setFixedHeight(44);
+    new QHBoxLayout(_presets);
+    _presets->layout()->setContentsMargins(0, 0, 0, 0);
+    filterLayout->addWidget(presetScroll, wide ? 0 : 0);
+    _search = new SearchField(translator,
+                              {.initialValue = _provider->search(),
+                               .hint = translator.tr(QStringLiteral("expenses.searchPlaceholder")),
+                               .debounce = std::chrono::milliseconds(300),
+                               .height = 44});
+    _search->setObjectName(QStringLiteral("expensesSearch"));
+    connect(_search, &SearchField::changed, _provider, &ExpensesProvider::setSearch);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    if (wide)
+        _search->setMaximumWidth(kSearchMaxWidth);
+    searchRow->addWidget(_search, 1);
+    _filterExtras = new QWidget;
+    new QHBoxLayout(_filterExtras);
+    _filterExtras->layout()->setContentsMargins(0, 0, 0, 0);
+    searchRow->addWidget(_filterExtras);
+    filterLayout->addLayout(searchRow, 1);
+    column->addWidget(filters);
+
+    _filterPanel = new QFrame;
+    _filterPanel->setObjectName(QStringLiteral("expensesFilterPanel"));
+    _filterPanel->setProperty("card", true);
+    new QVBoxLayout(_filterPanel);
+    column->addWidget(_filterPanel);
+
+    auto *notice = new PendingSyncNotice(translator, [this] {
+        if (_app.syncEngine)
+            _app.syncEngine->requestDrain();
+    });
+    notice->setObjectName(QStringLiteral("expensesPendingNotice"));
+    if (_app.database) {
+        auto *count = _app.database->watchPendingCount(notice);
+        connect(count, &DbWatchBase::changed, notice,
+                [notice, count] { notice->setPendingCount(count->value()); });
+    }
+    column->addWidget(notice);
+
+    auto *rangeLine = new QWidget;
+    auto *rangeRow = new QHBoxLayout(rangeLine);
+    rangeRow->setContentsMargins(0, 0, 0, 0);
+    _rangeCount = new QLabel;
+    _rangeCount->setObjectName(QStringLiteral("expensesRangeCount"));
+    _rangeCount->setProperty("muted", true);
+    _rangeTotal = new QLabel;
+    _rangeTotal->setObjectName(QStringLiteral("expensesRangeTotal"));
+    _rangeTotal->setProperty("tone", QStringLiteral("error"));
+    rangeRow->addWidget(_rangeCount, 1);
+    rangeRow->addWidget(_rangeTotal);
+    column->addWidget(rangeLine);
+
+    column->addWidget(buildPendingList());
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("expensesList"));
+    _list = new QVBoxLayout(list);
+    _list->setContentsMargins(0, 0, 0, 0);
+    _list->setSpacing(8);
+    column->addWidget(list);
+    _pager = new PaginationBar(translator);
+    _pager->setObjectName(QStringLiteral("expensesPager"));
+    connect(_pager, &PaginationBar::pageChangeRequested, _provider, &ExpensesProvider::setPage);
+    column->addWidget(_pager, 0, Qt::AlignHCenter);
+    column->addStretch();
+
+    auto *centre = new QWidget;
+    centre->setProperty("surface", QStringLiteral("page"));
+    auto *centred = new QHBoxLayout(centre);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page);
+    scroll->setWidget(centre);
+    layout()->addWidget(scroll);
+    render();
+}
+
+QWidget *ExpensesScreen::buildPendingList()
+{
+    ExpensesProvider *provider = _provider;
+    const Translator *translator = _app.translator;
+    const FormatContext *format = _app.format;
+    auto item = [provider, translator, format](const OutboxData &row) {
+        const JsonObject payload = parseJson(row.payloadJson.toUtf8()).toMap();
+        return pendingExpenseCard(payload, row.totalAmount, row.status, provider->categories(),
+                                  *translator, *format);
+    };
+    _pending = new PendingRecordList(QStringLiteral("expense"), item, nullptr, _app.database,
+                                     _app.auth->activeStoreId());
+    _pending->setObjectName(QStringLiteral("expensesPending"));
+    return _pending;
+}
+
+void ExpensesScreen::render()
+{
+    renderStats();
+    renderFilters();
+    renderRangeLine();
+    renderList();
+}
+
+void ExpensesScreen::renderStats()
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    clearChildren(_stats);
+    delete _stats->layout();
+    const auto card = [&](const char *name, const char *label, StatTone tone,
+                          const std::optional<ExpenseSummary> &summary) {
+        StatCard::Options options;
+        options.icon = AppIcons::moneyOff;
+        options.tone = tone;
+        options.label = translator.tr(QString::fromLatin1(label));
+        options.value = formatTotal(summary ? summary->total : 0, format);
+        options.hint = summaryLine(summary, translator, format);
+        auto *stat = new StatCard(std::move(options));
+        stat->setObjectName(QString::fromLatin1(name));
+        return stat;
+    };
+    QWidget *today =
+        card("expensesToday", "expenses.summaryToday", StatTone::rose, _provider->todaySummary());
+    QWidget *week =
+        card("expensesWeek", "expenses.summaryWeek", StatTone::amber, _provider->weekSummary());
+    QWidget *month =
+        card("expensesMonth", "expenses.summaryMonth", StatTone::violet, _provider->monthSummary());
+    if (_widthClass >= 1) {
+        auto *row = new QHBoxLayout(_stats);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        row->addWidget(today, 1);
+        row->addWidget(week, 1);
+        row->addWidget(month, 1);
+        return;
+    }
+    auto *grid = new QVBoxLayout(_stats);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(12);
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    pair->addWidget(today, 1);
+    pair->addWidget(week, 1);
+    grid->addLayout(pair);
+    grid->addWidget(month);
+}
+
+void ExpensesScreen::renderFilters()
+{
+    const Translator &translator = *_app.translator;
+    const bool wide = _widthClass >= 2;
+    clearChildren(_presets);
+    for (const QString &preset : ExpensesProvider::presets()) {
+        auto *button =
+            pill(translator.tr(QStringLiteral("expenses.preset.") + preset),
+                 QStringLiteral("expensesPreset_") + preset, _provider->preset() == preset);
+        connect(button, &QPushButton::clicked, this, [this, preset] { tapPreset(preset); });
+        _presets->layout()->addWidget(button);
+    }
+    static_cast<QHBoxLayout *>(_presets->layout())->addStretch();
+
+    clearChildren(_filterExtras);
+    const bool custom = _provider->preset() == u"custom";
+    const auto rangeField = [&] {
+        auto *field = new QPushButton(
+            IconView::toIcon(AppIcons::schedule, 16, palette().color(QPalette::ButtonText)),
+            customRangeText(*_provider, translator));
+        field->setObjectName(QStringLiteral("expensesCustomRange"));
+        field->setProperty("variant", QStringLiteral("outlined"));
+        connect(field, &QPushButton::clicked, this, [this] { pickCustomRange(false); });
+        return field;
+    };
+    if (wide) {
+        auto *toggle = pill(translator.tr(QStringLiteral("sales.filters")),
+                            QStringLiteral("expensesFiltersToggle"), _filtersOpen);
+        toggle->setIcon(
+            IconView::toIcon(AppIcons::list, 16, palette().color(QPalette::ButtonText)));
+        connect(toggle, &QPushButton::clicked, this, &ExpensesScreen::toggleFilters);
+        _filterExtras->layout()->addWidget(toggle);
+        if (_provider->hasActiveFilters()) {
+            auto *clear = new QPushButton(translator.tr(QStringLiteral("inventory.clearFilters")));
+            clear->setObjectName(QStringLiteral("expensesClearFilters"));
+            clear->setProperty("variant", QStringLiteral("text"));
+            connect(clear, &QPushButton::clicked, this, &ExpensesScreen::clearFilters);
+            _filterExtras->layout()->addWidget(clear);
+        }
+    } else {
+        auto *button = new ExpensesFilterButton(_provider->categoryFilter() != u"ALL");
+        connect(button, &QPushButton::clicked, this, [this] { openFilterSheet(); });
+        _filterExtras->layout()->addWidget(button);
+        if (custom)
+            _presets->layout()->addWidget(rangeField());
+    }
+
+    auto *panel = static_cast<QVBoxLayout *>(_filterPanel->layout());
+    clearChildren(_filterPanel);
+    _filterPanel->setVisible(wide && _filtersOpen);
+    if (!(wide && _filtersOpen))
+        return;
+    auto *caption = new QLabel(translator.tr(QStringLiteral("expenses.category")));
+    caption->setProperty("muted", true);
+    panel->addWidget(caption);
+    panel->addWidget(categoryFilterChips(*_provider, translator));
+    if (custom) {
+        auto *rangeCaption =
+            new QLabel(translator.tr(QStringLiteral("expenses.from")) + QStringLiteral(" – ") +
+                       translator.tr(QStringLiteral("expenses.to")));
+        rangeCaption->setProperty("muted", true);
+        panel->addWidget(rangeCaption);
+        panel->addWidget(rangeField(), 0, Qt::AlignLeading);
+    }
+}
+
+void ExpensesScreen::renderRangeLine()
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    const std::optional<ExpenseSummary> &range = _provider->rangeSummary();
+    _rangeCount->setText((formatNumber(double(_provider->total()), format) + u' ' +
+                          translator.tr(QStringLiteral("expenses.entries")))
+                             .toUpper());
+    _rangeTotal->setText(translator.tr(QStringLiteral("expenses.rangeTotal")).toUpper() +
+                         QStringLiteral(": ") +
+                         formatTotal(range ? range->total : _provider->filteredTotal(), format));
+}
+
+void ExpensesScreen::renderList()
+{
+    const Translator &translator = *_app.translator;
+    const ExpensesProvider &state = *_provider;
+    clearChildren(_list->parentWidget());
+    const bool firstLoad = state.loading() && !state.loaded();
+    _pager->setVisible(!firstLoad && !state.expenses().isEmpty() && state.totalPages() > 1);
+    _pager->setPages(state.page(), state.totalPages());
+    _pager->setBusy(state.loading());
+    if (firstLoad) {
+        _list->addWidget(makeLoadStateWidget(translator, {.loading = true}));
+        return;
+    }
+    if (state.expenses().isEmpty()) {
+        if (!_pending->shownIds().isEmpty())
+            return;
+        if (state.error()) {
+            _list->addWidget(makeLoadStateWidget(
+                translator, {.failed = true, .errorText = state.error(), .onRetry = [this] {
+                                 _provider->fetch();
+                             }}));
+            return;
+        }
+        _list->addWidget(buildEmptyView());
+        return;
+    }
+    const bool mayDelete = mayManageExpenses(_app);
+    const std::optional<int> active = _cursor->activeRow();
+    for (int row = 0; row < state.expenses().size(); ++row) {
+        const Expense expense = state.expenses().at(row);
+        ExpenseCard::Actions actions{.open = [this, row] { openRow(row); }, .remove = nullptr};
+        if (mayDelete)
+            actions.remove = [this, expense] { removeExpense(expense); };
+        auto *card = new ExpenseCard(expense, translator, *_app.format, std::move(actions));
+        card->setActive(active == row);
+        _list->addWidget(card);
+    }
+    // A reload dims the page it is about to replace.
+    auto *dim = new QGraphicsOpacityEffect;
+    dim->setOpacity(state.loading() ? 0.6 : 1.0);
+    _list->parentWidget()->setGraphicsEffect(dim);
+}
+
+QWidget *ExpensesScreen::buildEmptyView()
+{
+    const Translator &translator = *_app.translator;
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("expensesEmpty"));
+    auto *column = new QVBoxLayout(empty);
+    column->setContentsMargins(16, 32, 16, 32);
+    column->setAlignment(Qt::AlignHCenter);
+    column->addWidget(new IconView(AppIcons::moneyOff, 40, palette().color(QPalette::Mid)), 0,
+                      Qt::AlignHCenter);
+    auto *title = new QLabel(translator.tr(QStringLiteral("expenses.empty")));
+    title->setProperty("textStyle", QStringLiteral("titleSmall"));
+    auto *text = new QLabel(translator.tr(QStringLiteral("expenses.emptyDesc")));
+    text->setProperty("muted", true);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addWidget(text);
+    return empty;
+}
+
+void ExpensesScreen::openRow(int row)
+{
+    if (row < 0 || row >= _provider->expenses().size())
+        return;
+    openForm(_provider->expenses().at(row));
+}
+
+void ExpensesScreen::toggleFilters()
+{
+    _filtersOpen = !_filtersOpen;
+    renderFilters();
+}
+
+void ExpensesScreen::clearFilters()
+{
+    _filtersOpen = false;
+    _provider->clearFilters();
+    // The search field starts again empty; the button that asked goes with the old page.
+    QMetaObject::invokeMethod(this, &ExpensesScreen::build, Qt::QueuedConnection);
+}
+
+QCoro::Task<> ExpensesScreen::tapPreset(QString preset)
+{
+    if (preset != u"custom") {
+        _provider->setPreset(preset);
+        co_return;
+    }
+    if (_widthClass >= 2 && !_filtersOpen) {
+        _filtersOpen = true;
+        renderFilters();
+    }
+    co_await pickCustomRange(true);
+}
+
+QCoro::Task<> ExpensesScreen::pickCustomRange(bool apply)
+{
+    QPointer self(this);
+    ExpensesProvider *provider = _provider;
+    const std::optional<DateRange> initial = customRangeOf(*provider);
+    const std::optional<DateRange> picked =
+        co_await showAppDateRangePicker(*_app.translator, *_app.clock, this, initial);
+    if (!self || !picked)
+        co_return;
+    const QString from = picked->start.toString(Qt::ISODate);
+    const QString to = picked->end.toString(Qt::ISODate);
+    if (apply)
+        provider->applyCustomRange(from, to);
+    else
+        provider->setCustomRange(from, to);
+}
+
+QCoro::Task<> ExpensesScreen::openFilterSheet()
+{
+    ExpensesProvider *provider = _provider;
+    const Translator *translator = _app.translator;
+    const QString title = translator->tr(QStringLiteral("sales.filters"));
+    FilterSheetBuilder builder = [provider, translator](ModalSheet &sheet) {
+        auto *content = new ExpensesFilterContent(*provider, *translator);
+        QObject::connect(content, &ExpensesFilterContent::resetDone, &sheet,
+                         [&sheet] { sheet.closeWith({}); });
+        return content;
+    };
+    QPointer self(this);
+    co_await showAppFilterSheet<bool>(*translator, this, title, std::move(builder));
+    // A reset in the sheet emptied the search too: the field starts again with it.
+    if (self && _search->text() != provider->search())
+        build();
+}
+
+QCoro::Task<> ExpensesScreen::openForm(std::optional<Expense> editing)
+{
+    QPointer self(this);
+    const ExpenseFormOutcome outcome =
+        co_await showExpenseFormSheet(this, _app, editing, *_provider);
+    if (self && outcome == ExpenseFormOutcome::manage)
+        co_await openManager();
+}
+
+QCoro::Task<> ExpensesScreen::openManager()
+{
+    co_await showManageCategoriesDialog(this, _app, *_provider);
+}
+
+QCoro::Task<> ExpensesScreen::removeExpense(Expense expense)
+{
+    QPointer<QWidget> self(this);
+    const Translator *translator = _app.translator;
+    ExpensesProvider *provider = _provider;
+    const QString id = expense.id;
+    ConfirmationOptions options{
+        .title = translator->tr(QStringLiteral("expenses.deleteTitle")),
+        .message = translator->tr(QStringLiteral("expenses.deleteDesc")),
+        .confirmText = translator->tr(QStringLiteral("common.delete")),
+        .onConfirm = [self, provider, id, translator]() -> QCoro::Task<void> {
+            return deleteAndTell(self, provider, id, translator);
+        },
+        .variant = ConfirmationVariant::destructive};
+    co_await showConfirmationDialog(this, std::move(options));
+}
+
+} // namespace corvanta

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "domain/expense.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class ExpensesProvider;
+class PaginationBar;
+class PendingRecordList;
+class Router;
+class RowCursor;
+class SearchField;
+struct AppContext;
+
+// The expense book of the active store: the totals of today, the week and the month, date
+// presets with search and category filters, the expenses of the range as cards (with those still
+// waiting in the outbox on top), and the ways to add, edit and delete expenses and to keep the
+// categories.
+class ExpensesScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    ExpensesScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
+
+    ExpensesProvider &provider() const { return *_provider; }
+    bool filtersOpen() const { return _filtersOpen; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    void render();
+    void renderStats();
+    void renderFilters();
+    void renderRangeLine();
+    void renderList();
+    QWidget *buildPendingList();
+    QWidget *buildEmptyView();
+    void openRow(int row);
+    void toggleFilters();
+    void clearFilters();
+    QCoro::Task<> tapPreset(QString preset);
+    QCoro::Task<> pickCustomRange(bool apply);
+    QCoro::Task<> openFilterSheet();
+    QCoro::Task<> openForm(std::optional<Expense> editing);
+    QCoro::Task<> openManager();
+    QCoro::Task<> removeExpense(Expense expense);
+
+    AppContext &_app;
+    Router &_router;
+    ExpensesProvider *_provider;
+    RowCursor *_cursor;
+    bool _filtersOpen = false;
+    int _widthClass = -1;
+    QWidget *_content = nullptr;
+    QWidget *_stats = nullptr;
+    QWidget *_presets = nullptr;
+    QWidget *_filterExtras = nullptr;
+    QWidget *_filterPanel = nullptr;
+    SearchField *_search = nullptr;
+    QLabel *_rangeCount = nullptr;
+    QLabel *_rangeTotal = nullptr;
+    PendingRecordList *_pending = nullptr;
+    QVBoxLayout *_list = nullptr;
+    PaginationBar *_pager = nullptr;
+};
+
+} // namespace corvanta

@@ -1,0 +1,247 @@
+// The expense book through its real screen, against the dev server's expense book.
+#include "features/expenses/providers/expenses_provider.h"
+#include "features/expenses/screens/expenses_screen.h"
+#include "features/expenses/widgets/category_manager.h"
+#include "features/expenses/widgets/category_picker.h"
+#include "features/expenses/widgets/expense_card.h"
+#include "features/expenses/widgets/expense_form_sheet.h"
+
+#include "core/i18n/translator.h"
+#include "core/router/router.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "demo_expenses.h"
+#include "domain/instant.h"
+#include "support/checked_picture.h"
+#include "support/session_fixture.h"
+#include "support/startup_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+// 18 December 2024, 06:00 UTC: 11:30 on the shop's clock in Asia/Kolkata.
+const Instant kNow = instantFromUtcFields({2024, 12, 18, 6, 0, 0, 0});
+
+class ExpensesScreenTest : public StartupTest
+{
+protected:
+    ExpensesScreenTest()
+    {
+        clock.set(kNow);
+        const QDateTime shopNow(QDate(2024, 12, 18), QTime(11, 30), Qt::UTC);
+        fake::DemoExpenses(QStringLiteral("s1"), shopNow).install(backend);
+    }
+
+    ExpensesScreen &open(int width, int height, const QString &language = QStringLiteral("en"))
+    {
+        if (!root)
+            start();
+        context().translator->setLanguage(language);
+        screen = std::make_unique<ExpensesScreen>(context(), app().router());
+        screen->resize(width, height);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    bool settled() const
+    {
+        const ExpensesProvider &book = screen->provider();
+        return book.loaded() && !book.loading() && !book.categories().isEmpty() &&
+               book.monthSummary().has_value();
+    }
+
+    QList<ExpenseCard *> cards() const { return screen->findChildren<ExpenseCard *>(); }
+
+    template <typename T>
+    T *find(const QString &name) const
+    {
+        return screen->findChild<T *>(name);
+    }
+
+    void click(const QString &name)
+    {
+        auto *button = find<QPushButton>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    QJsonObject lastBody(const QByteArray &method, const QString &path) const
+    {
+        return QJsonDocument::fromJson(backend.requestsTo(method, path).last().body).object();
+    }
+
+    std::unique_ptr<ExpensesScreen> screen;
+};
+
+TEST_F(ExpensesScreenTest, ShowsTheMonthWithItsTotalsAtEverySizeAndLanguage)
+{
+    saveOwnerSession();
+    for (const auto &[width, height, language] :
+         {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
+          std::tuple{400, 800, "ar"}}) {
+        SCOPED_TRACE(std::to_string(width) + language);
+        screen.reset();
+        open(width, height, QString::fromLatin1(language));
+        // December's five expenses; November's repair stays out of the month.
+        EXPECT_EQ(cards().size(), 5);
+        EXPECT_EQ(screen->provider().monthSummary()->count, 5);
+        EXPECT_EQ(screen->provider().todaySummary()->count, 2);
+        EXPECT_EQ(screen->findChildren<QPushButton *>(QStringLiteral("expenseDelete")).size(), 5);
+        saveCheckedPicture(*screen, QStringLiteral("expenses-%1-%2.png").arg(width).arg(language));
+
+        click(QStringLiteral("expensesCategories"));
+        auto *manager = screen->findChild<CategoryManagerDialog *>();
+        ASSERT_TRUE(manager);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->loading(); }, 5000));
+        EXPECT_EQ(manager->categories().size(), 6);
+        saveCheckedPicture(*screen,
+                           QStringLiteral("expense-categories-%1-%2.png").arg(width).arg(language));
+        QTest::keyClick(manager, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(ExpensesScreenTest, RecordsEditsAndDeletesAnExpenseThroughTheForm)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    click(QStringLiteral("expensesAdd"));
+    auto *form = screen->findChild<ExpenseFormPanel *>();
+    ASSERT_TRUE(form);
+    auto *amount = form->findChild<QLineEdit *>(QStringLiteral("expenseAmountField"));
+    QTest::keyClicks(amount, QStringLiteral("12.345"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12.34"));
+    form->findChild<QPlainTextEdit *>(QStringLiteral("expenseNotesField"))
+        ->setPlainText(QStringLiteral("  Printer paper "));
+    saveCheckedPicture(*screen, QStringLiteral("expense-form-1280-en.png"));
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("expenseSave")),
+                      Qt::LeftButton);
+
+    // The new expense takes the outbox road: sent once, with its sync id, and then listed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards().size() == 6; }, 10000));
+    ASSERT_EQ(backend.requestsTo("POST", "/expenses").size(), 1);
+    const QJsonObject sent = lastBody("POST", "/expenses");
+    EXPECT_EQ(sent["amount"].toDouble(), 12.34);
+    EXPECT_EQ(sent["categoryId"].toString(), QStringLiteral("cat-rent"));
+    EXPECT_EQ(sent["notes"].toString(), QStringLiteral("Printer paper"));
+    EXPECT_FALSE(sent["offlineSyncId"].toString().isEmpty());
+    // Left on today, it carries the shop's present moment.
+    EXPECT_EQ(sent["expenseDate"].toString(), QStringLiteral("2024-12-18T11:30:00.000Z"));
+
+    // Clearing the notes of an expense is saved.
+    auto *tea = find<ExpenseCard>(QStringLiteral("expenseCard_exp-1"));
+    ASSERT_TRUE(tea);
+    QTest::mouseClick(tea, Qt::LeftButton);
+    form = screen->findChild<ExpenseFormPanel *>();
+    ASSERT_TRUE(form);
+    form->findChild<QPlainTextEdit *>(QStringLiteral("expenseNotesField"))->clear();
+    ASSERT_TRUE(form->isDirty());
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("expenseSave")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !backend.requestsTo("PUT", "/expenses/exp-1").isEmpty(); }, 5000));
+    const QJsonObject edited = lastBody("PUT", "/expenses/exp-1");
+    ASSERT_TRUE(edited.contains("notes"));
+    EXPECT_EQ(edited["notes"].toString(), QString());
+    // An untouched day keeps the stored text exactly.
+    EXPECT_EQ(edited["expenseDate"].toString(), QStringLiteral("2024-12-18T11:30:00.000Z"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->provider().loading(); }, 5000));
+    auto *fuel = find<ExpenseCard>(QStringLiteral("expenseCard_exp-2"));
+    ASSERT_TRUE(fuel);
+    ConfirmationDialog::setNextAnswer(true);
+    QTest::mouseClick(fuel->findChild<QPushButton *>(QStringLiteral("expenseDelete")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards().size() == 5; }, 5000));
+    EXPECT_EQ(backend.requestsTo("DELETE", "/expenses/exp-2").size(), 1);
+}
+
+TEST_F(ExpensesScreenTest, TheNewestFilterWinsOverALateAnswer)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    ExpensesProvider &book = screen->provider();
+    fake::Fault slow = fake::Fault::delayed(std::chrono::milliseconds(700));
+    slow.count = 1;
+    backend.fault("GET", "/expenses", slow);
+    book.setPreset(QStringLiteral("year"));
+    QTest::qWait(100);
+    book.setPreset(QStringLiteral("today"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !book.loading(); }, 5000));
+    QTest::qWait(900);
+    EXPECT_EQ(book.expenses().size(), 2);
+    EXPECT_EQ(cards().size(), 2);
+}
+
+TEST_F(ExpensesScreenTest, CategoryCreationAndArchivingFollowOneRule)
+{
+    UserInfo cashier = user(QStringLiteral("u-2"));
+    cashier.role = Role::cashier;
+    cashier.setRoles({Role::cashier});
+    saveSession(cashier, {store(QStringLiteral("s1"))});
+    open(1280, 720);
+    // A cashier records and edits expenses but deletes none and keeps no categories.
+    EXPECT_TRUE(screen->findChildren<QPushButton *>(QStringLiteral("expenseDelete")).isEmpty());
+    click(QStringLiteral("expensesAdd"));
+    auto *form = screen->findChild<ExpenseFormPanel *>();
+    ASSERT_TRUE(form);
+    QTest::mouseClick(form->findChild<CategoryPickerField *>(), Qt::LeftButton);
+    auto *picker = screen->findChild<CategoryPickerDialog *>();
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->findChild<QPushButton *>(QStringLiteral("categoryPickerAdd")));
+    // Archived categories are never offered; a search matches the translated and stored names.
+    EXPECT_EQ(picker->filtered().size(), 5);
+    picker->findChild<QLineEdit *>(QStringLiteral("categoryPickerSearch"))
+        ->setText(QStringLiteral("  TEA "));
+    EXPECT_EQ(picker->filtered().size(), 1);
+}
+
+TEST_F(ExpensesScreenTest, ArchivingACategoryInUseAsksFirst)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    click(QStringLiteral("expensesCategories"));
+    auto *manager = screen->findChild<CategoryManagerDialog *>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->loading(); }, 5000));
+    QWidget *rent = manager->findChild<QWidget *>(QStringLiteral("categoryRow_cat-rent"));
+    ASSERT_TRUE(rent);
+    ConfirmationDialog::setNextAnswer(false);
+    QTest::mouseClick(rent->findChild<QPushButton *>(QStringLiteral("categoryArchive")),
+                      Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_TRUE(backend.requestsTo("DELETE", "/expense-categories/cat-rent").isEmpty());
+
+    rent = manager->findChild<QWidget *>(QStringLiteral("categoryRow_cat-rent"));
+    ConfirmationDialog::setNextAnswer(true);
+    QTest::mouseClick(rent->findChild<QPushButton *>(QStringLiteral("categoryArchive")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !backend.requestsTo("DELETE", "/expense-categories/cat-rent").isEmpty(); },
+        5000));
+    // It comes back from the reload marked archived.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const ExpenseCategory &category : manager->categories()) {
+                if (category.id == u"cat-rent")
+                    return category.isArchived;
+            }
+            return false;
+        },
+        5000));
+}
+
+} // namespace
