@@ -145,8 +145,20 @@ TEST_F(ExpensesScreenTest, RecordsEditsAndDeletesAnExpenseThroughTheForm)
     auto *tea = find<ExpenseCard>(QStringLiteral("expenseCard_exp-1"));
     ASSERT_TRUE(tea);
     QTest::mouseClick(tea, Qt::LeftButton);
-    form = screen->findChild<ExpenseFormPanel *>();
-    ASSERT_TRUE(form);
+    // The first form may still wait for its deletion: the edit is the one that shows, once it
+    // is laid out.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            form = nullptr;
+            for (auto *each : screen->findChildren<ExpenseFormPanel *>()) {
+                if (each->isVisible() && each != form)
+                    form = each;
+            }
+            auto *save =
+                form ? form->findChild<QPushButton *>(QStringLiteral("expenseSave")) : nullptr;
+            return save && save->isVisible() && save->height() > 0;
+        },
+        5000));
     form->findChild<QPlainTextEdit *>(QStringLiteral("expenseNotesField"))->clear();
     ASSERT_TRUE(form->isDirty());
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("expenseSave")),
