@@ -2,9 +2,11 @@
 // Qt's JSON classes over the same bytes. Both sides read every field into the same local struct
 // and read dates with the same ISO-8601 reader, so the difference is the JSON layer.
 
+#include "core/offline/json_array_text.h"
 #include "domain/instant.h"
 #include "domain/json.h"
 #include "domain/json_reader.h"
+#include "domain/product_json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -198,6 +200,25 @@ void BM_ReadPage_QJsonDocument(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
+// The product reader that skips the JSON model, over the texts of the page's products one by
+// one, as a cold load of the offline catalogue reads them.
+void BM_ReadPage_ProductFromJsonText(benchmark::State &state)
+{
+    const QByteArray &bytes = page(); // built before the clock starts
+    const qsizetype begin = bytes.indexOf('[');
+    const qsizetype end = bytes.lastIndexOf(']') + 1;
+    const QByteArrayView data(bytes.constData() + begin, end - begin);
+    for (auto _ : state) {
+        const QList<QByteArrayView> elements = jsonArrayElements(data).value();
+        std::vector<Product> products;
+        products.reserve(size_t(elements.size()));
+        for (const QByteArrayView element : elements)
+            products.push_back(productFromJsonText(element));
+        benchmark::DoNotOptimize(products.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
 // The decoding step alone, without reading fields.
 void BM_DecodeOnly_ParseJson(benchmark::State &state)
 {
@@ -217,5 +238,6 @@ void BM_DecodeOnly_QJsonDocument(benchmark::State &state)
 
 BENCHMARK(BM_ReadPage_ParseJsonAndJsonReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPage_QJsonDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPage_ProductFromJsonText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly_ParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly_QJsonDocument)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
-// The product list and the inventory at a shop of 100,000 generated products: a searched page of
-// 20 under each stock filter (all matches counted and valued), and the inventory's sort of its
-// page of 24. Each query is timed on its own; the counters give the 50th and 99th percentiles.
+// The product list and the inventory at a shop of 100,000 (and, for the list, 1,000,000) generated
+// products: a searched page of 20 under each stock filter (all matches counted and valued), and the
+// inventory's sort of its page of 24. Each query is timed on its own; the counters give the 50th
+// and 99th percentiles.
 #include "core/offline/catalog_pool.h"
 #include "features/inventory/providers/inventory_provider.h"
 #include "features/products/providers/products_provider.h"
@@ -11,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <random>
 
 using namespace corvanta;
@@ -20,17 +23,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kShop = 100'000;
 
-const CatalogPool &pool()
+const CatalogPool &pool(int size = kShop)
 {
-    static const CatalogPool built(bench::generatedProducts(kShop));
-    return built;
+    static std::map<int, std::unique_ptr<const CatalogPool>> built;
+    auto found = built.find(size);
+    if (found == built.end()) {
+        auto made = std::make_unique<const CatalogPool>(bench::generatedProducts(size));
+        found = built.emplace(size, std::move(made)).first;
+    }
+    return *found->second;
 }
 
 // Two to four letters of a name word, as typed into the search field, and a few pages deep.
-QStringList searchTexts()
+QStringList searchTexts(const CatalogPool &shop)
 {
     std::mt19937 random(5);
-    const PoolBlocks &products = pool().products();
+    const PoolBlocks &products = shop.products();
     QStringList texts;
     for (int i = 0; i < 200; ++i) {
         const Product &product =
@@ -45,13 +53,14 @@ void BM_ProductListPage(benchmark::State &state)
     const QString statuses[] = {QStringLiteral("all"), QStringLiteral("low"),
                                 QStringLiteral("out")};
     const QString status = statuses[state.range(0)];
-    const QStringList texts = searchTexts();
+    const CatalogPool &shop = pool(int(state.range(1)));
+    const QStringList texts = searchTexts(shop);
     std::vector<double> micros;
     for (auto _ : state) {
         int page = 1;
         for (const QString &text : texts) {
             const auto start = Clock::now();
-            benchmark::DoNotOptimize(LocalProductPage::from(pool(), text, page, status));
+            benchmark::DoNotOptimize(LocalProductPage::from(shop, text, page, status));
             micros.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count());
             page = page % 5 + 1;
@@ -82,5 +91,8 @@ void BM_InventorySortPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ProductListPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListPage)
+    ->ArgsProduct({{0, 1, 2}, {kShop, 1'000'000}})
+    ->ArgNames({"status", "products"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InventorySortPage)->Unit(benchmark::kMicrosecond);

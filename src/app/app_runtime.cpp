@@ -10,6 +10,7 @@
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_live.h"
 #include "core/platform/audio_player.h"
+#include "core/platform/camera/qt_camera_scanning.h"
 #include "core/platform/clock.h"
 #include "core/platform/connectivity_monitor.h"
 #include "core/platform/file_selector.h"
@@ -242,6 +243,12 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.usbPrinter = pluginOf<UsbPrinterChannel>(_environment);
     _bluetoothPrinting = makePlatformBluetoothPrinting(_context.urlLauncher);
     _context.bluetoothPrinting = _bluetoothPrinting.get();
+    // A host may bring its own cameras (a test feeds pictures); otherwise Qt's are used.
+    _context.camera = pluginOf<CameraScanning>(_environment);
+    if (!_context.camera) {
+        _camera = std::make_unique<QtCameraScanning>();
+        _context.camera = _camera.get();
+    }
     _context.api = _api.get();
     _context.database = _database.get();
     _context.syncEngine = _syncEngine.get();

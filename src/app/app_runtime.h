@@ -58,6 +58,7 @@ private:
     std::unique_ptr<PosLayoutPrefs> _posLayoutPrefs;
     std::unique_ptr<PrinterPrefs> _printerPrefs;
     std::unique_ptr<BluetoothPrinting> _bluetoothPrinting;
+    std::unique_ptr<CameraScanning> _camera;
     std::unique_ptr<PrintService> _printService;
     std::unique_ptr<AppDatabase> _database;
     std::unique_ptr<SyncEngine> _syncEngine;

@@ -4,18 +4,26 @@
 
 #include "core/app_context.h"
 #include "core/router/router.h"
+#include "features/activity/activity_setup.h"
 #include "features/auth/sign_in_pages.h"
 #include "features/customers/customers_setup.h"
+#include "features/customers/widgets/receive_payment_sheet.h"
 #include "features/expenses/expenses_setup.h"
+#include "features/expenses/widgets/quick_expense_sheet.h"
+#include "features/home/home_setup.h"
 #include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
+#include "features/pos/widgets/day_close_sheet.h"
 #include "features/printers/printers_setup.h"
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
 #include "features/profile/widgets/edit_profile_dialog.h"
+#include "features/promotions/promotions_setup.h"
 #include "features/purchases/purchases_setup.h"
+#include "features/reports/reports_setup.h"
 #include "features/sales/sales_setup.h"
 #include "features/settings/settings_setup.h"
+#include "features/support/support_setup.h"
 
 namespace corvanta {
 
@@ -26,11 +34,23 @@ void setupFeatures(Router &router, AppContext &app)
     setupPos(router, app, tillSheets(app));
     setupPrinters(router, app);
     setupProducts(router, app);
+    setupPromotions(router, app);
     setupInventory(router, app);
     setupPurchases(router, app);
     setupCustomers(router, app);
     setupExpenses(router, app);
     setupSales(router, app);
+    setupReports(router, app);
+    setupActivity(router, app);
+    setupHome(router, app,
+              {.dayClose = [&app](QWidget *context) { return showDayCloseSheet(context, app); },
+               .receivePayment =
+                   [&app](QWidget *context) {
+                       return showReceivePaymentSheet(context, app, std::nullopt);
+                   },
+               .quickExpense =
+                   [&app](QWidget *context) { return QuickExpenseSheet::show(context, app); }});
+    setupSupport(router, app);
     setupSettings(router, app, [&app](QWidget *screen) { showEditProfileDialog(screen, app); });
 }
 

@@ -20,6 +20,7 @@ class AppStateProvider;
 class AudioPlayer;
 class AuthProvider;
 class BluetoothPrinting;
+class CameraScanning;
 class CachedProducts;
 class CatalogLive;
 class Clock;
@@ -59,6 +60,9 @@ struct BarcodeLinkActions
 using BarcodeLinkModal =
     std::function<QCoro::Task<>(QWidget *parent, QString code, BarcodeLinkActions actions)>;
 
+// Opens a sheet of another area over `parent`; completes when it has closed.
+using SheetModal = std::function<QCoro::Task<>(QWidget *parent)>;
+
 // The application-wide objects that start-up creates once and keeps for the whole run. Every
 // screen receives the context and reaches them through it; the context owns none of them. Start-up
 // fills every member; a test fills those that the code under test reads.
@@ -82,6 +86,8 @@ struct AppContext
     UsbPrinterChannel *usbPrinter = nullptr;
     // Absent where the platform has no Bluetooth printing: Bluetooth then counts as switched off.
     BluetoothPrinting *bluetoothPrinting = nullptr;
+    // The cameras that scan codes; without it a scanner says the device cannot scan.
+    CameraScanning *camera = nullptr;
 
     // Backend, local data and sync.
     ApiClient *api = nullptr;
@@ -113,6 +119,8 @@ struct AppContext
     SecurityPinModal showSecurityPinModal;
     // Set by the till feature when it registers its pages; until then an unknown code is refused.
     BarcodeLinkModal showBarcodeLinkSheet;
+    // The count of the cash drawer at the end of the shop day; set by the till feature.
+    SheetModal showDayCloseSheet;
 
     // The answer of the HTTP client's security PIN hook.
     QCoro::Task<std::optional<QString>> promptSecurityPin(SecurityPinReason reason);

@@ -1,8 +1,8 @@
 #include "domain/json.h"
 
-#include <QStringDecoder>
+#include "domain/json_dom.h"
 
-#include <simdjson.h>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
@@ -221,19 +221,34 @@ std::optional<QByteArray> widenBigIntegers(const QByteArray &bytes)
 
 } // namespace
 
-JsonValue parseJson(const QByteArray &bytes)
+namespace json_dom {
+
+simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, size_t size)
 {
-    // One parser per thread: it keeps its buffers between documents.
-    thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
-    auto error = parser.parse(bytes.constData(), size_t(bytes.size())).get(root);
+    auto error = parser.parse(bytes, size).get(root);
     if (error == simdjson::NUMBER_ERROR) {
-        if (const std::optional<QByteArray> widened = widenBigIntegers(bytes))
+        const QByteArray text = QByteArray::fromRawData(bytes, qsizetype(size));
+        if (const std::optional<QByteArray> widened = widenBigIntegers(text))
             error = parser.parse(widened->constData(), size_t(widened->size())).get(root);
     }
     if (error)
         throw JsonSyntaxError(std::string("invalid JSON: ") + simdjson::error_message(error));
-    return fromElement(root);
+    return root;
+}
+
+QString text(std::string_view utf8)
+{
+    return isAscii(utf8) ? QString(latin1(utf8)) : utf16(utf8);
+}
+
+} // namespace json_dom
+
+JsonValue parseJson(const QByteArray &bytes)
+{
+    // One parser per thread: it keeps its buffers between documents.
+    thread_local simdjson::dom::parser parser;
+    return fromElement(json_dom::parse(parser, bytes.constData(), size_t(bytes.size())));
 }
 
 QByteArray toJsonBytes(const JsonValue &value)

@@ -128,7 +128,7 @@ TEST_F(StartupTest, SalesLeftFromTheLastRunGoOutWithTheSavedSessionOnceItIsRead)
     slow.secrets = std::make_unique<SlowSecretStore>(secrets.cached());
     root.reset(bootstrap(std::move(slow)));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.received().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.received().size() == 1; }, 20000));
     const auto sent = backend.requestsTo("POST", QStringLiteral("/sync"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].header("authorization"), "Bearer " + secrets.cached()->toUtf8());

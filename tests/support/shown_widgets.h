@@ -22,11 +22,12 @@ T *shownChild(const QObject &root, const QString &name)
 }
 
 // Clicks the shown button of that name below `root` and lets the click's work run; throws when
-// none shows.
+// none shows within a few seconds (a step that just opened shows its buttons a turn later).
 inline void clickShown(const QObject &root, const QString &name)
 {
-    auto *button = shownChild<QAbstractButton>(root, name);
-    if (!button)
+    QAbstractButton *button = nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return (button = shownChild<QAbstractButton>(root, name)) != nullptr; }, 5000))
         throw std::runtime_error("no button " + name.toStdString());
     QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/i18n/translator.h"
+#include "core/keyboard/wedge_scanner_mixin.h"
+#include "core/printing/printer_prefs.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/screens/pos_screen.h"
@@ -8,6 +10,7 @@
 #include "features/pos/widgets/product_grid_section.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
+#include "support/manual_clock.h"
 #include "support/shop_fixture.h"
 #include "support/test_output.h"
 
@@ -43,6 +46,35 @@ private:
     QTcpServer _server;
 };
 
+// Makes the printer the default receipt printer: a network printer that kicks the drawer and cuts.
+inline void useAsReceiptPrinter(AppContext &context, const LoopbackPrinter &printer)
+{
+    PrinterProfile counter;
+    counter.id = QStringLiteral("counter");
+    counter.name = QStringLiteral("Counter");
+    counter.address = QStringLiteral("127.0.0.1:%1").arg(printer.port());
+    counter.drawerKick = true;
+    counter.autoCut = true;
+    context.printerPrefs->saveProfile(counter);
+    context.printerPrefs->setDefaultPrinter(PrinterRole::receipt, counter.id);
+}
+
+// A keyboard-wedge scanner: the code's keys in one burst into `target`, then Enter; waits until
+// the burst has settled.
+inline void wedgeScan(ManualClock &clock, QWidget *target, const QString &code)
+{
+    clock.advance(std::chrono::milliseconds(500));
+    for (const QChar character : code) {
+        clock.advance(std::chrono::milliseconds(3));
+        QTest::keyClick(target, character.toLatin1());
+    }
+    clock.advance(std::chrono::milliseconds(3));
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::qWait(int(WedgeScannerMixin::kSettleDelay.count()) + 60);
+    QCoreApplication::processEvents();
+    clock.advance(std::chrono::milliseconds(500));
+}
+
 // The shop's program showing the till at "/pos" over a small catalogue.
 class TillTest : public ShopTest
 {
@@ -52,9 +84,9 @@ protected:
         Product lentils = tillProduct("p3", "Red Lentils", nullptr, 120, 20);
         lentils.unit = QStringLiteral("kg");
         lentils.isLooseGood = true;
-        catalog = {tillProduct("p1", "Miniket Rice", "8901234567893", 40),
+        catalog = {tillProduct("p1", "Miniket Rice", "8901234567890", 40),
                    tillProduct("p2", "Black Tea", "TEA-0001", 12.5), lentils,
-                   tillProduct("p4", "Soybean Oil", "8901234567800", 189, 3)};
+                   tillProduct("p4", "Soybean Oil", "8901234567807", 189, 3)};
     }
 
     // The catalogue's change feed answers with `catalog`.
@@ -119,18 +151,8 @@ protected:
     // has settled.
     void scan(const QString &code)
     {
-        clock.advance(std::chrono::milliseconds(500));
-        QWidget *target =
-            QApplication::focusWidget() ? QApplication::focusWidget() : root->window();
-        for (const QChar character : code) {
-            clock.advance(std::chrono::milliseconds(3));
-            QTest::keyClick(target, character.toLatin1());
-        }
-        clock.advance(std::chrono::milliseconds(3));
-        QTest::keyClick(target, Qt::Key_Return);
-        QTest::qWait(int(WedgeScannerMixin::kSettleDelay.count()) + 60);
-        QCoreApplication::processEvents();
-        clock.advance(std::chrono::milliseconds(500));
+        wedgeScan(clock, QApplication::focusWidget() ? QApplication::focusWidget() : root->window(),
+                  code);
     }
 
     double quantityOf(const char *productId)

@@ -37,6 +37,22 @@ QByteArray post(QNetworkAccessManager &network, const QString &url, const QByteA
     return finish(network.post(request, body));
 }
 
+// PATCH, DELETE and the like.
+QByteArray send(QNetworkAccessManager &network, const QByteArray &verb, const QString &url,
+                const QByteArray &body, const QByteArray &storeId)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("x-store-id", storeId);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    return finish(network.sendCustomRequest(request, verb, body));
+}
+
+QByteArray put(QNetworkAccessManager &network, const QString &url, const QByteArray &body,
+               const QByteArray &storeId)
+{
+    return send(network, "PUT", url, body, storeId);
+}
+
 QByteArray get(QNetworkAccessManager &network, const QString &url, const QByteArray &storeId = {},
                const QString &token = {})
 {
@@ -124,9 +140,9 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     const JsonArray suggestions =
         parseJson(get(network, base + "/products/smart-suggestions?barcode=8901999", "store-main"))
             .toArray();
-    ASSERT_EQ(suggestions.size(), 4);
+    ASSERT_EQ(suggestions.size(), 6);
     EXPECT_EQ(suggestions.at(0).toMap().value(QLatin1String("id")), JsonValue("prod-tea"));
-    EXPECT_EQ(suggestions.at(3).toMap().value(QLatin1String("id")), JsonValue("prod-lentils"))
+    EXPECT_EQ(suggestions.at(3).toMap().value(QLatin1String("id")), JsonValue("prod-potato"))
         << "products whose barcode shares the code's first four characters come first";
     EXPECT_TRUE(post(network, base + "/products/prod-oil/barcodes",
                      R"({"barcode":"LINK-42","isPrimary":true,"label":"Lot Jan 2025"})",
@@ -134,6 +150,32 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                     .contains("LINK-42"));
     EXPECT_TRUE(get(network, base + "/products/by-barcode/link-42", "store-main")
                     .contains(R"("id":"prod-oil")"));
+    // A product's barcodes: the tea's carton code becomes its primary one, loses its label and
+    // goes again; a shop-made code is listed as generated.
+    const auto teaBarcodes = [&] {
+        return parseJson(get(network, base + "/products/prod-tea/barcodes", "store-main"))
+            .toArray();
+    };
+    ASSERT_EQ(teaBarcodes().size(), 2);
+    EXPECT_TRUE(send(network, "PATCH", base + "/products/prod-tea/barcodes/bc-tea-carton",
+                     R"({"isPrimary":true})", "store-main")
+                    .contains(R"("isPrimary":true)"));
+    EXPECT_EQ(parseJson(get(network, base + "/products/prod-tea", "store-main"))
+                  .toMap()
+                  .value(QLatin1String("barcode")),
+              JsonValue("18901234567814"));
+    EXPECT_TRUE(send(network, "PATCH", base + "/products/prod-tea/barcodes/bc-tea-carton",
+                     R"({"label":""})", "store-main")
+                    .contains(R"("label":"")"));
+    EXPECT_TRUE(
+        send(network, "DELETE", base + "/products/prod-tea/barcodes/bc-prod-tea", {}, "store-main")
+            .contains("success"));
+    ASSERT_EQ(teaBarcodes().size(), 1);
+    EXPECT_TRUE(teaBarcodes().at(0).toMap().value(QLatin1String("isPrimary")).toBool());
+    const JsonArray lentilCodes =
+        parseJson(get(network, base + "/products/prod-lentils/barcodes", "store-main")).toArray();
+    ASSERT_EQ(lentilCodes.size(), 1);
+    EXPECT_TRUE(lentilCodes.at(0).toMap().value(QLatin1String("isGenerated")).toBool());
     // The catalogue's writes: a created product reaches the change feed of its store, a scanned
     // code of the shop is known to the lookup, a damage takes decimals off a loose good.
     const QString before = parseJson(get(network, base + "/products/sync", "store-main"))
@@ -169,8 +211,9 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
             .toMap();
     EXPECT_EQ(outPage.value(QLatin1String("total")).toInteger(), 0);
 
-    const QByteArray sale = R"({"offlineSyncId":"sync-1","paymentMethod":"CASH","total":395,)"
-                            R"("items":[{"productId":"prod-rice","quantity":1}]})";
+    // As the till sends it: the lines, without a total.
+    const QByteArray sale = R"({"offlineSyncId":"sync-1","paymentMethod":"CASH",)"
+                            R"("items":[{"productId":"prod-rice","quantity":1,"unitPrice":395}]})";
     const QByteArray first = post(network, base + "/sync", sale, "store-main");
     EXPECT_TRUE(first.contains(R"("receiptNumber":"R-000001")")) << first.constData();
     EXPECT_EQ(post(network, base + "/sync", sale, "store-main"), first);
@@ -179,6 +222,13 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                   .toMap()
                   .value(QLatin1String("stock")),
               JsonValue(39));
+    // The day close expects the sale's cash in the drawer, counted once.
+    EXPECT_EQ(parseJson(get(network, base + "/day-close", "store-main"))
+                  .toMap()
+                  .value(QLatin1String("breakdown"))
+                  .toMap()
+                  .value(QLatin1String("cashSales")),
+              JsonValue(395));
     EXPECT_TRUE(get(network, base + "/customers?search=rahim", "store-main").contains("Rahim"));
     // The expense book: the active categories (all with includeArchived), an expense taken once
     // per offline sync id, and the list and totals that follow it.
@@ -202,6 +252,37 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                   .toMap()
                   .value(QLatin1String("total")),
               JsonValue(80));
+
+    // The reports add up the ledger's sales, the one the till just sent among them.
+    const JsonObject summary =
+        parseJson(get(network, base + "/reports/summary", "store-main")).toMap();
+    EXPECT_EQ(summary.value(QLatin1String("saleCount")), JsonValue(5));
+    EXPECT_EQ(summary.value(QLatin1String("totalRevenue")), JsonValue(2280));
+    const JsonArray products =
+        parseJson(get(network, base + "/reports/product-sales", "store-main")).toArray();
+    ASSERT_FALSE(products.isEmpty());
+    EXPECT_EQ(products.at(0).toMap().value(QLatin1String("productName")),
+              JsonValue("Miniket Rice 5 kg"));
+    EXPECT_EQ(products.at(0).toMap().value(QLatin1String("totalRevenue")), JsonValue(790));
+    const JsonArray rates = parseJson(get(network, base + "/reports/tax", "store-main"))
+                                .toMap()
+                                .value(QLatin1String("breakdown"))
+                                .toArray();
+    ASSERT_EQ(rates.size(), 2);
+    EXPECT_EQ(rates.at(1).toMap().value(QLatin1String("taxRate")), JsonValue(15));
+    EXPECT_EQ(parseJson(get(network, base + "/reports/daily-trend?days=7", "store-main"))
+                  .toArray()
+                  .size(),
+              7);
+    EXPECT_EQ(parseJson(get(network, base + "/reports/top-products?limit=2", "store-main"))
+                  .toArray()
+                  .size(),
+              2);
+    const JsonArray top =
+        parseJson(get(network, base + "/reports/top-products?limit=5", "store-main")).toArray();
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_EQ(top.at(0).toMap().value(QLatin1String("productName")),
+              JsonValue(QStringLiteral("Miniket Rice 5 kg")));
     const JsonObject day =
         parseJson(get(network, base + "/day-close?businessDate=2025-01-01", "store-main")).toMap();
     EXPECT_EQ(day.value(QLatin1String("breakdown")).toMap().value(QLatin1String("cashSales")),
@@ -247,6 +328,98 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                     .contains(R"("paidCount":2)"));
     EXPECT_TRUE(get(network, base + "/stock-purchases/summary", "store-main")
                     .contains(R"("outstandingTotal":1900)"));
+
+    // The demo shop has promotions and loose goods; a bulk price update sets a promotion on one
+    // product, removes another's, re-prices loose goods (one down to its promotion price, which
+    // ends that promotion) and the catalogue serves the result.
+    const auto idsOf = [&](const QString &query) {
+        QStringList ids;
+        const JsonObject answer = parseJson(get(network, base + query, "store-main")).toMap();
+        for (const JsonValue &each : answer.value(QLatin1String("data")).toArray())
+            ids << each.toMap().value(QLatin1String("id")).toString();
+        ids.sort();
+        return ids;
+    };
+    EXPECT_EQ(idsOf("/products?hasPromo=true&page=1&limit=100"),
+              (QStringList{"prod-sugar", "prod-tea"}));
+    EXPECT_EQ(idsOf("/products?isLooseGood=true&page=1&limit=100"),
+              (QStringList{"prod-lentils", "prod-potato", "prod-sugar"}));
+    EXPECT_TRUE(put(network, base + "/products/bulk-update-prices",
+                    R"({"updates":[{"id":"prod-oil","promoPrice":175,)"
+                    R"("promoStartsAt":"2026-01-01T00:00:00.000Z","promoEndsAt":null},)"
+                    R"({"id":"prod-tea","promoPrice":null},)"
+                    R"({"id":"prod-potato","costPrice":30,"sellingPrice":38},)"
+                    R"({"id":"prod-sugar","sellingPrice":129}]})",
+                    "store-main")
+                    .contains("success"));
+    EXPECT_EQ(idsOf("/products?hasPromo=true&page=1&limit=100"), (QStringList{"prod-oil"}))
+        << "tea's promotion removed, sugar's ended by a selling price lowered to it";
+    const JsonObject oil =
+        parseJson(get(network, base + "/products/prod-oil", "store-main")).toMap();
+    EXPECT_EQ(oil.value(QLatin1String("promoPrice")), JsonValue(175));
+    EXPECT_EQ(oil.value(QLatin1String("promoStartsAt")), JsonValue("2026-01-01T00:00:00.000Z"));
+    const JsonObject potato =
+        parseJson(get(network, base + "/products/prod-potato", "store-main")).toMap();
+    EXPECT_EQ(potato.value(QLatin1String("sellingPrice")), JsonValue(38));
+    EXPECT_EQ(potato.value(QLatin1String("costPrice")), JsonValue(30));
+    // The support desk: the demo threads, a photo upload that a new ticket takes over and that
+    // is then served back, a reply, a discard that spares sent photos, and closing.
+    const JsonArray tickets = parseJson(get(network, base + "/support", "store-main")).toArray();
+    ASSERT_EQ(tickets.size(), 3);
+    const QString firstTicket = tickets.at(0).toMap().value(QLatin1String("id")).toString();
+    EXPECT_EQ(tickets.at(0).toMap().value(QLatin1String("hasUnreadReply")), JsonValue(true));
+    EXPECT_TRUE(get(network, base + "/support/config").contains(R"("enabled":true)"));
+    const JsonObject thread =
+        parseJson(get(network, base + "/support/" + firstTicket, "store-main")).toMap();
+    const JsonObject shown = thread.value(QLatin1String("messages"))
+                                 .toArray()
+                                 .at(0)
+                                 .toMap()
+                                 .value(QLatin1String("attachments"))
+                                 .toArray()
+                                 .at(0)
+                                 .toMap();
+    const QString photoUrl = shown.value(QLatin1String("url")).toString();
+    EXPECT_TRUE(photoUrl.startsWith(base + "/support/attachments/")) << photoUrl.toStdString();
+    EXPECT_TRUE(get(network, photoUrl).startsWith("\xFF\xD8\xFF"));
+    EXPECT_EQ(parseJson(get(network, base + "/support", "store-main"))
+                  .toArray()
+                  .at(0)
+                  .toMap()
+                  .value(QLatin1String("hasUnreadReply")),
+              JsonValue(false));
+    QNetworkRequest upload{QUrl(base + "/support/attachments")};
+    upload.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
+    const QByteArray jpeg = get(network, photoUrl);
+    const JsonObject stored = parseJson(finish(network.post(upload, jpeg))).toMap();
+    const QString photoId = stored.value(QLatin1String("id")).toString();
+    EXPECT_EQ(stored.value(QLatin1String("width")), JsonValue(960));
+    upload.setHeader(QNetworkRequest::ContentTypeHeader, "image/png");
+    EXPECT_TRUE(finish(network.post(upload, jpeg)).contains("UNSUPPORTED_MEDIA_TYPE"));
+    const JsonObject opened =
+        parseJson(post(network, base + "/support",
+                       R"({"topicId":"bug.sync","subject":"Data is not syncing",)"
+                       R"("body":"Since this morning.","context":{"route":"/support"},)"
+                       R"("attachmentIds":[")" +
+                           photoId.toUtf8() + R"("]})",
+                       "store-main"))
+            .toMap();
+    const QString newTicket = opened.value(QLatin1String("id")).toString();
+    ASSERT_FALSE(newTicket.isEmpty());
+    EXPECT_TRUE(post(network, base + "/support/attachments/discard",
+                     R"({"ids":[")" + photoId.toUtf8() + R"("]})", "store-main")
+                    .contains(R"("discarded":0)"));
+    EXPECT_TRUE(post(network, base + "/support/" + newTicket + "/messages",
+                     R"({"body":"Still not syncing."})", "store-main")
+                    .contains("Still not syncing."));
+    post(network, base + "/support/" + newTicket + "/close", {}, "store-main");
+    const JsonObject closed =
+        parseJson(get(network, base + "/support/" + newTicket, "store-main")).toMap();
+    EXPECT_EQ(closed.value(QLatin1String("status")), JsonValue("CLOSED"));
+    EXPECT_EQ(closed.value(QLatin1String("messages")).toArray().size(), 2);
+    EXPECT_TRUE(post(network, base + "/support/" + newTicket + "/messages", R"({"body":"Hello?"})",
+                     "store-main")
+                    .contains("TICKET_CLOSED"));
 
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(10000));

@@ -152,6 +152,17 @@ FakeResponse adjustStock(DemoCatalog &catalog, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(QJsonObject{{"product", product}}), 201);
 }
 
+// A promotion price at or above the selling price is no promotion: it ends, as the backend ends
+// it when a selling price is lowered to it.
+void endUndercutPromotion(QJsonObject &product)
+{
+    const QJsonValue promo = product[QLatin1String("promoPrice")];
+    if (promo.isNull() || promo.toDouble() < product[QLatin1String("sellingPrice")].toDouble())
+        return;
+    for (const char *key : {"promoPrice", "promoStartsAt", "promoEndsAt"})
+        product.insert(QLatin1String(key), QJsonValue());
+}
+
 FakeResponse bulkPrices(DemoCatalog &catalog, const RecordedRequest &request)
 {
     const QString storeId = storeIdOf(request);
@@ -162,6 +173,7 @@ FakeResponse bulkPrices(DemoCatalog &catalog, const RecordedRequest &request)
             continue;
         QJsonObject product = catalog.products.at(index).toObject();
         copyFields(update, product);
+        endUndercutPromotion(product);
         product.insert(QLatin1String("updatedAt"), catalog.nextStamp());
         catalog.products.replace(index, product);
     }

@@ -4,7 +4,9 @@
 #include "demo_customers.h"
 #include "demo_expenses.h"
 #include "demo_purchases.h"
+#include "demo_reports.h"
 #include "demo_sales.h"
+#include "demo_support.h"
 #include "demo_till.h"
 
 #include "fake_backend/fake_backend.h"
@@ -61,6 +63,32 @@ QJsonObject product(const QString &id, const QString &storeId, const QString &na
             {"imageUrl", QJsonValue()}};
 }
 
+// The product with a promotion price, running from `startsAt` to `endsAt` (null for no bound).
+QJsonObject onPromotion(QJsonObject product, double price, const QJsonValue &startsAt,
+                        const QJsonValue &endsAt)
+{
+    product.insert(QLatin1String("promoPrice"), price);
+    product.insert(QLatin1String("promoStartsAt"), startsAt);
+    product.insert(QLatin1String("promoEndsAt"), endsAt);
+    return product;
+}
+
+// A product that carries a barcode of the shop's own making.
+QJsonObject customBarcoded(QJsonObject product)
+{
+    product.insert(QLatin1String("isCustomBarcode"), true);
+    return product;
+}
+
+// A second code of the tea, printed on its carton.
+QJsonObject teaCartonBarcode()
+{
+    return {{"id", "bc-tea-carton"},   {"productId", "prod-tea"},
+            {"storeId", "store-main"}, {"barcode", "18901234567814"},
+            {"label", "Carton of 12"}, {"isPrimary", false},
+            {"isGenerated", false},    {"createdAt", "2024-01-15T09:00:00.000Z"}};
+}
+
 } // namespace
 
 DemoShop::DemoShop()
@@ -91,11 +119,17 @@ DemoShop::DemoShop()
     _stores = {store("store-main", "Main Street", "12 Main Street", "+8801700000001"),
                store("store-market", "Market Hall", "Stall 4, Market Hall", "+8801700000002")};
     _products = {
-        product("prod-rice", "store-main", "Miniket Rice 5 kg", "8901234567893", "pcs", 340, 395,
+        product("prod-rice", "store-main", "Miniket Rice 5 kg", "8901234567890", "pcs", 340, 395,
                 40),
-        product("prod-oil", "store-main", "Soybean Oil 1 l", "8901234567800", "pcs", 165, 189, 24),
-        product("prod-tea", "store-main", "Black Tea 400 g", "8901234567817", "pcs", 210, 245, 12),
-        product("prod-lentils", "store-main", "Red Lentils", "", "kg", 98, 120, 55.5),
+        product("prod-oil", "store-main", "Soybean Oil 1 l", "8901234567807", "pcs", 165, 189, 24),
+        onPromotion(product("prod-tea", "store-main", "Black Tea 400 g", "8901234567817", "pcs",
+                            210, 245, 12),
+                    229, "2024-01-01T00:00:00.000Z", QJsonValue()),
+        customBarcoded(product("prod-lentils", "store-main", "Red Lentils", "200000000901", "kg",
+                               98, 120, 55.5)),
+        product("prod-potato", "store-main", "Potatoes", "", "kg", 32, 40, 120),
+        onPromotion(product("prod-sugar", "store-main", "White Sugar", "", "kg", 118, 135, 42.75),
+                    129, QJsonValue(), "2099-12-31T23:59:59.999Z"),
         product("prod-eggs", "store-market", "Eggs (dozen)", "8901234567824", "pcs", 130, 150, 30),
         product("prod-onion", "store-market", "Onions", "", "kg", 45, 60, 80.25),
     };
@@ -106,6 +140,7 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
     const auto catalog = std::make_shared<DemoCatalog>(_products);
+    catalog->barcodes[QStringLiteral("prod-tea")].append(teaCartonBarcode());
     const DemoCustomers customers;
     customers.install(backend);
     // The till's fixed paths first: the catalogue's "/products/:id" would take them.
@@ -115,10 +150,12 @@ void DemoShop::install(FakeBackend &backend) const
         catalog->moveStock(storeId, items, +1);
     });
     ledger.install(backend);
+    installDemoReports(backend, ledger, QTimeZone(6 * 3600));
     installDemoTill(backend, catalog, customers, ledger);
     installDemoCatalog(backend, catalog);
     installDemoPurchases(backend, catalog);
     DemoExpenses().install(backend);
+    DemoSupport().install(backend);
 }
 
 } // namespace corvanta::fake

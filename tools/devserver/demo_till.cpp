@@ -81,6 +81,16 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(answer));
 }
 
+// The till sends a sale's lines, not its total: the ledger works the total out.
+double recordedTotal(const DemoSalesLedger &ledger, const QString &storeId, const QString &id)
+{
+    for (const QJsonObject &sale : ledger.sales(storeId)) {
+        if (sale[QLatin1String("id")].toString() == id)
+            return sale[QLatin1String("total")].toDouble();
+    }
+    return 0;
+}
+
 FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
                         const DemoSalesLedger &ledger, const RecordedRequest &request)
 {
@@ -93,10 +103,10 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
     if (!state.receipts.contains(syncId)) {
         state.receipts.insert(
             syncId, QStringLiteral("R-%1").arg(state.receipts.size() + 1, 6, 10, QLatin1Char('0')));
-        if (sale[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
-            state.cashSales += sale[QLatin1String("total")].toDouble();
         customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
         ledger.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
+        if (sale[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
+            state.cashSales += recordedTotal(ledger, storeIdOf(request), syncId);
         QMutexLocker catalogLock(&state.catalog->mutex);
         state.catalog->moveStock(storeIdOf(request), sale[QLatin1String("items")].toArray(), -1);
     }

@@ -152,8 +152,14 @@ QCoro::Task<ApiResponse> ApiClient::send(HttpMethod method, const QString &path,
     request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     for (const auto &[name, value] : options.headers)
         setHeader(request.headers, name, value);
-    if (options.body)
+    if (options.rawBody) {
+        request.body = *options.rawBody;
+        setHeader(request.headers, QByteArrayLiteral("Content-Type"), options.rawContentType);
+        setHeader(request.headers, QByteArrayLiteral("Content-Length"),
+                  QByteArray::number(request.body.size()));
+    } else if (options.body) {
         request.body = toJsonBytes(*options.body);
+    }
     request.options = std::move(options);
     return execute(std::move(request));
 }
@@ -223,8 +229,9 @@ QCoro::Task<ApiResponse> ApiClient::execute(Request request)
     std::optional<ApiException> failure;
     try {
         const QByteArray verb = verbOf(request.method);
-        response = co_await transfer(&_manager, networkRequest, verb, request.body,
-                                     _settings.timeouts, request.options.cancelToken);
+        const TransferTimeouts timeouts = request.options.timeouts.value_or(_settings.timeouts);
+        response = co_await transfer(&_manager, networkRequest, verb, request.body, timeouts,
+                                     request.options.cancelToken);
     } catch (const ApiException &error) {
         failure = error;
     }

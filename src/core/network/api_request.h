@@ -2,8 +2,10 @@
 
 #include "core/network/api_response.h"
 #include "core/network/cancel_token.h"
+#include "core/network/http_transfer.h"
 #include "domain/json.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -23,6 +25,11 @@ struct ApiRequestOptions
     QList<std::pair<QString, QString>> query{};
     // Sent as JSON.
     std::optional<JsonValue> body{};
+    // Sent byte for byte in place of a JSON body, with `rawContentType` as its content type.
+    std::optional<QByteArray> rawBody{};
+    QByteArray rawContentType{};
+    // Replaces the client's own time limits for this request alone.
+    std::optional<TransferTimeouts> timeouts{};
     // Sent as given, except that a stored session token replaces any "Authorization" here; an
     // "x-store-id" here addresses another store than the active one.
     HttpHeaders headers{};

@@ -3,6 +3,7 @@
 #include "core/offline/json_array_text.h"
 #include "core/offline/parallel_ranges.h"
 #include "domain/json_reader.h"
+#include "domain/product_json.h"
 
 #include <QMap>
 #include <QSet>
@@ -152,18 +153,12 @@ struct DecodedPart
 // Decodes one stored element into the part; false when it is not JSON at all.
 bool decodeInto(DecodedPart &part, QByteArrayView text, qint64 seq)
 {
-    JsonValue element;
-    try {
-        element = parseJson(QByteArray::fromRawData(text.data(), text.size()));
-    } catch (const JsonSyntaxError &) {
-        return false;
-    }
     // One bad product must not cost the till the whole offline catalogue.
     try {
-        if (!element.isMap())
-            throw MalformedResponseException(QStringLiteral("a stored product is not an object"));
-        part.decoded.products.append(Product::fromJson(element.toMap()));
+        part.decoded.products.append(productFromJsonText(text));
         part.decoded.seqs.append(seq);
+    } catch (const JsonSyntaxError &) {
+        return false;
     } catch (const std::exception &) {
         if (!part.decoded.firstFailure)
             part.decoded.firstFailure = std::current_exception();

@@ -77,6 +77,17 @@ CatalogPools::CatalogPools(AppDatabase &database, QObject *parent)
     connect(&database, &AppDatabase::productCacheChanged, this, &CatalogPools::onCacheChanged);
 }
 
+CatalogPools::~CatalogPools()
+{
+    // Waiters resume from the event loop, after this object is gone, and see that it is.
+    if (_nextEdit)
+        _nextEdit->settle(false);
+    for (const Slot &slot : std::as_const(_slots)) {
+        if (slot.next)
+            slot.next->settle(CatalogPool::empty());
+    }
+}
+
 bool CatalogPools::waitsForWrites(const Slot &slot) const
 {
     return slot.pool && slot.poolGeneration == _finishedWrites && _finishedWrites < generation();

@@ -29,6 +29,8 @@ class CatalogPools : public QObject
     Q_OBJECT
 public:
     explicit CatalogPools(AppDatabase &database, QObject *parent = nullptr);
+    // Callers still waiting get an empty pool: nothing else would ever answer them.
+    ~CatalogPools() override;
 
     // The store's pool with every write made before this call: the one held, when nothing was
     // written since it was read, else the next one built, which all callers share. A failed load

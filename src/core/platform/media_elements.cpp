@@ -75,4 +75,12 @@ bool mediaPlayerCanBeCreated()
     return can;
 }
 
+bool cameraCanBeCreated()
+{
+    static const bool can =
+        gstreamerHasElements({"v4l2src", "videotestsrc", "capsfilter", "identity", "videoconvert",
+                              "videoscale", "tee", "queue", "fakesink"});
+    return can;
+}
+
 } // namespace corvanta

@@ -13,4 +13,7 @@ bool gstreamerHasElements(std::initializer_list<const char *> names);
 // them, so creating one where GStreamer's base plugins are missing crashes the program.
 bool mediaPlayerCanBeCreated();
 
+// The same holds for its camera, capture session and video sink.
+bool cameraCanBeCreated();
+
 } // namespace corvanta

@@ -108,6 +108,14 @@ inline constexpr QRgb violet700 = 0xFF6D28D9;
 inline constexpr QRgb violet950 = 0xFF2E1065;
 inline constexpr QRgb slate600 = 0xFF475569;
 
+// The camera scanner: the dark ground behind and around the camera picture, and its marks.
+namespace Scanner {
+inline constexpr QRgb ground = 0xFF000000;
+inline constexpr QRgb panel = 0xFF0B0F19;
+inline constexpr QRgb card = 0xFF111827;
+inline constexpr QRgb mark = 0xFFFFFFFF;
+} // namespace Scanner
+
 // The phone's "more" menu gives each destination a brighter hue of its own.
 namespace MenuHues {
 inline constexpr QRgb cyan = 0xFF00BCD4;

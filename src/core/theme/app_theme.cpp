@@ -34,12 +34,16 @@ const QHash<QString, QRgb> &themeColours()
         {QStringLiteral("surface"), AppColors::surface},
         {QStringLiteral("text"), AppColors::text},
         {QStringLiteral("muted"), AppColors::muted},
+        {QStringLiteral("textSoft"), AppColors::textSoft},
         {QStringLiteral("outline"), AppColors::outline},
         {QStringLiteral("background"), AppColors::background},
         {QStringLiteral("success"), AppColors::success},
         {QStringLiteral("rose"), AppColors::rose},
         {QStringLiteral("amber"), AppColors::amber},
         {QStringLiteral("teal"), AppColors::teal},
+        {QStringLiteral("indigo"), AppColors::indigo600},
+        {QStringLiteral("scannerCard"), AppColors::Scanner::card},
+        {QStringLiteral("scannerPanel"), AppColors::Scanner::panel},
     };
     return colours;
 }

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/pos/utils/observed_text.h"
+#include "features/pos/widgets/day_close_sheet.h"
 #include "features/pos/widgets/smart_link_sheet.h"
 
 namespace corvanta {
@@ -35,6 +36,9 @@ void setupPos(Router &router, AppContext &app, PosScreen::Sheets sheets)
         });
     app.showBarcodeLinkSheet = [&app](QWidget *parent, QString code, BarcodeLinkActions actions) {
         return showLinkSheetFor(parent, app, std::move(code), std::move(actions));
+    };
+    app.showDayCloseSheet = [&app](QWidget *parent) {
+        return corvanta::showDayCloseSheet(parent, app);
     };
 }
 

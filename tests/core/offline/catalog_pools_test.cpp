@@ -54,6 +54,20 @@ TEST_F(CatalogPoolsTest, AnAnswerNeverPredatesItsQuestion)
     EXPECT_TRUE(write.isFinished());
 }
 
+// Torn down between a write and its edit: the question still ends (with nothing) instead of
+// leaving its callers suspended for good.
+TEST_F(CatalogPoolsTest, AQuestionWaitingForAWriteEndsWhenThePoolsGo)
+{
+    auto owned = std::make_unique<CatalogPools>(file.db);
+    await(save({productJson("p1", "Rice")}));
+    await(owned->pool(kStore));
+    const QFuture<void> write = save({productJson("p2", "Tea")});
+    auto waiting = owned->pool(kStore);
+    owned.reset();
+    EXPECT_TRUE(await(std::move(waiting))->isEmpty());
+    await(write);
+}
+
 TEST_F(CatalogPoolsTest, ABurstOfWritesRebuildsAFewTimes)
 {
     await(save({productJson("p0", "Start")}));

@@ -33,8 +33,8 @@ Product withBarcode(Product product, const char *barcode)
 // A small shop: names in mixed case, one product below zero, loose goods and promotions.
 QList<Product> shop()
 {
-    Product rice = withBarcode(item("p1", "Rice 5 kg", 40), "8901234567893");
-    Product oil = withBarcode(item("p2", "soybean Oil", 3), "8901234567800");
+    Product rice = withBarcode(item("p1", "Rice 5 kg", 40), "8901234567890");
+    Product oil = withBarcode(item("p2", "soybean Oil", 3), "8901234567807");
     Product tea = withBarcode(item("p3", "Black Tea", 0), "ABC-777");
     Product lentils = item("p4", "Red Lentils", 55.5);
     lentils.isLooseGood = true;

@@ -8,6 +8,7 @@
 #include "core/router/router.h"
 #include "core/utils/tenders.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
 #include <QJsonArray>
@@ -107,6 +108,7 @@ TEST_F(CustomersScreenTest, ListsTheBookWithItsFiguresAndActionsOnlyForWhoOwes)
         // Three customers owe: each has the two quick actions, the others none.
         EXPECT_EQ(screen->findChildren<QPushButton *>(QStringLiteral("customerReceive")).size(), 3);
         EXPECT_EQ(screen->findChildren<QPushButton *>(QStringLiteral("customerRemind")).size(), 3);
+        waitForSettledLayout(*screen);
         saveCheckedPicture(*screen, QStringLiteral("customers-%1-%2.png").arg(width).arg(language));
     }
 }

@@ -4,16 +4,24 @@
 #include "core/i18n/translator.h"
 #include "core/offline/cached_products.h"
 #include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/stat_card.h"
+#include "core/widgets/stat_figure.h"
 #include "core/widgets/stock_adjust_dialog.h"
 #include "features/inventory/providers/inventory_provider.h"
+#include "features/inventory/widgets/inventory_kpi_strip.h"
+#include "features/inventory/widgets/inventory_painting.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
+#include "support/shown_child.h"
 #include "support/startup_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -120,15 +128,15 @@ TEST_F(InventoryScreenTest, NegativeStockIsOutOfStockInTheTabAndItsCount)
     EXPECT_EQ(ids, QStringList({"minus", "zero"}));
     EXPECT_EQ(screen->provider().result()->meta.outOfStockCount, 2);
     EXPECT_EQ(screen->provider().result()->meta.lowStockCount, 2);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    waitForSettledLayout(*root, 3000);
     saveCheckedPicture(*root, QStringLiteral("inventory-1280.png"));
     root->resize(400, 800);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    waitForSettledLayout(*root, 3000);
     saveCheckedPicture(*root, QStringLiteral("inventory-400.png"));
     context().translator->setLanguage(QStringLiteral("ar"));
     root->resize(1280, 720);
     screen = openAt(QStringLiteral("/inventory"));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    waitForSettledLayout(*root, 3000);
     saveCheckedPicture(*root, QStringLiteral("inventory-ar-1280.png"));
 }
 
@@ -206,6 +214,88 @@ TEST(InventorySort, SortsOnlyThePageAndKeepsTheOrderOfEquals)
             ids << product.id;
         EXPECT_EQ(ids, c.ids);
     }
+}
+
+TEST_F(InventoryScreenTest, KeyFiguresCountTheShopAndTheGridTakesNarrowWindows)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+    auto *kpis = root->findChild<InventoryKpiStrip *>();
+    ASSERT_TRUE(kpis);
+    const auto figure = [&](const char *card) {
+        QWidget *view = shownChild(*kpis, QString::fromLatin1(card));
+        QStringList texts;
+        for (QLabel *label : view->findChildren<QLabel *>())
+            texts << label->text();
+        for (StatFigure *value : view->findChildren<StatFigure *>())
+            texts << value->value();
+        return texts;
+    };
+    // Five products, two low and two out (a negative stock among them).
+    EXPECT_TRUE(figure("inventoryKpiTotal").contains(QStringLiteral("5")));
+    EXPECT_TRUE(figure("inventoryKpiAttention").contains(QStringLiteral("4")));
+    EXPECT_TRUE(figure("inventoryKpiAttention").contains(QStringLiteral("80%")));
+    EXPECT_TRUE(figure("inventoryKpiOut").contains(QStringLiteral("40%")));
+    EXPECT_TRUE(root->findChild<QLabel *>(QStringLiteral("inventoryDescription"))
+                    ->text()
+                    .contains(QStringLiteral("<b>4</b>")));
+
+    auto *grid = root->findChild<QListView *>(QStringLiteral("inventoryGrid"));
+    auto *toggle = root->findChild<QToolButton *>(QStringLiteral("inventoryView_list"));
+    const struct
+    {
+        int width;
+        bool kpis;
+        bool toggle;
+    } widths[] = {{1280, true, true}, {900, true, true}, {700, true, false}, {600, false, false}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.width);
+        root->resize(w.width, 800);
+        QTest::qWait(50);
+        EXPECT_EQ(kpis->isVisible(), w.kpis);
+        EXPECT_EQ(toggle->isVisible(), w.toggle);
+        EXPECT_TRUE(grid->isVisible()) << "the grid is the first view at every width";
+    }
+    // The list chosen at 900 gives way to the grid at 700 and comes back at 900.
+    root->resize(900, 800);
+    QTest::qWait(50);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(screen->view(), QStringLiteral("list"));
+    EXPECT_FALSE(grid->isVisible());
+    root->resize(700, 800);
+    QTest::qWait(50);
+    EXPECT_TRUE(grid->isVisible());
+    root->resize(900, 800);
+    QTest::qWait(50);
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_TRUE(screen->showsGrid() == false);
+
+    // A card opens the stock adjustment of its product.
+    root->resize(400, 800);
+    QTest::qWait(100);
+    waitForSettledLayout(*root, 3000);
+    saveCheckedPicture(*root, QStringLiteral("inventory-grid-400.png"));
+    const QRect first = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return root->findChild<StockAdjustDialog *>(); }, 3000));
+}
+
+TEST(InventoryPainting, TilesBarsAndSharesFollowTheirRules)
+{
+    EXPECT_EQ(thumbPaletteIndex(QString()), 1) << "an empty SKU counts as x";
+    EXPECT_EQ(thumbPaletteIndex(QStringLiteral("A")), 2);
+    const struct
+    {
+        double stock;
+        qint64 threshold;
+        double fill;
+    } bars[] = {{5, 5, 0.5}, {12, 5, 1}, {-3, 5, 0}, {0.5, 0, 0.5}, {1, 0, 1}};
+    for (const auto &bar : bars) {
+        SCOPED_TRACE(bar.stock);
+        EXPECT_DOUBLE_EQ(stockBarFill(bar.stock, bar.threshold), bar.fill);
+    }
+    EXPECT_EQ(shareOf(2, 0), 0);
+    EXPECT_EQ(shareOf(1, 3), 33);
+    EXPECT_EQ(shareOf(1, 8), 13) << "halves round away from zero";
 }
 
 } // namespace

@@ -133,8 +133,14 @@ TEST_F(ProductsScreenTest, AnEmptyFilterOffersToClearItAndKeysOpenNewAndRows)
     QTest::mouseClick(clear, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));
     EXPECT_EQ(screen->provider().status(), QStringLiteral("all"));
-    EXPECT_EQ(backend.requestsTo("GET", "/products").last().rawQuery,
-              "stockStatus=all&page=1&limit=20");
+    // The dashboard the owner started on asks for its own short stock list: only this page's count.
+    QList<QByteArray> pages;
+    for (const auto &request : backend.requestsTo("GET", "/products")) {
+        if (request.rawQuery.endsWith("limit=20"))
+            pages << request.rawQuery;
+    }
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.last(), "stockStatus=all&page=1&limit=20");
 }
 
 TEST_F(ProductsScreenTest, TheRouteTakesItsStatusAndEditCarriesTheReturnTarget)

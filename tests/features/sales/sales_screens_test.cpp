@@ -21,6 +21,8 @@
 #include <QJsonDocument>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
@@ -74,8 +76,13 @@ protected:
 
     void waitForSent(int count)
     {
+        // Recorded by the backend and taken as sent here (it then leaves the pending list).
         ASSERT_TRUE(QTest::qWaitFor(
-            [this, count] { return ledger.sales(QStringLiteral("s1")).size() == count; }, 20000))
+            [this, count] {
+                return ledger.sales(QStringLiteral("s1")).size() == count &&
+                       context().syncEngine->syncedCount() >= count;
+            },
+            20000))
             << "sent " << ledger.sales(QStringLiteral("s1")).size() << " of " << count;
     }
 
@@ -104,7 +111,18 @@ protected:
         return *detail;
     }
 
-    qsizetype salesRequests() const { return backend.requestsTo("GET", "/sales").size(); }
+    // The history's pages of twenty; the home dashboard behind it asks for its own few rows.
+    QList<RecordedRequest> historyRequests() const
+    {
+        QList<RecordedRequest> pages;
+        for (const RecordedRequest &request : backend.requestsTo("GET", "/sales")) {
+            if (request.rawQuery.contains("limit=20"))
+                pages.append(request);
+        }
+        return pages;
+    }
+
+    qsizetype salesRequests() const { return historyRequests().size(); }
 
     fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
     std::unique_ptr<SalesScreen> sales;
@@ -126,7 +144,7 @@ TEST_F(SalesScreensTest, ATillSaleShowsInTheHistoryAndItsReceiptAndAVoidIsFollow
     waitForSettled(root->findChild<SalesScreen *>()->provider());
     // The navigation's "today" is the shop's date; the counter at opening causes no second load.
     ASSERT_EQ(salesRequests(), 1);
-    EXPECT_EQ(backend.requestsTo("GET", "/sales").first().rawQuery,
+    EXPECT_EQ(historyRequests().first().rawQuery,
               "page=1&limit=20&from=2025-01-01T00%3A00%3A00.000Z");
     const QList<Sale> shown = root->findChild<SalesScreen *>()->provider().sales();
     ASSERT_EQ(shown.size(), 1);
@@ -215,7 +233,9 @@ TEST_F(SalesScreensTest, ABurstOfSentSalesReloadsTheHistoryOnlyAFewTimes)
     const qsizetype reloads = salesRequests() - before;
     RecordProperty("reloads", int(reloads));
     EXPECT_GE(reloads, 1);
-    EXPECT_LE(reloads, 12);
+    // Each of the burst's 20 pauses gives the event loop one turn: at most one reload each and
+    // one after the burst, however slow the machine (without coalescing: 200).
+    EXPECT_LE(reloads, 21);
     EXPECT_EQ(history.provider().sales().first().receiptNumber, QStringLiteral("R-000200"));
 }
 
@@ -257,7 +277,7 @@ TEST_F(SalesScreensTest, AStoreSwitchResetsTheFiltersAndLoadsOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return salesRequests() == 2; }, 3000));
     waitForSettled(history.provider());
     EXPECT_EQ(history.provider().dateFilter(), QStringLiteral("all"));
-    EXPECT_EQ(backend.requestsTo("GET", "/sales").last().rawQuery, "page=1&limit=20");
+    EXPECT_EQ(historyRequests().last().rawQuery, "page=1&limit=20");
     // A screen opened after the switch starts from the counter as it stands.
     openSales(QStringLiteral("today"));
     QTest::qWait(50);
@@ -278,7 +298,14 @@ TEST_F(SalesScreensTest, Pictures)
         SCOPED_TRACE(std::to_string(width) + language);
         context().translator->setLanguage(QString::fromLatin1(language));
         SalesScreen &history = openSales(QString(), width, height);
-        EXPECT_EQ(history.findChildren<SaleCard *>().size(), 1);
+        // Cards added to the shown page show on the event loop's next turn.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&history] {
+                const QList<SaleCard *> cards = history.findChildren<SaleCard *>();
+                return std::count_if(cards.begin(), cards.end(),
+                                     [](const SaleCard *card) { return card->isVisible(); }) == 1;
+            },
+            3000));
         saveCheckedPicture(history, QStringLiteral("sales-%1-%2.png").arg(width).arg(language));
         SaleDetailScreen &receipt = openDetail(id, width, height);
         EXPECT_TRUE(receipt.sale());

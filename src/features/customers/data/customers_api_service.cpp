@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
+#include "core/services/book_figures_api.h"
 #include "core/utils/money.h"
 #include "domain/json_body.h"
 #include "domain/read_each.h"
@@ -53,9 +54,7 @@ QCoro::Task<QList<Customer>> CustomersApiService::getCustomers(QString search) c
 
 QCoro::Task<CustomerStats> CustomersApiService::getStats() const
 {
-    const QString path = kCustomers + QStringLiteral("/stats");
-    const ApiResponse answer = co_await _client->get(path);
-    co_return CustomerStats::fromJson(objectBody(answer.data, "stats"));
+    return getCustomerStats(*_client);
 }
 
 QCoro::Task<Customer> CustomersApiService::getCustomer(QString id) const

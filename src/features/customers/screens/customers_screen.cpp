@@ -12,7 +12,9 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/utils/whatsapp.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/layout_clearing.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/pagination_bar.h"
@@ -34,17 +36,6 @@
 namespace corvanta {
 
 namespace {
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
 
 QLabel *plainLabel(const QString &text, const QString &objectName)
 {
@@ -143,18 +134,10 @@ void CustomersScreen::build()
     const bool wide = _builtWidthClass == 2;
     delete _content;
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    const auto [scroll, page, column] = makeCentredPage(wide);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _content = scroll;
-    auto *page = new QWidget;
     page->setObjectName(QStringLiteral("customersPage"));
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setMaximumWidth(1280);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(wide ? 24 : 16, wide ? 24 : 16, wide ? 24 : 16, 24);
-    column->setSpacing(16);
 
     auto *add = addButton(translator.tr(QStringLiteral("customers.add_new")),
                           QStringLiteral("customersAdd"));
@@ -216,12 +199,6 @@ void CustomersScreen::build()
     column->addWidget(panel);
     column->addStretch();
 
-    auto *centre = new QWidget;
-    centre->setProperty("surface", QStringLiteral("page"));
-    auto *centred = new QHBoxLayout(centre);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    scroll->setWidget(centre);
     layout()->addWidget(scroll);
     render();
 }

@@ -11,6 +11,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/filter_sheet.h"
@@ -169,18 +170,10 @@ void ExpensesScreen::build()
     const bool wide = _widthClass >= 2;
     delete _content;
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    const auto [scroll, page, column] = makeCentredPage(wide);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _content = scroll;
-    auto *page = new QWidget;
     page->setObjectName(QStringLiteral("expensesPage"));
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setMaximumWidth(1280);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(wide ? 24 : 16, wide ? 24 : 16, wide ? 24 : 16, 24);
-    column->setSpacing(16);
 
     auto *actions = new QWidget;
     auto *actionRow = new QHBoxLayout(actions);
@@ -289,12 +282,6 @@ void ExpensesScreen::build()
     column->addWidget(_pager, 0, Qt::AlignHCenter);
     column->addStretch();
 
-    auto *centre = new QWidget;
-    centre->setProperty("surface", QStringLiteral("page"));
-    auto *centred = new QHBoxLayout(centre);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    scroll->setWidget(centre);
     layout()->addWidget(scroll);
     render();
 }

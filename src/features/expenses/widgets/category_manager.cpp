@@ -11,6 +11,7 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/layout_clearing.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/progress_ring.h"
 #include "features/expenses/providers/expenses_provider.h"
@@ -34,16 +35,6 @@ constexpr int kSwatchColumns = 6;
 constexpr int kSwatchHeight = 40;
 constexpr int kRowDot = 14;
 constexpr int kSwatchDot = 16;
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
 
 QWidget *dialogHeader(const Translator &translator, char16_t icon, const QString &title,
                       const QString &description, QPushButton *close)
@@ -124,6 +115,15 @@ CategoryManagerDialog::CategoryManagerDialog(QWidget *context, AppContext &app,
     _body->setSpacing(8);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
+    _archiveToggle = new QPushButton(
+        IconView::toIcon(AppIcons::inventory, 18, QColor(AppColors::slate600)), QString());
+    _archiveToggle->setObjectName(QStringLiteral("categoryManagerArchiveToggle"));
+    _archiveToggle->setProperty("variant", QStringLiteral("text"));
+    connect(_archiveToggle, &QPushButton::clicked, this, [this] {
+        _showArchived = !_showArchived;
+        render();
+    });
+    column->addWidget(_archiveToggle, 0, Qt::AlignLeading);
     render();
 }
 
@@ -164,6 +164,7 @@ void CategoryManagerDialog::render()
         _body->addWidget(add);
         _body->addSpacing(4);
     }
+    _archiveToggle->setVisible(!_loading);
     if (_loading) {
         _body->addWidget(makeLoadStateWidget(translator, {.loading = true}));
         return;
@@ -190,19 +191,10 @@ void CategoryManagerDialog::render()
     }
     for (const ExpenseCategory &category : std::as_const(active))
         _body->addWidget(buildRow(category, mayChange));
-    auto *toggle =
-        new QPushButton(IconView::toIcon(AppIcons::inventory, 18, QColor(AppColors::slate600)),
-                        translator
-                            .tr(_showArchived ? QStringLiteral("expenses.hideArchived")
-                                              : QStringLiteral("expenses.showArchived"))
-                            .toUpper());
-    toggle->setObjectName(QStringLiteral("categoryManagerArchiveToggle"));
-    toggle->setProperty("variant", QStringLiteral("text"));
-    connect(toggle, &QPushButton::clicked, this, [this] {
-        _showArchived = !_showArchived;
-        render();
-    });
-    _body->addWidget(toggle);
+    _archiveToggle->setText(translator
+                                .tr(_showArchived ? QStringLiteral("expenses.hideArchived")
+                                                  : QStringLiteral("expenses.showArchived"))
+                                .toUpper());
     if (_showArchived && !archived.isEmpty()) {
         section("expenses.archivedCategories", archived.size());
         for (const ExpenseCategory &category : std::as_const(archived))

@@ -6,6 +6,7 @@
 #include "core/theme/category_styles.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/layout_clearing.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/utils/expense_access.h"
 #include "features/expenses/widgets/category_manager.h"
@@ -27,14 +28,6 @@ namespace {
 constexpr int kFieldHeight = 56;
 constexpr int kDotSize = 14;
 constexpr int kListMaxHeight = 450;
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/category_styles.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/elided_label.h"
@@ -81,7 +82,7 @@ ExpenseCard::ExpenseCard(const Expense &expense, const Translator &translator,
     title->setObjectName(QStringLiteral("expenseTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setProperty("textStyle", QStringLiteral("titleSmall"));
-    QStringList facts{formatShopDate(expense.expenseDate, format.language),
+    QStringList facts{leftToRightIsland(formatShopDate(expense.expenseDate, format.language)),
                       expensePaymentLabel(translator, expense.paymentMethod)};
     if (expense.userName && !expense.userName->isEmpty())
         facts.append(translator.tr(QStringLiteral("activity.by")) + u' ' + *expense.userName);

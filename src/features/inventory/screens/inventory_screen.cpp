@@ -8,6 +8,11 @@
 #include "core/router/return_to_navigation.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/widgets/active_row_frame.h"
+#include "core/widgets/app_refresh_indicator.h"
+#include "core/widgets/glyph_icon.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
@@ -16,17 +21,25 @@
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stock_adjust_dialog.h"
+#include "core/widgets/window_size.h"
 #include "features/inventory/providers/inventory_provider.h"
+#include "features/inventory/widgets/inventory_card_delegate.h"
+#include "features/inventory/widgets/inventory_cell_delegate.h"
+#include "features/inventory/widgets/inventory_kpi_strip.h"
 #include "features/inventory/widgets/inventory_table_model.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QVBoxLayout>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace corvanta {
 
@@ -37,12 +50,37 @@ const char *const kSorts[][2] = {{"status", "inventory.sortStatus"},
                                  {"stock", "inventory.sortStock"},
                                  {"name", "inventory.sortName"},
                                  {"value", "inventory.sortValue"}};
+// A grid cell: the card's width plus the gap between cards.
+constexpr int kCellWidth = 276;
+constexpr int kCardGap = 16;
+constexpr int kMaxColumns = 6;
 
 QCoro::Task<void> fetchIfOpen(QPointer<InventoryProvider> provider)
 {
     if (provider)
         co_await provider->fetch();
 }
+
+// Resizes the grid's cells whenever its viewport changes width.
+class GridFitter : public QObject
+{
+public:
+    GridFitter(QObject *parent, std::function<void()> fit)
+        : QObject(parent)
+        , _fit(std::move(fit))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            _fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> _fit;
+};
 
 } // namespace
 
@@ -64,49 +102,71 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     const Translator &translator = *app.translator;
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    _column = new QVBoxLayout(this);
+    _column->setSpacing(16);
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("inventory.title"));
+    _description = new QLabel;
+    _description->setObjectName(QStringLiteral("inventoryDescription"));
+    // Translations and counts only: no outside text reaches this label.
+    _description->setTextFormat(Qt::RichText);
+    _description->setProperty("muted", true);
+    header.description = _description;
     QPointer provider(_provider);
     header.onRefresh = [provider] { return fetchIfOpen(provider); };
-    column->addWidget(new PageHeader(translator, app.api->cache(), std::move(header)));
-    column->addWidget(buildControls());
+    _column->addWidget(new PageHeader(translator, app.api->cache(), std::move(header)));
+    _kpis = new InventoryKpiStrip(translator);
+    _column->addWidget(_kpis);
+    _column->addWidget(buildControls());
     _hint = new QLabel;
     _hint->setObjectName(QStringLiteral("inventoryHint"));
     _hint->setTextFormat(Qt::PlainText);
     _hint->setProperty("muted", true);
-    column->addWidget(_hint);
+    _column->addWidget(_hint);
 
     _body = new QStackedWidget;
     _loading =
         new PageLoader(translator, {.label = translator.tr(QStringLiteral("inventory.loading"))});
     _errorSlot = new QWidget;
     new QVBoxLayout(_errorSlot);
-    _empty = new QLabel(translator.tr(QStringLiteral("inventory.emptyTitle")));
-    _empty->setObjectName(QStringLiteral("inventoryEmpty"));
-    static_cast<QLabel *>(_empty)->setAlignment(Qt::AlignCenter);
+    auto *empty =
+        new QLabel(translator.tr(QStringLiteral("inventory.emptyTitle")) + QLatin1Char('\n') +
+                   translator.tr(QStringLiteral("inventory.emptyDesc")));
+    empty->setObjectName(QStringLiteral("inventoryEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setWordWrap(true);
+    _empty = empty;
+    // The list is always a table: narrow windows get the grid instead.
     _list = new ResponsiveTableOrCards(
         _model, {.columns = {{translator.tr(QStringLiteral("inventory.colProduct")), 24, false},
                              {translator.tr(QStringLiteral("inventory.colStatus")), 10, false},
                              {translator.tr(QStringLiteral("inventory.stockSection")), 10, false},
                              {translator.tr(QStringLiteral("inventory.colCostSell")), 10, false},
                              {translator.tr(QStringLiteral("inventory.colMargin")), 6, true}},
-                 .breakpoint = 768});
+                 .breakpoint = 0});
     _list->setObjectName(QStringLiteral("inventoryList"));
+    auto *cells = new InventoryCellDelegate(*_model, translator, _list);
+    for (const InventoryTableModel::Column column :
+         {InventoryTableModel::product, InventoryTableModel::status, InventoryTableModel::stock,
+          InventoryTableModel::margin})
+        _list->setColumnDelegate(column, cells);
     _list->setRowCursor(_cursor);
+    _grid = buildGrid();
+    // Pulling the grid down past its top reloads it, the header's button aside.
+    auto *gridArea = new AppRefreshIndicator(
+        app.api->cache(), [provider] { return fetchIfOpen(provider); }, _grid);
+    _gridArea = gridArea;
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(_list->tableView()),
-                                    static_cast<QAbstractItemView *>(_list->cardView())})
+                                    static_cast<QAbstractItemView *>(_grid)})
         connect(view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex &index) { openAdjust(_model->productAt(index.row())); });
-    for (QWidget *state : {_loading, _errorSlot, static_cast<QWidget *>(_list), _empty})
+    for (QWidget *state : {_loading, _errorSlot, static_cast<QWidget *>(_list), _gridArea, _empty})
         _body->addWidget(state);
-    column->addWidget(_body, 1);
+    _column->addWidget(_body, 1);
     _pagination = new PaginationBar(translator);
     connect(_pagination, &PaginationBar::pageChangeRequested, _provider,
             &InventoryProvider::setPage);
-    column->addWidget(_pagination);
+    _column->addWidget(_pagination);
 
     auto bindings = [this] {
         const RowActions rows = _cursor->rowActions();
@@ -117,6 +177,7 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     _actions = new PageActionBinding(bindings(), this);
     connect(_cursor, &RowCursor::activeRowChanged, this, [this, bindings] {
         _list->setActiveIndex(_cursor->activeRow());
+        _gridFrame->setActiveRow(_cursor->activeRow());
         _actions->setActions(bindings());
     });
     connect(_provider, &InventoryProvider::changed, this, [this] {
@@ -124,45 +185,185 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
         render();
     });
     followStoreSwitches(this, app.appState, [this] { checkStore(); });
+    auto *window = new WindowSize(this, [this](QSize size) { arrange(size.width()); });
+    arrange(window->width());
     render();
+}
+
+QListView *InventoryScreen::buildGrid()
+{
+    auto *grid = new QListView;
+    grid->setObjectName(QStringLiteral("inventoryGrid"));
+    grid->setModel(_model);
+    grid->setViewMode(QListView::IconMode);
+    grid->setFlow(QListView::LeftToRight);
+    grid->setWrapping(true);
+    grid->setResizeMode(QListView::Adjust);
+    grid->setMovement(QListView::Static);
+    grid->setUniformItemSizes(true);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setMouseTracking(true);
+    grid->viewport()->setAttribute(Qt::WA_Hover);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _cardDelegate = new InventoryCardDelegate(*_model, *_app.translator, *_app.format, grid);
+    grid->setItemDelegate(_cardDelegate);
+    grid->viewport()->installEventFilter(new GridFitter(grid, [this] { fitGrid(); }));
+    _gridFrame = new ActiveRowFrame(grid, 14);
+    return grid;
+}
+
+void InventoryScreen::fitGrid()
+{
+    // Cards of at least 260 wide, one to six in a row, sharing the row's width.
+    const int width = _grid->viewport()->width();
+    const int columns = std::clamp((width + kCardGap) / kCellWidth, 1, kMaxColumns);
+    const QSize cell(std::max(1, width / columns), InventoryCardDelegate::kCardHeight + kCardGap);
+    if (_grid->gridSize() != cell) {
+        _grid->setGridSize(cell);
+        _cardDelegate->setCellSize(cell);
+        _grid->doItemsLayout();
+    }
 }
 
 QWidget *InventoryScreen::buildControls()
 {
     const Translator &translator = *_app.translator;
     auto *bar = new QWidget;
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (const char *id : kTabs) {
+    _controls = new QBoxLayout(QBoxLayout::LeftToRight, bar);
+    _controls->setContentsMargins(0, 0, 0, 0);
+    _controls->setSpacing(12);
+    auto *tabs = new QWidget;
+    auto *tabRow = new QHBoxLayout(tabs);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    const char16_t icons[] = {AppIcons::inventory2, AppIcons::warningAmber,
+                              AppIcons::shoppingBasket};
+    for (int i = 0; i < 3; ++i) {
         auto *tab = new QPushButton;
-        tab->setObjectName(QStringLiteral("inventoryTab_") + QString::fromLatin1(id));
+        const QString filter = QString::fromLatin1(kTabs[i]);
+        tab->setObjectName(QStringLiteral("inventoryTab_") + filter);
         tab->setCheckable(true);
-        tab->setProperty("variant", QStringLiteral("outlined"));
-        const QString filter = QString::fromLatin1(id);
+        tab->setProperty("variant", QStringLiteral("choice"));
+        tab->setIcon(glyphIcon(icons[i], QColor(AppColors::muted), 16));
         connect(tab, &QPushButton::clicked, this, [this, filter] {
             _provider->setFilter(filter);
             render();
         });
-        row->addWidget(tab);
+        tabRow->addWidget(tab);
         _tabs << tab;
     }
-    row->addStretch(1);
+    tabRow->addStretch(1);
+    // Tabs wider than a narrow window scroll sideways.
+    auto *tabStrip = new QScrollArea;
+    tabStrip->setObjectName(QStringLiteral("inventoryTabs"));
+    tabStrip->setWidget(tabs);
+    tabStrip->setWidgetResizable(true);
+    tabStrip->setFrameShape(QFrame::NoFrame);
+    tabStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabStrip->setFixedHeight(tabs->sizeHint().height());
+    tabStrip->viewport()->setAutoFillBackground(false);
+    tabs->setAutoFillBackground(false);
+    _controls->addWidget(tabStrip, 1);
+    _tools = new QWidget;
+    auto *toolRow = new QHBoxLayout(_tools);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(12);
     auto *search = new SearchField(
         translator, {.initialValue = _provider->search(),
                      .hint = translator.tr(QStringLiteral("inventory.searchPlaceholder")),
                      .height = 38});
     search->setObjectName(QStringLiteral("inventorySearch"));
-    search->setMinimumWidth(240);
+    search->setMinimumWidth(140);
     connect(search, &SearchField::changed, _provider, &InventoryProvider::setSearch);
-    row->addWidget(search);
+    toolRow->addWidget(search, 1);
     auto *sort = new QComboBox;
     sort->setObjectName(QStringLiteral("inventorySort"));
     for (const auto &[key, label] : kSorts)
         sort->addItem(translator.tr(QString::fromLatin1(label)), QString::fromLatin1(key));
+    // It shrinks to a short label on a phone, its list still showing whole names.
+    sort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sort->setMinimumContentsLength(10);
     connect(sort, &QComboBox::activated, this,
             [this, sort](int at) { _provider->setSort(sort->itemData(at).toString()); });
-    row->addWidget(sort);
+    toolRow->addWidget(sort);
+    toolRow->addWidget(buildViewToggle());
+    _controls->addWidget(_tools);
     return bar;
+}
+
+QWidget *InventoryScreen::buildViewToggle()
+{
+    _viewToggle = new QWidget;
+    auto *row = new QHBoxLayout(_viewToggle);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    const auto button = [&](const char *id, char16_t icon, const char *tooltip) {
+        auto *toggle = new QToolButton;
+        const QString view = QString::fromLatin1(id);
+        toggle->setObjectName(QStringLiteral("inventoryView_") + view);
+        toggle->setCheckable(true);
+        toggle->setProperty("viewToggle", true);
+        toggle->setToolTip(_app.translator->tr(QString::fromLatin1(tooltip)));
+        toggle->setAccessibleName(toggle->toolTip());
+        // The chosen view's icon in the primary colour.
+        QIcon glyph = glyphIcon(icon, QColor(AppColors::muted), 18);
+        glyph.addPixmap(glyphIcon(icon, QColor(AppColors::primary), 18).pixmap(18), QIcon::Normal,
+                        QIcon::On);
+        toggle->setIcon(glyph);
+        connect(toggle, &QToolButton::clicked, this, [this, view] { setView(view); });
+        row->addWidget(toggle);
+        return toggle;
+    };
+    _gridButton = button("grid", AppIcons::viewModule, "inventory.viewGrid");
+    _listButton = button("list", AppIcons::viewList, "inventory.viewList");
+    return _viewToggle;
+}
+
+bool InventoryScreen::showsGrid() const
+{
+    return _windowWidth < Breakpoints::wide || _view == QLatin1String("grid");
+}
+
+void InventoryScreen::setView(const QString &view)
+{
+    _view = view;
+    render();
+}
+
+void InventoryScreen::arrange(int windowWidth)
+{
+    _windowWidth = windowWidth;
+    const int margin = windowWidth < Breakpoints::wide ? 16 : 24;
+    _column->setContentsMargins(margin, margin, margin, margin);
+    _kpis->setVisible(windowWidth >= Breakpoints::medium);
+    _viewToggle->setVisible(windowWidth >= Breakpoints::wide);
+    // One row from 1024; below it the tabs stand above the search and its tools.
+    _controls->setDirection(windowWidth >= Breakpoints::large ? QBoxLayout::LeftToRight
+                                                              : QBoxLayout::TopToBottom);
+    // The bar grows or shrinks by a row: the page must give it its new height.
+    _column->invalidate();
+    render();
+}
+
+void InventoryScreen::renderDescription()
+{
+    const Translator &translator = *_app.translator;
+    const std::optional<CatalogPage> &result = _provider->result();
+    const CatalogMeta meta = result ? result->meta : CatalogMeta{};
+    const qint64 attention = meta.lowStockCount + meta.outOfStockCount;
+    QString text = translator.tr(QStringLiteral("inventory.realtimeAcross")).toHtmlEscaped() +
+                   QStringLiteral(" <b>%1</b> ").arg(meta.totalCount) +
+                   translator.tr(QStringLiteral("inventory.skus")).toHtmlEscaped();
+    if (attention > 0)
+        text += QStringLiteral(" · <span style=\"color:%1\"><b>%2</b> %3</span>")
+                    .arg(QColor(AppColors::rose).name())
+                    .arg(attention)
+                    .arg(translator.tr(QStringLiteral("inventory.needAttention")).toHtmlEscaped());
+    _description->setText(text);
+    _kpis->setFigures(meta.totalCount, meta.lowStockCount, meta.outOfStockCount);
 }
 
 void InventoryScreen::render()
@@ -177,6 +378,9 @@ void InventoryScreen::render()
                           QStringLiteral(" (%1)").arg(counts[i]));
         _tabs[i]->setChecked(_provider->filter() == QLatin1String(kTabs[i]));
     }
+    renderDescription();
+    _gridButton->setChecked(_view == QLatin1String("grid"));
+    _listButton->setChecked(_view == QLatin1String("list"));
     const QList<Product> rows = _provider->sortedProducts();
     _model->setProducts(rows);
     QString hint = translator.tr(QStringLiteral("inventory.showing")) +
@@ -207,9 +411,10 @@ void InventoryScreen::render()
     } else if (rows.isEmpty()) {
         _body->setCurrentWidget(_empty);
     } else {
-        _body->setCurrentWidget(_list);
+        QWidget *shown = showsGrid() ? _gridArea : static_cast<QWidget *>(_list);
+        _body->setCurrentWidget(shown);
         // Dimmed while a newer page loads over it.
-        _list->setEnabled(!_provider->isLoading());
+        shown->setEnabled(!_provider->isLoading());
     }
 }
 

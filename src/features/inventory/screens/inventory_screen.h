@@ -6,12 +6,19 @@
 
 #include <QCoroTask>
 
+class QBoxLayout;
 class QLabel;
+class QListView;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
 
 namespace corvanta {
 
+class ActiveRowFrame;
+class InventoryCardDelegate;
+class InventoryKpiStrip;
 class InventoryProvider;
 class InventoryTableModel;
 class PageActionBinding;
@@ -34,10 +41,19 @@ public:
     RowCursor &rowCursor() const { return *_cursor; }
     // The one way a product's stock adjustment opens from here.
     QCoro::Task<> openAdjust(Product product);
+    // "grid" or "list": the user's choice, shown from 768 logical pixels on (the grid below).
+    const QString &view() const { return _view; }
+    bool showsGrid() const;
 
 private:
     QWidget *buildControls();
+    QWidget *buildViewToggle();
+    QListView *buildGrid();
+    void setView(const QString &view);
+    void arrange(int windowWidth);
+    void fitGrid();
     void render();
+    void renderDescription();
     void checkStore();
 
     AppContext &_app;
@@ -47,6 +63,20 @@ private:
     RowCursor *_cursor;
     PageActionBinding *_actions = nullptr;
     QList<QPushButton *> _tabs;
+    QString _view = QStringLiteral("grid");
+    int _windowWidth = 0;
+    QVBoxLayout *_column = nullptr;
+    QLabel *_description = nullptr;
+    InventoryKpiStrip *_kpis = nullptr;
+    QBoxLayout *_controls = nullptr;
+    QWidget *_tools = nullptr;
+    QWidget *_viewToggle = nullptr;
+    QToolButton *_gridButton = nullptr;
+    QToolButton *_listButton = nullptr;
+    QListView *_grid = nullptr;
+    QWidget *_gridArea = nullptr;
+    InventoryCardDelegate *_cardDelegate = nullptr;
+    ActiveRowFrame *_gridFrame = nullptr;
     QLabel *_hint = nullptr;
     QStackedWidget *_body = nullptr;
     QWidget *_loading = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/services/day_close_api_service.h"
 #include "core/utils/day_close.h"
 #include "core/utils/shop_time.h"
-#include "features/pos/data/day_close_api_service.h"
 
 #include <QObject>
 #include <QString>

@@ -23,6 +23,9 @@
 #include "core/utils/shop_time.h"
 #include "core/utils/time_zones.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/scanner/barcode_lookup_overlay.h"
+#include "core/widgets/scanner/scanner_portal.h"
+#include "core/widgets/scanner/scanning_overlay.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/utils/observed_text.h"
@@ -32,12 +35,13 @@
 #include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/cart_resize_handle.h"
 #include "features/pos/widgets/day_close_sheet.h"
+#include "features/pos/widgets/day_summary_watcher.h"
 #include "features/pos/widgets/desktop_cart_sidebar.h"
 #include "features/pos/widgets/held_carts_rail.h"
 #include "features/pos/widgets/payment_modal.h"
 #include "features/pos/widgets/phone_cart.h"
 #include "features/pos/widgets/pos_keyboard.h"
-#include "features/pos/widgets/pos_scan_notice.h"
+#include "features/pos/widgets/pos_scan_page.h"
 #include "features/pos/widgets/pos_search_bar.h"
 #include "features/pos/widgets/product_grid_section.h"
 #include "features/pos/widgets/quick_sale_sheet.h"
@@ -119,13 +123,17 @@ PosScreen::PosScreen(AppContext &app, Router *router, std::optional<QString> add
         return true;
     });
 
+    _scannerPortal = new ScannerPortal(app, this);
+    _lookupOverlay = new BarcodeLookupOverlay(*app.translator, this);
+    _scanningOverlay = new ScanningOverlay(*app.translator, this);
     buildBody();
-    _scanNotice = new PosScanNotice(this);
     startWedgeScanner();
 }
 
 PosScreen::~PosScreen()
 {
+    // The scan page lives over the window and watches the cart: it goes first.
+    delete _scannerPortal;
     stopWedgeScanner();
     if (_releaseCatalogue)
         _releaseCatalogue();
@@ -177,6 +185,7 @@ void PosScreen::buildProductPane()
                                    shopNow);
     pane->addWidget(_searchBar);
     pane->addWidget(_grid, 1);
+    pane->addWidget(new DaySummaryWatcher(_app, _router));
 }
 
 void PosScreen::buildBody()
@@ -304,6 +313,7 @@ void PosScreen::refreshViews()
                            .onToggleMobileView = [this] { toggleMobileView(); },
                            .onRefresh = [this] { return _products->fetchProducts(true); }});
     refreshNotice();
+    refreshScannerPortal();
 }
 
 std::optional<QString> PosScreen::phoneViewOverride() const
@@ -318,15 +328,31 @@ std::optional<QString> PosScreen::phoneViewOverride() const
 
 void PosScreen::refreshNotice()
 {
-    if (_scanNotice) {
-        QString notice;
-        if (_lookupBarcode)
-            notice = _app.translator->trParams(QStringLiteral("pos.lookingUp"),
-                                               {{QStringLiteral("code"), *_lookupBarcode}});
-        else if (wedgeScanning())
-            notice = _app.translator->tr(QStringLiteral("pos.scanning"));
-        _scanNotice->showText(notice);
-    }
+    if (!_scanningOverlay)
+        return;
+    _lookupOverlay->showCode(_lookupBarcode);
+    _scanningOverlay->setShown(wedgeScanning());
+}
+
+void PosScreen::refreshScannerPortal()
+{
+    // The camera scanner of phones is a full page over the till; desktops scan with a wedge.
+    const bool paused = _numpadOpen || _linkSheetOpen;
+    _scannerPortal->setInputs(
+        {.builder = [this, paused]() -> QWidget * {
+             return new PosScanPage(
+                 _app, *_cart,
+                 {.onDetect = [this](const QString &code) { handleCameraScan(code); },
+                  .onClose = [this] { setScannerOpen(false); },
+                  .onViewOrder = [this] { openCartSheet(); }},
+                 paused);
+         },
+         .open = _scannerOpen && !isDesktop(),
+         .onDetect = [this](const QString &code) { handleCameraScan(code); },
+         .onClose = [this] { setScannerOpen(false); },
+         .paused = paused});
+    if (auto *page = qobject_cast<PosScanPage *>(_scannerPortal->page()))
+        page->setPaused(paused);
 }
 
 void PosScreen::resizeEvent(QResizeEvent *event)

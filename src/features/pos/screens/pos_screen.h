@@ -27,13 +27,15 @@ namespace corvanta {
 class CartProvider;
 class ObservedText;
 class PosKeyboard;
-class PosScanNotice;
 class PosSearchBar;
 class ProductGridSection;
 class ProductProvider;
 struct SmartNumpadProduct;
 class Router;
 class SmartLinkSheet;
+class BarcodeLookupOverlay;
+class ScannerPortal;
+class ScanningOverlay;
 class SyncEngine;
 class CartResizeHandle;
 class DesktopCartSidebar;
@@ -129,6 +131,7 @@ private:
     void commitCartWidth(double width);
     void openCartSheet();
     void refreshNotice();
+    void refreshScannerPortal();
     void applyTaxMode();
     void followStore();
     void followSyncEngine();
@@ -224,7 +227,9 @@ private:
     QString _builtLayout;
     QWidget *_productPane = nullptr;
     QBoxLayout *_body = nullptr;
-    PosScanNotice *_scanNotice = nullptr;
+    ScanningOverlay *_scanningOverlay = nullptr;
+    BarcodeLookupOverlay *_lookupOverlay = nullptr;
+    ScannerPortal *_scannerPortal = nullptr;
     bool _builtDesktop = true;
 };
 

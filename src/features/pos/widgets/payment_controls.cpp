@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
 
@@ -19,12 +20,6 @@ constexpr int kCompactIconSize = 16;
 constexpr int kClearSize = 32;
 
 } // namespace
-
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 GradientButton::GradientButton(const QString &objectName, Tone tone, std::optional<char16_t> icon,
                                QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/style_state.h"
+
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,8 +69,5 @@ QLineEdit *smallField(const QString &objectName, const QString &hint, std::optio
 QLabel *avatarLabel(QWidget *parent);
 // The first letter of a name upper-cased; "?" for an empty name.
 QString avatarLetter(const QString &name);
-
-// Restyles a widget after one of the properties its style sheet rules read has changed.
-void repolish(QWidget *widget);
 
 } // namespace corvanta

@@ -12,6 +12,7 @@
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/query_error_state.h"
+#include "features/products/widgets/barcode_manager.h"
 #include "features/products/widgets/product_form.h"
 #include "features/products/widgets/product_form_page.h"
 
@@ -76,10 +77,22 @@ void ProductEditScreen::showProduct(const Product &product)
     options.backTo = QStringLiteral("/products");
     options.onBack = [this] { cancel(); };
     auto *header = new PageHeader(*_app.translator, _app.api->cache(), std::move(options));
+    auto *barcodes = new BarcodeManager(_app, &_router,
+                                        {.productId = product.id,
+                                         .isCustomBarcode = product.isCustomBarcode,
+                                         .productName = product.name,
+                                         .sellingPrice = product.sellingPrice});
     _form = new ProductForm(_app, ProductFormData::of(product),
                             {.isEdit = true,
                              .hasCustomBarcode = product.isCustomBarcode,
-                             .submitLabel = _app.translator->tr(QStringLiteral("common.save"))});
+                             .submitLabel = _app.translator->tr(QStringLiteral("common.save")),
+                             .barcodeManager = barcodes});
+    // The list may have made another barcode the primary one: a save must not bring the old one
+    // back.
+    connect(barcodes, &BarcodeManager::primaryBarcodeChanged, _form,
+            [form = _form](const std::optional<QString> &barcode) {
+                form->setSavedBarcode(barcode.value_or(QString()));
+            });
     connect(_form, &ProductForm::submitted, this,
             [this](const ProductFormData &submitted) { save(submitted); });
     connect(_form, &ProductForm::cancelled, this, [this] { cancel(); });

@@ -13,6 +13,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/page_header.h"
@@ -91,24 +92,10 @@ ProductsScreen::ProductsScreen(AppContext &app, Router &router, QString status, 
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setMaximumWidth(kMaxWidth);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    const auto [scroll, page, column] = makeCentredPage(true, kMaxWidth);
     column->addWidget(buildHeader());
     column->addWidget(buildStats());
     column->addWidget(buildListCard(), 1);
-    auto *centre = new QWidget;
-    centre->setProperty("surface", QStringLiteral("page"));
-    auto *centreRow = new QHBoxLayout(centre);
-    centreRow->setContentsMargins(0, 0, 0, 0);
-    centreRow->addWidget(page);
-    scroll->setWidget(centre);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

@@ -118,6 +118,10 @@ QWidget *ProductForm::barcodeSection()
 {
     QWidget *section = card(QStringLiteral("product.barcode"));
     auto *column = static_cast<QVBoxLayout *>(section->layout());
+    if (_options.barcodeManager) {
+        column->addWidget(_options.barcodeManager);
+        return section;
+    }
     _barcode = new QLineEdit(_data.barcode);
     _barcode->setObjectName(QStringLiteral("productBarcode"));
     _barcode->setMinimumHeight(48);
@@ -398,7 +402,9 @@ void ProductForm::fitActionBar()
     _save->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Preferred,
                          QSizePolicy::Fixed);
     _actionRow->setContentsMargins(0, narrow ? 16 : 0, 0, narrow ? 16 : 0);
-    _actionRow->invalidate();
+    // Called while the column lays itself out, the row's own request can be lost: the column is
+    // told directly that the bar's height changed.
+    _actionRow->parentWidget()->updateGeometry();
 }
 
 QString ProductForm::snapshot() const
@@ -406,7 +412,10 @@ QString ProductForm::snapshot() const
     JsonObject state = _data.toJson();
     state.insert(QStringLiteral("stockText"), _stock->text());
     state.insert(QStringLiteral("thresholdText"), _threshold->text());
-    state.insert(QStringLiteral("barcodeText"), _barcode->text());
+    if (_barcode)
+        state.insert(QStringLiteral("barcodeText"), _barcode->text());
+    else
+        state.remove(QStringLiteral("barcode")); // kept by the barcode list, not by this form
     state.insert(QStringLiteral("nameText"), _name->text());
     return QString::fromUtf8(toJsonBytes(state));
 }

@@ -32,6 +32,8 @@ public:
         // The product carries a generated barcode: it cannot be switched back to a typed one.
         bool hasCustomBarcode = false;
         QString submitLabel{};
+        // A saved product's barcode list, shown in the barcode section instead of the field.
+        QWidget *barcodeManager = nullptr;
     };
 
     ProductForm(AppContext &app, ProductFormData initial, Options options,
@@ -44,6 +46,8 @@ public:
     // Shows the failure above the form; an empty text hides it.
     void showError(const QString &text);
     void submit();
+    // The product's barcode changed through the barcode list: a save then keeps it.
+    void setSavedBarcode(const QString &barcode) { _data.barcode = barcode; }
 
 Q_SIGNALS:
     void submitted(const ProductFormData &data);

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
+#include "core/services/book_figures_api.h"
 #include "core/utils/money.h"
 #include "domain/json_reader.h"
 #include "domain/read_each.h"
@@ -128,14 +129,7 @@ QCoro::Task<Paginated<StockPurchase>> PurchasesApiService::getPurchases(Purchase
 QCoro::Task<StockPurchaseSummary> PurchasesApiService::getSummary(std::optional<QString> from,
                                                                   std::optional<QString> to) const
 {
-    QList<std::pair<QString, QString>> params;
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
-    const QString path = kPurchases + QStringLiteral("/summary");
-    const ApiResponse answer = co_await get(_client, path, std::move(params));
-    co_return StockPurchaseSummary::fromJson(objectBody(answer.data, "summary"));
+    return getStockPurchaseSummary(*_client, std::move(from), std::move(to));
 }
 
 QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetail(QString id) const

@@ -16,8 +16,10 @@
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/time_zones.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/layout_clearing.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/pagination_bar.h"
@@ -59,18 +61,6 @@ QString timeZoneOf(const AppContext &app)
     const std::optional<UserInfo> &user = app.auth->user();
     return user ? shopTimeZone(user->organizationTimezone, user->country)
                 : shopTimeZone(std::nullopt, std::nullopt);
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
 }
 
 } // namespace
@@ -147,18 +137,9 @@ void SalesScreen::build()
     const bool inlineFilters = width >= Breakpoints::wide;
     delete _content;
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    const auto [scroll, page, column] = makeCentredPage(width >= Breakpoints::wide);
     _content = scroll;
-    auto *page = new QWidget;
     page->setObjectName(QStringLiteral("salesPage"));
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setMaximumWidth(1280);
-    auto *column = new QVBoxLayout(page);
-    const int margin = width >= Breakpoints::wide ? 24 : 16;
-    column->setContentsMargins(margin, margin, margin, 24);
-    column->setSpacing(16);
 
     auto *toolbar = new QWidget;
     auto *tools = new QHBoxLayout(toolbar);
@@ -172,6 +153,9 @@ void SalesScreen::build()
     search->setObjectName(QStringLiteral("salesSearch"));
     if (width >= Breakpoints::medium)
         search->setMaximumWidth(300);
+    // The header gives its actions no more than they ask for: the field asks for room to type.
+    if (inlineFilters)
+        search->setMinimumWidth(260);
     connect(search, &SearchField::changed, _provider, &SalesProvider::setSearch);
     tools->addWidget(search, 1);
     if (inlineFilters) {
@@ -195,12 +179,6 @@ void SalesScreen::build()
     column->addWidget(body);
     column->addStretch();
 
-    auto *centre = new QWidget;
-    centre->setProperty("surface", QStringLiteral("page"));
-    auto *centred = new QHBoxLayout(centre);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    scroll->setWidget(centre);
     layout()->addWidget(scroll);
     renderBody();
 }

@@ -4,6 +4,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/bounce_tap.h"
@@ -82,7 +83,8 @@ SaleCard::SaleCard(const Sale &sale, const Translator &translator, const FormatC
     top->addLayout(amountBlock, 1);
     column->addLayout(top);
 
-    auto *receipt = new ElidedLabel(QStringLiteral("#") + sale.receiptNumber);
+    // Receipt numbers and dates read left to right in every language.
+    auto *receipt = new ElidedLabel(leftToRightIsland(QStringLiteral("#") + sale.receiptNumber));
     receipt->setObjectName(QStringLiteral("saleCardReceipt"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(15);
@@ -93,7 +95,8 @@ SaleCard::SaleCard(const Sale &sale, const Translator &translator, const FormatC
     auto *time = new QHBoxLayout;
     time->setSpacing(6);
     time->addWidget(new IconView(AppIcons::schedule, 14, QColor(AppColors::muted)));
-    auto *when = new ElidedLabel(formatShopInstant(sale.createdAt, format.language));
+    auto *when =
+        new ElidedLabel(leftToRightIsland(formatShopInstant(sale.createdAt, format.language)));
     when->setObjectName(QStringLiteral("saleCardTime"));
     when->setProperty("muted", true);
     time->addWidget(when, 1);

@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -45,32 +44,12 @@ const QStringList &salesStatusValues()
     return values;
 }
 
-QString salesFilterLabel(const Translator &translator, const QString &value)
+QList<FilterOption> salesFilterOptions(const Translator &translator, const QStringList &values)
 {
-    return translator.tr(QStringLiteral("sales.") + value);
-}
-
-SalesFilterSelect::SalesFilterSelect(const Translator &translator, QString current,
-                                     QStringList values,
-                                     std::function<void(const QString &)> onPick, QWidget *parent)
-    : QPushButton(salesFilterLabel(translator, current), parent)
-{
-    setIcon(IconView::toIcon(AppIcons::expandMore, 18, QColor(AppColors::muted)));
-    setLayoutDirection(layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
-    setCursor(Qt::PointingHandCursor);
-    auto *menu = new QMenu(this);
-    for (const QString &value : values) {
-        QAction *action = menu->addAction(salesFilterLabel(translator, value));
-        action->setData(value);
-        if (value == current) {
-            QFont bold = action->font();
-            bold.setBold(true);
-            action->setFont(bold);
-        }
-    }
-    connect(menu, &QMenu::triggered, this,
-            [onPick = std::move(onPick)](QAction *action) { onPick(action->data().toString()); });
-    setMenu(menu);
+    QList<FilterOption> options;
+    for (const QString &value : values)
+        options.append({value, translator.tr(QStringLiteral("sales.") + value)});
+    return options;
 }
 
 SalesFilterContent::SalesFilterContent(const Translator &translator, SalesProvider &provider,
@@ -103,12 +82,14 @@ void SalesFilterContent::rebuild()
     }
     SalesProvider *provider = &_provider;
     auto *date =
-        new SalesFilterSelect(_translator, _provider.dateFilter(), salesDateValues(),
-                              [provider](const QString &value) { provider->setDateFilter(value); });
+        new FilterSelect(AppIcons::schedule, salesFilterOptions(_translator, salesDateValues()),
+                         _provider.dateFilter(),
+                         [provider](const QString &value) { provider->setDateFilter(value); });
     date->setObjectName(QStringLiteral("salesDateSelect"));
-    auto *status = new SalesFilterSelect(
-        _translator, _provider.statusFilter(), salesStatusValues(),
-        [provider](const QString &value) { provider->setStatusFilter(value); });
+    auto *status =
+        new FilterSelect(AppIcons::list, salesFilterOptions(_translator, salesStatusValues()),
+                         _provider.statusFilter(),
+                         [provider](const QString &value) { provider->setStatusFilter(value); });
     status->setObjectName(QStringLiteral("salesStatusSelect"));
     if (!_inPanel) {
         setFixedWidth(2 * kInlineSelectWidth + layout()->spacing());

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/widgets/filter_select.h"
+
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
-
-#include <functional>
 
 namespace corvanta {
 
@@ -14,18 +14,8 @@ class Translator;
 // The periods and states the history filters by, in menu order.
 const QStringList &salesDateValues();
 const QStringList &salesStatusValues();
-// The wording of a filter value: "sales." and the value.
-QString salesFilterLabel(const Translator &translator, const QString &value);
-
-// A button with the current value's label and a chevron; it opens a menu of every value, the
-// current one in bold, and hands the picked one to `onPick`.
-class SalesFilterSelect : public QPushButton
-{
-    Q_OBJECT
-public:
-    SalesFilterSelect(const Translator &translator, QString current, QStringList values,
-                      std::function<void(const QString &)> onPick, QWidget *parent = nullptr);
-};
+// The choices of a filter, each worded by "sales." and its value.
+QList<FilterOption> salesFilterOptions(const Translator &translator, const QStringList &values);
 
 // The period and state selects, side by side (inline) or stacked with their captions and a
 // clear button (inside the filter panel). They always show the provider's current values.

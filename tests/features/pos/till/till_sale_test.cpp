@@ -20,17 +20,7 @@ class TillSaleTest : public TillTest
 {
 protected:
     // The default receipt printer is a network printer on the loopback address.
-    void useLoopbackPrinter()
-    {
-        PrinterProfile counter;
-        counter.id = QStringLiteral("counter");
-        counter.name = QStringLiteral("Counter");
-        counter.address = QStringLiteral("127.0.0.1:%1").arg(printer.port());
-        counter.drawerKick = true;
-        counter.autoCut = true;
-        context().printerPrefs->saveProfile(counter);
-        context().printerPrefs->setDefaultPrinter(PrinterRole::receipt, counter.id);
-    }
+    void useLoopbackPrinter() { useAsReceiptPrinter(context(), printer); }
 
     PaymentModal *checkout()
     {
@@ -81,7 +71,7 @@ TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.searchField()->hasFocus(); }, 2000));
     saveShot(QStringLiteral("empty-desktop-en"));
 
-    scan(QStringLiteral("8901234567893"));
+    scan(QStringLiteral("8901234567890"));
     ASSERT_EQ(quantityOf("p1"), 1);
     EXPECT_TRUE(screen.searchField()->text().isEmpty()) << "the burst typed into the field";
     EXPECT_EQ(screen.flashProductId(), QStringLiteral("p1"));
@@ -145,7 +135,7 @@ TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
     press(Qt::Key_Return); // the next sale
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isPaymentOpen(); }, 3000));
     screen.focusSearch();
-    scan(QStringLiteral("8901234567893"));
+    scan(QStringLiteral("8901234567890"));
     EXPECT_EQ(quantityOf("p1"), 1) << "the till takes scans again";
     EXPECT_EQ(screen.products().products().size(), 4);
 }

@@ -136,7 +136,7 @@ TEST_F(TillScanTest, AKnownCodeScannedOverTheLinkSheetClosesItAndAdds)
     screen.focusSearch();
     scan(QStringLiteral("ZX81ab"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isLinkSheetOpen(); }, 5000));
-    scan(QStringLiteral("8901234567893"));
+    scan(QStringLiteral("8901234567890"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isLinkSheetOpen(); }, 3000));
     EXPECT_EQ(quantityOf("p1"), 1);
 }
@@ -182,7 +182,7 @@ TEST_F(TillScanTest, LooseGoodsGoThroughTheNumpadUnlessAMultiplierIsSet)
 
 TEST_F(TillScanTest, TheRoutesCodeIsAddedOnceTheTillShows)
 {
-    PosScreen &screen = openTill(kDesktopWidth, QStringLiteral("/pos?addBarcode=8901234567893"));
+    PosScreen &screen = openTill(kDesktopWidth, QStringLiteral("/pos?addBarcode=8901234567890"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("p1") == 1; }, 3000));
     EXPECT_EQ(cart().items().size(), 1);
     (void)screen;

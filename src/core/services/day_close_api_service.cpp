@@ -1,4 +1,4 @@
-#include "features/pos/data/day_close_api_service.h"
+#include "core/services/day_close_api_service.h"
 
 #include "core/network/api_client.h"
 #include "domain/json_reader.h"

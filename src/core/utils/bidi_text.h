@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace corvanta {
+
+// `text` as one left-to-right island, for a date or a figure with Latin words joined into a
+// right-to-left line: without it the leading day number drifts to the line's far end.
+QString leftToRightIsland(const QString &text);
+
+} // namespace corvanta

@@ -1,0 +1,21 @@
+#include "core/widgets/layout_clearing.h"
+
+#include <QLayout>
+#include <QWidget>
+
+namespace corvanta {
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+} // namespace corvanta

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace corvanta {
+
+// One row of a scan session, built by the opener for each update.
+struct ScanSessionItem
+{
+    // Stable across updates: the row whose quantity rises is found by it.
+    QString id;
+    QString title;
+    QString subtitle;
+    // Shown in bold after the subtitle.
+    std::optional<QString> amountText;
+    double quantity = 0;
+    QString quantityText;
+    // A missing callback leaves its control disabled.
+    std::function<void()> onIncrease;
+    std::function<void()> onDecrease;
+    // A typed quantity, above 0 and rounded to 3 places; without it the quantity is text only.
+    std::function<void(double quantity)> onSetQuantity;
+};
+
+} // namespace corvanta

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <simdjson.h>
+
+#include <string_view>
+
+// The parser under parseJson, for the readers that go from JSON text straight to records without
+// the JsonValue model in between. Only the domain layer sees the parser.
+namespace corvanta::json_dom {
+
+// Parses as parseJson does (integers beyond 64 bits read as doubles) and raises the same
+// JsonSyntaxError. The element lives in the parser until its next parse.
+simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, size_t size);
+
+// A string of the text as parseJson makes it.
+QString text(std::string_view utf8);
+
+} // namespace corvanta::json_dom

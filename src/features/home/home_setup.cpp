@@ -1,0 +1,15 @@
+#include "features/home/home_setup.h"
+
+#include "core/router/router.h"
+#include "features/home/screens/home_screen.h"
+
+namespace corvanta {
+
+void setupHome(Router &router, AppContext &, HomeSheets sheets)
+{
+    router.setPage(QStringLiteral("/home"), [sheets](const RouteMatch &, RouteContext &context) {
+        return new HomeScreen(*context.app, context.router, sheets);
+    });
+}
+
+} // namespace corvanta

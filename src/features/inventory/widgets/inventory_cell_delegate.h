@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace corvanta {
+
+class InventoryTableModel;
+class Translator;
+
+// The drawn cells of the inventory list: the product with its tile, name, SKU and category; the
+// status pill; the stock with its threshold and bar; the margin badge. Other cells are text.
+class InventoryCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    InventoryCellDelegate(const InventoryTableModel &model, const Translator &translator,
+                          QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    const InventoryTableModel &_model;
+    const Translator &_translator;
+};
+
+} // namespace corvanta

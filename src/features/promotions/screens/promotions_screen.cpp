@@ -1,0 +1,727 @@
+#include "features/promotions/screens/promotions_screen.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
+#include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
+#include "core/offline/cached_products.h"
+#include "core/platform/clock.h"
+#include "core/providers/auth_provider.h"
+#include "core/providers/store_switch.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/money_format.h"
+#include "core/utils/shop_time.h"
+#include "core/utils/time_zones.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/glyph_icon.h"
+#include "core/widgets/load_state_view.h"
+#include "core/widgets/page_header.h"
+#include "core/widgets/search_field.h"
+#include "core/widgets/status_pill.h"
+#include "core/widgets/window_size.h"
+#include "features/promotions/providers/promotions_provider.h"
+#include "features/promotions/widgets/edit_list_parts.h"
+#include "features/promotions/widgets/price_entry.h"
+#include "features/promotions/widgets/promo_product_picker.h"
+#include "features/promotions/widgets/promo_schedule_dialog.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace corvanta {
+
+namespace {
+
+// Codes this short are keys pressed by a person, not a scan.
+constexpr int kShortestScan = 3;
+
+enum WidthClass { phone = 0, medium = 1, desktop = 2 };
+
+int widthClassOf(int width)
+{
+    return width >= Breakpoints::large ? desktop : width >= Breakpoints::wide ? medium : phone;
+}
+
+// 100 − p ÷ s × 100, to the nearest whole number, halves away from zero.
+int percentOff(double price, double selling)
+{
+    return int(std::round(100.0 - price / selling * 100.0));
+}
+
+} // namespace
+
+PromotionsScreen::PromotionsScreen(AppContext &app, Router &router, QWidget *parent)
+    : QWidget(parent)
+    , WedgeScannerMixin(*app.clock)
+    , _app(app)
+    , _router(router)
+    , _provider(new PromotionsProvider(*app.api, *app.cachedProducts, *app.translator, this))
+    , _audio(*app.preferences, app.audio)
+    , _window(new WindowSize(this, [this](QSize) {
+        if (widthClassOf(_window->width()) != _builtWidthClass)
+            build();
+    }))
+{
+    setObjectName(QStringLiteral("promotionsScreen"));
+    setProperty("surface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    connect(_provider, &PromotionsProvider::changed, this, &PromotionsScreen::onProviderChanged);
+    followStoreSwitches(this, app.appState, [this] {
+        forgetInputs();
+        _provider->resetForStoreSwitch();
+    });
+    new PageActionBinding({{PageActionKind::newItem, [this] { addFromPicker(); }},
+                           {PageActionKind::save,
+                            [this] {
+                                if (_provider->hasChanges() && !_provider->saving())
+                                    save();
+                            }}},
+                          this);
+    build();
+    startWedgeScanner();
+}
+
+PromotionsScreen::~PromotionsScreen()
+{
+    stopWedgeScanner();
+}
+
+void PromotionsScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &PromotionsScreen::build, Qt::QueuedConnection);
+}
+
+Instant PromotionsScreen::shopNow() const
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    return localNow(*_app.clock, shopTimeZone(user ? user->organizationTimezone : std::nullopt,
+                                              user ? user->country : std::nullopt));
+}
+
+void PromotionsScreen::onWedgeScan(const QString &code)
+{
+    // Trimmed but not lower-cased: the backend matches codes as printed.
+    const QString trimmed = code.trimmed();
+    if (trimmed.size() >= kShortestScan)
+        handleBarcode(trimmed);
+}
+
+QCoro::Task<> PromotionsScreen::handleBarcode(QString code)
+{
+    QPointer self(this);
+    try {
+        const std::optional<Product> product = co_await _app.cachedProducts->resolveBarcode(code);
+        if (!self)
+            co_return;
+        if (!product) {
+            _audio.play(AppAudio::kError);
+            AppToast::error(this, _app.translator->tr(QStringLiteral("promo.notFound")),
+                            QStringLiteral("promo-scan"));
+            co_return;
+        }
+        _audio.play(AppAudio::kSuccess);
+        _provider->addProduct(*product);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("promotions: scan"));
+        if (self)
+            AppToast::error(this, _app.translator->tr(QStringLiteral("common.error")));
+    }
+}
+
+QCoro::Task<> PromotionsScreen::save()
+{
+    QPointer self(this);
+    const PromoSaveResult result = co_await _provider->save();
+    if (!self)
+        co_return;
+    const Translator &translator = *_app.translator;
+    switch (result) {
+    case PromoSaveResult::saved:
+        AppToast::success(this, translator.tr(QStringLiteral("common.saved")));
+        forgetInputs();
+        buildBody();
+        break;
+    case PromoSaveResult::nothing:
+        break;
+    case PromoSaveResult::missingPrice:
+        AppToast::error(this, translator.tr(QStringLiteral("promo.missingPrice")));
+        break;
+    case PromoSaveResult::invalidPrice:
+        AppToast::error(this, translator.tr(QStringLiteral("promo.invalidPrice")));
+        break;
+    case PromoSaveResult::failed:
+        AppToast::error(this, translator.tr(QStringLiteral("common.error")));
+        break;
+    }
+}
+
+void PromotionsScreen::forgetInputs()
+{
+    _inputTexts.clear();
+}
+
+QCoro::Task<> PromotionsScreen::addFromPicker()
+{
+    QPointer self(this);
+    QSet<QString> excluded;
+    for (const Product &product : _provider->rows())
+        excluded.insert(product.id);
+    QWidget *context = this;
+    const std::optional<QList<Product>> picked =
+        co_await PromoProductPicker::pick(context, _app, excluded);
+    if (!self || !picked)
+        co_return;
+    for (const Product &product : *picked)
+        _provider->addProduct(product);
+}
+
+QCoro::Task<> PromotionsScreen::editSchedule(QString productId)
+{
+    QPointer self(this);
+    std::optional<Product> row;
+    for (const Product &product : _provider->rows()) {
+        if (product.id == productId)
+            row = product;
+    }
+    if (!row)
+        co_return;
+    QWidget *context = this;
+    const QString name = row->name;
+    const std::optional<Instant> startsAt = _provider->startsAtValue(*row);
+    const std::optional<Instant> endsAt = _provider->endsAtValue(*row);
+    const Instant now = shopNow();
+    const std::optional<PromoSchedule> schedule =
+        co_await PromoScheduleDialog::show(context, _app, name, startsAt, endsAt, now);
+    if (!self || !schedule)
+        co_return;
+    _provider->setSchedule(productId, schedule->startsAt, schedule->endsAt);
+}
+
+void PromotionsScreen::build()
+{
+    if (_content) {
+        _content->hide();
+        _content->deleteLater();
+    }
+    if (_saveBar)
+        _saveBar->deleteLater();
+    const Translator &translator = *_app.translator;
+    const int widthClass = widthClassOf(_window->width());
+    _builtWidthClass = widthClass;
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    page->setMaximumWidth(1280);
+    scroll->setWidget(page);
+    scroll->setAlignment(Qt::AlignHCenter);
+    auto *column = new QVBoxLayout(page);
+    const int margin = widthClass == phone ? 16 : 24;
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(16);
+
+    PageHeader::Options header;
+    header.title = translator.tr(QStringLiteral("nav.promotions"));
+    if (widthClass != phone)
+        header.subtitle = translator.tr(QStringLiteral("promo.pageDesc"));
+    header.onRefresh = [this]() -> QCoro::Task<void> { return _provider->fetch(); };
+    _headerSave = nullptr;
+    if (widthClass == desktop) {
+        _headerSave = new QPushButton(translator.tr(QStringLiteral("common.save")));
+        _headerSave->setObjectName(QStringLiteral("promoHeaderSave"));
+        connect(_headerSave, &QPushButton::clicked, this, [this] { save(); });
+        header.actions = _headerSave;
+    }
+    column->addWidget(new PageHeader(translator, _app.api->cache(), header));
+
+    auto *panel = new QFrame;
+    panel->setProperty("card", true);
+    auto *panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(16, 16, 16, 16);
+    panelColumn->setSpacing(12);
+    auto *toolbar = new QHBoxLayout;
+    auto *search =
+        new SearchField(translator, {.initialValue = _provider->search(),
+                                     .hint = translator.tr(QStringLiteral("common.search"))});
+    search->setObjectName(QStringLiteral("promoSearch"));
+    connect(search, &SearchField::changed, _provider, &PromotionsProvider::setSearch);
+    toolbar->addWidget(search, 1);
+    auto *add = new QPushButton(
+        glyphIcon(AppIcons::add, Qt::white, 18),
+        widthClass == phone ? QString() : translator.tr(QStringLiteral("promo.addProduct")));
+    add->setObjectName(QStringLiteral("promoAdd"));
+    add->setAccessibleName(translator.tr(QStringLiteral("promo.addProduct")));
+    connect(add, &QPushButton::clicked, this, [this] { addFromPicker(); });
+    toolbar->addWidget(add);
+    panelColumn->addLayout(toolbar);
+    _body = new QWidget;
+    _bodyLayout = new QVBoxLayout(_body);
+    _bodyLayout->setContentsMargins(0, 0, 0, 0);
+    _bodyLayout->setSpacing(widthClass == desktop ? 0 : 12);
+    panelColumn->addWidget(_body);
+    column->addWidget(panel);
+    column->addStretch();
+    _content = scroll;
+    layout()->addWidget(scroll);
+
+    _saveBar = nullptr;
+    _barSave = nullptr;
+    if (widthClass != desktop) {
+        auto *bar = new QFrame;
+        bar->setObjectName(QStringLiteral("promoSaveBar"));
+        bar->setProperty("card", true);
+        auto *row = new QHBoxLayout(bar);
+        row->setContentsMargins(16, 10, 16, 10);
+        auto *dot = new QLabel(QStringLiteral("●"));
+        dot->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(AppColors::rose).name()));
+        row->addWidget(dot);
+        row->addWidget(
+            plainLabel(translator.tr(QStringLiteral("inventory.saveChanges")), "titleSmall"), 1);
+        _barSave = new QPushButton(translator.tr(QStringLiteral("common.save")));
+        _barSave->setObjectName(QStringLiteral("promoBarSave"));
+        connect(_barSave, &QPushButton::clicked, this, [this] { save(); });
+        row->addWidget(_barSave);
+        layout()->addWidget(bar);
+        _saveBar = bar;
+    }
+    _builtBodyShape.clear();
+    buildBody();
+    updateSaveControls();
+}
+
+QString PromotionsScreen::bodyShape() const
+{
+    QStringList parts{_provider->loading() ? QStringLiteral("loading") : QString(),
+                      _provider->error().value_or(QString())};
+    for (const Product &product : _provider->rows())
+        parts << QStringLiteral("r") + product.id;
+    // A reloaded product may have a new name or stock: its row is made again.
+    for (const Product &product : _provider->visibleRows())
+        parts << product.id + (_provider->isCleared(product) ? QStringLiteral("-") : QString()) +
+                     isoUtcString(product.updatedAt);
+    return parts.join(u'|');
+}
+
+void PromotionsScreen::onProviderChanged()
+{
+    // Inputs the user has not typed into follow the saved prices of reloads.
+    for (const Product &product : _provider->rows()) {
+        const auto text = _inputTexts.find(product.id);
+        if (text == _inputTexts.end() || _provider->hasDraftPrice(product.id) ||
+            _provider->isCleared(product))
+            continue;
+        const QString seed = PriceEntry::seedText(product.promoPrice);
+        if (*text != seed) {
+            *text = seed;
+            if (auto *input =
+                    _body->findChild<PriceEntry *>(QStringLiteral("promoPrice_") + product.id))
+                input->setText(seed);
+        }
+    }
+    if (bodyShape() != _builtBodyShape) {
+        buildBody();
+    } else {
+        for (const Product &product : _provider->visibleRows())
+            updateRow(product);
+    }
+    updateSaveControls();
+}
+
+void PromotionsScreen::updateSaveControls()
+{
+    const bool enabled = _provider->hasChanges() && !_provider->saving();
+    for (QPushButton *button : {_headerSave.data(), _barSave.data()}) {
+        if (!button)
+            continue;
+        button->setEnabled(enabled);
+        button->setIcon(_provider->saving() ? busyIcon(Qt::white, 18)
+                                            : glyphIcon(AppIcons::check, Qt::white, 18));
+    }
+    if (_saveBar)
+        _saveBar->setVisible(_provider->hasChanges());
+}
+
+void PromotionsScreen::buildBody()
+{
+    const KeptFocus focus(_body, _bodyLayout);
+    _rows.clear();
+    _builtBodyShape = bodyShape();
+    const Translator &translator = *_app.translator;
+    const QList<Product> all = _provider->rows();
+    const QList<Product> visible = _provider->visibleRows();
+    LoadState state{.loading = _provider->loading(),
+                    .failed = _provider->error().has_value() && all.isEmpty(),
+                    .errorText = _provider->error(),
+                    .onRetry = [this] { _provider->fetch(); }};
+    if (QWidget *standIn = makeLoadStateWidget(translator, state)) {
+        _bodyLayout->addWidget(standIn);
+        return;
+    }
+    if (all.isEmpty()) {
+        auto *empty = new QWidget;
+        empty->setObjectName(QStringLiteral("promoEmpty"));
+        auto *column = new QVBoxLayout(empty);
+        column->setContentsMargins(16, 32, 16, 32);
+        column->setAlignment(Qt::AlignHCenter);
+        auto *title = plainLabel(translator.tr(QStringLiteral("promo.emptyTitle")), "titleMedium");
+        auto *text = plainLabel(translator.tr(QStringLiteral("promo.emptyDesc")));
+        text->setProperty("muted", true);
+        text->setWordWrap(true);
+        for (QLabel *label : {title, text}) {
+            label->setAlignment(Qt::AlignCenter);
+            column->addWidget(label);
+        }
+        auto *add = new QPushButton(glyphIcon(AppIcons::add, Qt::white, 18),
+                                    translator.tr(QStringLiteral("promo.addProduct")));
+        add->setObjectName(QStringLiteral("promoEmptyAdd"));
+        connect(add, &QPushButton::clicked, this, [this] { addFromPicker(); });
+        column->addWidget(add, 0, Qt::AlignHCenter);
+        _bodyLayout->addWidget(empty);
+        return;
+    }
+    if (visible.isEmpty()) {
+        auto *none = plainLabel(translator.tr(QStringLiteral("common.noData")));
+        none->setObjectName(QStringLiteral("promoNoMatch"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setProperty("muted", true);
+        none->setContentsMargins(0, 32, 0, 32);
+        _bodyLayout->addWidget(none);
+        return;
+    }
+    const bool table = _builtWidthClass == desktop;
+    if (table)
+        _bodyLayout->addWidget(tableHeader());
+    for (const Product &product : visible) {
+        _bodyLayout->addWidget(table ? tableRow(product) : card(product));
+        updateRow(product);
+    }
+    focus.restore();
+}
+
+QWidget *PromotionsScreen::tableHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 8, 12, 8);
+    const Translator &translator = *_app.translator;
+    const std::pair<const char *, int> columns[] = {{"product.name", 4},   {"promo.colRegular", 2},
+                                                    {"promo.colPromo", 2}, {"promo.colDiscount", 2},
+                                                    {"promo.schedule", 3}, {nullptr, 1}};
+    int index = 0;
+    for (const auto &[key, stretch] : columns) {
+        auto *label = plainLabel(
+            key ? translator.tr(QString::fromLatin1(key)).toUpper() : QString(), "bodySmall");
+        label->setProperty("muted", true);
+        if (index >= 1 && index <= 2)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(label, stretch);
+        ++index;
+    }
+    return header;
+}
+
+QWidget *PromotionsScreen::identity(const Product &product, RowView &view)
+{
+    auto *block = new QWidget;
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *name = plainLabel(product.name, "titleSmall");
+    name->setMinimumWidth(40);
+    if (_provider->isCleared(product)) {
+        QFont font = name->font();
+        font.setStrikeOut(true);
+        name->setFont(font);
+    }
+    column->addWidget(name);
+    // The tags wrap onto a second line on a narrow card.
+    auto *details = new QWidget;
+    auto *flow = new FlowLayout(details, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto *sku = plainLabel(QString(), "bodySmall");
+    setChip(sku, product.sku.toUpper(), AppColors::muted);
+    flow->addWidget(sku);
+    auto *stock =
+        plainLabel(_app.translator->tr(QStringLiteral("product.stock")) + QStringLiteral(": ") +
+                       formatNumber(product.stock, *_app.format) + u' ' + product.unit,
+                   "bodySmall");
+    stock->setProperty("muted", true);
+    flow->addWidget(stock);
+    view.status = plainLabel(QString(), "bodySmall");
+    flow->addWidget(view.status);
+    column->addWidget(details);
+    return block;
+}
+
+PriceEntry *PromotionsScreen::priceInput(const Product &product)
+{
+    if (!_inputTexts.contains(product.id))
+        _inputTexts.insert(product.id, PriceEntry::seedText(product.promoPrice));
+    auto *input =
+        new PriceEntry(currencySymbol(_app.format->currency), _inputTexts.value(product.id));
+    input->setObjectName(QStringLiteral("promoPrice_") + product.id);
+    input->setPlaceholderText(QStringLiteral("0.00"));
+    input->setMinimumWidth(96);
+    const QString id = product.id;
+    connect(input, &PriceEntry::amountEdited, this, [this, id, input](std::optional<double> value) {
+        _inputTexts.insert(id, input->text());
+        _provider->setPrice(id, value);
+    });
+    return input;
+}
+
+QPushButton *PromotionsScreen::removeButton(const Product &product)
+{
+    const bool cleared = _provider->isCleared(product);
+    auto *button =
+        new QPushButton(glyphIcon(cleared ? AppIcons::replay : AppIcons::deleteOutline,
+                                  QColor(cleared ? AppColors::muted : AppColors::error), 20),
+                        QString());
+    button->setObjectName(QStringLiteral("promoRemove_") + product.id);
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setAccessibleName(_app.translator->tr(cleared ? QStringLiteral("promo.restore")
+                                                          : QStringLiteral("promo.remove")));
+    button->setToolTip(button->accessibleName());
+    const Product row = product;
+    connect(button, &QPushButton::clicked, this, [this, row, cleared] {
+        if (cleared)
+            _provider->restoreRow(row.id);
+        else
+            _provider->removeRow(row);
+    });
+    return button;
+}
+
+QPushButton *PromotionsScreen::scheduleButton(const Product &product, RowView &view)
+{
+    auto *button = new QPushButton(glyphIcon(AppIcons::schedule, QColor(AppColors::primary), 16),
+                                   _app.translator->tr(QStringLiteral("promo.schedule")));
+    button->setObjectName(QStringLiteral("promoSchedule_") + product.id);
+    button->setProperty("variant", QStringLiteral("outlined"));
+    button->setAccessibleName(_app.translator->tr(QStringLiteral("promo.schedule")));
+    button->setEnabled(!_provider->isCleared(product));
+    const QString id = product.id;
+    connect(button, &QPushButton::clicked, this, [this, id] { editSchedule(id); });
+    view.schedule = button;
+    return button;
+}
+
+QWidget *PromotionsScreen::tableRow(const Product &product)
+{
+    RowView view;
+    auto *frame = new QFrame;
+    frame->setProperty("editRow", true);
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(12);
+    row->addWidget(identity(product, view), 4);
+    view.regular = plainLabel(QString());
+    view.regular->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(view.regular, 2);
+    row->addWidget(priceInput(product), 2);
+    view.warning = plainLabel(QString(), "bodySmall");
+    view.warning->setProperty("chip", true);
+    auto *warningCell = new QWidget;
+    auto *warningRow = new QHBoxLayout(warningCell);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    warningRow->addWidget(view.warning);
+    warningRow->addStretch();
+    row->addWidget(warningCell, 2);
+    row->addWidget(scheduleButton(product, view), 3);
+    row->addWidget(removeButton(product), 1, Qt::AlignRight);
+    view.frame = frame;
+    _rows.insert(product.id, view);
+    return frame;
+}
+
+QWidget *PromotionsScreen::card(const Product &product)
+{
+    RowView view;
+    const Translator &translator = *_app.translator;
+    auto *frame = new QFrame;
+    frame->setProperty("editRow", true);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(10);
+    auto *top = new QHBoxLayout;
+    top->addWidget(identity(product, view), 1);
+    top->addWidget(removeButton(product), 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto *prices = new QHBoxLayout;
+    auto *regularBox = new QVBoxLayout;
+    auto *regularCaption =
+        plainLabel(translator.tr(QStringLiteral("promo.colRegular")).toUpper(), "bodySmall");
+    regularCaption->setProperty("muted", true);
+    regularBox->addWidget(regularCaption);
+    view.regular = plainLabel(QString(), "titleSmall");
+    regularBox->addWidget(view.regular);
+    if (product.costPrice > 0) {
+        auto *cost = plainLabel(translator.tr(QStringLiteral("inventory.cost")) + u' ' +
+                                    formatMoney(product.costPrice, *_app.format),
+                                "bodySmall");
+        cost->setProperty("muted", true);
+        regularBox->addWidget(cost);
+    }
+    prices->addLayout(regularBox, 1);
+    auto *promoBox = new QVBoxLayout;
+    auto *promoCaption =
+        plainLabel(translator.tr(QStringLiteral("promo.colPromo")).toUpper(), "bodySmall");
+    promoCaption->setProperty("muted", true);
+    promoBox->addWidget(promoCaption);
+    promoBox->addWidget(priceInput(product));
+    prices->addLayout(promoBox, 1);
+    column->addLayout(prices);
+
+    view.stats = plainLabel(QString(), "bodySmall");
+    view.stats->setWordWrap(true);
+    column->addWidget(view.stats);
+    view.warning = plainLabel(QString(), "bodySmall");
+    view.warning->setProperty("chip", true);
+    column->addWidget(view.warning, 0, Qt::AlignLeading);
+    auto *bottom = new QHBoxLayout;
+    view.scheduleText = plainLabel(QString(), "bodySmall");
+    view.scheduleText->setWordWrap(true);
+    bottom->addWidget(view.scheduleText, 1);
+    bottom->addWidget(scheduleButton(product, view));
+    column->addLayout(bottom);
+    view.frame = frame;
+    _rows.insert(product.id, view);
+    return frame;
+}
+
+QString PromotionsScreen::scheduleLabel(const Product &product) const
+{
+    const std::optional<Instant> start = _provider->startsAtValue(product);
+    const std::optional<Instant> end = _provider->endsAtValue(product);
+    const QString language = _app.format->language;
+    if (start && end)
+        return formatShopDateOnly(*start, language) + QStringLiteral(" – ") +
+               formatShopDateOnly(*end, language);
+    if (start)
+        return _app.translator->trParams(
+            QStringLiteral("promo.runsFrom"),
+            {{QStringLiteral("date"), formatShopDateOnly(*start, language)}});
+    if (end)
+        return _app.translator->trParams(
+            QStringLiteral("promo.runsUntil"),
+            {{QStringLiteral("date"), formatShopDateOnly(*end, language)}});
+    return {};
+}
+
+void PromotionsScreen::updateRow(const Product &product)
+{
+    const auto found = _rows.find(product.id);
+    if (found == _rows.end() || !found->frame)
+        return;
+    RowView &view = *found;
+    const Translator &translator = *_app.translator;
+    const bool cleared = _provider->isCleared(product);
+    const PromoStatus status = _provider->statusOf(product, shopNow());
+
+    view.frame->setProperty("dirty", _provider->isDirty(product));
+    repolish(view.frame);
+    if (cleared && !view.frame->graphicsEffect()) {
+        auto *faded = new QGraphicsOpacityEffect(view.frame);
+        faded->setOpacity(0.5);
+        view.frame->setGraphicsEffect(faded);
+    }
+    if (auto *input = view.frame->findChild<PriceEntry *>()) {
+        input->setProperty("invalid", _provider->isInvalid(product));
+        repolish(input);
+    }
+
+    QFont regularFont = view.regular->font();
+    regularFont.setStrikeOut(status == PromoStatus::active);
+    view.regular->setFont(regularFont);
+    view.regular->setText(formatMoney(product.sellingPrice, *_app.format));
+
+    switch (status) {
+    case PromoStatus::none:
+        setChip(view.status, QString(), AppColors::muted);
+        break;
+    case PromoStatus::scheduled:
+        setChip(view.status, translator.tr(QStringLiteral("promo.statusScheduled")).toUpper(),
+                AppColors::amber);
+        break;
+    case PromoStatus::active:
+        setChip(view.status, translator.tr(QStringLiteral("promo.statusActive")).toUpper(),
+                AppColors::rose);
+        break;
+    case PromoStatus::expired:
+        setChip(view.status, translator.tr(QStringLiteral("promo.statusExpired")).toUpper(),
+                AppColors::muted);
+        break;
+    }
+
+    const std::optional<double> price = _provider->priceValue(product);
+    const double selling = product.sellingPrice;
+    const bool discounted = price && *price > 0 && *price < selling;
+    const QString off =
+        discounted ? translator.trParams(
+                         QStringLiteral("promo.percentOff"),
+                         {{QStringLiteral("pct"), QString::number(percentOff(*price, selling))}})
+                   : QString();
+    if (_provider->isInvalid(product))
+        setChip(view.warning,
+                translator.tr(price && *price <= 0 ? QStringLiteral("promo.invalidZero")
+                                                   : QStringLiteral("promo.invalidAboveSelling")),
+                AppColors::error);
+    else if (discounted && *price < product.costPrice)
+        setChip(view.warning, translator.tr(QStringLiteral("promo.belowCost")), AppColors::error);
+    else if (!view.stats && discounted)
+        setChip(view.warning, off, AppColors::rose);
+    else
+        setChip(view.warning, QString(), AppColors::muted);
+
+    if (view.stats) {
+        QStringList stats;
+        if (discounted) {
+            stats << translator.tr(QStringLiteral("promo.colDiscount")) + QStringLiteral(": ") + off
+                  << translator.tr(QStringLiteral("promo.statSaves")) + QStringLiteral(": ") +
+                         formatMoney(selling - *price, *_app.format);
+            if (product.costPrice > 0) {
+                const double profit = *price - product.costPrice;
+                const int margin = int(std::round(profit / product.costPrice * 100.0));
+                stats << translator.tr(QStringLiteral("promo.statProfit")) + QStringLiteral(": ") +
+                             formatMoney(profit, *_app.format) + QStringLiteral(" · ") +
+                             (margin >= 0 ? QStringLiteral("+") : QString()) +
+                             QString::number(margin) + u'%';
+            }
+        }
+        view.stats->setVisible(!stats.isEmpty());
+        view.stats->setText(stats.join(QStringLiteral("   ")));
+    }
+    const QString schedule = scheduleLabel(product);
+    if (view.scheduleText) {
+        view.scheduleText->setText(
+            schedule.isEmpty() ? translator.tr(QStringLiteral("promo.noSchedule")) : schedule);
+        view.scheduleText->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg(QColor(schedule.isEmpty() ? AppColors::muted : AppColors::primary).name()));
+    } else if (view.schedule) {
+        view.schedule->setText(schedule.isEmpty() ? translator.tr(QStringLiteral("promo.schedule"))
+                                                  : schedule);
+    }
+}
+
+} // namespace corvanta

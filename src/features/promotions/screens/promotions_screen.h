@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/keyboard/wedge_scanner_mixin.h"
+#include "core/utils/app_audio.h"
+#include "domain/product.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class PriceEntry;
+class PromotionsProvider;
+class Router;
+class WindowSize;
+struct AppContext;
+
+// Sets promotion prices in bulk: the products on promotion and those added in this visit (picked,
+// or scanned with a keyboard-wedge scanner), each with a price and optional first and last days;
+// every change goes out at once. A table on wide windows, cards on narrow ones.
+class PromotionsScreen : public QWidget, private WedgeScannerMixin
+{
+    Q_OBJECT
+public:
+    PromotionsScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
+    ~PromotionsScreen() override;
+
+    PromotionsProvider &provider() const { return *_provider; }
+    QCoro::Task<> handleBarcode(QString code);
+    QCoro::Task<> save();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // What a row shows beyond its price input, updated in place while the user types.
+    struct RowView
+    {
+        QPointer<QWidget> frame;
+        QPointer<QLabel> regular;
+        QPointer<QLabel> status;
+        QPointer<QLabel> warning;
+        QPointer<QLabel> stats;
+        QPointer<QLabel> scheduleText;
+        QPointer<QPushButton> schedule;
+    };
+
+    void onWedgeScan(const QString &code) override;
+    void onWedgeScanningChanged() override {}
+    void build();
+    void buildBody();
+    QString bodyShape() const;
+    void onProviderChanged();
+    void updateRow(const Product &product);
+    void updateSaveControls();
+    QWidget *tableHeader();
+    QWidget *tableRow(const Product &product);
+    QWidget *card(const Product &product);
+    QWidget *identity(const Product &product, RowView &view);
+    PriceEntry *priceInput(const Product &product);
+    QPushButton *removeButton(const Product &product);
+    QPushButton *scheduleButton(const Product &product, RowView &view);
+    QString scheduleLabel(const Product &product) const;
+    Instant shopNow() const;
+    QCoro::Task<> addFromPicker();
+    QCoro::Task<> editSchedule(QString productId);
+    void forgetInputs();
+
+    AppContext &_app;
+    Router &_router;
+    PromotionsProvider *_provider;
+    AppAudio _audio;
+    WindowSize *_window;
+    QWidget *_content = nullptr;
+    QVBoxLayout *_bodyLayout = nullptr;
+    QWidget *_body = nullptr;
+    QString _builtBodyShape;
+    int _builtWidthClass = -1;
+    QPointer<QPushButton> _headerSave;
+    QPointer<QWidget> _saveBar;
+    QPointer<QPushButton> _barSave;
+    // The typed text of every price input shown in this visit, by product id.
+    QHash<QString, QString> _inputTexts;
+    QHash<QString, RowView> _rows;
+};
+
+} // namespace corvanta

@@ -1,0 +1,65 @@
+#include "features/promotions/widgets/edit_list_parts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+QLabel *plainLabel(const QString &text, const char *textStyle)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    if (textStyle)
+        label->setProperty("textStyle", QString::fromLatin1(textStyle));
+    return label;
+}
+
+void setChip(QLabel *label, const QString &text, QRgb colour)
+{
+    label->setProperty("chip", true);
+    label->setVisible(!text.isEmpty());
+    label->setText(text);
+    const QColor ink(colour);
+    label->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, 28);")
+                             .arg(ink.name())
+                             .arg(ink.red())
+                             .arg(ink.green())
+                             .arg(ink.blue()));
+}
+
+KeptFocus::KeptFocus(QWidget *list, QVBoxLayout *layout)
+    : _list(list)
+{
+    const auto *focused = qobject_cast<const QLineEdit *>(QApplication::focusWidget());
+    if (focused && list->isAncestorOf(focused)) {
+        _name = focused->objectName();
+        _cursor = focused->cursorPosition();
+    }
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // The old row may be telling of an edit right now: it goes once that is done, and
+            // its names no longer answer lookups.
+            widget->hide();
+            widget->setObjectName(QString());
+            for (QWidget *child : widget->findChildren<QWidget *>())
+                child->setObjectName(QString());
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void KeptFocus::restore() const
+{
+    if (_name.isEmpty())
+        return;
+    if (auto *again = _list->findChild<QLineEdit *>(_name)) {
+        again->setFocus();
+        again->setCursorPosition(_cursor);
+    }
+}
+
+} // namespace corvanta

@@ -1,0 +1,139 @@
+#include "features/promotions/widgets/promo_product_picker.h"
+
+#include "core/app_context.h"
+#include "core/i18n/translator.h"
+#include "core/observability/error_reporter.h"
+#include "core/offline/cached_products.h"
+#include "core/offline/catalog_watch.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/money_format.h"
+#include "core/widgets/modal_sheet.h"
+#include "core/widgets/picker_add_footer.h"
+#include "core/widgets/picker_sheet_frame.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+PromoProductPicker::PromoProductPicker(AppContext &app, QSet<QString> excludedIds, QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _excluded(std::move(excludedIds))
+    , _frame(new PickerSheetFrame(*app.translator,
+                                  app.translator->tr(QStringLiteral("promo.pickProduct")),
+                                  app.translator->tr(QStringLiteral("common.search")), this))
+    , _footer(new PickerAddFooter(*app.translator, 0, {}, this))
+{
+    setObjectName(QStringLiteral("promoProductPicker"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_frame, 1);
+    layout->addWidget(_footer);
+    connect(_frame, &PickerSheetFrame::searchChanged, this, [this](const QString &needle) {
+        _query = needle;
+        load();
+    });
+    showProducts();
+    load();
+    refreshThenLoad();
+    QPointer self(this);
+    _watch = _app.cachedProducts->watch([self] {
+        if (self)
+            self->load();
+    });
+}
+
+PromoProductPicker::~PromoProductPicker() = default;
+
+QCoro::Task<std::optional<QList<Product>>>
+PromoProductPicker::pick(QWidget *context, AppContext &app, QSet<QString> excludedIds)
+{
+    auto *sheet = new ModalSheet(context, {.dialogFrom = 640, .dialogMaxWidth = 480});
+    auto *picker = new PromoProductPicker(app, std::move(excludedIds));
+    connect(picker, &PromoProductPicker::added, sheet, [sheet](const QList<Product> &products) {
+        sheet->closeWith(QVariant::fromValue(products));
+    });
+    sheet->setBody(picker);
+    sheet->open();
+    const QVariant value = co_await sheet->result();
+    if (!value.isValid())
+        co_return std::nullopt;
+    co_return value.value<QList<Product>>();
+}
+
+QCoro::Task<> PromoProductPicker::refreshThenLoad()
+{
+    QPointer self(this);
+    const bool applied = co_await _app.cachedProducts->refresh();
+    if (self && applied)
+        co_await load();
+}
+
+QCoro::Task<> PromoProductPicker::load()
+{
+    QPointer self(this);
+    const int generation = ++_generation;
+    CatalogQuery query;
+    query.search = _query;
+    query.limit = kLimit;
+    try {
+        CatalogPage page = co_await _app.cachedProducts->find(query);
+        if (!self || generation != _generation)
+            co_return;
+        _items = std::move(page.items);
+        _loading = false;
+        showProducts();
+    } catch (...) {
+        // Nothing on the device and no answer: the list stays as it was until the next search.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("promotions: picker"));
+    }
+}
+
+void PromoProductPicker::toggle(const Product &product)
+{
+    const auto at = std::find_if(_selected.begin(), _selected.end(),
+                                 [&](const Product &each) { return each.id == product.id; });
+    if (at != _selected.end())
+        _selected.erase(at);
+    else
+        _selected.append(product);
+    showProducts();
+}
+
+void PromoProductPicker::showProducts()
+{
+    const Translator &translator = *_app.translator;
+    _frame->clearRows();
+    const int count = int(_selected.size());
+    _footer->setSelection(
+        count, count == 0 ? std::function<void()>() : [this] { Q_EMIT added(_selected); });
+    if (_loading) {
+        _frame->addEmptyNotice(AppIcons::search, translator.tr(QStringLiteral("common.loading")));
+        return;
+    }
+    if (_items.isEmpty()) {
+        _frame->addEmptyNotice(AppIcons::search, translator.tr(QStringLiteral("common.noData")));
+        return;
+    }
+    for (const Product &product : _items) {
+        const bool excluded = _excluded.contains(product.id);
+        const bool chosen = std::any_of(_selected.begin(), _selected.end(),
+                                        [&](const Product &p) { return p.id == product.id; });
+        QStringList second{product.sku.toUpper(),
+                           formatNumber(product.stock, *_app.format) + u' ' + product.unit,
+                           formatMoney(product.sellingPrice, *_app.format)};
+        if (product.promoPrice)
+            second << translator.tr(QStringLiteral("promo.onPromoBadge"));
+        else if (excluded)
+            second << translator.tr(QStringLiteral("purchases.alreadyAdded"));
+        auto *row = new PickerRow({.glyph = AppIcons::inventory2}, product.name,
+                                  second.join(QStringLiteral(" · ")), chosen);
+        row->setObjectName(QStringLiteral("promoPick_") + product.id);
+        row->setEnabled(!excluded);
+        connect(row, &PickerRow::clicked, this, [this, product] { toggle(product); });
+        _frame->addRow(row);
+    }
+}
+
+} // namespace corvanta

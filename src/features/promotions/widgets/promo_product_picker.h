@@ -1,0 +1,59 @@
+#pragma once
+
+#include "domain/product.h"
+
+#include <QList>
+#include <QSet>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+class CatalogWatch;
+class PickerAddFooter;
+class PickerSheetFrame;
+struct AppContext;
+
+// Picks products of the offline catalogue for the promotions list. Products already listed are
+// shown but cannot be picked; picks survive new searches and come back in the order picked.
+class PromoProductPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kLimit = 50;
+
+    PromoProductPicker(AppContext &app, QSet<QString> excludedIds, QWidget *parent = nullptr);
+    ~PromoProductPicker() override;
+
+    // The picked products; none when closed without adding.
+    static QCoro::Task<std::optional<QList<Product>>> pick(QWidget *context, AppContext &app,
+                                                           QSet<QString> excludedIds);
+
+    const QList<Product> &selected() const { return _selected; }
+
+Q_SIGNALS:
+    void added(const QList<Product> &products);
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> refreshThenLoad();
+    void toggle(const Product &product);
+    void showProducts();
+
+    AppContext &_app;
+    QSet<QString> _excluded;
+    PickerSheetFrame *_frame;
+    PickerAddFooter *_footer;
+    QList<Product> _items;
+    QList<Product> _selected;
+    QString _query;
+    bool _loading = true;
+    int _generation = 0;
+    std::unique_ptr<CatalogWatch> _watch;
+};
+
+} // namespace corvanta

@@ -1,0 +1,108 @@
+#include "features/support/providers/support_ticket_provider.h"
+
+#include "core/i18n/translator.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+
+#include <QPointer>
+
+namespace corvanta {
+
+SupportTicketProvider::SupportTicketProvider(ApiClient &client, const Translator &translator,
+                                             AppLifecycle *lifecycle, QString ticketId,
+                                             const TickerFactory &tickers, QObject *parent)
+    : SupportLiveRefresh(lifecycle, kLivePeriod, tickers, parent)
+    , _api(client)
+    , _translator(translator)
+    , _ticketId(std::move(ticketId))
+{
+    fetch();
+}
+
+QCoro::Task<> SupportTicketProvider::load(bool silent)
+{
+    QPointer self(this);
+    const quint64 number = takeLoadNumber();
+    if (!silent) {
+        _loading = true;
+        _visibleLoad = number;
+        Q_EMIT changed();
+    }
+    std::optional<SupportTicketDetail> answer;
+    std::exception_ptr failure;
+    try {
+        const QString id = _ticketId;
+        answer = co_await _api.getTicket(id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        ErrorReporter::report(failure, QStringLiteral("support: load ticket"));
+    if (acceptAnswer(number)) {
+        if (answer) {
+            _detail = *std::move(answer);
+            _error.reset();
+        } else if (!_detail) {
+            _error = writeErrorMessage(_translator, failure,
+                                       _translator.tr(QStringLiteral("common.error")));
+        }
+    }
+    if (!silent && number == _visibleLoad)
+        _loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString body,
+                                                                     QStringList attachmentIds)
+{
+    QPointer self(this);
+    _sending = true;
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    try {
+        const QString id = _ticketId;
+        co_await _api.addMessage(id, body, attachmentIds);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return std::nullopt;
+    std::optional<QString> problem;
+    if (failure) {
+        ErrorReporter::report(failure, QStringLiteral("support: send reply"));
+        problem = writeErrorMessage(_translator, failure,
+                                    _translator.tr(QStringLiteral("support.replyFailed")));
+    } else {
+        // A stored reply counts as sent even when this reload fails.
+        co_await fetch();
+        if (!self)
+            co_return std::nullopt;
+    }
+    _sending = false;
+    Q_EMIT changed();
+    co_return problem;
+}
+
+QCoro::Task<std::optional<QString>> SupportTicketProvider::close()
+{
+    QPointer self(this);
+    try {
+        const QString id = _ticketId;
+        co_await _api.closeTicket(id);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("support: close ticket"));
+        if (!self)
+            co_return std::nullopt;
+        const QString problem = writeErrorMessage(_translator, std::current_exception(),
+                                                  _translator.tr(QStringLiteral("common.error")));
+        co_return problem;
+    }
+    if (!self)
+        co_return std::nullopt;
+    co_await fetch();
+    co_return std::nullopt;
+}
+
+} // namespace corvanta

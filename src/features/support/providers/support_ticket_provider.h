@@ -1,0 +1,56 @@
+#pragma once
+
+#include "domain/support_records.h"
+#include "features/support/data/support_api_service.h"
+#include "features/support/providers/support_live_refresh.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace corvanta {
+
+class ApiClient;
+class Translator;
+
+// One ticket with its thread, reloaded every 20 s while it is open; sends replies and closes it.
+class SupportTicketProvider : public SupportLiveRefresh
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds kLivePeriod{20};
+
+    // Starts the first load at once.
+    SupportTicketProvider(ApiClient &client, const Translator &translator, AppLifecycle *lifecycle,
+                          QString ticketId, const TickerFactory &tickers = qtTickers(),
+                          QObject *parent = nullptr);
+
+    const QString &ticketId() const { return _ticketId; }
+    const std::optional<SupportTicketDetail> &detail() const { return _detail; }
+    bool loading() const { return _loading; }
+    bool sending() const { return _sending; }
+    // Kept only while no ticket was ever received.
+    const std::optional<QString> &error() const { return _error; }
+
+    QCoro::Task<> fetch() { return load(false); }
+    // None once the reply is stored, otherwise the text to show.
+    QCoro::Task<std::optional<QString>> sendReply(QString body, QStringList attachmentIds);
+    // None once the ticket is closed, otherwise the text to show.
+    QCoro::Task<std::optional<QString>> close();
+
+protected:
+    QCoro::Task<> load(bool silent) override;
+
+private:
+    SupportApiService _api;
+    const Translator &_translator;
+    QString _ticketId;
+    std::optional<SupportTicketDetail> _detail;
+    bool _loading = true;
+    bool _sending = false;
+    std::optional<QString> _error;
+    quint64 _visibleLoad = 0;
+};
+
+} // namespace corvanta

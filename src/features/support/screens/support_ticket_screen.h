@@ -1,0 +1,69 @@
+#pragma once
+
+#include "domain/support_records.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace corvanta {
+
+class Router;
+class SupportImageLoader;
+class SupportReplyBar;
+class SupportTicketProvider;
+struct AppContext;
+
+// One ticket's conversation with the support team: the thread grouped by day and author, a reply
+// with photos, and closing the ticket. Photos added and never sent are discarded on leaving.
+class SupportTicketScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    SupportTicketScreen(AppContext &app, Router &router, QString ticketId,
+                        QWidget *parent = nullptr);
+    ~SupportTicketScreen() override;
+
+    SupportTicketProvider &provider() const { return *_provider; }
+    const QList<SupportAttachment> &attachments() const { return _attachments; }
+    QCoro::Task<> sendReply();
+    QCoro::Task<> closeTicket();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QCoro::Task<> askAttachments();
+    QCoro::Task<void> refresh();
+    void build();
+    void render();
+    void renderHeader();
+    void renderThread();
+    void renderBottom();
+    QWidget *thread();
+
+    AppContext &_app;
+    Router &_router;
+    SupportTicketProvider *_provider;
+    SupportImageLoader *_images;
+    QList<SupportAttachment> _attachments;
+    QList<SupportAttachment> _pendingAttachments;
+    QString _pendingText;
+    bool _attachmentsEnabled = false;
+    QWidget *_content = nullptr;
+    QVBoxLayout *_header = nullptr;
+    QVBoxLayout *_body = nullptr;
+    QVBoxLayout *_bottom = nullptr;
+    SupportReplyBar *_replyBar = nullptr;
+    QWidget *_closedNotice = nullptr;
+    QToolButton *_refresh = nullptr;
+    int _builtWidth = 0;
+};
+
+} // namespace corvanta

@@ -1,0 +1,223 @@
+#include "features/support/widgets/support_attachment_picker.h"
+
+#include "core/i18n/translator.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/progress_ring.h"
+#include "features/support/data/support_api_service.h"
+#include "features/support/utils/support_image_picker.h"
+#include "features/support/widgets/support_attachment_image.h"
+#include "features/support/widgets/support_snack_bar.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kCompactTile = 40;
+constexpr int kFullTile = 64;
+constexpr int kRemoveButton = 18;
+
+} // namespace
+
+SupportAttachmentPicker::SupportAttachmentPicker(ApiClient &client, FileSelector *selector,
+                                                 const Translator &translator, Options options,
+                                                 QWidget *parent)
+    : QWidget(parent)
+    , _client(client)
+    , _selector(selector)
+    , _translator(translator)
+    , _options(options)
+    , _tiles(new QWidget)
+    , _flow(new FlowLayout(_tiles, options.compact ? 6 : 8))
+{
+    setObjectName(QStringLiteral("supportAttachmentPicker"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(_tiles);
+    if (!options.compact) {
+        auto *hint = new QLabel(translator.tr(QStringLiteral("support.photoHint")));
+        hint->setObjectName(QStringLiteral("supportPhotoHint"));
+        hint->setProperty("muted", true);
+        hint->setWordWrap(true);
+        _hint = hint;
+        column->addWidget(hint);
+    }
+    rebuild();
+}
+
+void SupportAttachmentPicker::setAttachments(const QList<SupportAttachment> &attachments)
+{
+    _attachments = attachments;
+    rebuild();
+}
+
+void SupportAttachmentPicker::setPickerDisabled(bool disabled)
+{
+    if (_disabled == disabled)
+        return;
+    _disabled = disabled;
+    rebuild();
+}
+
+void SupportAttachmentPicker::rebuild()
+{
+    // Later: a remove button that was just clicked sits inside one of these.
+    while (QLayoutItem *item = _flow->takeAt(0)) {
+        if (QWidget *tile = item->widget()) {
+            tile->hide();
+            tile->deleteLater();
+        }
+        delete item;
+    }
+    const int side = _options.compact ? kCompactTile : kFullTile;
+    for (const SupportAttachment &attachment : std::as_const(_attachments))
+        _flow->addWidget(thumbnail(attachment));
+    for (int i = 0; i < _uploading; ++i) {
+        auto *tile = new QWidget;
+        tile->setObjectName(QStringLiteral("supportPhotoUploading"));
+        tile->setFixedSize(side, side);
+        auto *centre = new QVBoxLayout(tile);
+        centre->addWidget(new ProgressRing(18, 2, QColor(AppColors::primary)), 0, Qt::AlignCenter);
+        _flow->addWidget(tile);
+    }
+    if (_attachments.size() + _uploading < kMaxPhotos)
+        _flow->addWidget(addTile());
+    if (_hint)
+        _hint->setVisible(_attachments.isEmpty() && _uploading == 0);
+}
+
+QWidget *SupportAttachmentPicker::thumbnail(const SupportAttachment &attachment)
+{
+    const int side = _options.compact ? kCompactTile : kFullTile;
+    auto *image = new SupportAttachmentImage(attachment, nullptr, {});
+    image->setObjectName(QStringLiteral("supportPhotoThumb"));
+    image->setFixedSize(side, side);
+    if (_disabled)
+        return image;
+    auto *remove = new QToolButton(image);
+    remove->setObjectName(QStringLiteral("supportPhotoRemove"));
+    remove->setToolTip(_translator.tr(QStringLiteral("support.removePhoto")));
+    remove->setAccessibleName(remove->toolTip());
+    remove->setIcon(IconView::toIcon(AppIcons::close, 12, QColor(AppColors::onPrimary)));
+    remove->setFixedSize(kRemoveButton, kRemoveButton);
+    remove->move(side - kRemoveButton - 2, 2);
+    remove->setCursor(Qt::PointingHandCursor);
+    const QString id = attachment.id;
+    connect(remove, &QToolButton::clicked, this, [this, id] { removePhoto(id); });
+    return image;
+}
+
+QWidget *SupportAttachmentPicker::addTile()
+{
+    auto *add = new QToolButton;
+    add->setObjectName(QStringLiteral("supportPhotoAdd"));
+    const QString label = _translator.tr(QStringLiteral("support.addPhoto"));
+    add->setToolTip(label);
+    add->setAccessibleName(label);
+    add->setCursor(Qt::PointingHandCursor);
+    const bool enabled = !_disabled && _uploading == 0;
+    add->setEnabled(enabled);
+    const QColor colour(enabled ? AppColors::primary : AppColors::faint);
+    if (_options.compact) {
+        add->setProperty("round", true);
+        add->setIcon(IconView::toIcon(AppIcons::addAPhoto, 20, colour));
+        add->setFixedSize(kCompactTile, kCompactTile);
+    } else {
+        add->setIcon(IconView::toIcon(AppIcons::addAPhoto, 22, colour));
+        add->setText(label);
+        add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        add->setFixedSize(kFullTile, kFullTile);
+    }
+    connect(add, &QToolButton::clicked, this, [this] { addPhotos(); });
+    return add;
+}
+
+void SupportAttachmentPicker::tell(const QString &text)
+{
+    if (isVisible())
+        showSupportSnackBar(this, text);
+}
+
+QCoro::Task<> SupportAttachmentPicker::addPhotos()
+{
+    QPointer self(this);
+    const int room = kMaxPhotos - int(_attachments.size()) - _uploading;
+    if (room <= 0) {
+        tell(_translator.trParams(QStringLiteral("support.photoMax"),
+                                  {{QStringLiteral("count"), QString::number(kMaxPhotos)}}));
+        co_return;
+    }
+    PickedImages picked;
+    try {
+        const SupportImagePicker picker(_selector);
+        picked = co_await picker.pick(room);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("support: pick photos"));
+        if (self)
+            tell(_translator.tr(QStringLiteral("support.photoFailed")));
+        co_return;
+    }
+    if (!self || (picked.images.isEmpty() && picked.unsupported == 0))
+        co_return;
+    if (picked.unsupported > 0)
+        tell(_translator.tr(QStringLiteral("support.photoUnsupported")));
+    if (picked.images.isEmpty())
+        co_return;
+    _uploading += int(picked.images.size());
+    rebuild();
+    const SupportApiService api(_client);
+    for (const PickedImage &image : std::as_const(picked.images)) {
+        const QByteArray bytes = image.bytes;
+        const QString mime = image.mime;
+        try {
+            SupportAttachment attachment = co_await api.uploadAttachment(bytes, mime);
+            attachment.bytes = bytes;
+            if (!self) {
+                // Nobody will send it: the sheet or thread it was meant for is gone.
+                const QStringList orphan{attachment.id};
+                co_await api.discardAttachments(orphan);
+                co_return;
+            }
+            QList<SupportAttachment> next = _attachments;
+            next.append(attachment);
+            _attachments = next;
+            Q_EMIT attachmentsChanged(next);
+        } catch (...) {
+            ErrorReporter::report(std::current_exception(),
+                                  QStringLiteral("support: upload photo"));
+            if (self) {
+                tell(writeErrorMessage(_translator, std::current_exception(),
+                                       _translator.tr(QStringLiteral("support.photoFailed"))));
+            }
+        }
+        if (self) {
+            --_uploading;
+            rebuild();
+        }
+    }
+}
+
+void SupportAttachmentPicker::removePhoto(const QString &id)
+{
+    QList<SupportAttachment> next;
+    for (const SupportAttachment &attachment : std::as_const(_attachments)) {
+        if (attachment.id != id)
+            next.append(attachment);
+    }
+    _attachments = next;
+    rebuild();
+    Q_EMIT attachmentsChanged(next);
+    discardAttachmentsLater(_client, {id});
+}
+
+} // namespace corvanta

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "domain/support_records.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace corvanta {
+
+class SupportAttachmentPicker;
+struct AppContext;
+
+// Where a reply is written: a growing text field (Ctrl+Enter sends), the photos for the reply when
+// the backend takes photos, the characters left near the limit and the send button.
+class SupportReplyBar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 4000;
+    // The characters left show once the reply is longer than this.
+    static constexpr int kCountFrom = 3600;
+
+    SupportReplyBar(AppContext &app, QWidget *parent = nullptr);
+
+    QString text() const;
+    void clearText();
+    void setSending(bool sending);
+    // Shows the photo picker.
+    void offerPhotos();
+    void setAttachments(const QList<SupportAttachment> &attachments);
+
+Q_SIGNALS:
+    void sendRequested();
+    void attachmentsChanged(const QList<SupportAttachment> &attachments);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void edited();
+
+    AppContext &_app;
+    QPlainTextEdit *_field;
+    QWidget *_pickerSlot;
+    SupportAttachmentPicker *_picker = nullptr;
+    QLabel *_left;
+    QPushButton *_send;
+    QList<SupportAttachment> _attachments;
+    bool _sending = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,202 @@
+#include "features/activity/providers/activity_provider.h"
+#include "features/activity/screens/activity_screen.h"
+#include "features/activity/widgets/activity_cards.h"
+#include "features/activity/widgets/activity_list_items.h"
+#include "features/activity/widgets/activity_styles.h"
+
+#include "core/i18n/translator.h"
+#include "core/router/router.h"
+#include "core/sync/sale_submitter.h"
+#include "core/widgets/bounce_tap.h"
+#include "support/await.h"
+#include "support/checked_picture.h"
+#include "support/startup_fixture.h"
+
+#include "demo_sales.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::RecordedRequest;
+
+// The widgets a person sees: those a redraw replaced wait hidden for their deletion.
+template <typename Widget>
+QList<Widget *> visible(const QWidget &parent, const QString &name = QString())
+{
+    QList<Widget *> shown;
+    for (Widget *widget : parent.findChildren<Widget *>(name)) {
+        if (widget->isVisible())
+            shown.append(widget);
+    }
+    return shown;
+}
+
+const QDateTime kLedgerNow = QDateTime(QDate(2025, 1, 1), QTime(6, 0), Qt::UTC);
+
+// The activity screen against the dev server's sales ledger, which the till feeds.
+class ActivityScreenTest : public StartupTest
+{
+protected:
+    ActivityScreenTest()
+    {
+        ledger.install(backend);
+        backend.on("POST", "/sync", [this](const RecordedRequest &request) {
+            const QJsonObject sale = QJsonDocument::fromJson(request.body).object();
+            const QString id = sale[QLatin1String("offlineSyncId")].toString();
+            ledger.recordSale(QString::fromUtf8(request.header("x-store-id").value_or("")), sale,
+                              QStringLiteral("R-000001"), id);
+            return FakeResponse::json(
+                QJsonDocument(QJsonObject{{"receiptNumber", "R-000001"}, {"id", id}}).toJson(),
+                201);
+        });
+    }
+
+    void sellAtTill()
+    {
+        const JsonArray items{
+            JsonObject{{QStringLiteral("productName"), QStringLiteral("Tea & Milk")},
+                       {QStringLiteral("quantity"), 2},
+                       {QStringLiteral("unitPrice"), 52.5}}};
+        const JsonObject payload{{QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+                                 {QStringLiteral("discount"), 5},
+                                 {QStringLiteral("items"), items},
+                                 {QStringLiteral("taxMode"), QStringLiteral("none")}};
+        await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 100));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return ledger.sales(QStringLiteral("s1")).size() == 1; }, 20000));
+    }
+
+    ActivityScreen &open(int width = 1280, int height = 720)
+    {
+        screen = std::make_unique<ActivityScreen>(context(), app().router());
+        screen->resize(width, height);
+        screen->show();
+        settle();
+        return *screen;
+    }
+
+    void settle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
+    std::unique_ptr<ActivityScreen> screen;
+};
+
+TEST_F(ActivityScreenTest, ATillSaleShowsInTheFeedAndItsEntriesOpenTheirPages)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    ActivityScreen &activity = open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activity.provider().totalSalesToday() > 0; }, 3000));
+    EXPECT_EQ(activity.provider().totalSalesToday(), 100);
+    EXPECT_EQ(activity.provider().movementsToday(), 1);
+    // The sale and the stock it took out, newest first.
+    EXPECT_EQ(activity.provider().feed().size(), 2);
+    EXPECT_EQ(visible<ActivitySaleCard>(activity).size(), 1);
+    EXPECT_EQ(visible<ActivityAdjustmentCard>(activity).size(), 1);
+
+    const QString id = ledger.sales(QStringLiteral("s1")).first()[QLatin1String("id")].toString();
+    QTest::mouseClick(visible<ActivitySaleCard>(activity).first()->findChild<BounceTap *>(),
+                      Qt::LeftButton);
+    EXPECT_TRUE(location().startsWith(QStringLiteral("/sales/") + id)) << location().toStdString();
+
+    activity.provider().setActiveTab(QStringLiteral("stock"));
+    settle();
+    const QList<ActivityAdjustmentListItem *> rows = visible<ActivityAdjustmentListItem>(activity);
+    ASSERT_EQ(rows.size(), 1);
+    ActivityAdjustmentListItem *row = rows.first();
+    EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("activityStockQuantity"))->text(),
+              QStringLiteral("-2"));
+    QTest::mouseClick(row->findChild<BounceTap *>(), Qt::LeftButton);
+    EXPECT_TRUE(location().startsWith(QStringLiteral("/inventory?q=Tea+%26+Milk")))
+        << location().toStdString();
+
+    activity.provider().setActiveTab(QStringLiteral("discounts"));
+    settle();
+    const QList<ActivityDiscountListItem *> discounts = visible<ActivityDiscountListItem>(activity);
+    ASSERT_EQ(discounts.size(), 1);
+    ActivityDiscountListItem *discount = discounts.first();
+    EXPECT_EQ(discount->findChild<QLabel *>(QStringLiteral("activityDiscountPercent"))->text(),
+              QStringLiteral("5%"));
+}
+
+TEST_F(ActivityScreenTest, AFailedLoadUnderANewFilterShowsTheErrorNotTheOldRows)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    ActivityScreen &activity = open();
+    ASSERT_FALSE(activity.provider().feed().isEmpty());
+    backend.fault("GET", "/activity/feed",
+                  fake::Fault::answer(
+                      FakeResponse::error(500, QStringLiteral("BOOM"), QStringLiteral("Down"))));
+    activity.provider().setDateFilter(QStringLiteral("yesterday"));
+    settle();
+    EXPECT_EQ(activity.provider().errorText(), QStringLiteral("Down"));
+    EXPECT_EQ(visible<QWidget>(activity, QStringLiteral("queryErrorState")).size(), 1);
+    EXPECT_TRUE(visible<ActivitySaleCard>(activity).isEmpty());
+    backend.clearFaults();
+
+    activity.provider().setDateFilter(QStringLiteral("today"));
+    activity.provider().setSearch(QStringLiteral("nothing like it"));
+    settle();
+    const QList<QLabel *> text = visible<QLabel>(activity, QStringLiteral("activityEmptyText"));
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_EQ(text.first()->text(), QStringLiteral("No activity found matching your search."));
+    QTest::mouseClick(visible<QPushButton>(activity, QStringLiteral("activityShowAll")).first(),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_EQ(activity.provider().search(), QString());
+    EXPECT_EQ(visible<ActivitySaleCard>(activity).size(), 1);
+}
+
+TEST(ActivityStyles, MovementsReadByTheirExactType)
+{
+    const struct
+    {
+        const char *type;
+        QRgb ink;
+    } cases[] = {{"MANUAL_ADD", 0xFF059669},    {"PURCHASE", 0xFF059669}, {"DAMAGE", 0xFFE11D48},
+                 {"MANUAL_REMOVE", 0xFFE11D48}, {"RETURN", 0xFF2563EB},   {"SALE", 0xFFD97706},
+                 {"manual_add", 0xFFD97706},    {"Damage", 0xFFD97706}};
+    for (const auto &each : cases)
+        EXPECT_EQ(adjTypeColors(QLatin1String(each.type)).ink, each.ink) << each.type;
+    const std::pair<double, const char *> quantities[] = {
+        {3, "+3"}, {2.5, "+2.5"}, {-4, "-4"},    {-0.75, "-0.75"},
+        {0, "0"},  {1.0, "+1"},   {0.1, "+0.1"}, {10000, "+10000"}};
+    for (const auto &[quantity, text] : quantities)
+        EXPECT_EQ(adjQuantityText(quantity), QLatin1String(text)) << text;
+}
+
+TEST_F(ActivityScreenTest, Pictures)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    for (const auto &[width, height, language] :
+         {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
+          std::tuple{400, 800, "ar"}}) {
+        SCOPED_TRACE(std::to_string(width) + language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        ActivityScreen &activity = open(width, height);
+        saveCheckedPicture(activity, QStringLiteral("activity-%1-%2.png").arg(width).arg(language));
+        activity.provider().setActiveTab(QStringLiteral("sales"));
+        settle();
+        saveCheckedPicture(activity,
+                           QStringLiteral("activity-sales-%1-%2.png").arg(width).arg(language));
+    }
+}
+
+} // namespace

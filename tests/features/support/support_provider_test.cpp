@@ -1,0 +1,179 @@
+#include "core/i18n/translator.h"
+#include "features/support/providers/support_provider.h"
+#include "features/support/providers/support_ticket_provider.h"
+
+#include "support/backend_fixture.h"
+#include "support/fake_app_lifecycle.h"
+#include "support/manual_ticker.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace corvanta;
+using namespace corvanta::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using fake::FakeResponse;
+using fake::Fault;
+
+QByteArray ticketList(const QString &subject)
+{
+    return (R"([{"id":"t1","topicId":"bug.sync","category":"BUG","lastMessageAt":"2025-01-01T10:00:00Z","createdAt":"2025-01-01T10:00:00Z","subject":")" +
+            subject + R"(","status":"OPEN"}])")
+        .toUtf8();
+}
+
+class SupportProviderTest : public ::testing::Test, public BackendFixture
+{
+protected:
+    SupportProviderTest()
+        : BackendFixture({.token = QStringLiteral("token-1"), .now = {}, .timeouts = {}})
+    {
+        backend.on("GET", "/support", FakeResponse::json(ticketList("First")));
+    }
+
+    std::unique_ptr<SupportProvider> makeList()
+    {
+        auto provider =
+            std::make_unique<SupportProvider>(client, translator, &lifecycle, tickers.factory());
+        provider->startLive();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !provider->loading(); }, 3000));
+        return provider;
+    }
+
+    int listRequests() const { return int(backend.requestsTo("GET", "/support").size()); }
+
+    Translator translator{QStringLiteral("en")};
+    FakeAppLifecycle lifecycle;
+    ManualTickers tickers;
+};
+
+TEST_F(SupportProviderTest, ReloadsOnItsBeatOnlyInTheForegroundWithoutASpinner)
+{
+    auto list = makeList();
+    ASSERT_EQ(tickers.made.size(), 1);
+    EXPECT_EQ(tickers.made[0]->interval(), 60s);
+    // Five minutes in the foreground: five silent reloads (served by the cache or not).
+    for (int i = 0; i < 5; ++i) {
+        client.cache().markAllStale();
+        QSignalSpy answered(list.get(), &SupportProvider::changed);
+        tickers.tick();
+        EXPECT_FALSE(list->loading());
+        ASSERT_TRUE(answered.wait(3000));
+        EXPECT_EQ(listRequests(), 2 + i);
+    }
+    lifecycle.pause();
+    EXPECT_FALSE(tickers.made[0]->isActive());
+    tickers.tick();
+    client.cache().markAllStale();
+    lifecycle.resume();
+    // Back in front: one reload at once, and the beat starts again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRequests() == 7; }, 3000));
+    EXPECT_TRUE(tickers.made[0]->isActive());
+
+    auto ticket = std::make_unique<SupportTicketProvider>(client, translator, &lifecycle, "t1",
+                                                          tickers.factory());
+    ticket->startLive();
+    EXPECT_EQ(tickers.made[1]->interval(), 20s);
+    list.reset();
+    // A provider that is gone never speaks again.
+    EXPECT_FALSE(tickers.made[0]);
+}
+
+TEST_F(SupportProviderTest, ARefreshRunsOnceAtATimeAndAFailedReloadKeepsTheList)
+{
+    auto list = makeList();
+    backend.fault("GET", "/support", Fault::delayed(200ms));
+    client.cache().markAllStale();
+    list->refreshNow();
+    EXPECT_TRUE(list->refreshing());
+    list->refreshNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->refreshing(); }, 3000));
+    EXPECT_EQ(listRequests(), 2);
+
+    backend.clearFaults();
+    backend.fault("GET", "/support", Fault::answer(FakeResponse::error(500, "X", "down")));
+    client.cache().markAllStale();
+    await(list->refreshNow());
+    EXPECT_EQ(list->tickets().size(), 1);
+    EXPECT_FALSE(list->error());
+
+    // Without a list the failure is shown, worded from the server's message.
+    SupportProvider empty(client, translator, &lifecycle, tickers.factory());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !empty.loading(); }, 3000));
+    EXPECT_EQ(empty.error(), QStringLiteral("down"));
+}
+
+TEST_F(SupportProviderTest, AnOlderAnswerNeverReplacesANewerOne)
+{
+    // A beat's reload still on its way when a reply is stored answers with the thread as it was
+    // before the reply, after the reload that follows the reply.
+    std::atomic<bool> slowNext = false;
+    std::atomic<bool> replied = false;
+    backend.on("GET", "/support/t1", [&](const fake::RecordedRequest &) {
+        const bool before = !replied;
+        if (slowNext.exchange(false))
+            QThread::msleep(600);
+        return FakeResponse::json(
+            QByteArray(
+                R"({"id":"t1","topicId":"bug.sync","category":"BUG","subject":"S","status":"OPEN",)"
+                R"("createdAt":"2025-01-01T10:00:00Z","messages":[)") +
+            (before ? ""
+                    : R"({"id":"m","authorKind":"USER","body":"hello",)"
+                      R"("createdAt":"2025-01-01T10:00:00Z","attachments":[]})") +
+            "]}");
+    });
+    backend.on("POST", "/support/t1/messages", [&](const fake::RecordedRequest &) {
+        replied = true;
+        return FakeResponse::json(R"({"id":"m","authorKind":"USER","body":"hello",)"
+                                  R"("createdAt":"2025-01-01T10:00:00Z","attachments":[]})");
+    });
+    SupportTicketProvider ticket(client, translator, &lifecycle, "t1", tickers.factory());
+    ticket.startLive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticket.detail().has_value(); }, 3000));
+    slowNext = true;
+    client.cache().markAllStale();
+    tickers.tick();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return backend.requestsTo("GET", "/support/t1").size() == 2; }, 3000));
+    EXPECT_EQ(await(ticket.sendReply("hello", {})), std::nullopt);
+    ASSERT_EQ(ticket.detail()->messages.size(), 1);
+    QTest::qWait(900);
+    EXPECT_EQ(ticket.detail()->messages.size(), 1);
+}
+
+TEST_F(SupportProviderTest, ARepliedTicketReloadsAndAFailedReplyWordsTheProblem)
+{
+    backend.on(
+        "GET", "/support/t1",
+        FakeResponse::json(
+            R"({"id":"t1","topicId":"bug.sync","category":"BUG","subject":"S","status":"OPEN",)"
+            R"("createdAt":"2025-01-01T10:00:00Z","messages":[]})"));
+    SupportTicketProvider ticket(client, translator, &lifecycle, "t1", tickers.factory());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticket.detail().has_value(); }, 3000));
+    backend.on("POST", "/support/t1/messages", FakeResponse::error(422, "X", "Too long"));
+    EXPECT_EQ(await(ticket.sendReply("hello", {})), QStringLiteral("Too long"));
+    EXPECT_FALSE(ticket.sending());
+    backend.on("POST", "/support/t1/messages", FakeResponse::error(400, "X", ""));
+    EXPECT_EQ(await(ticket.sendReply("hello", {})),
+              translator.tr(QStringLiteral("support.replyFailed")));
+    backend.on("POST", "/support/t1/messages",
+               FakeResponse::json(R"({"id":"m","authorKind":"USER","body":"hello",)"
+                                  R"("createdAt":"2025-01-01T10:00:00Z","attachments":[]})"));
+    const int before = int(backend.requestsTo("GET", "/support/t1").size());
+    EXPECT_EQ(await(ticket.sendReply("hello", {})), std::nullopt);
+    EXPECT_EQ(backend.requestsTo("GET", "/support/t1").size(), before + 1);
+
+    backend.on("POST", "/support/t1/close", FakeResponse::error(503, "X", ""));
+    EXPECT_TRUE(await(ticket.close()));
+    EXPECT_EQ(ticket.detail()->status, TicketStatus::open);
+}
+
+} // namespace

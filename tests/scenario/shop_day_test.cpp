@@ -1,0 +1,151 @@
+// A whole day of a shop, end to end: the owner sets up, a cashier sells through the till by
+// keyboard and scanner while the connection comes and goes, the owner looks back and closes the
+// day, and the backend holds every sale once.
+#include "shop_day_fixture.h"
+
+#include <numeric>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
+{
+    // The owner sets the shop up.
+    signIn(kOwnerEmail, QStringLiteral("/home"));
+    addLoopbackPrinter();
+    const QString juice = createScannedProduct();
+    const QString dates = createWeighedProduct();
+    recordPurchaseFromNewSupplier(juice);
+    setPromotion(dates);
+    ASSERT_EQ(stockOf(juice), 30) << "20 made, 10 bought";
+    const QString datesCode = productOf(dates).value(QStringLiteral("barcode")).toString();
+    const QHash<QString, double> owedBefore = dues();
+    const QStringList salesBefore = saleIds(backendSales());
+    const Figures figuresBefore = lookBack();
+    logOut();
+
+    // A cashier sells on the same device.
+    signIn(kCashierEmail, QStringLiteral("/pos"));
+    PosScreen &screen = till();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.searchField()->hasFocus(); }, 10000));
+    QList<Sold> sold;
+
+    scan(kScannedCode);
+    scan(kScannedCode);
+    scan(kRiceCode);
+    waitForLines(2);
+    sold.append(payCash(QStringLiteral("1000")));
+    EXPECT_EQ(sold.last().total, 555);
+
+    // A customer's cart waits while others pay.
+    scan(kRiceCode);
+    waitForLines(1);
+    press(Qt::Key_N, Qt::AltModifier);
+    waitForLines(0);
+
+    dropConnection();
+    scan(kOilCode);
+    waitForLines(1);
+    openCheckoutWith(QStringLiteral("BKASH"));
+    click(QStringLiteral("paymentComplete"));
+    sold.append(completeAndPrint());
+
+    // The customer's cart comes back once the one before them has paid.
+    waitForLines(1);
+    EXPECT_EQ(screen.cart().items().constFirst().productName, QStringLiteral("Miniket Rice 5 kg"));
+    sold.append(payCash(QStringLiteral("500")));
+    EXPECT_EQ(sold.last().total, 395);
+
+    scan(kTeaCode);
+    waitForLines(1);
+    openCheckoutWith(QStringLiteral("CREDIT"));
+    waitShown(QStringLiteral("paymentCustomerRow"));
+    click(QStringLiteral("paymentCustomerRow"));
+    click(QStringLiteral("paymentComplete"));
+    sold.append(completeAndPrint());
+    EXPECT_EQ(sold.last().total, 229) << "the tea's promotion price";
+    restoreConnection();
+
+    type(QStringLiteral("1.5"));
+    type(QStringLiteral("*"));
+    scan(datesCode);
+    waitForLines(1);
+    EXPECT_EQ(screen.cart().items().constFirst().quantity, 1.5);
+    sold.append(payCash(QStringLiteral("200")));
+    EXPECT_EQ(sold.last().total, 135) << "1.5 kg at the promotion's 90";
+    waitUntilSent();
+    logOut();
+
+    for (int offline = 1; offline <= 3; ++offline) {
+        EXPECT_TRUE(sold.at(offline).receiptNumber.startsWith(u'T'))
+            << "sold offline: " << sold.at(offline).receiptNumber.toStdString();
+    }
+
+    // The owner looks back at the day and closes it.
+    signIn(kOwnerEmail, QStringLiteral("/home"));
+    QList<QJsonObject> today;
+    for (const QJsonObject &sale : backendSales()) {
+        if (!salesBefore.contains(sale.value(QStringLiteral("id")).toString()))
+            today.append(sale);
+    }
+    ASSERT_EQ(today.size(), 5);
+    QStringList receipts;
+    QList<double> totals;
+    for (const QJsonObject &sale : today) {
+        receipts.append(sale.value(QStringLiteral("receiptNumber")).toString());
+        totals.append(sale.value(QStringLiteral("total")).toDouble());
+    }
+    for (const Sold &each : sold) {
+        SCOPED_TRACE(each.receiptNumber.toStdString());
+        EXPECT_TRUE(totals.contains(each.total));
+        // A sale made offline prints the till's own number; the backend numbers it when it
+        // arrives.
+        if (!each.receiptNumber.startsWith(u'T')) {
+            EXPECT_EQ(totals.value(receipts.indexOf(each.receiptNumber)), each.total);
+        }
+    }
+    expectInHistory(receipts);
+    const Figures figures = lookBack();
+    EXPECT_EQ(figures.homeSales, figuresBefore.homeSales + 5);
+    EXPECT_EQ(figures.reportSales, figuresBefore.reportSales + 5);
+    EXPECT_NEAR(figures.reportRevenue,
+                figuresBefore.reportRevenue + std::accumulate(totals.begin(), totals.end(), 0.0),
+                0.005);
+    QHash<QString, double> owed = dues();
+    QString customer;
+    for (auto each = owed.cbegin(); each != owed.cend(); ++each) {
+        if (each.value() != owedBefore.value(each.key()))
+            customer = each.key();
+    }
+    ASSERT_FALSE(customer.isEmpty()) << "nobody owes the credit sale";
+    receivePayment(customer, 100);
+    recordExpense(50);
+    const double cashTaken = sold.at(0).total + sold.at(2).total + sold.at(4).total;
+    closeDay(cashTaken);
+
+    // What the backend holds at the end.
+    const QStringList ids = saleIds(backendSales());
+    EXPECT_EQ(ids.size(), salesBefore.size() + 5);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "a sale twice";
+    EXPECT_EQ(stockOf(juice), 28);
+    EXPECT_EQ(stockOf(dates), 8.5);
+    owed = dues();
+    for (auto each = owed.cbegin(); each != owed.cend(); ++each) {
+        const double change = each.key() == customer ? sold.at(3).total - 100 : 0;
+        EXPECT_NEAR(each.value(), owedBefore.value(each.key()) + change, 0.005)
+            << each.key().toStdString();
+    }
+    const QJsonObject close = get(QStringLiteral("/day-close")).object();
+    EXPECT_EQ(close[QLatin1String("close")][QLatin1String("difference")].toDouble(), 0);
+    EXPECT_EQ(close[QLatin1String("close")][QLatin1String("countedCash")].toDouble(), cashTaken);
+    EXPECT_EQ(pendingOutbox(), 0) << "nothing is left unsent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Weather, ShopDayTest, ::testing::Values(Weather::calm, Weather::stormy),
+                         [](const ::testing::TestParamInfo<Weather> &weather) {
+                             return std::string(weather.param == Weather::calm ? "Calm" : "Stormy");
+                         });
+
+} // namespace
