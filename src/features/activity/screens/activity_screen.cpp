@@ -217,7 +217,7 @@ void ActivityScreen::build()
     } else {
         column->addWidget(search);
         controlRow->addWidget(tabsHolder, 1);
-        controlRow->addWidget(new ActivityFilterButton(translator, *_provider));
+        controlRow->addWidget(activityFilterButton(translator, *_provider));
         column->addWidget(controls);
     }
     _feed = slot(column);

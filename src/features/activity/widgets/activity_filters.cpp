@@ -12,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -250,42 +249,26 @@ void ActivityFilterContent::rebuild()
     layout()->addWidget(reset);
 }
 
-ActivityFilterButton::ActivityFilterButton(const Translator &translator, ActivityProvider &provider,
-                                           QWidget *parent)
-    : QPushButton(parent)
-    , _translator(translator)
-    , _provider(provider)
+FilterSheetButton *activityFilterButton(const Translator &translator, ActivityProvider &provider)
 {
-    setObjectName(QStringLiteral("activityFilterButton"));
-    setProperty("variant", QStringLiteral("outlined"));
-    setIcon(IconView::toIcon(AppIcons::filterList, 20, QColor(AppColors::text)));
-    setAccessibleName(translator.tr(QStringLiteral("activity.filterTitle")));
-    setFixedSize(44, 44);
-    connect(&provider, &ActivityProvider::changed, this, qOverload<>(&QWidget::update));
-    connect(this, &QPushButton::clicked, this, [this] {
-        const Translator &words = _translator;
-        ActivityProvider &state = _provider;
-        openFilterSheet(words, this, words.tr(QStringLiteral("activity.filterTitle")),
-                        [&words, &state](ModalSheet &sheet) -> QWidget * {
-                            auto *content = new ActivityFilterContent(words, state, true);
+    auto *button =
+        new FilterSheetButton(IconView::toIcon(AppIcons::filterList, 20, QColor(AppColors::text)),
+                              QColor(AppColors::rose500));
+    button->setObjectName(QStringLiteral("activityFilterButton"));
+    button->setAccessibleName(translator.tr(QStringLiteral("activity.filterTitle")));
+    const auto mark = [button, &provider] { button->setMarked(provider.hasActiveFilters()); };
+    mark();
+    QObject::connect(&provider, &ActivityProvider::changed, button, mark);
+    QObject::connect(button, &QPushButton::clicked, button, [button, &translator, &provider] {
+        openFilterSheet(translator, button, translator.tr(QStringLiteral("activity.filterTitle")),
+                        [&translator, &provider](ModalSheet &sheet) -> QWidget * {
+                            auto *content = new ActivityFilterContent(translator, provider, true);
                             QObject::connect(content, &ActivityFilterContent::resetDone, &sheet,
                                              [&sheet] { sheet.closeWith({}); });
                             return content;
                         });
     });
-}
-
-void ActivityFilterButton::paintEvent(QPaintEvent *event)
-{
-    QPushButton::paintEvent(event);
-    if (!_provider.hasActiveFilters())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(AppColors::rose500));
-    const int x = layoutDirection() == Qt::LeftToRight ? width() - 12 : 4;
-    painter.drawEllipse(QRect(x, 4, 8, 8));
+    return button;
 }
 
 } // namespace corvanta

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPushButton>
+#include "core/widgets/filter_sheet_button.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -49,21 +50,8 @@ private:
     bool _inPanel;
 };
 
-// The narrow layout's filter control: an icon with a dot while a period or type filter is on; a
-// tap opens the filter panel.
-class ActivityFilterButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    ActivityFilterButton(const Translator &translator, ActivityProvider &provider,
-                         QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    const Translator &_translator;
-    ActivityProvider &_provider;
-};
+// The narrow layout's filter control, marked while a period or type filter is on; a tap opens the
+// filter panel.
+FilterSheetButton *activityFilterButton(const Translator &translator, ActivityProvider &provider);
 
 } // namespace corvanta

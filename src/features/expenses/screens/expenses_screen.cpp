@@ -8,6 +8,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/providers/store_switch.h"
 #include "core/sync/sync_engine.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/filter_sheet.h"
+#include "core/widgets/filter_sheet_button.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/modal_sheet.h"
@@ -394,7 +396,11 @@ void ExpensesScreen::renderFilters()
             _filterExtras->layout()->addWidget(clear);
         }
     } else {
-        auto *button = new ExpensesFilterButton(_provider->categoryFilter() != u"ALL");
+        auto *button =
+            new FilterSheetButton(IconView::toIcon(AppIcons::list, 20, QColor(AppColors::slate600)),
+                                  QColor(AppColors::primary));
+        button->setObjectName(QStringLiteral("expensesFilterButton"));
+        button->setMarked(_provider->categoryFilter() != u"ALL");
         connect(button, &QPushButton::clicked, this, [this] { openFilterSheet(); });
         _filterExtras->layout()->addWidget(button);
         if (custom)

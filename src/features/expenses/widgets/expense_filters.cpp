@@ -9,15 +9,12 @@
 #include "features/expenses/providers/expenses_provider.h"
 
 #include <QLabel>
-#include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
 
 namespace {
-
-constexpr int kTriggerSize = 44;
-constexpr int kDotSize = 8;
 
 QPushButton *chip(const QString &label, const QString &objectName, bool selected)
 {
@@ -88,31 +85,6 @@ void ExpensesFilterContent::render()
     delete _chips;
     _chips = categoryFilterChips(_provider, _translator);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, _chips);
-}
-
-ExpensesFilterButton::ExpensesFilterButton(bool marked, QWidget *parent)
-    : QPushButton(IconView::toIcon(AppIcons::list, 20, QColor(AppColors::slate600)), QString(),
-                  parent)
-    , _marked(marked)
-{
-    setObjectName(QStringLiteral("expensesFilterButton"));
-    setProperty("variant", QStringLiteral("outlined"));
-    setFixedSize(kTriggerSize, kTriggerSize);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void ExpensesFilterButton::paintEvent(QPaintEvent *event)
-{
-    QPushButton::paintEvent(event);
-    if (!_marked)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(AppColors::primary));
-    const int inset = 6;
-    const int x = layoutDirection() == Qt::RightToLeft ? inset : width() - inset - kDotSize;
-    painter.drawEllipse(x, inset, kDotSize, kDotSize);
 }
 
 } // namespace corvanta

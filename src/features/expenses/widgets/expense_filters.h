@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPushButton>
 #include <QWidget>
 
 namespace corvanta {
@@ -30,20 +29,6 @@ private:
     ExpensesProvider &_provider;
     const Translator &_translator;
     QWidget *_chips = nullptr;
-};
-
-// The phone's square filter trigger; a dot at its corner while a category filter is set.
-class ExpensesFilterButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    explicit ExpensesFilterButton(bool marked, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool _marked;
 };
 
 } // namespace corvanta

@@ -161,7 +161,7 @@ void SalesScreen::build()
     if (inlineFilters) {
         tools->addWidget(new SalesFilterContent(translator, *_provider, false));
     } else {
-        tools->addWidget(new SalesFilterButton(translator, *_provider));
+        tools->addWidget(salesFilterButton(translator, *_provider));
     }
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("sales.title"));

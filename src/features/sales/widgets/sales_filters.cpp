@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -109,38 +108,22 @@ void SalesFilterContent::rebuild()
     layout()->addWidget(clear);
 }
 
-SalesFilterButton::SalesFilterButton(const Translator &translator, SalesProvider &provider,
-                                     QWidget *parent)
-    : QPushButton(parent)
-    , _translator(translator)
-    , _provider(provider)
+FilterSheetButton *salesFilterButton(const Translator &translator, SalesProvider &provider)
 {
-    setObjectName(QStringLiteral("salesFilterButton"));
-    setIcon(IconView::toIcon(AppIcons::list, 20, QColor(AppColors::text)));
-    setAccessibleName(translator.tr(QStringLiteral("sales.filterHistory")));
-    setFixedSize(44, 44);
-    connect(&provider, &SalesProvider::changed, this, qOverload<>(&QWidget::update));
-    connect(this, &QPushButton::clicked, this, [this] {
-        const Translator &words = _translator;
-        SalesProvider &state = _provider;
-        openFilterSheet(words, this, words.tr(QStringLiteral("sales.filterHistory")),
-                        [&words, &state](ModalSheet &) -> QWidget * {
-                            return new SalesFilterContent(words, state, true);
+    auto *button = new FilterSheetButton(
+        IconView::toIcon(AppIcons::list, 20, QColor(AppColors::text)), QColor(AppColors::rose500));
+    button->setObjectName(QStringLiteral("salesFilterButton"));
+    button->setAccessibleName(translator.tr(QStringLiteral("sales.filterHistory")));
+    const auto mark = [button, &provider] { button->setMarked(provider.hasActiveFilters()); };
+    mark();
+    QObject::connect(&provider, &SalesProvider::changed, button, mark);
+    QObject::connect(button, &QPushButton::clicked, button, [button, &translator, &provider] {
+        openFilterSheet(translator, button, translator.tr(QStringLiteral("sales.filterHistory")),
+                        [&translator, &provider](ModalSheet &) -> QWidget * {
+                            return new SalesFilterContent(translator, provider, true);
                         });
     });
-}
-
-void SalesFilterButton::paintEvent(QPaintEvent *event)
-{
-    QPushButton::paintEvent(event);
-    if (!_provider.hasActiveFilters())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(AppColors::rose500));
-    const int x = layoutDirection() == Qt::LeftToRight ? width() - 12 : 4;
-    painter.drawEllipse(QRect(x, 4, 8, 8));
+    return button;
 }
 
 } // namespace corvanta

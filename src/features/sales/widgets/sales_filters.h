@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/widgets/filter_select.h"
+#include "core/widgets/filter_sheet_button.h"
 
-#include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
@@ -34,21 +34,8 @@ private:
     bool _inPanel;
 };
 
-// The narrow layout's filter control: a filter icon with a rose dot while a status or period
-// filter is on; a tap opens the filter panel.
-class SalesFilterButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    SalesFilterButton(const Translator &translator, SalesProvider &provider,
-                      QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    const Translator &_translator;
-    SalesProvider &_provider;
-};
+// The narrow layout's filter control, marked while a status or period filter is on; a tap opens
+// the filter panel.
+FilterSheetButton *salesFilterButton(const Translator &translator, SalesProvider &provider);
 
 } // namespace corvanta
