@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -11,7 +12,7 @@ namespace corvanta::test {
 
 // The shown widget of that name below `root`, or nullptr: a step that was left may still wait for
 // its deletion under the same name.
-template <typename T>
+template <typename T = QWidget>
 T *shownChild(const QObject &root, const QString &name)
 {
     for (T *widget : root.findChildren<T *>(name)) {
@@ -19,6 +20,17 @@ T *shownChild(const QObject &root, const QString &name)
             return widget;
     }
     return nullptr;
+}
+
+// The shown widget of that name, else the newest one: a redraw leaves the widgets it replaced
+// hidden until they are deleted, and a new one shows a turn after it was made.
+template <typename T = QWidget>
+T *shownOrNewestChild(const QObject &root, const QString &name)
+{
+    const QList<T *> all = root.findChildren<T *>(name);
+    if (T *widget = shownChild<T>(root, name))
+        return widget;
+    return all.isEmpty() ? nullptr : all.last();
 }
 
 // Clicks the shown button of that name below `root` and lets the click's work run; throws when

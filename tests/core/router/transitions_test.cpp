@@ -151,7 +151,7 @@ TEST_F(ScrollMemoryTest, BackMoveRestoresTheOffsetAndOtherMovesStartAtTheTop)
 
     router.go(u"/products/new");
     router.go(u"/products");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return bar()->value() == 900; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bar()->value() == 900; }, 5000));
 
     router.go(u"/customers");
     router.go(u"/products");

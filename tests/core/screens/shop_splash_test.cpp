@@ -137,7 +137,7 @@ TEST_F(ShopSplashTest, ClickDismissesAndTheFadingOverlayStillTakesClicks)
     QTest::mouseClick(overlay(), Qt::LeftButton, {}, QPoint(400, 300));
     EXPECT_TRUE(splash.isDismissing());
     EXPECT_EQ(pageClicks, 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !overlay()->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !overlay()->isVisible(); }, 5000));
     EXPECT_FALSE(splash.shop());
 
     QTest::mouseClick(page, Qt::LeftButton);

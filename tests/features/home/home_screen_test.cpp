@@ -14,7 +14,7 @@
 #include "core/widgets/refresh_from_server.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
-#include "support/shown_child.h"
+#include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
 #include "demo_reports.h"
@@ -121,7 +121,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [this] {
                 // The dashboard shown at start waits hidden for its deletion.
-                home = shownChild<HomeScreen>(*root, QString());
+                home = shownOrNewestChild<HomeScreen>(*root, QString());
                 return home && home->isVisible() && home->body();
             },
             3000));

@@ -13,7 +13,7 @@
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
-#include "support/shown_child.h"
+#include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
 #include <QLabel>
@@ -222,7 +222,7 @@ TEST_F(InventoryScreenTest, KeyFiguresCountTheShopAndTheGridTakesNarrowWindows)
     auto *kpis = root->findChild<InventoryKpiStrip *>();
     ASSERT_TRUE(kpis);
     const auto figure = [&](const char *card) {
-        QWidget *view = shownChild(*kpis, QString::fromLatin1(card));
+        QWidget *view = shownOrNewestChild(*kpis, QString::fromLatin1(card));
         QStringList texts;
         for (QLabel *label : view->findChildren<QLabel *>())
             texts << label->text();

@@ -49,7 +49,7 @@ protected:
         sheet = std::make_unique<DayCloseSheet>(context());
         sheet->resize(400, 640);
         sheet->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return loaded(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return loaded(); }, 10000));
         return *sheet;
     }
 

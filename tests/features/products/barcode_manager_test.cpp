@@ -12,7 +12,7 @@
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
-#include "support/shown_child.h"
+#include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
 #include <QCheckBox>
@@ -121,7 +121,7 @@ protected:
     template <typename T = QWidget>
     T *find(const QString &name)
     {
-        return shownChild<T>(*root, name);
+        return shownOrNewestChild<T>(*root, name);
     }
 
     // A panel that just opened shows its controls on the event loop's next turn.

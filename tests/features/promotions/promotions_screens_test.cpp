@@ -2,7 +2,7 @@
 // the till then charges inside its days only, prices refused before anything is sent, and
 // market prices typed across two searches and saved once.
 #include "support/await.h"
-#include "support/shown_child.h"
+#include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
 #include "core/providers/auth_provider.h"
@@ -92,7 +92,7 @@ protected:
     template <typename Widget = QWidget>
     Widget *named(const QString &name)
     {
-        return shownChild<Widget>(*root, name);
+        return shownOrNewestChild<Widget>(*root, name);
     }
 
     void typeInto(const QString &name, const QString &text)

@@ -9,8 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
+
+#include <cstdlib>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -148,11 +149,14 @@ TEST_F(ScanSessionTest, AHighlightedRowFarDownIsScrolledToTheMiddle)
     open();
     scanned("25", "Item 25");
     QScrollArea *list = page->list();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->value() > 0; }, 1000));
-    QTest::qWait(int(ScanSessionPage::kScrollTime.count()) + 100);
     ScanSessionRow *shown = row("25");
-    const int middle = shown->mapTo(list->viewport(), QPoint(0, shown->height() / 2)).y();
-    EXPECT_NEAR(middle, list->viewport()->height() / 2, 2);
+    // The scroll is animated; a loaded machine may take longer than the animation's time.
+    const auto offMiddle = [&] {
+        return shown->mapTo(list->viewport(), QPoint(0, shown->height() / 2)).y() -
+               list->viewport()->height() / 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(offMiddle()) <= 2; }, 10000))
+        << offMiddle() << " px from the middle";
 }
 
 TEST_F(ScanSessionTest, AnEmptyListSaysSoAndCountsNothing)

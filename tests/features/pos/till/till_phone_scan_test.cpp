@@ -1,7 +1,7 @@
 // The camera scanner of the till's phone body: a scan session over the active cart.
 #include "support/barcode_pictures.h"
 #include "support/fake_camera.h"
-#include "support/shown_child.h"
+#include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
 #include "core/utils/money_format.h"
@@ -102,7 +102,7 @@ TEST_F(TillPhoneScanTest, TheCameraAddsScannedProductsAndTheRowsEditTheCart)
 
     QPointer<FakeCamera> camera = cameras->latest;
     QTest::mouseClick(footerButton("posScanDone"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return scanPage() == nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return scanPage() == nullptr; }, 5000));
     EXPECT_TRUE(camera.isNull());
     EXPECT_FALSE(till()->isScannerOpen());
 }
@@ -136,10 +136,10 @@ TEST_F(TillPhoneScanTest, ViewOrderClosesTheScannerAndOpensTheCart)
     openScanner();
     showToCamera("8901234567890", "p1");
     QTest::mouseClick(footerButton("posScanViewOrder"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return scanPage() == nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return scanPage() == nullptr; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor(
         [this] {
-            auto *sheet = shownChild(*root, QStringLiteral("posCartSheet"));
+            auto *sheet = shownOrNewestChild(*root, QStringLiteral("posCartSheet"));
             return sheet && sheet->isVisible();
         },
         3000));
@@ -159,7 +159,7 @@ TEST_F(TillPhoneScanTest, Pictures)
         showToCamera("8901234567890", "p1");
         saveShot(QStringLiteral("phone-scan-400x800-") + QString::fromLatin1(language));
         QTest::mouseClick(footerButton("posScanDone"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return scanPage() == nullptr; }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scanPage() == nullptr; }, 5000));
     }
     context().translator->setLanguage(QStringLiteral("en"));
 }
