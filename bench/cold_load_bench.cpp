@@ -14,6 +14,7 @@
 #include "saved_shop.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -72,6 +73,8 @@ void BM_ColdLoad(benchmark::State &state)
         CatalogPoolPtr pool = QCoro::waitFor(pools.pool(bench::kShopStore));
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // What the load left behind is given back after the pool is handed over.
+        QThreadPool::globalInstance()->waitForDone();
         cpu = processCpuMs() - cpuBefore;
         resident = bench::residentMiB();
         peak = bench::peakResidentMiB();
