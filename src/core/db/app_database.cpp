@@ -425,6 +425,18 @@ QFuture<std::optional<QList<StoredProduct>>> AppDatabase::loadStoredProducts(QSt
     });
 }
 
+QFuture<bool> AppDatabase::readStoredProducts(QString storeId, qsizetype partSize,
+                                              std::function<void(StoredTexts)> take)
+{
+    return run([storeId, partSize, take = std::move(take)](DbConnection &connection) {
+        DbTransaction transaction(connection);
+        if (!loadHeader(connection, storeId))
+            return false;
+        product_rows::readParts(connection, storeId, partSize, take);
+        return true;
+    });
+}
+
 QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> changed,
                                              QStringList deletedIds,
                                              std::optional<DeltaCursor> from,

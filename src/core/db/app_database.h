@@ -93,6 +93,11 @@ public:
     QFuture<std::optional<DeltaCursor>> loadDeltaCursor(QString storeId);
     // The store's stored products one by one; none without a row.
     QFuture<std::optional<QList<StoredProduct>>> loadStoredProducts(QString storeId);
+    // The same as their UTF-8 texts, handed to `take` on the database thread in parts of
+    // `partSize` as they are read: a reader decodes one part while the next is read, and no one
+    // holds every text at once. False, with no part, without a row.
+    QFuture<bool> readStoredProducts(QString storeId, qsizetype partSize,
+                                     std::function<void(StoredTexts)> take);
     // False, and nothing written, when the stored cursor is not `from`.
     QFuture<bool> applyProductDelta(QString storeId, QList<JsonObject> changed,
                                     QStringList deletedIds, std::optional<DeltaCursor> from,

@@ -101,6 +101,8 @@ QSqlQuery &DbConnection::run(const QString &sql, const QVariantList &values)
     auto it = _statements.find(sql);
     if (it == _statements.end()) {
         QSqlQuery query(_db);
+        // Rows are read once, in order: the driver need not keep every row it has read.
+        query.setForwardOnly(true);
         if (!query.prepare(sql))
             throw DatabaseError(errorText(sql, query.lastError()));
         it = _statements.insert(sql, query);

@@ -38,12 +38,19 @@ public:
     template <typename Read>
     auto select(const QString &sql, const QVariantList &values, Read read)
     {
-        QSqlQuery &query = run(sql, values);
-        QList<decltype(read(query))> rows;
-        while (query.next())
-            rows.append(read(query));
-        query.finish();
+        QList<decltype(read(std::declval<const QSqlQuery &>()))> rows;
+        forEachRow(sql, values, [&](const QSqlQuery &query) { rows.append(read(query)); });
         return rows;
+    }
+    // Runs a statement with bound values and hands every row to `visit` as it is read, without
+    // keeping it.
+    template <typename Visit>
+    void forEachRow(const QString &sql, const QVariantList &values, Visit visit)
+    {
+        QSqlQuery &query = run(sql, values);
+        while (query.next())
+            visit(std::as_const(query));
+        query.finish();
     }
     // Runs a write with bound values and marks its table as changed; gives the rows affected.
     int write(DbTable table, const QString &sql, const QVariantList &values);

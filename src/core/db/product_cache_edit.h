@@ -2,6 +2,8 @@
 
 #include "domain/json.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,29 @@ struct StoredProduct
     QString json;
 
     friend bool operator==(const StoredProduct &, const StoredProduct &) = default;
+};
+
+// Stored products of a store in stored order, as their UTF-8 texts one after the other: the texts
+// of a few thousand products in one allocation instead of one each.
+struct StoredTexts
+{
+    QList<qint64> seqs;
+    QByteArray text;
+    // Where each product's text ends in `text`; the next one's begins there.
+    QList<qsizetype> ends;
+
+    qsizetype size() const { return seqs.size(); }
+    QByteArrayView at(qsizetype i) const
+    {
+        const qsizetype begin = i == 0 ? 0 : ends.at(i - 1);
+        return QByteArrayView(text).sliced(begin, ends.at(i) - begin);
+    }
+    void append(qint64 seq, QByteArrayView json)
+    {
+        seqs.append(seq);
+        text.append(json);
+        ends.append(text.size());
+    }
 };
 
 // A row of the catalogue that a write changed.

@@ -69,6 +69,31 @@ std::optional<QString> idOf(const JsonObject &product)
     return id.toString();
 }
 
+void readParts(DbConnection &connection, const QString &storeId, qsizetype partSize,
+               const std::function<void(StoredTexts)> &take)
+{
+    // A file in UTF-8 (as SQLite makes them) hands its text over as it is; any other is converted.
+    const bool utf8 = connection
+                          .select(QStringLiteral("PRAGMA encoding"), {},
+                                  [](const QSqlQuery &q) { return q.value(0).toString(); })
+                          .value(0) == u"UTF-8";
+    const QString payload =
+        utf8 ? QStringLiteral("CAST(payload_json AS BLOB)") : QStringLiteral("payload_json");
+    StoredTexts part;
+    connection.forEachRow(
+        QStringLiteral("SELECT seq, ") + payload +
+            QStringLiteral(" FROM product_cache_item WHERE store_id = ? ORDER BY seq"),
+        {storeId}, [&](const QSqlQuery &q) {
+            const QVariant text = q.value(1);
+            part.append(q.value(0).toLongLong(),
+                        utf8 ? text.toByteArray() : text.toString().toUtf8());
+            if (part.size() == partSize)
+                take(std::exchange(part, {}));
+        });
+    if (part.size() > 0)
+        take(std::move(part));
+}
+
 QList<StoredProduct> all(DbConnection &connection, const QString &storeId)
 {
     return connection.select(

@@ -16,6 +16,10 @@ namespace product_rows {
 
 // Every stored product of the store, in stored order.
 QList<StoredProduct> all(DbConnection &connection, const QString &storeId);
+// Every stored product of the store, in stored order, handed to `take` in parts of `partSize` as
+// they are read; the texts are read as stored, without a conversion.
+void readParts(DbConnection &connection, const QString &storeId, qsizetype partSize,
+               const std::function<void(StoredTexts)> &take);
 // Replaces every stored product of the store.
 void replaceAll(DbConnection &connection, const QString &storeId,
                 const QList<JsonObject> &products);

@@ -5,6 +5,7 @@
 #include "domain/json_reader.h"
 #include "domain/product_json.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -18,7 +19,8 @@ namespace corvanta {
 
 namespace {
 
-// Categories, brands, units and the store repeat across a catalogue: one copy of each is enough.
+// Categories, brands, units and the store repeat across a catalogue: one copy of each, and of its
+// lower-case form, is enough.
 class Interned
 {
 public:
@@ -28,9 +30,19 @@ public:
         if (text)
             share(*text);
     }
+    std::optional<QString> lowered(const std::optional<QString> &text)
+    {
+        if (!text)
+            return std::nullopt;
+        auto found = _lowered.constFind(*text);
+        if (found == _lowered.constEnd())
+            found = _lowered.insert(*text, text->toLower());
+        return *found;
+    }
 
 private:
     QSet<QString> _texts;
+    QHash<QString, QString> _lowered;
 };
 
 // Keys of a pool's order spread over all 32 bits, with equal gaps for products that come later.
@@ -54,9 +66,11 @@ PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned &interned)
     interned.share(entry.product.unit);
     interned.share(entry.product.category);
     interned.share(entry.product.brand);
-    entry.fields = SearchFields::of(entry.product);
-    interned.share(entry.fields.category);
-    interned.share(entry.fields.brand);
+    // As SearchFields::of makes them.
+    const Product &held = entry.product;
+    entry.fields = {held.name.toLower(), held.sku.toLower(),
+                    held.barcode ? std::optional(held.barcode->toLower()) : std::nullopt,
+                    interned.lowered(held.category), interned.lowered(held.brand)};
     return entry;
 }
 
@@ -65,16 +79,6 @@ GramIndex::Document documentOf(const PoolEntry &entry)
     const auto &barcode = entry.fields.barcode;
     return {entry.key,
             {entry.fields.name, entry.fields.sku, barcode ? QStringView(*barcode) : QStringView()}};
-}
-
-// Keeps the key of the first stored holder of each index key; the holders come in stored order.
-void keepFirst(ShardedHash<QString, quint32> &index, QSet<QString> &shared, const QString &key,
-               quint32 holder)
-{
-    if (!index.find(key))
-        index.insert(key, holder);
-    else
-        shared.insert(key);
 }
 
 // The id, or the lower-case barcode, of an entry; none when it has none.
@@ -144,14 +148,14 @@ void moveKeys(ShardedHash<QString, quint32> &index, QSet<QString> &shared,
 namespace {
 
 // One part of a decode, made on a worker thread.
-struct DecodedPart
+struct DecodingPart
 {
     DecodedProducts decoded;
     bool notJson = false;
 };
 
 // Decodes one stored element into the part; false when it is not JSON at all.
-bool decodeInto(DecodedPart &part, QByteArrayView text, qint64 seq)
+bool decodeInto(DecodingPart &part, QByteArrayView text, qint64 seq)
 {
     // One bad product must not cost the till the whole offline catalogue.
     try {
@@ -166,16 +170,22 @@ bool decodeInto(DecodedPart &part, QByteArrayView text, qint64 seq)
     return true;
 }
 
+std::exception_ptr notJson()
+{
+    return std::make_exception_ptr(
+        MalformedResponseException(QStringLiteral("a stored product is not JSON")));
+}
+
 // Decoding dominates a cold load: the elements are decoded on all processors. `decodeRange` fills
 // a part; a part that is not JSON makes the whole result empty.
 template <typename DecodeRange>
 DecodedProducts decodeOnAllProcessors(qsizetype count, DecodeRange decodeRange)
 {
-    std::vector<DecodedPart> parts = mapRanges<DecodedPart>(count, decodeRange);
+    std::vector<DecodingPart> parts = mapRanges<DecodingPart>(count, decodeRange);
     DecodedProducts decoded;
     decoded.products.reserve(count);
     decoded.seqs.reserve(count);
-    for (DecodedPart &part : parts) {
+    for (DecodingPart &part : parts) {
         if (part.notJson)
             return {};
         decoded.products.append(std::move(part.decoded.products));
@@ -195,7 +205,7 @@ DecodedProducts decodeProducts(const QString &payloadJson)
     if (!elements)
         return {};
     return decodeOnAllProcessors(elements->size(), [&elements](IndexRange range) {
-        DecodedPart part;
+        DecodingPart part;
         for (qsizetype i = range.begin; i < range.end && !part.notJson; ++i)
             part.notJson = !decodeInto(part, elements->at(i), i);
         return part;
@@ -205,71 +215,133 @@ DecodedProducts decodeProducts(const QString &payloadJson)
 DecodedProducts decodeProducts(const QList<StoredProduct> &stored)
 {
     return decodeOnAllProcessors(stored.size(), [&stored](IndexRange range) {
-        DecodedPart part;
+        DecodingPart part;
         for (qsizetype i = range.begin; i < range.end; ++i) {
             const QByteArray text = stored.at(i).json.toUtf8();
-            if (!decodeInto(part, text, stored.at(i).seq) && !part.decoded.firstFailure) {
-                part.decoded.firstFailure = std::make_exception_ptr(
-                    MalformedResponseException(QStringLiteral("a stored product is not JSON")));
-            }
+            if (!decodeInto(part, text, stored.at(i).seq) && !part.decoded.firstFailure)
+                part.decoded.firstFailure = notJson();
         }
         return part;
     });
 }
+
+DecodedPart decodePart(const StoredTexts &stored)
+{
+    DecodedPart part;
+    part.entries.reserve(size_t(stored.size()));
+    Interned interned;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        // One bad product must not cost the till the whole offline catalogue.
+        try {
+            part.entries.push_back(
+                entryOf(productFromJsonText(stored.at(i)), stored.seqs.at(i), 0, interned));
+        } catch (const JsonSyntaxError &) {
+            if (!part.firstFailure)
+                part.firstFailure = notJson();
+        } catch (const std::exception &) {
+            if (!part.firstFailure)
+                part.firstFailure = std::current_exception();
+        }
+    }
+    return part;
+}
+
+namespace {
+
+// The entries of products in stored order, made on all processors.
+std::vector<DecodedPart> partsOf(QList<Product> &products, const QList<qint64> &seqs)
+{
+    Product *const stored = products.data();
+    return mapRanges<DecodedPart>(products.size(), [&](IndexRange range) {
+        DecodedPart part;
+        part.entries.reserve(size_t(range.end - range.begin));
+        Interned interned;
+        for (qsizetype i = range.begin; i < range.end; ++i)
+            part.entries.push_back(entryOf(std::move(stored[i]), seqs.at(i), 0, interned));
+        return part;
+    });
+}
+
+} // namespace
 
 CatalogPool::CatalogPool(QList<Product> products)
 {
     QList<qint64> seqs(products.size());
     std::iota(seqs.begin(), seqs.end(), 0);
-    build(products, seqs);
+    std::vector<DecodedPart> parts = partsOf(products, seqs);
+    build(parts);
 }
 
 CatalogPool::CatalogPool(QList<Product> products, const QList<qint64> &seqs)
 {
-    build(products, seqs);
+    std::vector<DecodedPart> parts = partsOf(products, seqs);
+    build(parts);
 }
 
-void CatalogPool::build(QList<Product> &products, const QList<qint64> &seqs)
+CatalogPool::CatalogPool(std::vector<DecodedPart> parts)
 {
-    const qsizetype count = products.size();
-    QList<qsizetype> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&products](qsizetype a, qsizetype b) {
-        return byNameThenId(products.at(a), products.at(b));
+    build(parts);
+}
+
+void CatalogPool::build(std::vector<DecodedPart> &parts)
+{
+    // Each entry with its place in stored order, sorted into the pool's order.
+    std::vector<std::pair<PoolEntry *, qsizetype>> sorted;
+    for (DecodedPart &part : parts) {
+        for (PoolEntry &entry : part.entries)
+            sorted.emplace_back(&entry, qsizetype(sorted.size()));
+    }
+    parallelStableSort(sorted, [](const auto &a, const auto &b) {
+        return byNameThenId(a.first->product, b.first->product);
     });
 
-    // Entries and grams on all processors, each part of the sorted list on its own.
-    std::vector<PoolEntry> sorted(static_cast<size_t>(count));
-    Product *const stored = products.data();
+    // Blocks and grams on all processors, each run of blocks on its own.
+    using Block = PoolBlocks::Block;
+    const qsizetype count = qsizetype(sorted.size());
+    const qsizetype blockCount = (count + PoolBlocks::kBlockSize - 1) / PoolBlocks::kBlockSize;
+    std::vector<std::shared_ptr<const Block>> blocks(static_cast<size_t>(blockCount));
     const auto build = [&](IndexRange range) {
         GramIndex part(count);
-        Interned interned;
-        for (qsizetype position = range.begin; position < range.end; ++position) {
-            const qsizetype from = order.at(position);
-            PoolEntry &entry = sorted[size_t(position)];
-            entry = entryOf(std::move(stored[from]), seqs.at(from), spreadKey(position, count),
-                            interned);
-            part.add(documentOf(entry));
+        for (qsizetype block = range.begin; block < range.end; ++block) {
+            const qsizetype first = block * PoolBlocks::kBlockSize;
+            const qsizetype last = std::min(count, first + PoolBlocks::kBlockSize);
+            auto entries = std::make_shared<Block>();
+            entries->reserve(size_t(last - first));
+            for (qsizetype position = first; position < last; ++position) {
+                PoolEntry &entry = *sorted[size_t(position)].first;
+                entry.key = spreadKey(position, count);
+                entries->push_back(std::move(entry));
+                part.add(documentOf(entries->back()));
+            }
+            blocks[size_t(block)] = std::move(entries);
         }
         return part;
     };
-    _grams = GramIndex(count);
-    for (GramIndex &part : mapRanges<GramIndex>(count, build))
-        _grams.append(std::move(part));
+    _grams = GramIndex::joined(mapRanges<GramIndex>(rangesOf(blockCount, 16), build));
+    // The entries live in the blocks now: what is left of the parts goes before the key tables
+    // are made.
+    parts = {};
 
-    _bySeq = ShardedHash<qint64, quint32>(count);
-    _byId = ShardedHash<QString, quint32>(count);
-    _byBarcode = ShardedHash<QString, quint32>(count);
-    QList<const PoolEntry *> byStoredPlace(count);
-    for (qsizetype position = 0; position < count; ++position)
-        byStoredPlace[order.at(position)] = &sorted[size_t(position)];
-    for (const PoolEntry *entry : std::as_const(byStoredPlace)) {
-        _bySeq.insert(entry->seq, entry->key);
-        keepFirst(_byId, _sharedIds, entry->product.id, entry->key);
-        if (const QString *barcode = barcodeOf(*entry))
-            keepFirst(_byBarcode, _sharedBarcodes, *barcode, entry->key);
+    // The key tables keep the first stored holder of a key: they read the entries in stored order.
+    std::vector<const PoolEntry *> byStoredPlace(static_cast<size_t>(count));
+    for (qsizetype position = 0; position < count; ++position) {
+        byStoredPlace[size_t(sorted[size_t(position)].second)] = &(*blocks[size_t(
+            position / PoolBlocks::kBlockSize)])[size_t(position % PoolBlocks::kBlockSize)];
     }
-    _entries = PoolBlocks(std::move(sorted));
+    sorted = {};
+    _entries = PoolBlocks(std::move(blocks));
+    const auto entryKey = [&byStoredPlace](qsizetype i) { return byStoredPlace[size_t(i)]->key; };
+    _bySeq = ShardedHash<qint64, quint32>::build(
+        count, [&](qsizetype i) { return &byStoredPlace[size_t(i)]->seq; }, entryKey);
+    QList<QString> repeated;
+    _byId = ShardedHash<QString, quint32>::build(
+        count, [&](qsizetype i) { return idOf(*byStoredPlace[size_t(i)]); }, entryKey, &repeated);
+    _sharedIds = QSet<QString>(repeated.cbegin(), repeated.cend());
+    repeated.clear();
+    _byBarcode = ShardedHash<QString, quint32>::build(
+        count, [&](qsizetype i) { return barcodeOf(*byStoredPlace[size_t(i)]); }, entryKey,
+        &repeated);
+    _sharedBarcodes = QSet<QString>(repeated.cbegin(), repeated.cend());
 }
 
 const PoolEntry *CatalogPool::entryOfSeq(qint64 seq) const

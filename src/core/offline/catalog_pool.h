@@ -32,6 +32,16 @@ struct DecodedProducts
 // Anything but a JSON list gives no products. Each product's place is its index in the list.
 DecodedProducts decodeProducts(const QString &payloadJson);
 DecodedProducts decodeProducts(const QList<StoredProduct> &stored);
+// A part of a stored catalogue decoded for a pool: its products with what they are found by, in
+// stored order, not yet numbered.
+struct DecodedPart
+{
+    std::vector<PoolEntry> entries;
+    std::exception_ptr firstFailure;
+};
+
+// On the calling thread: one part of a catalogue, while other threads decode the other parts.
+DecodedPart decodePart(const StoredTexts &stored);
 
 // A stored product that a write changed: its new content, none when it is gone or unreadable.
 struct PoolChange
@@ -52,6 +62,8 @@ public:
     explicit CatalogPool(QList<Product> products);
     // `seqs` gives each product's stored place, increasing.
     CatalogPool(QList<Product> products, const QList<qint64> &seqs);
+    // The parts of a stored catalogue, in stored order.
+    explicit CatalogPool(std::vector<DecodedPart> parts);
 
     static std::shared_ptr<const CatalogPool> empty();
 
@@ -86,8 +98,9 @@ public:
 
 private:
     CatalogPool() = default;
-    // Indexes the products, taking them over; the pool is empty before.
-    void build(QList<Product> &products, const QList<qint64> &seqs);
+    // Orders and indexes the entries, taking them over (what is left of the parts goes); the pool
+    // is empty before.
+    void build(std::vector<DecodedPart> &parts);
     // Builds the pool afresh from `base`'s products with the changes: when the numbers left
     // between neighbours in the order run out.
     static CatalogPool rebuiltWith(const CatalogPool &base, const QList<PoolChange> &changes);

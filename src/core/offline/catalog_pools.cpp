@@ -4,6 +4,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/platform/free_heap.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrentRun>
@@ -22,16 +23,51 @@ struct BuiltPool
     std::exception_ptr firstFailure;
 };
 
-// Runs on a worker thread. The text goes as soon as it is decoded, before the pool is indexed, and
-// what both left behind goes back to the system.
-BuiltPool buildPool(QList<StoredProduct> stored)
+// Products read per part of a cold load: enough parts to keep every processor busy, each large
+// enough that handing it over costs little.
+constexpr qsizetype kPartSize = 2048;
+
+// Decodes the parts of a stored catalogue on worker threads while the database reads the next;
+// each part's text goes as soon as it is decoded.
+class PartDecoder
 {
-    DecodedProducts decoded = decodeProducts(stored);
-    stored = {};
-    BuiltPool built{std::make_shared<const CatalogPool>(std::move(decoded.products), decoded.seqs),
-                    decoded.firstFailure};
-    decoded = {};
-    returnFreeHeap();
+public:
+    // On the database thread.
+    void take(StoredTexts part)
+    {
+        const QMutexLocker lock(&_mutex);
+        _parts.append(QtConcurrent::run(decodePart, std::move(part)));
+    }
+    // Every part, in order, once decoded; after the last take().
+    std::vector<DecodedPart> finish()
+    {
+        const QMutexLocker lock(&_mutex);
+        std::vector<DecodedPart> decoded;
+        decoded.reserve(size_t(_parts.size()));
+        for (QFuture<DecodedPart> &part : _parts)
+            decoded.push_back(part.takeResult());
+        _parts.clear();
+        return decoded;
+    }
+
+private:
+    QMutex _mutex;
+    QList<QFuture<DecodedPart>> _parts;
+};
+
+// Runs on a worker thread, while the parts are still being decoded; what the load left behind
+// goes back to the system afterwards.
+BuiltPool buildPool(const std::shared_ptr<PartDecoder> &decoder)
+{
+    std::vector<DecodedPart> parts = decoder->finish();
+    std::exception_ptr firstFailure;
+    for (const DecodedPart &part : parts) {
+        if (!firstFailure)
+            firstFailure = part.firstFailure;
+    }
+    BuiltPool built{std::make_shared<const CatalogPool>(std::move(parts)), firstFailure};
+    // Giving back what the load left behind takes a while on a large heap: the pool does not wait.
+    QThreadPool::globalInstance()->start(returnFreeHeap);
     return built;
 }
 
@@ -148,11 +184,12 @@ QCoro::Task<> CatalogPools::load(QString storeId, quint64 generation,
     QPointer self(this);
     std::optional<HeldPool> pool;
     try {
-        std::optional<QList<StoredProduct>> stored = co_await _database.loadStoredProducts(storeId);
+        const auto decoder = std::make_shared<PartDecoder>();
+        const QFuture<bool> reading = _database.readStoredProducts(
+            storeId, kPartSize, [decoder](StoredTexts part) { decoder->take(std::move(part)); });
+        const bool stored = co_await reading;
         if (stored && self) {
-            // The only copy of the text goes to the worker, which frees it once decoded.
-            const QFuture<BuiltPool> building =
-                QtConcurrent::run(buildPool, std::exchange(*stored, {}));
+            const QFuture<BuiltPool> building = QtConcurrent::run(buildPool, decoder);
             const BuiltPool built = co_await building;
             if (built.firstFailure)
                 ErrorReporter::report(built.firstFailure, kContext);

@@ -1,5 +1,7 @@
 #include "core/offline/gram_index.h"
 
+#include "core/offline/parallel_ranges.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -85,20 +87,40 @@ void GramIndex::add(const Document &document)
     });
 }
 
-void GramIndex::append(GramIndex &&later)
+GramIndex GramIndex::joined(std::vector<GramIndex> parts)
 {
-    for (qsizetype index = 0; index < _postings.shardCount(); ++index) {
-        QHash<quint64, Postings> &mine = _postings.shard(index);
-        QHash<quint64, Postings> &theirs = later._postings.shard(index);
-        for (auto it = theirs.begin(); it != theirs.end(); ++it) {
-            Postings &documents = mine[it.key()];
-            if (documents.isEmpty())
-                documents = std::move(it.value());
-            else
-                documents.append(*it);
+    if (parts.empty())
+        return GramIndex();
+    GramIndex whole = std::move(parts.front());
+    // Every table on its own: the same grams land in the same table of every part.
+    forRanges(rangesOf(whole._postings.shardCount(), 16), [&](IndexRange range) {
+        for (qsizetype index = range.begin; index < range.end; ++index) {
+            QHash<quint64, Postings> &mine = whole._postings.shard(index);
+            QHash<quint64, qsizetype> sizes;
+            for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+                sizes[it.key()] += it->size();
+            for (size_t part = 1; part < parts.size(); ++part) {
+                const QHash<quint64, Postings> &theirs = parts[part]._postings.shard(index);
+                for (auto it = theirs.cbegin(); it != theirs.cend(); ++it)
+                    sizes[it.key()] += it->size();
+            }
+            QHash<quint64, Postings> joined;
+            joined.reserve(sizes.size());
+            for (size_t part = 0; part < parts.size(); ++part) {
+                QHash<quint64, Postings> &theirs =
+                    part == 0 ? mine : parts[part]._postings.shard(index);
+                for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) {
+                    Postings &documents = joined[it.key()];
+                    if (documents.isEmpty())
+                        documents.reserve(sizes.value(it.key()));
+                    documents.append(*it);
+                }
+                theirs = {};
+            }
+            mine = std::move(joined);
         }
-        theirs.clear();
-    }
+    });
+    return whole;
 }
 
 GramIndex GramIndex::changed(const Change &change) const

@@ -37,9 +37,9 @@ public:
 
     // Documents are added in increasing order.
     void add(const Document &document);
-    // Takes over the documents of `later`, which all come after this index's own and was sized
-    // for the same count.
-    void append(GramIndex &&later);
+    // The documents of the parts in one index, each part's after those of the part before; all
+    // were sized for the same count. Made on all processors, each list without room to spare.
+    static GramIndex joined(std::vector<GramIndex> parts);
     GramIndex changed(const Change &change) const;
     // Visits, in increasing order, every document from `first` on that may hold `needle` (two
     // characters or more) within one field, until `visit` returns false. Candidates only: the

@@ -32,15 +32,62 @@ inline QList<IndexRange> rangesOf(qsizetype count, qsizetype minimum = 2048)
 // Runs `work` on every range at once on the worker threads (the calling thread helps) and gives
 // the results in the order of the ranges.
 template <typename Result, typename Work>
-std::vector<Result> mapRanges(qsizetype count, Work work)
+std::vector<Result> mapRanges(const QList<IndexRange> &ranges, Work work)
 {
-    const QList<IndexRange> ranges = rangesOf(count);
     std::vector<Result> results(size_t(ranges.size()));
     QList<qsizetype> parts(ranges.size());
     std::iota(parts.begin(), parts.end(), 0);
     QtConcurrent::blockingMap(
         parts, [&](qsizetype part) { results[size_t(part)] = work(ranges.at(part)); });
     return results;
+}
+
+template <typename Result, typename Work>
+std::vector<Result> mapRanges(qsizetype count, Work work)
+{
+    return mapRanges<Result>(rangesOf(count), work);
+}
+
+// Runs `work` on every range at once on the worker threads (the calling thread helps).
+template <typename Work>
+void forRanges(QList<IndexRange> ranges, Work work)
+{
+    QtConcurrent::blockingMap(ranges, [&](const IndexRange &range) { work(range); });
+}
+
+// Sorts as std::stable_sort does, on all processors: parts of the list at once, then rounds of
+// merges of neighbouring parts, the merges of a round at once.
+template <typename T, typename Less>
+void parallelStableSort(std::vector<T> &items, Less less)
+{
+    QList<IndexRange> runs = rangesOf(qsizetype(items.size()));
+    QtConcurrent::blockingMap(runs, [&](const IndexRange &run) {
+        std::stable_sort(items.begin() + run.begin, items.begin() + run.end, less);
+    });
+    struct Merge
+    {
+        qsizetype begin = 0;
+        qsizetype middle = 0;
+        qsizetype end = 0;
+    };
+    std::vector<T> merged(items.size());
+    while (runs.size() > 1) {
+        // Each pair of runs becomes one; a last run without a partner is merged with nothing.
+        QList<Merge> merges;
+        for (qsizetype i = 0; i < runs.size(); i += 2) {
+            const IndexRange &last = runs.at(std::min(i + 1, runs.size() - 1));
+            merges.append({runs.at(i).begin, runs.at(i).end, last.end});
+        }
+        QtConcurrent::blockingMap(merges, [&](const Merge &merge) {
+            std::merge(items.begin() + merge.begin, items.begin() + merge.middle,
+                       items.begin() + merge.middle, items.begin() + merge.end,
+                       merged.begin() + merge.begin, less);
+        });
+        std::swap(items, merged);
+        runs.clear();
+        for (const Merge &merge : std::as_const(merges))
+            runs.append({merge.begin, merge.end});
+    }
 }
 
 } // namespace corvanta

@@ -24,6 +24,12 @@ PoolBlocks::PoolBlocks(std::vector<PoolEntry> sorted)
     index();
 }
 
+PoolBlocks::PoolBlocks(std::vector<std::shared_ptr<const Block>> blocks)
+    : _blocks(std::move(blocks))
+{
+    index();
+}
+
 void PoolBlocks::index()
 {
     _starts.clear();

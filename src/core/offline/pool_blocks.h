@@ -25,6 +25,7 @@ class PoolBlocks
 {
 public:
     static constexpr qsizetype kBlockSize = 128;
+    using Block = std::vector<PoolEntry>;
 
     // A change of the list, at a position of the list it is made to.
     struct Edit
@@ -39,6 +40,8 @@ public:
     PoolBlocks() = default;
     // The entries in order, keys increasing.
     explicit PoolBlocks(std::vector<PoolEntry> sorted);
+    // Blocks made elsewhere, none empty, in order, keys increasing.
+    explicit PoolBlocks(std::vector<std::shared_ptr<const Block>> blocks);
 
     qsizetype size() const { return _size; }
     bool isEmpty() const { return _size == 0; }
@@ -88,8 +91,6 @@ public:
     };
 
 private:
-    using Block = std::vector<PoolEntry>;
-
     size_t blockOf(qsizetype position) const;
     void index();
 

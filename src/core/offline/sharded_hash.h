@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/offline/parallel_ranges.h"
+
 #include <QHash>
+#include <QHashSeed>
 #include <QList>
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <type_traits>
+#include <vector>
 
 namespace corvanta {
 
@@ -14,25 +20,105 @@ namespace corvanta {
 template <typename Key, typename Value>
 class ShardedHash
 {
+    // A text key is hashed once: its hash, kept beside it, picks both the small table (by its high
+    // bits) and the place in it (by its low bits), and a table that grows need not hash it again.
+    struct Hashed
+    {
+        Key key;
+        size_t hash = 0;
+
+        friend bool operator==(const Hashed &a, const Hashed &b)
+        {
+            return a.hash == b.hash && a.key == b.key;
+        }
+        // Made with the tables' own seed already.
+        friend size_t qHash(const Hashed &hashed, size_t) { return hashed.hash; }
+    };
+    // Numbers cost nothing to hash: they are kept as they are.
+    static constexpr bool kKeepsHash = !std::is_integral_v<Key>;
+
 public:
+    using Stored = std::conditional_t<kKeepsHash, Hashed, Key>;
+    using Table = QHash<Stored, Value>;
+
     // Room for about `expected` keys at a few hundred per table.
     explicit ShardedHash(qsizetype expected = 0)
         : _shards(qsizetype(std::bit_ceil(size_t(std::max<qsizetype>(expected / 256, 16)))))
+        , _shardBits(std::countr_zero(size_t(_shards.size())))
     {}
 
-    qsizetype shardCount() const { return _shards.size(); }
-    qsizetype shardOf(const Key &key) const
+    // The table of the keys `keyAt(i)` (a pointer, null for none) for i in [0, count), each with
+    // the value `valueAt(i)`, made on all processors. A key given again keeps its first value and
+    // is added to `repeated`.
+    template <typename KeyAt, typename ValueAt>
+    static ShardedHash build(qsizetype count, KeyAt keyAt, ValueAt valueAt,
+                             QList<Key> *repeated = nullptr)
     {
-        // Another seed than the tables' own, so that the keys of one table still spread there.
-        return qsizetype(qHash(key, size_t(0x9e3779b97f4a7c15ULL)) & size_t(_shards.size() - 1));
+        ShardedHash built(count);
+        // Each key hashed once, on all processors.
+        constexpr size_t kNone = std::numeric_limits<size_t>::max();
+        std::vector<size_t> hashes(size_t(count), kNone);
+        std::vector<quint32> shardOfKey(static_cast<size_t>(count));
+        forRanges(rangesOf(count), [&](IndexRange range) {
+            for (qsizetype i = range.begin; i < range.end; ++i) {
+                if (const Key *key = keyAt(i)) {
+                    hashes[size_t(i)] = hashOf(*key);
+                    shardOfKey[size_t(i)] = quint32(built.shardOfHash(hashes[size_t(i)]));
+                }
+            }
+        });
+        // The keys of each table in the order given: a counting sort by table.
+        std::vector<qsizetype> starts(size_t(built._shards.size()) + 1);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (hashes[size_t(i)] != kNone)
+                ++starts[shardOfKey[size_t(i)] + 1];
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        std::vector<qsizetype> next(starts.begin(), starts.end() - 1);
+        std::vector<qsizetype> places(size_t(starts.back()));
+        for (qsizetype i = 0; i < count; ++i) {
+            if (hashes[size_t(i)] != kNone)
+                places[size_t(next[shardOfKey[size_t(i)]]++)] = i;
+        }
+        // Every table on its own, sized for its keys at once.
+        Table *const tables = built._shards.data();
+        const std::vector<QList<Key>> repeats =
+            mapRanges<QList<Key>>(rangesOf(built._shards.size(), 16), [&](IndexRange range) {
+                QList<Key> again;
+                for (qsizetype shard = range.begin; shard < range.end; ++shard) {
+                    Table &table = tables[shard];
+                    table.reserve(starts[size_t(shard) + 1] - starts[size_t(shard)]);
+                    for (qsizetype place = starts[size_t(shard)]; place < starts[size_t(shard) + 1];
+                         ++place) {
+                        const qsizetype i = places[size_t(place)];
+                        const Key &key = *keyAt(i);
+                        const qsizetype held = table.size();
+                        Value &value = table[stored(key, hashes[size_t(i)])];
+                        if (table.size() != held)
+                            value = valueAt(i);
+                        else
+                            again.append(key);
+                    }
+                }
+                return again;
+            });
+        if (repeated) {
+            for (const QList<Key> &again : repeats)
+                repeated->append(again);
+        }
+        return built;
     }
-    const QHash<Key, Value> &shard(qsizetype index) const { return _shards.at(index); }
-    QHash<Key, Value> &shard(qsizetype index) { return _shards[index]; }
+
+    qsizetype shardCount() const { return _shards.size(); }
+    qsizetype shardOf(const Key &key) const { return shardOfHash(hashOf(key)); }
+    const Table &shard(qsizetype index) const { return _shards.at(index); }
+    Table &shard(qsizetype index) { return _shards[index]; }
 
     const Value *find(const Key &key) const
     {
-        const QHash<Key, Value> &table = _shards.at(shardOf(key));
-        const auto found = table.constFind(key);
+        const size_t hash = hashOf(key);
+        const Table &table = _shards.at(shardOfHash(hash));
+        const auto found = table.constFind(stored(key, hash));
         return found == table.constEnd() ? nullptr : &*found;
     }
     Value value(const Key &key, const Value &fallback) const
@@ -43,20 +129,51 @@ public:
     // For a change in place; none when the key is not held.
     Value *findToChange(const Key &key)
     {
-        QHash<Key, Value> &table = _shards[shardOf(key)];
-        const auto found = table.find(key);
+        const size_t hash = hashOf(key);
+        Table &table = _shards[shardOfHash(hash)];
+        const auto found = table.find(stored(key, hash));
         return found == table.end() ? nullptr : &*found;
     }
-    void insert(const Key &key, const Value &value) { _shards[shardOf(key)].insert(key, value); }
+    void insert(const Key &key, const Value &value)
+    {
+        const size_t hash = hashOf(key);
+        _shards[shardOfHash(hash)].insert(stored(key, hash), value);
+    }
     void remove(const Key &key)
     {
         // Looking first keeps a table that does not hold the key shared.
-        if (find(key))
-            _shards[shardOf(key)].remove(key);
+        const size_t hash = hashOf(key);
+        const Stored held = stored(key, hash);
+        if (_shards.at(shardOfHash(hash)).contains(held))
+            _shards[shardOfHash(hash)].remove(held);
     }
 
 private:
-    QList<QHash<Key, Value>> _shards;
+    static size_t hashOf(const Key &key)
+    {
+        if constexpr (kKeepsHash)
+            return qHash(key, QHashSeed::globalSeed());
+        else
+            // Another seed than the tables' own, so that the keys of one table still spread there.
+            return qHash(key, size_t(0x9e3779b97f4a7c15ULL));
+    }
+    static Stored stored(const Key &key, [[maybe_unused]] size_t hash)
+    {
+        if constexpr (kKeepsHash)
+            return Hashed{key, hash};
+        else
+            return key;
+    }
+    qsizetype shardOfHash(size_t hash) const
+    {
+        if constexpr (kKeepsHash)
+            return qsizetype(hash >> (std::numeric_limits<size_t>::digits - _shardBits));
+        else
+            return qsizetype(hash & size_t(_shards.size() - 1));
+    }
+
+    QList<Table> _shards;
+    int _shardBits = 0;
 };
 
 } // namespace corvanta

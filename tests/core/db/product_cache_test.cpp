@@ -195,6 +195,29 @@ TEST_F(ProductCache, EveryWriteIsAnnounced)
     EXPECT_EQ(changes.count(), 2);
 }
 
+// The texts of a cold load come as stored, letters beyond ASCII and malformed elements included, in
+// stored order and in parts of the size asked for.
+TEST_F(ProductCache, ReadsTheStoredTextsInParts)
+{
+    save(R"([{"id":"a","name":"Čaj"},{"id":"b"},[1,2],{"id":"c","name":"চা"},{"id":"d"}])");
+    QList<StoredTexts> parts;
+    const auto take = [&parts](StoredTexts part) { parts.append(std::move(part)); };
+    EXPECT_TRUE(await(file.db.readStoredProducts(kStore, 2, take)));
+    QList<qsizetype> sizes;
+    QList<StoredProduct> read;
+    for (const StoredTexts &part : std::as_const(parts)) {
+        sizes.append(part.size());
+        for (qsizetype i = 0; i < part.size(); ++i)
+            read.append({part.seqs.at(i), QString::fromUtf8(part.at(i))});
+    }
+    EXPECT_EQ(sizes, (QList<qsizetype>{2, 2, 1}));
+    EXPECT_EQ(read, await(file.db.loadStoredProducts(kStore)).value());
+
+    parts.clear();
+    EXPECT_FALSE(await(file.db.readStoredProducts(QStringLiteral("other"), 2, take)));
+    EXPECT_TRUE(parts.isEmpty());
+}
+
 TEST(ListCache, SavesAndLoadsOnlyArrays)
 {
     TempDatabase file;

@@ -96,11 +96,13 @@ std::optional<Product> firstWithId(const QList<Product> &products, const QString
     return std::nullopt;
 }
 
+// Small shops, and a few large enough that the pool is sorted, built and indexed in parts on
+// several threads.
 TEST(CatalogPool, AnswersLikeTheListQueries)
 {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 43; ++seed) {
         RandomShop shop(seed);
-        const QList<Product> products = shop.products(shop.pick(0, 60));
+        const QList<Product> products = shop.products(seed > 40 ? 9000 : shop.pick(0, 60));
         const CatalogPool pool(products);
         for (int round = 0; round < 40; ++round) {
             const CatalogQuery query = shop.query(products);

@@ -1,0 +1,105 @@
+// The cold load of a store's offline catalogue of 10,000, 100,000 and 1,000,000 generated products:
+// from the rows stored in the database to an indexed pool on the UI thread, as after a start or a
+// write of the whole catalogue. With it the process's resident memory: once the pool is loaded and
+// the load's leftovers are returned ("resident_mb"), and the most during the load ("peak_mb"); the
+// "_growth" counters are the same less the process before the load. "cpu_ms" is the processor time
+// of every thread over the load: well above the time when the load uses every core. Medians of
+// three loads; each load reads the same stored catalogue with a fresh set of pools.
+#include "core/db/app_database.h"
+#include "core/offline/catalog_pools.h"
+#include "core/platform/clock.h"
+#include "core/platform/free_heap.h"
+
+#include "resident_memory.h"
+#include "saved_shop.h"
+
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <map>
+
+using namespace corvanta;
+
+namespace {
+
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The database file of a saved catalogue of `count` products, made once per run.
+QString databaseOf(int count)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> saved;
+    auto found = saved.find(count);
+    if (found == saved.end()) {
+        const QString path = dir.filePath(QStringLiteral("catalogue-%1.sqlite").arg(count));
+        bench::saveCatalogue(path, count);
+        found = saved.emplace(count, path).first;
+    }
+    return found->second;
+}
+
+void BM_ColdLoad(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QString path = databaseOf(count);
+    // What making the catalogue left behind does not count.
+    returnFreeHeap();
+    SystemClock clock;
+    AppDatabase database(path, clock);
+    // Opens the file, so that the load finds it open as after a start.
+    QCoro::waitFor(qCoro(database.loadDeltaCursor(bench::kShopStore)).waitForFinished());
+    double idle = 0;
+    double resident = 0;
+    double peak = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        CatalogPools pools(database);
+        idle = bench::residentMiB();
+        bench::resetPeakResident();
+        const double cpuBefore = processCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        CatalogPoolPtr pool = QCoro::waitFor(pools.pool(bench::kShopStore));
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // What the load left behind is given back after the pool is handed over.
+        QThreadPool::globalInstance()->waitForDone();
+        cpu = processCpuMs() - cpuBefore;
+        resident = bench::residentMiB();
+        peak = bench::peakResidentMiB();
+        if (pool->size() != count)
+            state.SkipWithError("the pool lost products");
+        state.PauseTiming();
+        pool.reset();
+        returnFreeHeap();
+        state.ResumeTiming();
+    }
+    state.counters["resident_mb"] = resident;
+    state.counters["peak_mb"] = peak;
+    state.counters["resident_growth_mb"] = resident - idle;
+    state.counters["peak_growth_mb"] = peak - idle;
+    state.counters["cpu_ms"] = cpu;
+}
+
+} // namespace
+
+BENCHMARK(BM_ColdLoad)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
