@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/providers/auth_provider.h"
 #include "core/utils/money_format.h"
+#include "core/utils/shop_time.h"
+#include "core/utils/time_zones.h"
 #include "core/widgets/day_cell.h"
 #include "features/customers/screens/customer_detail_screen.h"
 #include "features/expenses/providers/expenses_provider.h"
@@ -25,7 +28,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -196,14 +198,13 @@ protected:
                         .endsWith(QStringLiteral("T23:59:59.999Z")));
     }
 
-    // The shop's date on its own clock (the demo shop's zone is six hours east of UTC).
+    // The date on the shop's wall clock, which the program keeps in an instant's fields.
     QDate shopToday()
     {
-        return QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  clock.now().time_since_epoch())
-                                                  .count(),
-                                              QTimeZone(6 * 3600))
-            .date();
+        const std::optional<UserInfo> &user = context().auth->user();
+        const CivilTime now =
+            utcFields(localNow(clock, shopTimeZone(user->organizationTimezone, user->country)));
+        return QDate(int(now.year), now.month, now.day);
     }
 
     // Today's sales as the home dashboard and the reports show them.
