@@ -1,7 +1,7 @@
 // A whole day of a shop, end to end: the owner sets up, a cashier sells through the till by
 // keyboard and scanner while the connection comes and goes, the owner looks back and closes the
 // day, and the backend holds every sale once.
-#include "shop_day_fixture.h"
+#include "owner_steps.h"
 
 #include <numeric>
 
@@ -16,18 +16,28 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     signIn(kOwnerEmail, QStringLiteral("/home"));
     addLoopbackPrinter();
     const QString juice = createScannedProduct();
-    const QString dates = createWeighedProduct();
+    const QJsonObject dates = createWeighedProduct();
+    const QString datesId = dates.value(QStringLiteral("id")).toString();
+    EXPECT_EQ(dates.value(QStringLiteral("unit")).toString(), QStringLiteral("kg"));
+    EXPECT_TRUE(dates.value(QStringLiteral("isLooseGood")).toBool());
     recordPurchaseFromNewSupplier(juice);
-    setPromotion(dates);
+    setPromotion(dates, 90);
     ASSERT_EQ(stockOf(juice), 30) << "20 made, 10 bought";
-    const QString datesCode = productOf(dates).value(QStringLiteral("barcode")).toString();
+    const QString datesCode = dates.value(QStringLiteral("barcode")).toString();
     const QHash<QString, double> owedBefore = dues();
     const QStringList salesBefore = saleIds(backendSales());
     const Figures figuresBefore = lookBack();
     logOut();
 
-    // A cashier sells on the same device.
+    // A cashier sells on the same device. The device changed hands, so the till loads the
+    // catalogue afresh; on a stormy day its first answer is a server error.
+    if (GetParam() == Weather::stormy)
+        backend.fault("GET", "/products/sync", fake::Fault::answer(kDown).once());
     signIn(kCashierEmail, QStringLiteral("/pos"));
+    if (GetParam() == Weather::stormy) {
+        retryCatalogue();
+        EXPECT_EQ(backend.faultsApplied("GET", "/products/sync"), 1);
+    }
     PosScreen &screen = till();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.searchField()->hasFocus(); }, 10000));
     QList<Sold> sold;
@@ -38,6 +48,8 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     waitForLines(2);
     sold.append(payCash(QStringLiteral("1000")));
     EXPECT_EQ(sold.last().total, 555);
+    EXPECT_EQ(sold.last().lines, (QStringList{QStringLiteral("2 × Mango Juice 1 l"),
+                                              QStringLiteral("1 × Miniket Rice 5 kg")}));
 
     // A customer's cart waits while others pay.
     scan(kRiceCode);
@@ -75,6 +87,7 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     EXPECT_EQ(screen.cart().items().constFirst().quantity, 1.5);
     sold.append(payCash(QStringLiteral("200")));
     EXPECT_EQ(sold.last().total, 135) << "1.5 kg at the promotion's 90";
+    EXPECT_EQ(sold.last().lines, QStringList{QStringLiteral("1.5 × Loose Dates")});
     waitUntilSent();
     logOut();
 
@@ -120,27 +133,40 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
             customer = each.key();
     }
     ASSERT_FALSE(customer.isEmpty()) << "nobody owes the credit sale";
-    receivePayment(customer, 100);
-    recordExpense(50);
+    receivePayment(customer, QStringLiteral("100"));
+    recordExpense(QStringLiteral("50"));
+    // The drawer: the cash sales, the customer's cash, less the expense and the part of the
+    // purchase paid in cash.
     const double cashTaken = sold.at(0).total + sold.at(2).total + sold.at(4).total;
-    closeDay(cashTaken);
+    const double expected = cashTaken + 100 - 50 - 400;
+    closeDay(expected, expected);
 
     // What the backend holds at the end.
     const QStringList ids = saleIds(backendSales());
     EXPECT_EQ(ids.size(), salesBefore.size() + 5);
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "a sale twice";
     EXPECT_EQ(stockOf(juice), 28);
-    EXPECT_EQ(stockOf(dates), 8.5);
+    EXPECT_EQ(stockOf(datesId), 8.5);
     owed = dues();
     for (auto each = owed.cbegin(); each != owed.cend(); ++each) {
         const double change = each.key() == customer ? sold.at(3).total - 100 : 0;
         EXPECT_NEAR(each.value(), owedBefore.value(each.key()) + change, 0.005)
             << each.key().toStdString();
     }
-    const QJsonObject close = get(QStringLiteral("/day-close")).object();
-    EXPECT_EQ(close[QLatin1String("close")][QLatin1String("difference")].toDouble(), 0);
-    EXPECT_EQ(close[QLatin1String("close")][QLatin1String("countedCash")].toDouble(), cashTaken);
+    const QJsonObject day = get(QStringLiteral("/day-close")).object();
+    const QJsonObject breakdown = day[QLatin1String("breakdown")].toObject();
+    EXPECT_EQ(breakdown[QLatin1String("cashSales")].toDouble(), cashTaken);
+    EXPECT_EQ(breakdown[QLatin1String("cashOnCredit")].toDouble(), 0);
+    EXPECT_EQ(breakdown[QLatin1String("cashCollections")].toDouble(), 100);
+    EXPECT_EQ(breakdown[QLatin1String("cashExpenses")].toDouble(), 50);
+    EXPECT_EQ(breakdown[QLatin1String("cashPurchases")].toDouble(), 400);
+    const QJsonObject close = day[QLatin1String("close")].toObject();
+    EXPECT_EQ(close[QLatin1String("expectedCash")].toDouble(), expected);
+    EXPECT_EQ(close[QLatin1String("countedCash")].toDouble(), expected);
+    EXPECT_EQ(close[QLatin1String("difference")].toDouble(), 0);
     EXPECT_EQ(pendingOutbox(), 0) << "nothing is left unsent";
+    EXPECT_EQ(printer.received.size(), printed)
+        << "nothing printed but the test and the five receipts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Weather, ShopDayTest, ::testing::Values(Weather::calm, Weather::stormy),

@@ -74,22 +74,31 @@ QString signIn(QNetworkAccessManager &network, const QString &base, const QStrin
     return session.value(QLatin1String("token")).toString();
 }
 
-TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
+// Starts the dev server on a port of its choosing and answers its base address, or nothing when
+// it did not come up.
+QString startDevServer(QProcess &server, const QTemporaryDir &folder)
 {
-    QTemporaryDir folder;
     const QString portFile = folder.filePath("port");
-    QProcess server;
     server.start(CORVANTA_DEVSERVER_PATH, {"--port-file", portFile});
-    ASSERT_TRUE(server.waitForStarted());
+    if (!server.waitForStarted())
+        return {};
     QString port;
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool written = QTest::qWaitFor(
         [&] {
             QFile file(portFile);
             port = file.open(QIODevice::ReadOnly) ? QString(file.readAll()).trimmed() : QString();
             return !port.isEmpty();
         },
-        10000));
-    const QString base = "http://127.0.0.1:" + port + "/api";
+        10000);
+    return written ? "http://127.0.0.1:" + port + "/api" : QString();
+}
+
+TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
+{
+    QTemporaryDir folder;
+    QProcess server;
+    const QString base = startDevServer(server, folder);
+    ASSERT_FALSE(base.isEmpty());
 
     QNetworkAccessManager network;
     EXPECT_TRUE(get(network, base + "/users/me").contains("UNAUTHORIZED"));
@@ -430,6 +439,109 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     for (const char *email : {"owner@demo.corvanta.test", "admin@demo.corvanta.test",
                               "cashier@demo.corvanta.test", "stock@demo.corvanta.test"})
         EXPECT_TRUE(output.contains(email)) << output.toStdString();
+}
+
+TEST(DevServer, TheDayCloseExpectsTheCashThatTheDayMovedInAndOutOfTheDrawer)
+{
+    QTemporaryDir folder;
+    QProcess server;
+    const QString base = startDevServer(server, folder);
+    ASSERT_FALSE(base.isEmpty());
+    QNetworkAccessManager network;
+    const auto sell = [&](const QByteArray &store, const QByteArray &sale) {
+        return post(network, base + "/sync", "{" + sale + "}", store);
+    };
+    const auto item = [](const char *product, double price) {
+        return R"("items":[{"productId":")" + QByteArray(product) +
+               R"(","quantity":1,"unitPrice":)" + QByteArray::number(price) + "}]";
+    };
+    // Sales: cash counts whole, a credit sale the cash paid at once, a card sale and a voided
+    // cash sale nothing, another store's cash stays in its own drawer.
+    sell("store-main",
+         R"("offlineSyncId":"cash","paymentMethod":"CASH",)" + item("prod-rice", 395));
+    sell("store-main",
+         R"("offlineSyncId":"voided","paymentMethod":"CASH",)" + item("prod-oil", 189));
+    send(network, "PATCH", base + "/sales/voided/void", {}, "store-main");
+    sell("store-main", R"("offlineSyncId":"credit","paymentMethod":"CREDIT",)"
+                       R"("customerId":"cust-rahim","paymentDetails":{"cashReceived":100},)" +
+                           item("prod-tea", 245));
+    sell("store-main", R"("offlineSyncId":"card","paymentMethod":"CARD",)" + item("prod-oil", 189));
+    sell("store-market",
+         R"("offlineSyncId":"eggs","paymentMethod":"CASH",)" + item("prod-eggs", 150));
+    // Dues paid in cash come in; those paid by wallet do not.
+    post(network, base + "/customers/cust-karima/payments",
+         R"({"amount":50,"paymentMethod":"CASH","offlineSyncId":"pay-1"})", "store-main");
+    post(network, base + "/customers/cust-tanvir/payments",
+         R"({"amount":25,"paymentMethod":"BKASH","offlineSyncId":"pay-2"})", "store-main");
+    // Expenses of today go out, one deleted comes back, one of yesterday is not today's.
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date();
+    const auto spend = [&](double amount, QDate day) {
+        return parseJson(post(network, base + "/expenses",
+                              R"({"categoryId":"cat-snacks","amount":)" +
+                                  QByteArray::number(amount) + R"(,"expenseDate":")" +
+                                  day.toString(Qt::ISODate).toUtf8() + R"("})",
+                              "store-main"))
+            .toMap()
+            .value(QLatin1String("id"))
+            .toString();
+    };
+    spend(80, today);
+    spend(30, today.addDays(-1));
+    send(network, "DELETE", base + "/expenses/" + spend(20, today), {}, "store-main");
+    // Purchases: the part paid in cash goes out; a deleted purchase's cash comes back.
+    const auto buy = [&](const char *id, double paid) {
+        post(network, base + "/stock-purchases",
+             R"({"vendorName":"Karim Traders","paymentMethod":"CASH","paymentStatus":"PARTIAL",)"
+             R"("paidAmount":)" +
+                 QByteArray::number(paid) +
+                 R"(,"items":[{"productId":"prod-rice","productName":"Miniket Rice 5 kg",)"
+                 R"("quantity":2,"unitCost":340}],"offlineSyncId":")" +
+                 id + R"("})",
+             "store-main");
+    };
+    buy("buy-kept", 100);
+    buy("buy-gone", 40);
+    send(network, "DELETE", base + "/stock-purchases/buy-gone", {}, "store-main");
+
+    const JsonObject breakdown = parseJson(get(network, base + "/day-close", "store-main"))
+                                     .toMap()
+                                     .value(QLatin1String("breakdown"))
+                                     .toMap();
+    const std::pair<const char *, double> flows[] = {
+        {"cashSales", 395},   {"cashOnCredit", 100},  {"cashCollections", 50},
+        {"cashExpenses", 80}, {"cashPurchases", 100},
+    };
+    for (const auto &[key, amount] : flows)
+        EXPECT_EQ(breakdown.value(QLatin1String(key)).toDouble(), amount) << key;
+    EXPECT_EQ(parseJson(get(network, base + "/day-close", "store-market"))
+                  .toMap()
+                  .value(QLatin1String("breakdown"))
+                  .toMap()
+                  .value(QLatin1String("cashSales"))
+                  .toDouble(),
+              150);
+
+    // 500 + 395 + 100 + 50 - 80 - 100
+    const JsonObject close =
+        parseJson(post(network, base + "/day-close", R"({"openingFloat":500,"countedCash":860})",
+                       "store-main"))
+            .toMap();
+    EXPECT_EQ(close.value(QLatin1String("expectedCash")).toDouble(), 865);
+    EXPECT_EQ(close.value(QLatin1String("difference")).toDouble(), -5);
+    EXPECT_EQ(parseJson(get(network, base + "/day-close", "store-main"))
+                  .toMap()
+                  .value(QLatin1String("close"))
+                  .toMap()
+                  .value(QLatin1String("countedCash"))
+                  .toDouble(),
+              860);
+    EXPECT_TRUE(parseJson(get(network, base + "/day-close", "store-market"))
+                    .toMap()
+                    .value(QLatin1String("close"))
+                    .isNull())
+        << "the other store's day is still open";
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000));
 }
 
 TEST(DevServer, RefusesAPortThatIsNotOne)

@@ -82,6 +82,7 @@ TEST_F(FakeBackendTest, FaultsFailDropHangAndSlowARoute)
     std::unique_ptr<QNetworkReply> healed(_network.get(request("/users/me")));
     ASSERT_TRUE(finish(healed.get()));
     EXPECT_EQ(status(healed.get()), 200);
+    EXPECT_EQ(_backend.faultsApplied("GET", "/users/me"), 1) << "a fault once applies once";
 
     _backend.fault("POST", "/sync", Fault::dropped());
     QNetworkRequest post = request("/sync");

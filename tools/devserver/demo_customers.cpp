@@ -24,6 +24,7 @@ struct CustomerBook
     QHash<QString, QList<QJsonObject>> ledgers;
     QHash<QString, QList<QJsonObject>> sales;
     QSet<QString> paymentIds;
+    CashNote cash;
 };
 
 namespace {
@@ -216,6 +217,12 @@ FakeResponse pay(CustomerBook &book, const RecordedRequest &request)
                                    QStringLiteral("The payment is more than the due."));
     book.paymentIds.insert(syncId);
     customer->insert(QLatin1String("totalDue"), cents(due - amount));
+    if (book.cash && body[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
+        book.cash({QStringLiteral("payment:") + syncId,
+                   storeIdOf(request),
+                   CashFlow::collections,
+                   amount,
+                   {}});
     book.ledgers[id].append(QJsonObject{{"id", syncId},
                                         {"type", "PAYMENT"},
                                         {"amount", amount},
@@ -296,6 +303,12 @@ void DemoCustomers::install(FakeBackend &backend) const
                [book](const RecordedRequest &request) { return sales(*book, request); });
     backend.on("POST", "/customers/:id/payments",
                [book](const RecordedRequest &request) { return pay(*book, request); });
+}
+
+void DemoCustomers::onCash(CashNote note) const
+{
+    QMutexLocker lock(&_book->mutex);
+    _book->cash = std::move(note);
 }
 
 void DemoCustomers::recordSale(const QString &storeId, const QJsonObject &sale,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_cash_drawer.h"
+
 #include <QJsonObject>
 
 #include <memory>
@@ -19,6 +21,8 @@ public:
     ~DemoCustomers();
 
     void install(FakeBackend &backend) const;
+    // Payments taken in cash are told to `note`.
+    void onCash(CashNote note) const;
     // Called by the till for every new sale: a sale on credit to a customer raises that customer's
     // due by the part not paid at once.
     void recordSale(const QString &storeId, const QJsonObject &sale, const QString &receiptNumber,

@@ -21,6 +21,9 @@ struct ExpenseBook
     QList<QJsonObject> categories;
     QList<QJsonObject> expenses;
     QSet<QString> syncIds;
+    CashNote cash;
+    // The expenses recorded through the server: the demo's seeded ones were never in the drawer.
+    QSet<QString> inDrawer;
 };
 
 namespace {
@@ -52,6 +55,19 @@ QString comparable(const QString &text, bool endOfDay = false)
 double cents(double amount)
 {
     return std::round(amount * 100) / 100;
+}
+
+// Every demo expense is paid in cash, on the shop day its date names; `taken` is false once it is
+// deleted.
+void noteCash(const ExpenseBook &book, const QJsonObject &expense, bool taken = true)
+{
+    if (!book.cash || !book.inDrawer.contains(expense[QLatin1String("id")].toString()))
+        return;
+    const QDate day =
+        QDate::fromString(expense[QLatin1String("expenseDate")].toString().left(10), Qt::ISODate);
+    book.cash({QStringLiteral("expense:") + expense[QLatin1String("id")].toString(),
+               expense[QLatin1String("storeId")].toString(), CashFlow::expenses,
+               taken ? expense[QLatin1String("amount")].toDouble() : 0, day});
 }
 
 FakeResponse notFound(const char *what)
@@ -197,6 +213,8 @@ FakeResponse create(ExpenseBook &book, const RecordedRequest &request)
                               {"expenseDate", date.isEmpty() ? shopNowText() : date},
                               {"createdAt", shopNowText()}};
     book.expenses.append(expense);
+    book.inDrawer.insert(expense[QLatin1String("id")].toString());
+    noteCash(book, expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, expense)), 201);
 }
 
@@ -215,6 +233,7 @@ FakeResponse update(ExpenseBook &book, const RecordedRequest &request)
     if (body.contains(QLatin1String("notes")))
         expense->insert(QLatin1String("notes"), body[QLatin1String("notes")]);
     expense->insert(QLatin1String("expenseDate"), body[QLatin1String("expenseDate")]);
+    noteCash(book, *expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, *expense)));
 }
 
@@ -225,6 +244,7 @@ FakeResponse remove(ExpenseBook &book, const RecordedRequest &request)
     const QJsonObject *expense = find(book.expenses, storeIdOf(request), id);
     if (!expense)
         return notFound("expense");
+    noteCash(book, *expense, false);
     book.expenses.removeAt(expense - book.expenses.data());
     return FakeResponse::json(jsonBytesOf(QJsonObject{{"id", id}}));
 }
@@ -367,6 +387,12 @@ DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
 }
 
 DemoExpenses::~DemoExpenses() = default;
+
+void DemoExpenses::onCash(CashNote note) const
+{
+    QMutexLocker lock(&_book->mutex);
+    _book->cash = std::move(note);
+}
 
 void DemoExpenses::install(FakeBackend &backend) const
 {

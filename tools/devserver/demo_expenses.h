@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_cash_drawer.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -23,6 +25,9 @@ public:
     ~DemoExpenses();
 
     void install(FakeBackend &backend) const;
+    // The cash that expenses take out of the drawer, and give back when changed or deleted, is
+    // told to `note`.
+    void onCash(CashNote note) const;
 
 private:
     std::shared_ptr<ExpenseBook> _book;

@@ -149,7 +149,20 @@ struct PurchaseState
     QList<Purchase> purchases;
     // Writes already applied, by their offline sync id.
     QSet<QString> appliedSyncIds;
+    CashNote cash;
 };
+
+// A payment's cash leaves the drawer when it is made and comes back when it is undone.
+void noteCash(const PurchaseState &state, const Purchase &purchase, const Payment &payment,
+              bool paid = true)
+{
+    if (state.cash && payment.method == QLatin1String("CASH"))
+        state.cash({QStringLiteral("purchase-payment:") + payment.id,
+                    purchase.storeId,
+                    CashFlow::purchases,
+                    paid ? money(payment.amount) : 0,
+                    {}});
+}
 
 // The lines' dues in order take what a payment leaves unallocated.
 void allocateInOrder(Purchase &purchase, Payment &payment, Cents amount)
@@ -483,8 +496,8 @@ FakeResponse createPurchase(FakeBackend &backend, PurchaseState &state,
         purchase.createdAt = purchase.updatedAt = nowText();
         const Cents paid =
             std::min(toCents(body[QLatin1String("paidAmount")].toDouble()), purchase.total());
-        if (paid > 0)
-            pay(purchase, paid, purchase.paymentMethod, {}, {});
+        if (paid > 0 && !pay(purchase, paid, purchase.paymentMethod, {}, {}))
+            noteCash(state, purchase, purchase.payments.constLast());
         state.purchases.append(purchase);
         if (!syncId.isEmpty())
             state.appliedSyncIds.insert(syncId);
@@ -525,6 +538,8 @@ FakeResponse deletePurchase(FakeBackend &backend, PurchaseState &state,
         if (!purchase)
             return notFound(QStringLiteral("Purchase"));
         removed = *purchase;
+        for (const Payment &payment : std::as_const(removed.payments))
+            noteCash(state, removed, payment, false);
         state.purchases.removeIf([&removed](const Purchase &p) { return p.id == removed.id; });
     }
     applyToStock(*state.stock, removed.storeId, removed.lines, {}, false, -1);
@@ -547,6 +562,7 @@ FakeResponse recordPayment(PurchaseState &state, const RecordedRequest &request)
                                body[QLatin1String("notes")].toString(),
                                body[QLatin1String("allocations")].toArray()))
         return invalid(*error);
+    noteCash(state, *purchase, purchase->payments.constLast());
     if (!syncId.isEmpty())
         state.appliedSyncIds.insert(syncId);
     return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)), 201);
@@ -568,6 +584,7 @@ FakeResponse deletePayment(PurchaseState &state, const RecordedRequest &request)
                     line.paid -= allocation.amount;
             }
         }
+        noteCash(state, *purchase, purchase->payments[i], false);
         purchase->payments.removeAt(i);
         purchase->updatedAt = nowText();
         return FakeResponse::json("{}");
@@ -588,6 +605,7 @@ FakeResponse bulkPay(PurchaseState &state, const RecordedRequest &request)
                 continue;
             const Cents owed = purchase.outstanding();
             if (owed > 0 && !pay(purchase, owed, method, {}, {})) {
+                noteCash(state, purchase, purchase.payments.constLast());
                 ++count;
                 total += owed;
             }
@@ -724,10 +742,11 @@ void seed(PurchaseState &state)
 
 } // namespace
 
-void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock)
+void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock, CashNote cash)
 {
     auto state = std::make_shared<PurchaseState>();
     state->stock = std::move(stock);
+    state->cash = std::move(cash);
     seed(*state);
     FakeBackend *server = &backend;
     // The fixed paths first: the first route that matches answers.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_cash_drawer.h"
+
 #include <memory>
 
 namespace corvanta::fake {
@@ -11,7 +13,9 @@ struct DemoCatalog;
 // purchase's lines and payments, payments on one or several purchases and their undoing. A new
 // purchase raises the stock of its lines (once per offline sync id), moves their catalogue change
 // time on and rings the catalogue's event stream, so the till shows the new stock. Money is kept
-// in whole cents. State lives as long as the server.
-void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock);
+// in whole cents. Payments made in cash, and their undoing, are told to `cash`. State lives as
+// long as the server.
+void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock,
+                          CashNote cash = {});
 
 } // namespace corvanta::fake

@@ -18,7 +18,7 @@ struct SalesLedgerState
 {
     QTimeZone zone;
     DemoSalesLedger::Now now;
-    DemoSalesLedger::StockReturn stockReturn;
+    DemoSalesLedger::VoidHook voided;
     QMutex mutex;
     QList<QJsonObject> sales;
     QList<QJsonObject> adjustments;
@@ -319,8 +319,8 @@ FakeResponse voidSale(SalesLedgerState &state, const RecordedRequest &request)
                  {"reason", sale[QLatin1String("receiptNumber")]},
                  {"createdAt", now}});
         }
-        if (state.stockReturn)
-            state.stockReturn(storeIdOf(request), sale[QLatin1String("items")].toArray());
+        if (state.voided)
+            state.voided(sale);
         return FakeResponse::json(jsonBytesOf(sale));
     }
     return FakeResponse::error(404, QStringLiteral("SALE_NOT_FOUND"),
@@ -384,10 +384,10 @@ QList<QJsonObject> DemoSalesLedger::sales(const QString &storeId) const
     return found;
 }
 
-void DemoSalesLedger::onVoidReturnStock(StockReturn stockReturn) const
+void DemoSalesLedger::onVoid(VoidHook hook) const
 {
     QMutexLocker lock(&_state->mutex);
-    _state->stockReturn = std::move(stockReturn);
+    _state->voided = std::move(hook);
 }
 
 void DemoSalesLedger::install(FakeBackend &backend) const

@@ -24,8 +24,9 @@ class DemoSalesLedger
 {
 public:
     using Now = std::function<QDateTime()>;
-    // Puts a voided sale's lines back in stock: the store and the sale's "items".
-    using StockReturn = std::function<void(const QString &storeId, const QJsonArray &items)>;
+    // Told of a sale just voided, in the ledger's form: its lines go back in stock, its cash out
+    // of the drawer.
+    using VoidHook = std::function<void(const QJsonObject &sale)>;
 
     // Period bounds and "today" are read on the clock of `zone`, the shop's; a seeded ledger
     // starts with a few sales in each demo store. `now` stamps new sales (the machine's clock
@@ -33,7 +34,7 @@ public:
     explicit DemoSalesLedger(const QTimeZone &zone, bool seeded = true, Now now = {});
 
     void install(FakeBackend &backend) const;
-    void onVoidReturnStock(StockReturn stockReturn) const;
+    void onVoid(VoidHook hook) const;
     // A sale the till sent (its outbox payload), under the receipt number and id it was given.
     void recordSale(const QString &storeId, const QJsonObject &payload,
                     const QString &receiptNumber, const QString &id) const;

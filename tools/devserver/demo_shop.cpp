@@ -1,5 +1,6 @@
 #include "demo_shop.h"
 
+#include "demo_cash_drawer.h"
 #include "demo_catalog.h"
 #include "demo_customers.h"
 #include "demo_expenses.h"
@@ -139,22 +140,31 @@ void DemoShop::install(FakeBackend &backend) const
 {
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
+    const QTimeZone shopZone(6 * 3600);
     const auto catalog = std::make_shared<DemoCatalog>(_products);
     catalog->barcodes[QStringLiteral("prod-tea")].append(teaCartonBarcode());
+    const DemoCashDrawer drawer(shopZone);
     const DemoCustomers customers;
+    customers.onCash(drawer.noter());
     customers.install(backend);
     // The till's fixed paths first: the catalogue's "/products/:id" would take them.
-    const DemoSalesLedger ledger(QTimeZone(6 * 3600));
-    ledger.onVoidReturnStock([catalog](const QString &storeId, const QJsonArray &items) {
-        QMutexLocker lock(&catalog->mutex);
-        catalog->moveStock(storeId, items, +1);
+    const DemoSalesLedger ledger(shopZone);
+    ledger.onVoid([catalog, drawer](const QJsonObject &sale) {
+        {
+            QMutexLocker lock(&catalog->mutex);
+            catalog->moveStock(sale[QLatin1String("storeId")].toString(),
+                               sale[QLatin1String("items")].toArray(), +1);
+        }
+        drawer.noteSale(sale);
     });
     ledger.install(backend);
-    installDemoReports(backend, ledger, QTimeZone(6 * 3600));
-    installDemoTill(backend, catalog, customers, ledger);
+    installDemoReports(backend, ledger, shopZone);
+    installDemoTill(backend, catalog, customers, ledger, drawer);
     installDemoCatalog(backend, catalog);
-    installDemoPurchases(backend, catalog);
-    DemoExpenses().install(backend);
+    installDemoPurchases(backend, catalog, drawer.noter());
+    const DemoExpenses expenses;
+    expenses.onCash(drawer.noter());
+    expenses.install(backend);
     DemoSupport().install(backend);
 }
 

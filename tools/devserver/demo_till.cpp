@@ -1,5 +1,6 @@
 #include "demo_till.h"
 
+#include "demo_cash_drawer.h"
 #include "demo_catalog.h"
 #include "demo_catalog_json.h"
 #include "demo_customers.h"
@@ -15,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -27,10 +29,16 @@ struct TillState
 {
     QMutex mutex;
     std::shared_ptr<DemoCatalog> catalog;
+    std::optional<DemoCashDrawer> drawer;
     QHash<QString, QString> receipts;
-    std::optional<QJsonObject> dayClose;
-    double cashSales = 0;
+    // By store and shop day.
+    QHash<QString, QJsonObject> closes;
 };
+
+QString closeKey(const QString &storeId, QDate day)
+{
+    return storeId + u'|' + day.toString(Qt::ISODate);
+}
 
 int stockBucket(const QJsonObject &product)
 {
@@ -81,14 +89,15 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(answer));
 }
 
-// The till sends a sale's lines, not its total: the ledger works the total out.
-double recordedTotal(const DemoSalesLedger &ledger, const QString &storeId, const QString &id)
+// The till sends a sale's lines, not its total: the ledger's form of the sale has it.
+std::optional<QJsonObject> recordedSale(const DemoSalesLedger &ledger, const QString &storeId,
+                                        const QString &id)
 {
     for (const QJsonObject &sale : ledger.sales(storeId)) {
         if (sale[QLatin1String("id")].toString() == id)
-            return sale[QLatin1String("total")].toDouble();
+            return sale;
     }
-    return 0;
+    return std::nullopt;
 }
 
 FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
@@ -105,8 +114,9 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
             syncId, QStringLiteral("R-%1").arg(state.receipts.size() + 1, 6, 10, QLatin1Char('0')));
         customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
         ledger.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
-        if (sale[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
-            state.cashSales += recordedTotal(ledger, storeIdOf(request), syncId);
+        if (const std::optional<QJsonObject> recorded =
+                recordedSale(ledger, storeIdOf(request), syncId))
+            state.drawer->noteSale(*recorded);
         QMutexLocker catalogLock(&state.catalog->mutex);
         state.catalog->moveStock(storeIdOf(request), sale[QLatin1String("items")].toArray(), -1);
     }
@@ -115,52 +125,58 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
         201);
 }
 
-FakeResponse dayClose(TillState &state)
+// The demo's till keeps one day, the shop's today, whichever business date is asked for.
+FakeResponse dayClose(TillState &state, const RecordedRequest &request)
 {
+    const QString storeId = storeIdOf(request);
+    const QDate today = state.drawer->today();
     QMutexLocker lock(&state.mutex);
+    const auto close = state.closes.constFind(closeKey(storeId, today));
     return FakeResponse::json(jsonBytesOf(
-        QJsonObject{{"close", state.dayClose ? QJsonValue(*state.dayClose) : QJsonValue()},
-                    {"breakdown", QJsonObject{{"cashSales", state.cashSales},
-                                              {"cashOnCredit", 0},
-                                              {"cashCollections", 0},
-                                              {"cashExpenses", 0},
-                                              {"cashPurchases", 0}}},
+        QJsonObject{{"close", close != state.closes.cend() ? QJsonValue(*close) : QJsonValue()},
+                    {"breakdown", state.drawer->breakdown(storeId, today)},
                     {"suggestedOpeningFloat", 0}}));
 }
 
 FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
-    QMutexLocker lock(&state.mutex);
-    const double expected = body[QLatin1String("openingFloat")].toDouble() + state.cashSales;
+    const QString storeId = storeIdOf(request);
+    const QDate today = state.drawer->today();
+    const double expected =
+        state.drawer->expectedCash(storeId, today, body[QLatin1String("openingFloat")].toDouble());
     const double counted = body[QLatin1String("countedCash")].toDouble();
+    QMutexLocker lock(&state.mutex);
     const QJsonObject close{
         {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
         {"businessDate", body[QLatin1String("businessDate")]},
         {"openingFloat", body[QLatin1String("openingFloat")]},
         {"expectedCash", expected},
         {"countedCash", counted},
-        {"difference", counted - expected},
+        {"difference", double(std::llround((counted - expected) * 100)) / 100},
         {"notes", QJsonValue()},
         {"userName", "Demo Owner"},
         {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
-    state.dayClose = close;
+    state.closes.insert(closeKey(storeId, today), close);
     return FakeResponse::json(jsonBytesOf(close), 201);
 }
 
 } // namespace
 
 void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
-                     const DemoCustomers &customers, const DemoSalesLedger &ledger)
+                     const DemoCustomers &customers, const DemoSalesLedger &ledger,
+                     const DemoCashDrawer &drawer)
 {
     auto state = std::make_shared<TillState>();
     state->catalog = catalog;
+    state->drawer = drawer;
     backend.on("GET", "/products/smart-suggestions",
                [state](const RecordedRequest &request) { return suggestions(*state, request); });
     backend.on("POST", "/sync", [state, customers, ledger](const RecordedRequest &request) {
         return recordSale(*state, customers, ledger, request);
     });
-    backend.on("GET", "/day-close", [state](const RecordedRequest &) { return dayClose(*state); });
+    backend.on("GET", "/day-close",
+               [state](const RecordedRequest &request) { return dayClose(*state, request); });
     backend.on("POST", "/day-close",
                [state](const RecordedRequest &request) { return closeDay(*state, request); });
 }

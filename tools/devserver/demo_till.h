@@ -4,6 +4,7 @@
 
 namespace corvanta::fake {
 
+class DemoCashDrawer;
 class DemoCustomers;
 class DemoSalesLedger;
 class FakeBackend;
@@ -12,9 +13,10 @@ struct DemoCatalog;
 // What the demo shop's till needs beyond the catalogue: suggestions for a scanned code that no
 // product has (linking it is a barcode write of the catalogue), the sales outbox (each
 // sale applied once per offline sync id, with a receipt number that a resend gets again),
-// customers' credit sales raising their due, every new sale entered in the sales ledger, the day
-// close, and the user's discount limit. State lives as long as the server.
+// customers' credit sales raising their due, every new sale entered in the sales ledger and its
+// cash in the drawer, and the day close against that drawer. State lives as long as the server.
 void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
-                     const DemoCustomers &customers, const DemoSalesLedger &ledger);
+                     const DemoCustomers &customers, const DemoSalesLedger &ledger,
+                     const DemoCashDrawer &drawer);
 
 } // namespace corvanta::fake

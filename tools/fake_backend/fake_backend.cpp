@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -97,6 +98,8 @@ public:
     int hung = 0;
     std::vector<Route> routes;
     std::vector<RouteFault> faults;
+    // Requests that faults applied to, by the method and route they were set on.
+    std::map<std::pair<QByteArray, QString>, int> faultHits;
     QList<RecordedRequest> requestLog;
     QString eventsRoute;
     std::vector<std::shared_ptr<EventStream>> streams;
@@ -225,6 +228,7 @@ std::optional<Fault> FakeBackend::Server::takeFault(const RecordedRequest &reque
             continue;
         if (entry.fault.count > 0)
             --entry.fault.count;
+        ++faultHits[{entry.method, entry.route}];
         return entry.fault;
     }
     return std::nullopt;
@@ -364,6 +368,13 @@ int FakeBackend::hungRequests() const
 {
     std::lock_guard lock(_server->mutex);
     return _server->hung;
+}
+
+int FakeBackend::faultsApplied(const QByteArray &method, const QString &route) const
+{
+    std::lock_guard lock(_server->mutex);
+    const auto hits = _server->faultHits.find({method, route});
+    return hits == _server->faultHits.end() ? 0 : hits->second;
 }
 
 QList<RecordedRequest> FakeBackend::requests() const

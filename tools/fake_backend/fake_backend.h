@@ -42,6 +42,8 @@ public:
     // Lets every request held by a hanging fault go on.
     void releaseHung();
     int hungRequests() const;
+    // How many requests the faults set on this method and route have applied to, cleared or not.
+    int faultsApplied(const QByteArray &method, const QString &route) const;
 
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;

@@ -15,12 +15,14 @@
 #include "features/promotions/providers/promotions_provider.h"
 #include "features/promotions/screens/market_prices_screen.h"
 #include "features/promotions/screens/promotions_screen.h"
+#include "features/promotions/widgets/edit_list_parts.h"
 #include "features/promotions/widgets/price_entry.h"
 #include "features/promotions/widgets/promo_schedule_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -192,6 +194,7 @@ TEST_F(PromotionsScreensTest, AScannedPromotionIsChargedByTheTillInsideItsDaysOn
     // Spaces around it and small letters: found in the catalogue, which keeps "TEA-0001".
     scanOnPage(QStringLiteral(" tea-0001 "));
     ASSERT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("promoPrice_p2")); }, 5000));
+    EXPECT_EQ(QApplication::activeWindow(), root.get()) << "the new row took the keyboard away";
     scanOnPage(QStringLiteral("TEA-0001"));
     EXPECT_EQ(screen.provider().rows().size(), 1) << "a second scan adds nothing";
     scanOnPage(QStringLiteral("te"));
@@ -365,6 +368,22 @@ TEST_F(PromotionsScreensTest, MarketPricesTypedAcrossTwoSearchesAreSavedOnce)
     EXPECT_EQ(lentils.value(QLatin1String("sellingPrice")).toDouble(), 130.0);
     EXPECT_FALSE(screen.provider().hasChanges());
     EXPECT_TRUE(named<QLineEdit>(QStringLiteral("market_p5:cost"))->text().isEmpty());
+}
+
+TEST(PromotionChip, ShowsWithItsRowAndOnlyWithText)
+{
+    // Made before its row, as the lists make their rows: no window of its own.
+    QLabel *chip = plainLabel(QString());
+    setChip(chip, QStringLiteral("PROD-TEA"), 0xff808080);
+    EXPECT_FALSE(chip->isVisible());
+    QWidget row;
+    (new QVBoxLayout(&row))->addWidget(chip);
+    row.show();
+    EXPECT_TRUE(chip->isVisible());
+    setChip(chip, QString(), 0xff808080);
+    EXPECT_FALSE(chip->isVisible());
+    setChip(chip, QStringLiteral("ACTIVE"), 0xff808080);
+    EXPECT_TRUE(chip->isVisible());
 }
 
 } // namespace

@@ -20,7 +20,10 @@ QLabel *plainLabel(const QString &text, const char *textStyle)
 void setChip(QLabel *label, const QString &text, QRgb colour)
 {
     label->setProperty("chip", true);
-    label->setVisible(!text.isEmpty());
+    // A label not yet placed in its row would open as a window of its own, and take the keyboard
+    // from the page: it shows with its row unless it was hidden.
+    if (label->parentWidget() || text.isEmpty())
+        label->setVisible(!text.isEmpty());
     label->setText(text);
     const QColor ink(colour);
     label->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, 28);")

@@ -1,0 +1,336 @@
+#pragma once
+
+#include "core/providers/auth_provider.h"
+#include "core/utils/money_format.h"
+#include "core/utils/shop_time.h"
+#include "core/utils/time_zones.h"
+#include "core/widgets/day_cell.h"
+#include "features/customers/screens/customer_detail_screen.h"
+#include "features/expenses/providers/expenses_provider.h"
+#include "features/expenses/screens/expenses_screen.h"
+#include "features/home/providers/home_provider.h"
+#include "features/home/screens/home_screen.h"
+#include "features/printers/screens/settings_printers_screen.h"
+#include "features/products/screens/product_new_screen.h"
+#include "features/products/widgets/product_form.h"
+#include "features/promotions/providers/promotions_provider.h"
+#include "features/promotions/screens/promotions_screen.h"
+#include "features/purchases/providers/purchase_new_provider.h"
+#include "features/purchases/screens/purchase_new_screen.h"
+#include "features/reports/providers/reports_provider.h"
+#include "features/reports/screens/reports_screen.h"
+#include "features/sales/providers/sales_provider.h"
+#include "features/sales/screens/sales_screen.h"
+
+#include "shop_day_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace corvanta::test {
+
+// What the owner does before and after the till's day, through the owner's screens.
+class ShopDayTest : public ShopDay
+{
+protected:
+    // The counter's printer, added on the printers page through the set-up wizard, tested once
+    // and made to cut and kick the drawer.
+    void addLoopbackPrinter()
+    {
+        openPage<SettingsPrintersScreen>(QStringLiteral("/settings/printers"));
+        click(QStringLiteral("printersAdd"));
+        click(QStringLiteral("roleReceipt"));
+        click(QStringLiteral("wizardNext"));
+        click(QStringLiteral("connNetwork"));
+        click(QStringLiteral("wizardNext"));
+        typeInto(QStringLiteral("hostField"), QStringLiteral("127.0.0.1"));
+        typeInto(QStringLiteral("portField"), QString::number(printer.port()));
+        click(QStringLiteral("testConnection"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("connectionOk")); }, 10000))
+            << "the printer answered the test";
+        // The test reset the printer and printed nothing.
+        expectPrinted(QByteArray("\x1B\x40", 2), QStringLiteral("test"));
+        click(QStringLiteral("wizardNext"));
+        typeInto(QStringLiteral("nameField"), QStringLiteral("Counter"));
+        click(QStringLiteral("width80"));
+        for (const char *option : {"autoCut", "drawerKick"}) {
+            auto *box = waitShown<QCheckBox>(QString::fromLatin1(option));
+            if (!box->isChecked())
+                box->click();
+        }
+        click(QStringLiteral("wizardNext"));
+        waitGone(QStringLiteral("printerWizard"));
+        const std::optional<PrinterProfile> counter =
+            context().printerPrefs->defaultPrinter(PrinterRole::receipt);
+        ASSERT_TRUE(counter) << "the first receipt printer is the default";
+        EXPECT_EQ(counter->address, QStringLiteral("127.0.0.1:%1").arg(printer.port()));
+        EXPECT_TRUE(counter->autoCut && counter->drawerKick);
+        EXPECT_TRUE(shown(QStringLiteral("printer-row-") + counter->id));
+    }
+
+    // Opens the new product form, once it is laid out.
+    void openProductForm(const QString &location)
+    {
+        app().router().go(location);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto *screen = root->findChild<ProductNewScreen *>();
+                return screen && screen->isVisible() && screen->form() &&
+                       screen->form()->height() >= screen->form()->minimumSizeHint().height();
+            },
+            10000));
+    }
+
+    void saveProduct()
+    {
+        click(QStringLiteral("productSave"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/products"; }, 10000))
+            << location().toStdString();
+    }
+
+    // A new code scanned on the product form: the form opens with the code and the owner fills it.
+    QString createScannedProduct()
+    {
+        openProductForm(QStringLiteral("/products/new?barcode=") + kScannedCode);
+        typeInto(QStringLiteral("productName"), QStringLiteral("Mango Juice 1 l"));
+        typeInto(QStringLiteral("productCost"), QStringLiteral("60"));
+        typeInto(QStringLiteral("productSelling"), QStringLiteral("80"));
+        typeInto(QStringLiteral("productStock"), QStringLiteral("20"));
+        saveProduct();
+        return get(QStringLiteral("/products/by-barcode/") + kScannedCode)
+            .object()
+            .value(QStringLiteral("id"))
+            .toString();
+    }
+
+    // Dates sold by the kilogram, under a code of the shop's own.
+    QJsonObject createWeighedProduct()
+    {
+        openProductForm(QStringLiteral("/products/new"));
+        typeInto(QStringLiteral("productName"), QStringLiteral("Loose Dates"));
+        typeInto(QStringLiteral("productCost"), QStringLiteral("70"));
+        typeInto(QStringLiteral("productSelling"), QStringLiteral("100"));
+        click(QStringLiteral("unit_kg"));
+        typeInto(QStringLiteral("productStock"), QStringLiteral("10"));
+        auto *loose = waitShown<QCheckBox>(QStringLiteral("productLoose"));
+        EXPECT_TRUE(loose->isChecked()) << "a divisible unit makes a loose good";
+        if (!loose->isChecked())
+            loose->click();
+        waitShown<QCheckBox>(QStringLiteral("productAutoGenerate"))->click();
+        saveProduct();
+        return productNamed(QStringLiteral("Loose Dates"));
+    }
+
+    // Ten juices from a supplier the shop has not bought from, part paid in cash.
+    void recordPurchaseFromNewSupplier(const QString &productId)
+    {
+        PurchaseNewScreen &form = openPage<PurchaseNewScreen>(QStringLiteral("/purchases/new"));
+        typeInto(QStringLiteral("purchaseVendor"), QStringLiteral("Fresh Fruit Traders"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.provider().isNewSupplier(); }, 5000));
+        typeInto(QStringLiteral("purchaseVendorPhone"), QStringLiteral("01711000009"));
+        click(QStringLiteral("purchaseAddItem"));
+        click(QStringLiteral("pickProduct_") + productId);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.provider().lines().size() == 1; }, 5000));
+        const QString line = QString::number(form.provider().lines().constFirst().serial);
+        typeInto(QStringLiteral("lineQuantity_") + line, QStringLiteral("10"));
+        typeInto(QStringLiteral("lineCost_") + line, QStringLiteral("58"));
+        click(QStringLiteral("payStatus_PARTIAL"));
+        typeInto(QStringLiteral("purchasePaidAmount"), QStringLiteral("400"));
+        click(QStringLiteral("payMethod_CASH"));
+        EXPECT_EQ(form.provider().grandTotal(), 580);
+        click(QStringLiteral("purchaseSave"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases"; }, 10000))
+            << location().toStdString();
+    }
+
+    // The day in the calendar that opens from `button`.
+    void pickDay(const QString &button, QDate day)
+    {
+        click(button);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<DayCell *> cells = root->findChildren<DayCell *>();
+                return std::any_of(cells.begin(), cells.end(), [&](DayCell *cell) {
+                    return cell->isVisible() && cell->day() == day;
+                });
+            },
+            5000))
+            << "no " << day.toString(Qt::ISODate).toStdString() << " in the calendar";
+        for (DayCell *cell : root->findChildren<DayCell *>()) {
+            if (cell->isVisible() && cell->day() == day) {
+                QTest::mouseClick(cell, Qt::LeftButton);
+                break;
+            }
+        }
+        click(QStringLiteral("calendarConfirm"));
+        waitGone(QStringLiteral("calendarSheet"));
+    }
+
+    // The dates' code scanned on the promotions page, its price typed and its days picked: from
+    // today to the month's end.
+    void setPromotion(const QJsonObject &product, double price)
+    {
+        const QString id = product.value(QStringLiteral("id")).toString();
+        PromotionsScreen &screen = openPage<PromotionsScreen>(QStringLiteral("/promotions"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.provider().loading(); }, 10000));
+        scanOnPage(product.value(QStringLiteral("barcode")).toString());
+        typeInto(QStringLiteral("promoPrice_") + id, QString::number(price));
+        click(QStringLiteral("promoSchedule_") + id);
+        const QDate today = shopToday();
+        pickDay(QStringLiteral("promoStartDay"), today);
+        pickDay(QStringLiteral("promoEndDay"),
+                QDate(today.year(), today.month(), today.daysInMonth()));
+        click(QStringLiteral("promoScheduleSave"));
+        waitGone(QStringLiteral("promoScheduleDialog"));
+        click(QStringLiteral("promoHeaderSave"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.provider().hasChanges(); }, 10000));
+        const QJsonObject saved = productOf(id);
+        EXPECT_EQ(saved.value(QStringLiteral("promoPrice")).toDouble(), price);
+        EXPECT_TRUE(saved.value(QStringLiteral("promoStartsAt"))
+                        .toString()
+                        .startsWith(today.toString(Qt::ISODate)));
+        EXPECT_TRUE(saved.value(QStringLiteral("promoEndsAt"))
+                        .toString()
+                        .endsWith(QStringLiteral("T23:59:59.999Z")));
+    }
+
+    // The date on the shop's wall clock, which the program keeps in an instant's fields.
+    QDate shopToday()
+    {
+        const std::optional<UserInfo> &user = context().auth->user();
+        const CivilTime now =
+            utcFields(localNow(clock, shopTimeZone(user->organizationTimezone, user->country)));
+        return QDate(int(now.year), now.month, now.day);
+    }
+
+    // Today's sales as the home dashboard and the reports show them.
+    struct Figures
+    {
+        qint64 homeSales = 0;
+        qint64 reportSales = 0;
+        double reportRevenue = 0;
+    };
+
+    Figures lookBack()
+    {
+        Figures figures;
+        app().router().go(QStringLiteral("/home"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto *home = root->findChild<HomeScreen *>();
+                HomeBody *body = home && home->isVisible() ? home->body() : nullptr;
+                if (!body || body->provider().isLoading() || !body->provider().summary())
+                    return false;
+                figures.homeSales = body->provider().summary()->saleCount;
+                return true;
+            },
+            20000));
+        app().router().go(QStringLiteral("/reports"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto *reports = root->findChild<ReportsScreen *>();
+                if (!reports || !reports->isVisible() || reports->provider().loading() ||
+                    !reports->provider().summary())
+                    return false;
+                figures.reportSales = reports->provider().summary()->saleCount;
+                figures.reportRevenue = reports->provider().summary()->totalRevenue;
+                return true;
+            },
+            20000));
+        return figures;
+    }
+
+    // The sales history lists every receipt of the day.
+    void expectInHistory(const QStringList &receipts)
+    {
+        app().router().go(QStringLiteral("/sales"));
+        SalesScreen *history = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                history = root->findChild<SalesScreen *>();
+                if (!history || history->provider().isLoading())
+                    return false;
+                QStringList shown;
+                for (const Sale &sale : history->provider().sales())
+                    shown.append(sale.receiptNumber);
+                return std::all_of(receipts.begin(), receipts.end(),
+                                   [&](const QString &each) { return shown.contains(each); });
+            },
+            20000));
+    }
+
+    // Cash from a customer who owes, on the customer's page.
+    void receivePayment(const QString &customer, const QString &amount)
+    {
+        CustomerDetailScreen &page =
+            openPage<CustomerDetailScreen>(QStringLiteral("/customers/") + customer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isLoading() && page.customer(); }, 10000));
+        const double due = page.customer()->totalDue;
+        auto *method = waitShown<QComboBox>(QStringLiteral("customerPaymentMethod"));
+        EXPECT_EQ(method->currentData().toString(), QStringLiteral("CASH"));
+        typeInto(QStringLiteral("customerPaymentAmount"), amount);
+        click(QStringLiteral("customerPaymentSubmit"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !page.isLoading() && page.customer() &&
+                       page.customer()->totalDue < due - 0.005;
+            },
+            10000))
+            << "the page shows the due paid down";
+    }
+
+    // Tea for the staff, paid from the drawer.
+    void recordExpense(const QString &amount)
+    {
+        ExpensesScreen &page = openPage<ExpensesScreen>(QStringLiteral("/expenses"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return page.provider().loaded() && !page.provider().loading(); }, 10000));
+        const qsizetype before = page.provider().expenses().size();
+        click(QStringLiteral("expensesAdd"));
+        typeInto(QStringLiteral("expenseAmountField"), amount);
+        tap(QStringLiteral("expenseCategoryField"));
+        click(QStringLiteral("categoryPickerRow_cat-snacks"));
+        waitGone(QStringLiteral("categoryPicker"));
+        auto *notes = waitShown<QPlainTextEdit>(QStringLiteral("expenseNotesField"));
+        notes->setFocus();
+        type(QStringLiteral("Tea for the staff"));
+        click(QStringLiteral("expenseSave"));
+        waitGone(QStringLiteral("expenseForm"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !page.provider().loading() &&
+                       page.provider().expenses().size() == before + 1;
+            },
+            10000))
+            << "the list shows the new expense";
+    }
+
+    // At the till, the owner counts the drawer, sees it match and closes the day.
+    void closeDay(double counted, double expected)
+    {
+        app().router().go(QStringLiteral("/pos"));
+        till().focusSearch();
+        press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *count = waitShown<QLineEdit>(QStringLiteral("dayCloseCount"));
+        const QString expectedText = formatTotal(expected, *context().format);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto *shownExpected = shown<QLabel>(QStringLiteral("dayCloseExpected"));
+                return shownExpected && shownExpected->text() == expectedText;
+            },
+            5000))
+            << "the sheet expects " << expectedText.toStdString();
+        count->setFocus();
+        type(QString::number(counted, 'f', 2));
+        EXPECT_EQ(waitShown<QLabel>(QStringLiteral("dayCloseVerdict"))->text(),
+                  context().translator->tr(QStringLiteral("dayClose.exact")));
+        click(QStringLiteral("dayCloseSave"));
+        waitGone(QStringLiteral("dayCloseSheet"));
+    }
+};
+
+} // namespace corvanta::test
