@@ -8,4 +8,10 @@ QString leftToRightIsland(const QString &text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString ownDirectionIsland(const QString &text)
+{
+    // FIRST STRONG ISOLATE … POP DIRECTIONAL ISOLATE.
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 } // namespace corvanta

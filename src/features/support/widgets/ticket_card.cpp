@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/support/widgets/ticket_status_badge.h"
@@ -34,7 +35,7 @@ TicketCard::TicketCard(const SupportTicket &ticket, const Translator &translator
     text->setSpacing(6);
     auto *firstLine = new QHBoxLayout;
     firstLine->setSpacing(8);
-    auto *subject = new ElidedLabel(ticket.subject);
+    auto *subject = new ElidedLabel(ownDirectionIsland(ticket.subject));
     subject->setObjectName(QStringLiteral("ticketSubject"));
     firstLine->addWidget(subject, 1);
     if (ticket.hasUnreadReply) {
