@@ -193,7 +193,7 @@ TEST(CameraScanner, DeletingItStopsTheCameraAndWaitsForTheReadUnderWay)
     QTest::qWait(20);
 }
 
-// A camera error reported for one frame's read is a frame without codes.
+// A camera error reported for one frame's read is a frame without codes: reading goes on.
 TEST(CameraScanner, AFailedReadIsAFrameWithoutCodes)
 {
     auto owned = std::make_unique<FakeCamera>();
@@ -202,26 +202,30 @@ TEST(CameraScanner, AFailedReadIsAFrameWithoutCodes)
     CameraScanner scanner(
         std::move(owned),
         [&calls](const CameraFrame &) -> QList<SeenBarcode> {
-            if (++calls == 1)
+            const int call = ++calls;
+            if (call == 1)
                 throw std::runtime_error("unreadable frame");
-            return {{BarcodeFormat::code128, QStringLiteral("TEA-0001")}};
+            if (call == 2)
+                return {{BarcodeFormat::code128, QStringLiteral("TEA-0001")}};
+            return {};
         },
         std::chrono::milliseconds(0));
     QSignalSpy detected(&scanner, &CameraScanner::detected);
     scanner.start();
-    camera.show(frameWithoutCode({320, 180}, 0, false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() == 1; }, 10000));
+    const QImage frame = frameWithoutCode({320, 180}, 0, false);
+    camera.show(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() >= 1; }, 10000));
     // Frames that come while the failed read is still winding up are passed over, as always:
     // frames are shown until one is read.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (calls.load() == 1)
-                camera.show(frameWithoutCode({320, 180}, 0, false));
-            return calls.load() == 2;
+            camera.show(frame);
+            return !detected.isEmpty();
         },
         10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !detected.isEmpty(); }, 10000));
-    EXPECT_EQ(detected.size(), 1);
+    ASSERT_EQ(detected.size(), 1);
+    EXPECT_EQ(detected.first().first().value<QList<SeenBarcode>>().first().rawValue,
+              QStringLiteral("TEA-0001"));
 }
 
 // This machine and CI have no camera: the camera that opens says it cannot run, and opening it,
