@@ -6,6 +6,8 @@
 #include "core/utils/time_zones.h"
 #include "core/widgets/day_cell.h"
 #include "features/customers/screens/customer_detail_screen.h"
+#include "features/customers/screens/customers_screen.h"
+#include "features/customers/widgets/customer_row.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/screens/expenses_screen.h"
 #include "features/home/providers/home_provider.h"
@@ -41,7 +43,10 @@ protected:
     // and made to cut and kick the drawer.
     void addLoopbackPrinter()
     {
-        openPage<SettingsPrintersScreen>(QStringLiteral("/settings/printers"));
+        navigate(QStringLiteral("/settings"));
+        tap(QStringLiteral("settingsTab_preferences"));
+        tap(QStringLiteral("settingsLink_printers"));
+        waitForPage<SettingsPrintersScreen>();
         click(QStringLiteral("printersAdd"));
         click(QStringLiteral("roleReceipt"));
         click(QStringLiteral("wizardNext"));
@@ -72,10 +77,9 @@ protected:
         EXPECT_TRUE(shown(QStringLiteral("printer-row-") + counter->id));
     }
 
-    // Opens the new product form, once it is laid out.
-    void openProductForm(const QString &location)
+    // The new product form, once it is laid out.
+    void waitForProductForm()
     {
-        app().router().go(location);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 auto *screen = root->findChild<ProductNewScreen *>();
@@ -95,7 +99,10 @@ protected:
     // A new code scanned on the product form: the form opens with the code and the owner fills it.
     QString createScannedProduct()
     {
-        openProductForm(QStringLiteral("/products/new?barcode=") + kScannedCode);
+        navigate(QStringLiteral("/products"));
+        waitShown(QStringLiteral("productsTable"));
+        scanOnPage(kScannedCode);
+        waitForProductForm();
         typeInto(QStringLiteral("productName"), QStringLiteral("Mango Juice 1 l"));
         typeInto(QStringLiteral("productCost"), QStringLiteral("60"));
         typeInto(QStringLiteral("productSelling"), QStringLiteral("80"));
@@ -110,7 +117,9 @@ protected:
     // Dates sold by the kilogram, under a code of the shop's own.
     QJsonObject createWeighedProduct()
     {
-        openProductForm(QStringLiteral("/products/new"));
+        navigate(QStringLiteral("/products"));
+        click(QStringLiteral("productsAdd"));
+        waitForProductForm();
         typeInto(QStringLiteral("productName"), QStringLiteral("Loose Dates"));
         typeInto(QStringLiteral("productCost"), QStringLiteral("70"));
         typeInto(QStringLiteral("productSelling"), QStringLiteral("100"));
@@ -128,7 +137,9 @@ protected:
     // Ten juices from a supplier the shop has not bought from, part paid in cash.
     void recordPurchaseFromNewSupplier(const QString &productId)
     {
-        PurchaseNewScreen &form = openPage<PurchaseNewScreen>(QStringLiteral("/purchases/new"));
+        navigate(QStringLiteral("/purchases"));
+        click(QStringLiteral("purchasesNew"));
+        PurchaseNewScreen &form = waitForPage<PurchaseNewScreen>();
         typeInto(QStringLiteral("purchaseVendor"), QStringLiteral("Fresh Fruit Traders"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.provider().isNewSupplier(); }, 5000));
         typeInto(QStringLiteral("purchaseVendorPhone"), QStringLiteral("01711000009"));
@@ -218,7 +229,7 @@ protected:
     Figures lookBack()
     {
         Figures figures;
-        app().router().go(QStringLiteral("/home"));
+        navigate(QStringLiteral("/home"));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 auto *home = root->findChild<HomeScreen *>();
@@ -229,7 +240,7 @@ protected:
                 return true;
             },
             20000));
-        app().router().go(QStringLiteral("/reports"));
+        navigate(QStringLiteral("/reports"));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 auto *reports = root->findChild<ReportsScreen *>();
@@ -247,7 +258,7 @@ protected:
     // The sales history lists every receipt of the day.
     void expectInHistory(const QStringList &receipts)
     {
-        app().router().go(QStringLiteral("/sales"));
+        navigate(QStringLiteral("/sales?date=today"));
         SalesScreen *history = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -266,8 +277,9 @@ protected:
     // Cash from a customer who owes, on the customer's page.
     void receivePayment(const QString &customer, const QString &amount)
     {
-        CustomerDetailScreen &page =
-            openPage<CustomerDetailScreen>(QStringLiteral("/customers/") + customer);
+        CustomersScreen &list = openPage<CustomersScreen>(QStringLiteral("/customers"));
+        openCustomer(list, customer);
+        CustomerDetailScreen &page = waitForPage<CustomerDetailScreen>();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isLoading() && page.customer(); }, 10000));
         const double due = page.customer()->totalDue;
         auto *method = waitShown<QComboBox>(QStringLiteral("customerPaymentMethod"));
@@ -281,6 +293,27 @@ protected:
             },
             10000))
             << "the page shows the due paid down";
+    }
+
+    // The customer's row in the list, clicked.
+    void openCustomer(CustomersScreen &list, const QString &customer)
+    {
+        const QString name =
+            get(QStringLiteral("/customers/") + customer).object().value(u"name").toString();
+        CustomerRow *row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (CustomerRow *each : list.findChildren<CustomerRow *>()) {
+                    auto *shownName = each->findChild<QLabel *>(QStringLiteral("customerName"));
+                    if (each->isVisible() && shownName && shownName->text() == name)
+                        row = each;
+                }
+                return row != nullptr;
+            },
+            10000))
+            << "no row of " << name.toStdString();
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCoreApplication::processEvents();
     }
 
     // Tea for the staff, paid from the drawer.
@@ -312,7 +345,7 @@ protected:
     // At the till, the owner counts the drawer, sees it match and closes the day.
     void closeDay(double counted, double expected)
     {
-        app().router().go(QStringLiteral("/pos"));
+        navigate(QStringLiteral("/pos"));
         till().focusSearch();
         press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         auto *count = waitShown<QLineEdit>(QStringLiteral("dayCloseCount"));

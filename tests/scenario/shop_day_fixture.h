@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
+#include "core/layout/nav_tile.h"
 #include "core/printing/mono_bitmap.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
@@ -109,6 +110,9 @@ protected:
     void typeInto(const QString &name, const QString &text)
     {
         QLineEdit *field = waitShown<QLineEdit>(name);
+        // A person clicks into the field, which brings its window back to the front: under the
+        // offscreen platform a closed suggestion list leaves no window active.
+        QApplication::setActiveWindow(field->window());
         field->setFocus();
         field->selectAll();
         const auto typingField = [&]() -> QWidget * {
@@ -119,7 +123,11 @@ protected:
             };
             if (!focused()) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }, 5000))
-                    << name.toStdString() << " lost the keyboard";
+                    << name.toStdString() << " lost the keyboard to "
+                    << (QApplication::focusWidget()
+                            ? QApplication::focusWidget()->metaObject()->className() +
+                                  (" " + QApplication::focusWidget()->objectName().toStdString())
+                            : std::string("nothing"));
             }
             return focused() ? focused() : root->window();
         };
@@ -165,10 +173,28 @@ protected:
         scan(code);
     }
 
-    template <typename Screen>
-    Screen &openPage(const QString &location)
+    // Goes where a person goes: the side navigation's entry for that place.
+    void navigate(const QString &path)
     {
-        app().router().go(location);
+        NavTile *entry = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    for (NavTile *tile : root->findChildren<NavTile *>()) {
+                        if (tile->isVisible() && tile->item().path == path)
+                            entry = tile;
+                    }
+                    return entry != nullptr;
+                },
+                10000))
+            throw std::runtime_error("no way to " + path.toStdString() + " in the navigation");
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    // The page of that type once it shows.
+    template <typename Screen>
+    Screen &waitForPage()
+    {
         Screen *screen = nullptr;
         if (!QTest::qWaitFor(
                 [&] {
@@ -176,14 +202,30 @@ protected:
                     return screen && screen->isVisible();
                 },
                 10000))
-            throw std::runtime_error("the page " + location.toStdString() + " did not open");
+            throw std::runtime_error(std::string("a page did not open at ") +
+                                     location().toStdString());
         return *screen;
+    }
+
+    template <typename Screen>
+    Screen &openPage(const QString &path)
+    {
+        navigate(path);
+        return waitForPage<Screen>();
     }
 
     // Signs in through the sign-in screen and waits for the role's landing page.
     void signIn(const QString &email, const QString &landing)
     {
-        app().router().go(QStringLiteral("/login"));
+        // A device nobody has signed in on opens on the welcome page.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return shown(QStringLiteral("loginEmail")) ||
+                       shown(QStringLiteral("onboardingGetStarted"));
+            },
+            10000));
+        if (shown(QStringLiteral("onboardingGetStarted")))
+            click(QStringLiteral("onboardingGetStarted"));
         typeInto(QStringLiteral("loginEmail"), email);
         typeInto(QStringLiteral("loginPassword"), kDemoPassword);
         click(QStringLiteral("loginSubmit"));

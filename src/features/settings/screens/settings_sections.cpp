@@ -124,9 +124,11 @@ QWidget *preferencesPanel(AppContext &app, const SettingsActions &actions, bool 
     QList<QWidget *> cards{languageCard(*app.translator, true)};
     if (app.posLayoutPrefs)
         cards.append(new PosLayoutCard(t, *app.posLayoutPrefs, PosLayoutCard::Kind::till, true));
-    cards.append(settingsLinkCard(AppIcons::print, QColor(AppColors::slate600),
-                                  tr(t, "printers.title"), tr(t, "settings.printersDesc"),
-                                  [go] { go(QStringLiteral("/settings/printers")); }));
+    QWidget *printers = settingsLinkCard(AppIcons::print, QColor(AppColors::slate600),
+                                         tr(t, "printers.title"), tr(t, "settings.printersDesc"),
+                                         [go] { go(QStringLiteral("/settings/printers")); });
+    printers->setObjectName(QStringLiteral("settingsLink_printers"));
+    cards.append(printers);
     if (app.daySummaryPrefs)
         cards.append(new DaySummaryCard(t, *app.daySummaryPrefs, true));
     cards.append(soundCard(t, true, soundEnabled, setSound));
