@@ -33,6 +33,19 @@ T *shownOrNewestChild(const QObject &root, const QString &name)
     return all.isEmpty() ? nullptr : all.last();
 }
 
+// The widgets of that type (and name, when one is given) below `root` that a person sees: those a
+// redraw replaced wait hidden for their deletion.
+template <typename T>
+QList<T *> shownChildren(const QObject &root, const QString &name = QString())
+{
+    QList<T *> shown;
+    for (T *widget : root.findChildren<T *>(name)) {
+        if (widget->isVisible())
+            shown.append(widget);
+    }
+    return shown;
+}
+
 // Clicks the shown button of that name below `root` and lets the click's work run; throws when
 // none shows within a few seconds (a step that just opened shows its buttons a turn later).
 inline void clickShown(const QObject &root, const QString &name)

@@ -3,6 +3,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/window_size.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -76,6 +77,14 @@ QCoro::Task<void> AppRefreshIndicator::refresh()
         co_return;
     _refreshing = false;
     _spinner->hide();
+}
+
+QWidget *refreshableWhenNarrow(int windowWidth, ApiCacheManager &cache, ReloadOperation onRefresh,
+                               QAbstractScrollArea *scroll)
+{
+    if (windowWidth >= Breakpoints::large)
+        return scroll;
+    return new AppRefreshIndicator(cache, std::move(onRefresh), scroll);
 }
 
 } // namespace corvanta

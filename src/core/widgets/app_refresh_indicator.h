@@ -43,4 +43,9 @@ private:
     bool _refreshing = false;
 };
 
+// The page's scroll area as a page shows it: on a window narrower than a large screen, where a
+// finger scrolls, inside a pull to refresh; else as it is.
+QWidget *refreshableWhenNarrow(int windowWidth, ApiCacheManager &cache, ReloadOperation onRefresh,
+                               QAbstractScrollArea *scroll);
+
 } // namespace corvanta

@@ -10,11 +10,12 @@
 #include "core/widgets/bounce_tap.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
+#include "support/ledger_sync.h"
+#include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
 #include "demo_sales.h"
 
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,19 +25,6 @@ using namespace corvanta::test;
 namespace {
 
 using fake::FakeResponse;
-using fake::RecordedRequest;
-
-// The widgets a person sees: those a redraw replaced wait hidden for their deletion.
-template <typename Widget>
-QList<Widget *> visible(const QWidget &parent, const QString &name = QString())
-{
-    QList<Widget *> shown;
-    for (Widget *widget : parent.findChildren<Widget *>(name)) {
-        if (widget->isVisible())
-            shown.append(widget);
-    }
-    return shown;
-}
 
 const QDateTime kLedgerNow = QDateTime(QDate(2025, 1, 1), QTime(6, 0), Qt::UTC);
 
@@ -47,15 +35,7 @@ protected:
     ActivityScreenTest()
     {
         ledger.install(backend);
-        backend.on("POST", "/sync", [this](const RecordedRequest &request) {
-            const QJsonObject sale = QJsonDocument::fromJson(request.body).object();
-            const QString id = sale[QLatin1String("offlineSyncId")].toString();
-            ledger.recordSale(QString::fromUtf8(request.header("x-store-id").value_or("")), sale,
-                              QStringLiteral("R-000001"), id);
-            return FakeResponse::json(
-                QJsonDocument(QJsonObject{{"receiptNumber", "R-000001"}, {"id", id}}).toJson(),
-                201);
-        });
+        sendSalesToLedger(backend, ledger);
     }
 
     void sellAtTill()
@@ -104,17 +84,18 @@ TEST_F(ActivityScreenTest, ATillSaleShowsInTheFeedAndItsEntriesOpenTheirPages)
     EXPECT_EQ(activity.provider().movementsToday(), 1);
     // The sale and the stock it took out, newest first.
     EXPECT_EQ(activity.provider().feed().size(), 2);
-    EXPECT_EQ(visible<ActivitySaleCard>(activity).size(), 1);
-    EXPECT_EQ(visible<ActivityAdjustmentCard>(activity).size(), 1);
+    EXPECT_EQ(shownChildren<ActivitySaleCard>(activity).size(), 1);
+    EXPECT_EQ(shownChildren<ActivityAdjustmentCard>(activity).size(), 1);
 
     const QString id = ledger.sales(QStringLiteral("s1")).first()[QLatin1String("id")].toString();
-    QTest::mouseClick(visible<ActivitySaleCard>(activity).first()->findChild<BounceTap *>(),
+    QTest::mouseClick(shownChildren<ActivitySaleCard>(activity).first()->findChild<BounceTap *>(),
                       Qt::LeftButton);
     EXPECT_TRUE(location().startsWith(QStringLiteral("/sales/") + id)) << location().toStdString();
 
     activity.provider().setActiveTab(QStringLiteral("stock"));
     settle();
-    const QList<ActivityAdjustmentListItem *> rows = visible<ActivityAdjustmentListItem>(activity);
+    const QList<ActivityAdjustmentListItem *> rows =
+        shownChildren<ActivityAdjustmentListItem>(activity);
     ASSERT_EQ(rows.size(), 1);
     ActivityAdjustmentListItem *row = rows.first();
     EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("activityStockQuantity"))->text(),
@@ -125,7 +106,8 @@ TEST_F(ActivityScreenTest, ATillSaleShowsInTheFeedAndItsEntriesOpenTheirPages)
 
     activity.provider().setActiveTab(QStringLiteral("discounts"));
     settle();
-    const QList<ActivityDiscountListItem *> discounts = visible<ActivityDiscountListItem>(activity);
+    const QList<ActivityDiscountListItem *> discounts =
+        shownChildren<ActivityDiscountListItem>(activity);
     ASSERT_EQ(discounts.size(), 1);
     ActivityDiscountListItem *discount = discounts.first();
     EXPECT_EQ(discount->findChild<QLabel *>(QStringLiteral("activityDiscountPercent"))->text(),
@@ -145,21 +127,23 @@ TEST_F(ActivityScreenTest, AFailedLoadUnderANewFilterShowsTheErrorNotTheOldRows)
     activity.provider().setDateFilter(QStringLiteral("yesterday"));
     settle();
     EXPECT_EQ(activity.provider().errorText(), QStringLiteral("Down"));
-    EXPECT_EQ(visible<QWidget>(activity, QStringLiteral("queryErrorState")).size(), 1);
-    EXPECT_TRUE(visible<ActivitySaleCard>(activity).isEmpty());
+    EXPECT_EQ(shownChildren<QWidget>(activity, QStringLiteral("queryErrorState")).size(), 1);
+    EXPECT_TRUE(shownChildren<ActivitySaleCard>(activity).isEmpty());
     backend.clearFaults();
 
     activity.provider().setDateFilter(QStringLiteral("today"));
     activity.provider().setSearch(QStringLiteral("nothing like it"));
     settle();
-    const QList<QLabel *> text = visible<QLabel>(activity, QStringLiteral("activityEmptyText"));
+    const QList<QLabel *> text =
+        shownChildren<QLabel>(activity, QStringLiteral("activityEmptyText"));
     ASSERT_EQ(text.size(), 1);
     EXPECT_EQ(text.first()->text(), QStringLiteral("No activity found matching your search."));
-    QTest::mouseClick(visible<QPushButton>(activity, QStringLiteral("activityShowAll")).first(),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        shownChildren<QPushButton>(activity, QStringLiteral("activityShowAll")).first(),
+        Qt::LeftButton);
     settle();
     EXPECT_EQ(activity.provider().search(), QString());
-    EXPECT_EQ(visible<ActivitySaleCard>(activity).size(), 1);
+    EXPECT_EQ(shownChildren<ActivitySaleCard>(activity).size(), 1);
 }
 
 TEST(ActivityStyles, MovementsReadByTheirExactType)

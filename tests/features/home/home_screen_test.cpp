@@ -14,6 +14,7 @@
 #include "core/widgets/refresh_from_server.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
+#include "support/ledger_sync.h"
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
@@ -49,14 +50,7 @@ protected:
     {
         ledger.install(backend);
         fake::installDemoReports(backend, ledger, QTimeZone(19800), [] { return kLedgerNow; });
-        backend.on("POST", "/sync", [this](const RecordedRequest &request) {
-            const QJsonObject sale = QJsonDocument::fromJson(request.body).object();
-            const QString id = sale[QLatin1String("offlineSyncId")].toString();
-            const QString receipt = QStringLiteral("R-%1").arg(++_sent, 6, 10, QLatin1Char('0'));
-            ledger.recordSale(QString::fromUtf8(request.header("x-store-id").value_or("")), sale,
-                              receipt, id);
-            return FakeResponse::json(jsonOf({{"receiptNumber", receipt}, {"id", id}}), 201);
-        });
+        sendSalesToLedger(backend, ledger);
         backend.on("GET", "/customers/stats",
                    FakeResponse::json(jsonOf(
                        {{"totalCustomers", 4}, {"customersWithDue", 2}, {"totalDue", 350}})));
@@ -159,7 +153,6 @@ protected:
     bool dayClosed = false;
 
 private:
-    int _sent = 0;
 };
 
 TEST_F(HomeScreenTest, ATillSaleShowsInTodaysFiguresTheRecentSalesAndTheTopSellers)

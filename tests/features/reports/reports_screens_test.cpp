@@ -13,7 +13,9 @@
 #include "core/widgets/stat_hero.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
+#include "support/ledger_sync.h"
 #include "support/settled_layout.h"
+#include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
 #include "demo_reports.h"
@@ -33,18 +35,6 @@ namespace {
 using fake::FakeResponse;
 using fake::RecordedRequest;
 
-// The widgets a person sees: those a redraw replaced wait hidden for their deletion.
-template <typename Widget>
-QList<Widget *> visible(const QWidget &parent, const QString &name = QString())
-{
-    QList<Widget *> shown;
-    for (Widget *widget : parent.findChildren<Widget *>(name)) {
-        if (widget->isVisible())
-            shown.append(widget);
-    }
-    return shown;
-}
-
 // The ledger stamps sales at 11:30 on 1 January 2025 in Kolkata, the shop's day on the test clock.
 const QDateTime kLedgerNow = QDateTime(QDate(2025, 1, 1), QTime(6, 0), Qt::UTC);
 
@@ -56,15 +46,7 @@ protected:
     {
         ledger.install(backend);
         fake::installDemoReports(backend, ledger, QTimeZone(19800), [] { return kLedgerNow; });
-        backend.on("POST", "/sync", [this](const RecordedRequest &request) {
-            const QJsonObject sale = QJsonDocument::fromJson(request.body).object();
-            const QString id = sale[QLatin1String("offlineSyncId")].toString();
-            const QString receipt = QStringLiteral("R-%1").arg(++_sent, 6, 10, QLatin1Char('0'));
-            ledger.recordSale(QString::fromUtf8(request.header("x-store-id").value_or("")), sale,
-                              receipt, id);
-            return FakeResponse::json(
-                QJsonDocument(QJsonObject{{"receiptNumber", receipt}, {"id", id}}).toJson(), 201);
-        });
+        sendSalesToLedger(backend, ledger);
     }
 
     // Two teas at a known cost and a biscuit sold as a quick sale (no cost), at the till.
@@ -104,7 +86,7 @@ protected:
         Screen *screen = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const QList<Screen *> screens = visible<Screen>(*root);
+                const QList<Screen *> screens = shownChildren<Screen>(*root);
                 screen = screens.isEmpty() ? nullptr : screens.last();
                 return screen != nullptr;
             },
@@ -127,7 +109,6 @@ protected:
     fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
 
 private:
-    int _sent = 0;
 };
 
 TEST_F(ReportsScreensTest, ATillSaleShowsInTheFiguresAndTheSalesPerProductAndAVoidTakesItOut)
@@ -151,7 +132,8 @@ TEST_F(ReportsScreensTest, ATillSaleShowsInTheFiguresAndTheSalesPerProductAndAVo
     // The shop charges no tax: three reports, no tax breakdown.
     EXPECT_TRUE(backend.requestsTo("GET", "/reports/tax").isEmpty());
 
-    const QList<StatHero *> hero = visible<StatHero>(*reports, QStringLiteral("reportRevenueHero"));
+    const QList<StatHero *> hero =
+        shownChildren<StatHero>(*reports, QStringLiteral("reportRevenueHero"));
     ASSERT_EQ(hero.size(), 1);
     QTest::mouseClick(hero.first(), Qt::LeftButton);
     ReportProductSalesScreen *perProduct = shown<ReportProductSalesScreen>();
@@ -162,10 +144,12 @@ TEST_F(ReportsScreensTest, ATillSaleShowsInTheFiguresAndTheSalesPerProductAndAVo
     ASSERT_EQ(perProduct->rows().size(), 2);
     EXPECT_EQ(perProduct->rows().first().productName, QStringLiteral("Masala Tea"));
     EXPECT_EQ(perProduct->rows().first().totalProfit, 25);
-    EXPECT_EQ(visible<QWidget>(*perProduct, QStringLiteral("productSalesTotal")).size(), 1);
-    EXPECT_TRUE(visible<QWidget>(*perProduct, QStringLiteral("productSalesPageBar")).isEmpty());
-    QTest::mouseClick(visible<QPushButton>(*perProduct, QStringLiteral("productSalesBack")).first(),
-                      Qt::LeftButton);
+    EXPECT_EQ(shownChildren<QWidget>(*perProduct, QStringLiteral("productSalesTotal")).size(), 1);
+    EXPECT_TRUE(
+        shownChildren<QWidget>(*perProduct, QStringLiteral("productSalesPageBar")).isEmpty());
+    QTest::mouseClick(
+        shownChildren<QPushButton>(*perProduct, QStringLiteral("productSalesBack")).first(),
+        Qt::LeftButton);
     EXPECT_EQ(location(), "/reports?period=today&customFrom=&customTo=");
 
     // The void is a write: the next load reads the figures after it, not a cached copy.
@@ -190,7 +174,7 @@ TEST_F(ReportsScreensTest, TheRouteChoosesThePeriodAndTheKeysStepThroughThem)
     settle(reports->provider());
     EXPECT_EQ(reports->provider().range().from, QStringLiteral("2024-03-01T00:00:00.000Z"));
     const QList<QPushButton *> custom =
-        visible<QPushButton>(*reports, QStringLiteral("reportPeriod_custom"));
+        shownChildren<QPushButton>(*reports, QStringLiteral("reportPeriod_custom"));
     ASSERT_EQ(custom.size(), 1);
     EXPECT_EQ(custom.first()->text(), QStringLiteral("MAR 01 - MAR 15"));
     // From a custom range either key chooses the month; the month steps back to the week and
@@ -249,8 +233,8 @@ TEST_F(ReportsScreensTest, AStoreSwitchDropsTheFiguresAndAFailedReloadShowsTheEr
     // No figure of the store left behind stands under the new one.
     EXPECT_FALSE(reports->provider().summary());
     EXPECT_EQ(reports->provider().error(), QStringLiteral("Down"));
-    EXPECT_EQ(visible<QWidget>(*reports, QStringLiteral("queryErrorState")).size(), 1);
-    EXPECT_TRUE(visible<QWidget>(*reports, QStringLiteral("reportTrendChart")).isEmpty());
+    EXPECT_EQ(shownChildren<QWidget>(*reports, QStringLiteral("queryErrorState")).size(), 1);
+    EXPECT_TRUE(shownChildren<QWidget>(*reports, QStringLiteral("reportTrendChart")).isEmpty());
 }
 
 TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)
@@ -272,20 +256,26 @@ TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)
     settle(*screen);
     EXPECT_EQ(backend.requestsTo("GET", "/reports/product-sales").last().rawQuery, "");
     EXPECT_EQ(screen->totalPages(), 3);
-    EXPECT_EQ(visible<QWidget>(*screen, QStringLiteral("productSalesRow")).size(), 15);
-    EXPECT_FALSE(
-        visible<QPushButton>(*screen, QStringLiteral("productSalesPrevious")).first()->isEnabled());
-    QTest::mouseClick(visible<QPushButton>(*screen, QStringLiteral("productSalesNext")).first(),
-                      Qt::LeftButton);
+    EXPECT_EQ(shownChildren<QWidget>(*screen, QStringLiteral("productSalesRow")).size(), 15);
+    EXPECT_FALSE(shownChildren<QPushButton>(*screen, QStringLiteral("productSalesPrevious"))
+                     .first()
+                     ->isEnabled());
+    QTest::mouseClick(
+        shownChildren<QPushButton>(*screen, QStringLiteral("productSalesNext")).first(),
+        Qt::LeftButton);
     EXPECT_EQ(screen->page(), 2);
     screen->setPage(3);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return visible<QWidget>(*screen, QStringLiteral("productSalesRow")).size() == 1; },
+        [&] {
+            return shownChildren<QWidget>(*screen, QStringLiteral("productSalesRow")).size() == 1;
+        },
         3000));
-    EXPECT_FALSE(
-        visible<QPushButton>(*screen, QStringLiteral("productSalesNext")).first()->isEnabled());
-    EXPECT_EQ(visible<QLabel>(*screen, QStringLiteral("productSalesPageText")).first()->text(),
-              QStringLiteral("Page 3 of 3"));
+    EXPECT_FALSE(shownChildren<QPushButton>(*screen, QStringLiteral("productSalesNext"))
+                     .first()
+                     ->isEnabled());
+    EXPECT_EQ(
+        shownChildren<QLabel>(*screen, QStringLiteral("productSalesPageText")).first()->text(),
+        QStringLiteral("Page 3 of 3"));
 
     // A reload with fewer rows shows the last page there is.
     rows = QJsonArray{rows.at(0)};
@@ -296,9 +286,11 @@ TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)
     EXPECT_EQ(screen->page(), 1);
     // Rows added to the shown page show on the event loop's next turn.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return visible<QWidget>(*screen, QStringLiteral("productSalesRow")).size() == 1; },
+        [&] {
+            return shownChildren<QWidget>(*screen, QStringLiteral("productSalesRow")).size() == 1;
+        },
         3000));
-    EXPECT_TRUE(visible<QWidget>(*screen, QStringLiteral("productSalesPageBar")).isEmpty());
+    EXPECT_TRUE(shownChildren<QWidget>(*screen, QStringLiteral("productSalesPageBar")).isEmpty());
 }
 
 TEST(SalesTrendChart, BarsScaleAgainstTheBestDayOfTheWholeTrend)

@@ -14,6 +14,7 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
+#include "support/ledger_sync.h"
 #include "support/startup_fixture.h"
 
 #include "demo_sales.h"
@@ -41,15 +42,7 @@ protected:
     SalesScreensTest()
     {
         ledger.install(backend);
-        backend.on("POST", "/sync", [this](const RecordedRequest &request) {
-            const QJsonObject sale = QJsonDocument::fromJson(request.body).object();
-            const QString id = sale[QLatin1String("offlineSyncId")].toString();
-            const QString receipt = QStringLiteral("R-%1").arg(++_sent, 6, 10, QLatin1Char('0'));
-            ledger.recordSale(QString::fromUtf8(request.header("x-store-id").value_or("")), sale,
-                              receipt, id);
-            return FakeResponse::json(
-                QJsonDocument(QJsonObject{{"receiptNumber", receipt}, {"id", id}}).toJson(), 201);
-        });
+        sendSalesToLedger(backend, ledger);
     }
 
     // A cash sale of two teas and a biscuit rung up at the till.
@@ -129,7 +122,6 @@ protected:
     std::unique_ptr<SaleDetailScreen> detail;
 
 private:
-    int _sent = 0;
 };
 
 TEST_F(SalesScreensTest, ATillSaleShowsInTheHistoryAndItsReceiptAndAVoidIsFollowed)

@@ -223,13 +223,9 @@ void ActivityScreen::build()
     _feed = slot(column);
     column->addStretch();
 
-    if (_builtWidth < Breakpoints::large) {
-        _content = new AppRefreshIndicator(
-            _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->refresh(); },
-            scroll);
-    } else {
-        _content = scroll;
-    }
+    _content = refreshableWhenNarrow(
+        _builtWidth, _app.api->cache(),
+        [this]() -> QCoro::Task<void> { return _provider->refresh(); }, scroll);
     layout()->addWidget(_content);
     if (old) {
         old->hide();

@@ -206,22 +206,13 @@ void MarketPricesScreen::buildBody()
 
 QWidget *MarketPricesScreen::tableHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(12, 8, 12, 8);
-    const std::pair<const char *, int> columns[] = {
-        {"product.name", 3},          {"market.colCurrentCost", 2}, {"market.colNewCost", 2},
-        {"market.colCurrentSell", 2}, {"market.colNewSell", 2},     {"market.colMargin", 2}};
-    bool first = true;
-    for (const auto &[key, stretch] : columns) {
-        auto *label =
-            plainLabel(_app.translator->tr(QString::fromLatin1(key)).toUpper(), "bodySmall");
-        label->setProperty("muted", true);
-        label->setAlignment((first ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter);
-        row->addWidget(label, stretch);
-        first = false;
-    }
-    return header;
+    constexpr Qt::Alignment trailing = Qt::AlignTrailing;
+    return editTableHeader(*_app.translator, {{"product.name", 3},
+                                              {"market.colCurrentCost", 2, trailing},
+                                              {"market.colNewCost", 2, trailing},
+                                              {"market.colCurrentSell", 2, trailing},
+                                              {"market.colNewSell", 2, trailing},
+                                              {"market.colMargin", 2, trailing}});
 }
 
 QWidget *MarketPricesScreen::identity(const Product &product)
@@ -271,11 +262,8 @@ QWidget *MarketPricesScreen::priceInput(const Product &product, bool isCost, con
 QWidget *MarketPricesScreen::tableRow(const Product &product)
 {
     RowView view;
-    auto *frame = new QFrame;
-    frame->setProperty("editRow", true);
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(12);
+    QHBoxLayout *row = nullptr;
+    QFrame *frame = editTableRow(row);
     row->addWidget(identity(product), 3);
     const auto money = [this](double value) {
         auto *label = plainLabel(formatMoney(value, *_app.format));
@@ -313,11 +301,8 @@ QWidget *MarketPricesScreen::card(const Product &product)
 {
     RowView view;
     const Translator &translator = *_app.translator;
-    auto *frame = new QFrame;
-    frame->setProperty("editRow", true);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(10);
+    QVBoxLayout *column = nullptr;
+    QFrame *frame = editCard(column);
     auto *top = new QHBoxLayout;
     top->addWidget(identity(product), 1);
     view.margin = plainLabel(QString(), "bodySmall");

@@ -419,24 +419,12 @@ void PromotionsScreen::buildBody()
 
 QWidget *PromotionsScreen::tableHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(12, 8, 12, 8);
-    const Translator &translator = *_app.translator;
-    const std::pair<const char *, int> columns[] = {{"product.name", 4},   {"promo.colRegular", 2},
-                                                    {"promo.colPromo", 2}, {"promo.colDiscount", 2},
-                                                    {"promo.schedule", 3}, {nullptr, 1}};
-    int index = 0;
-    for (const auto &[key, stretch] : columns) {
-        auto *label = plainLabel(
-            key ? translator.tr(QString::fromLatin1(key)).toUpper() : QString(), "bodySmall");
-        label->setProperty("muted", true);
-        if (index >= 1 && index <= 2)
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(label, stretch);
-        ++index;
-    }
-    return header;
+    return editTableHeader(*_app.translator, {{"product.name", 4},
+                                              {"promo.colRegular", 2, Qt::AlignRight},
+                                              {"promo.colPromo", 2, Qt::AlignRight},
+                                              {"promo.colDiscount", 2},
+                                              {"promo.schedule", 3},
+                                              {nullptr, 1}});
 }
 
 QWidget *PromotionsScreen::identity(const Product &product, RowView &view)
@@ -528,11 +516,8 @@ QPushButton *PromotionsScreen::scheduleButton(const Product &product, RowView &v
 QWidget *PromotionsScreen::tableRow(const Product &product)
 {
     RowView view;
-    auto *frame = new QFrame;
-    frame->setProperty("editRow", true);
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(12);
+    QHBoxLayout *row = nullptr;
+    QFrame *frame = editTableRow(row);
     row->addWidget(identity(product, view), 4);
     view.regular = plainLabel(QString());
     view.regular->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -557,11 +542,8 @@ QWidget *PromotionsScreen::card(const Product &product)
 {
     RowView view;
     const Translator &translator = *_app.translator;
-    auto *frame = new QFrame;
-    frame->setProperty("editRow", true);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(10);
+    QVBoxLayout *column = nullptr;
+    QFrame *frame = editCard(column);
     auto *top = new QHBoxLayout;
     top->addWidget(identity(product, view), 1);
     top->addWidget(removeButton(product), 0, Qt::AlignTop);

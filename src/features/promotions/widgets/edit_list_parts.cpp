@@ -1,6 +1,10 @@
 #include "features/promotions/widgets/edit_list_parts.h"
 
+#include "core/i18n/translator.h"
+
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -31,6 +35,42 @@ void setChip(QLabel *label, const QString &text, QRgb colour)
                              .arg(ink.red())
                              .arg(ink.green())
                              .arg(ink.blue()));
+}
+
+QWidget *editTableHeader(const Translator &translator, std::initializer_list<EditColumn> columns)
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 8, 12, 8);
+    for (const EditColumn &column : columns) {
+        auto *label = plainLabel(
+            column.key ? translator.tr(QString::fromLatin1(column.key)).toUpper() : QString(),
+            "bodySmall");
+        label->setProperty("muted", true);
+        label->setAlignment(column.alignment | Qt::AlignVCenter);
+        row->addWidget(label, column.stretch);
+    }
+    return header;
+}
+
+QFrame *editTableRow(QHBoxLayout *&cells)
+{
+    auto *frame = new QFrame;
+    frame->setProperty("editRow", true);
+    cells = new QHBoxLayout(frame);
+    cells->setContentsMargins(12, 8, 12, 8);
+    cells->setSpacing(12);
+    return frame;
+}
+
+QFrame *editCard(QVBoxLayout *&parts)
+{
+    auto *frame = new QFrame;
+    frame->setProperty("editRow", true);
+    parts = new QVBoxLayout(frame);
+    parts->setContentsMargins(14, 12, 14, 12);
+    parts->setSpacing(10);
+    return frame;
 }
 
 KeptFocus::KeptFocus(QWidget *list, QVBoxLayout *layout)

@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QString>
 
+#include <initializer_list>
+
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -15,6 +19,22 @@ namespace corvanta {
 QLabel *plainLabel(const QString &text, const char *textStyle = nullptr);
 // A small tinted tag; hidden while its text is empty.
 void setChip(QLabel *label, const QString &text, QRgb colour);
+class Translator;
+
+// One column of an edit list's table header: its title's key (none for an untitled column),
+// its share of the width and where its title stands.
+struct EditColumn
+{
+    const char *key = nullptr;
+    int stretch = 1;
+    Qt::Alignment alignment = Qt::AlignLeading;
+};
+// The muted titles above an edit list's table rows.
+QWidget *editTableHeader(const Translator &translator, std::initializer_list<EditColumn> columns);
+// An edit list's row frame with its line of cells (a table row) or column of parts (a card).
+QFrame *editTableRow(QHBoxLayout *&cells);
+QFrame *editCard(QVBoxLayout *&parts);
+
 // Empties a list's layout to be filled again; the input that had the keyboard gets it back,
 // with its cursor, from the new rows once `restore` runs.
 class KeptFocus

@@ -315,13 +315,9 @@ void ReportsScreen::build()
     column->addWidget(body);
     column->addStretch();
 
-    if (windowWidth < Breakpoints::large) {
-        _content = new AppRefreshIndicator(
-            _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->fetchAll(); },
-            scroll);
-    } else {
-        _content = scroll;
-    }
+    _content = refreshableWhenNarrow(
+        windowWidth, _app.api->cache(),
+        [this]() -> QCoro::Task<void> { return _provider->fetchAll(); }, scroll);
     layout()->addWidget(_content);
     if (old) {
         old->hide();

@@ -207,6 +207,19 @@ QWidget *NewTicketSheet::categoryStep()
     return step;
 }
 
+QPushButton *NewTicketSheet::backLink()
+{
+    auto *link = new QPushButton(IconView::toIcon(layoutDirection() == Qt::RightToLeft
+                                                      ? AppIcons::chevronRight
+                                                      : AppIcons::chevronLeft,
+                                                  18, QColor(AppColors::primary)),
+                                 _app.translator->tr(QStringLiteral("support.back")));
+    link->setObjectName(QStringLiteral("newTicketBack"));
+    link->setProperty("variant", QStringLiteral("text"));
+    connect(link, &QPushButton::clicked, this, &NewTicketSheet::back);
+    return link;
+}
+
 QWidget *NewTicketSheet::subjectStep()
 {
     const Translator &translator = *_app.translator;
@@ -214,15 +227,7 @@ QWidget *NewTicketSheet::subjectStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *backLink = new QPushButton(IconView::toIcon(layoutDirection() == Qt::RightToLeft
-                                                          ? AppIcons::chevronRight
-                                                          : AppIcons::chevronLeft,
-                                                      18, QColor(AppColors::primary)),
-                                     translator.tr(QStringLiteral("support.back")));
-    backLink->setObjectName(QStringLiteral("newTicketBack"));
-    backLink->setProperty("variant", QStringLiteral("text"));
-    connect(backLink, &QPushButton::clicked, this, &NewTicketSheet::back);
-    column->addWidget(backLink, 0, Qt::AlignLeading);
+    column->addWidget(backLink(), 0, Qt::AlignLeading);
     column->addWidget(stepLabel(translator.tr(QStringLiteral("support.step2"))));
     for (const SupportTopic &topic : topicsForCategory(*_category)) {
         auto *tile = optionTile(translator.tr(topic.subjectKey()), QStringLiteral("newTicketTopic"),
@@ -242,15 +247,7 @@ QWidget *NewTicketSheet::bodyStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *backLink = new QPushButton(IconView::toIcon(layoutDirection() == Qt::RightToLeft
-                                                          ? AppIcons::chevronRight
-                                                          : AppIcons::chevronLeft,
-                                                      18, QColor(AppColors::primary)),
-                                     translator.tr(QStringLiteral("support.back")));
-    backLink->setObjectName(QStringLiteral("newTicketBack"));
-    backLink->setProperty("variant", QStringLiteral("text"));
-    connect(backLink, &QPushButton::clicked, this, &NewTicketSheet::back);
-    column->addWidget(backLink, 0, Qt::AlignLeading);
+    column->addWidget(backLink(), 0, Qt::AlignLeading);
 
     auto *subject = new QLabel(translator.tr(_topic->subjectKey()));
     subject->setObjectName(QStringLiteral("newTicketSubject"));

@@ -55,6 +55,8 @@ private:
     void showStep();
     QWidget *categoryStep();
     QWidget *subjectStep();
+    // Back to the step before.
+    QPushButton *backLink();
     QWidget *bodyStep();
     void bodyEdited();
 
