@@ -289,7 +289,8 @@ void SalesScreen::renderBody()
         dim->setOpacity(kReloadingOpacity);
         grid->setGraphicsEffect(dim);
     }
-    _body->addWidget(grid);
+    // The page below the cards takes what height is left; the cards stay under the header.
+    _body->addWidget(grid, 0, Qt::AlignTop);
     if (state.totalPages() > 1) {
         auto *pager = new PaginationBar(translator);
         pager->setObjectName(QStringLiteral("salesPager"));
