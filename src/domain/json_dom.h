@@ -1,10 +1,13 @@
 #pragma once
 
+#include "domain/json.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <simdjson.h>
 
+#include <optional>
 #include <string_view>
 
 // The parser under parseJson, for the readers that go from JSON text straight to records without
@@ -17,5 +20,13 @@ simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, s
 
 // A string of the text as parseJson makes it.
 QString text(std::string_view utf8);
+
+// The value as parseJson makes it.
+JsonValue value(simdjson::dom::element element);
+
+// The array under `key`, when the object's member of that name (its last one, as in the decoded
+// object) is an array; every other member goes into `others` as parseJson decodes it.
+std::optional<simdjson::dom::array> arrayAndOthers(simdjson::dom::object object,
+                                                   std::string_view key, JsonObject &others);
 
 } // namespace corvanta::json_dom
