@@ -178,10 +178,10 @@ CivilTime utcFields(Instant instant)
 
 std::optional<Instant> parseIsoInstant(QStringView text)
 {
-    CivilTime f;
-    qint64 offsetMinutes = 0;
-    if (readCommonForm(text.utf16(), size_t(text.size()), f, offsetMinutes))
-        return checkedInstant(f, offsetMinutes);
+    CivilTime common;
+    qint64 commonOffset = 0;
+    if (readCommonForm(text.utf16(), size_t(text.size()), common, commonOffset))
+        return checkedInstant(common, commonOffset);
 
     const QRegularExpressionMatch match = isoPattern().match(text);
     if (!match.hasMatch())
@@ -191,6 +191,7 @@ std::optional<Instant> parseIsoInstant(QStringView text)
         return captured.isEmpty() ? 0 : captured.toInt();
     };
 
+    CivilTime f;
     f.year = match.capturedView(1).toLongLong();
     f.month = number(2);
     f.day = number(3);
@@ -203,6 +204,7 @@ std::optional<Instant> parseIsoInstant(QStringView text)
         const QString micros = fraction.left(6).toString().leftJustified(6, QLatin1Char('0'));
         f.microsecond = micros.toInt();
     }
+    qint64 offsetMinutes = 0;
     if (match.hasCaptured(9)) {
         const int sign = match.capturedView(9) == u"-" ? -1 : 1;
         offsetMinutes = sign * (qint64(number(10)) * 60 + number(11));
