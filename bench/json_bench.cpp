@@ -237,11 +237,28 @@ void BM_ReadPage_ProductFromJsonText(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
+// Whether the reader of the text gives the very products that the JSON model gives.
+bool readsAsTheJsonModel(const CatalogPage &read, const QByteArray &bytes)
+{
+    const QList<JsonObject> data = JsonReader::objects(parseJson(bytes).toMap(), "data");
+    if (data.size() != read.items.size())
+        return false;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (toJsonBytes(read.items[i].toJson()) != toJsonBytes(Product::fromJson(data[i]).toJson()))
+            return false;
+    }
+    return true;
+}
+
 // The catalogue's reader of a page, one pass over the text into products, as a page of GET
 // "/products" reaches the client.
 void BM_ReadPage_CatalogPageFromJson(benchmark::State &state)
 {
     const QByteArray &bytes = page(); // built before the clock starts
+    if (!readsAsTheJsonModel(catalogPageFromJson(bytes), bytes)) {
+        state.SkipWithError("the page reads otherwise than through the JSON model");
+        return;
+    }
     for (auto _ : state) {
         const CatalogPage read = catalogPageFromJson(bytes);
         benchmark::DoNotOptimize(read.items.constData());
@@ -283,6 +300,17 @@ void BM_ReadDelta_ParseJson(benchmark::State &state)
 void BM_ReadDelta_DeltaPageFromJson(benchmark::State &state)
 {
     const QByteArray &bytes = deltaPage(); // built before the clock starts
+    const DeltaPage checked = deltaPageFromJson(bytes);
+    const JsonObject decoded = parseJson(bytes).toMap();
+    JsonArray changed;
+    for (const JsonObject &product : checked.changed)
+        changed.append(product);
+    // Written out, so that key order and 12 against 12.0 count.
+    if (toJsonBytes(decoded.value(QLatin1String("changed"))) != toJsonBytes(changed) ||
+        JsonReader::stringsOrNull(decoded, "deletedIds") != checked.deletedIds) {
+        state.SkipWithError("the change feed reads otherwise than through the JSON model");
+        return;
+    }
     for (auto _ : state) {
         const DeltaPage read = deltaPageFromJson(bytes);
         benchmark::DoNotOptimize(read.changed.constData());
