@@ -224,16 +224,16 @@ std::optional<QByteArray> widenBigIntegers(const QByteArray &bytes)
     return widened ? std::optional(out) : std::nullopt;
 }
 
-// One parser per thread: it keeps its buffers between documents.
-simdjson::dom::parser &documentParser()
-{
-    thread_local simdjson::dom::parser parser;
-    return parser;
-}
-
 } // namespace
 
 namespace json_dom {
+
+simdjson::dom::parser &documentParser()
+{
+    // One per thread: it keeps its buffers between documents.
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
 
 simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, size_t size)
 {
@@ -278,12 +278,13 @@ std::optional<simdjson::dom::array> arrayAndOthers(simdjson::dom::object object,
 
 JsonValue parseJson(const QByteArray &bytes)
 {
-    return fromElement(json_dom::parse(documentParser(), bytes.constData(), size_t(bytes.size())));
+    simdjson::dom::parser &parser = json_dom::documentParser();
+    return fromElement(json_dom::parse(parser, bytes.constData(), size_t(bytes.size())));
 }
 
 void checkJson(QByteArrayView bytes)
 {
-    json_dom::parse(documentParser(), bytes.data(), size_t(bytes.size()));
+    json_dom::parse(json_dom::documentParser(), bytes.data(), size_t(bytes.size()));
 }
 
 QByteArray toJsonBytes(const JsonValue &value)

@@ -14,6 +14,11 @@
 // the JsonValue model in between. Only the domain layer sees the parser.
 namespace corvanta::json_dom {
 
+// The parser of parseJson, for the readers of large documents, so that the thread keeps the
+// buffers of one large document only. Its elements live until the next parse, so a reader may
+// not parse again while it holds one.
+simdjson::dom::parser &documentParser();
+
 // Parses as parseJson does (integers beyond 64 bits read as doubles) and raises the same
 // JsonSyntaxError. The element lives in the parser until its next parse.
 simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, size_t size);

@@ -7,9 +7,8 @@ namespace corvanta {
 std::optional<JsonList<JsonObject>> objectListFromJsonText(QByteArrayView text,
                                                            std::string_view key)
 {
-    // A parser of its own, which keeps its buffers between lists.
-    thread_local simdjson::dom::parser parser;
-    const simdjson::dom::element root = json_dom::parse(parser, text.data(), size_t(text.size()));
+    const simdjson::dom::element root =
+        json_dom::parse(json_dom::documentParser(), text.data(), size_t(text.size()));
     if (root.type() != simdjson::dom::element_type::OBJECT)
         return std::nullopt;
     JsonList<JsonObject> list;

@@ -292,9 +292,8 @@ Product productFromJsonText(QByteArrayView text)
 
 std::optional<JsonList<Product>> productListFromJsonText(QByteArrayView text, std::string_view key)
 {
-    // A parser of its own: a list's buffers are far larger than a product's.
-    thread_local simdjson::dom::parser parser;
-    const element root = json_dom::parse(parser, text.data(), size_t(text.size()));
+    const element root =
+        json_dom::parse(json_dom::documentParser(), text.data(), size_t(text.size()));
     if (root.type() != element_type::OBJECT)
         return std::nullopt;
     JsonList<Product> list;
