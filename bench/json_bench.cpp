@@ -1,7 +1,9 @@
 // Reading a page of 20,000 products: the project's JSON layer (parseJson + JsonReader) against
 // Qt's JSON classes over the same bytes. Both sides read every field into the same local struct
-// and read dates with the same ISO-8601 reader, so the difference is the JSON layer.
+// and read dates with the same ISO-8601 reader, so the difference is the JSON layer. Then the
+// catalogue's own readers of the text, for that page and for a change feed of 100,000 products.
 
+#include "core/offline/catalog_page_json.h"
 #include "core/offline/json_array_text.h"
 #include "domain/instant.h"
 #include "domain/json.h"
@@ -22,6 +24,7 @@ using namespace corvanta;
 namespace {
 
 constexpr int kProducts = 20000;
+constexpr int kChangedProducts = 100000;
 
 struct ProductFields
 {
@@ -49,10 +52,11 @@ struct ProductFields
     std::optional<QString> imageUrl;
 };
 
-QByteArray productPage()
+// The products as the backend writes them, comma-separated.
+QByteArray productList(int count)
 {
-    QByteArray page = "{\"data\":[";
-    for (int i = 0; i < kProducts; ++i) {
+    QByteArray page;
+    for (int i = 0; i < count; ++i) {
         if (i > 0)
             page += ',';
         const bool promo = i % 5 == 0;
@@ -87,14 +91,28 @@ QByteArray productPage()
                                 : QStringLiteral("null"))
                 .toUtf8();
     }
-    page += QByteArray("],\"total\":") + QByteArray::number(kProducts) +
-            ",\"page\":1,\"limit\":20000,\"totalPages\":1}";
     return page;
 }
 
 const QByteArray &page()
 {
-    static const QByteArray bytes = productPage();
+    static const QByteArray bytes = "{\"data\":[" + productList(kProducts) +
+                                    "],\"total\":" + QByteArray::number(kProducts) +
+                                    ",\"page\":1,\"limit\":20000,\"totalPages\":1}";
+    return bytes;
+}
+
+// A change feed's answer: every product changed, and as many deleted.
+const QByteArray &deltaPage()
+{
+    static const QByteArray bytes = [] {
+        QByteArray deleted;
+        for (int i = 0; i < kChangedProducts; ++i)
+            deleted += (i > 0 ? ",\"gone-" : "\"gone-") + QByteArray::number(i) + '"';
+        return "{\"changed\":[" + productList(kChangedProducts) + "],\"deletedIds\":[" + deleted +
+               "],\"cursor\":{\"updatedAt\":\"2025-03-28T17:45:12.345678Z\",\"id\":\"prod-9\"},"
+               "\"hasMore\":false}";
+    }();
     return bytes;
 }
 
@@ -219,6 +237,87 @@ void BM_ReadPage_ProductFromJsonText(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
+// Whether the reader of the text gives the very products that the JSON model gives.
+bool readsAsTheJsonModel(const CatalogPage &read, const QByteArray &bytes)
+{
+    const QList<JsonObject> data = JsonReader::objects(parseJson(bytes).toMap(), "data");
+    if (data.size() != read.items.size())
+        return false;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (toJsonBytes(read.items[i].toJson()) != toJsonBytes(Product::fromJson(data[i]).toJson()))
+            return false;
+    }
+    return true;
+}
+
+// The catalogue's reader of a page, one pass over the text into products, as a page of GET
+// "/products" reaches the client.
+void BM_ReadPage_CatalogPageFromJson(benchmark::State &state)
+{
+    const QByteArray &bytes = page(); // built before the clock starts
+    if (!readsAsTheJsonModel(catalogPageFromJson(bytes), bytes)) {
+        state.SkipWithError("the page reads otherwise than through the JSON model");
+        return;
+    }
+    for (auto _ : state) {
+        const CatalogPage read = catalogPageFromJson(bytes);
+        benchmark::DoNotOptimize(read.items.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+// The check the HTTP client makes of a JSON body that it hands on as bytes.
+void BM_ReadPage_CheckJsonOnly(benchmark::State &state)
+{
+    const QByteArray &bytes = page();
+    for (auto _ : state)
+        checkJson(bytes);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+// A change feed's answer through the JSON model, as the refresh read it before.
+void BM_ReadDelta_ParseJson(benchmark::State &state)
+{
+    const QByteArray &bytes = deltaPage(); // built before the clock starts
+    for (auto _ : state) {
+        const JsonObject answer = parseJson(bytes).toMap();
+        QList<JsonObject> changed;
+        for (const JsonValue &product : answer.value(QLatin1String("changed")).toArray()) {
+            if (product.isMap())
+                changed.append(product.toMap());
+        }
+        QStringList deletedIds;
+        for (const JsonValue &id : answer.value(QLatin1String("deletedIds")).toArray()) {
+            if (id.isString())
+                deletedIds.append(id.toString());
+        }
+        benchmark::DoNotOptimize(changed.constData());
+        benchmark::DoNotOptimize(deletedIds.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+void BM_ReadDelta_DeltaPageFromJson(benchmark::State &state)
+{
+    const QByteArray &bytes = deltaPage(); // built before the clock starts
+    const DeltaPage checked = deltaPageFromJson(bytes);
+    const JsonObject decoded = parseJson(bytes).toMap();
+    JsonArray changed;
+    for (const JsonObject &product : checked.changed)
+        changed.append(product);
+    // Written out, so that key order and 12 against 12.0 count.
+    if (toJsonBytes(decoded.value(QLatin1String("changed"))) != toJsonBytes(changed) ||
+        JsonReader::stringsOrNull(decoded, "deletedIds") != checked.deletedIds) {
+        state.SkipWithError("the change feed reads otherwise than through the JSON model");
+        return;
+    }
+    for (auto _ : state) {
+        const DeltaPage read = deltaPageFromJson(bytes);
+        benchmark::DoNotOptimize(read.changed.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
 // The decoding step alone, without reading fields.
 void BM_DecodeOnly_ParseJson(benchmark::State &state)
 {
@@ -239,5 +338,9 @@ void BM_DecodeOnly_QJsonDocument(benchmark::State &state)
 BENCHMARK(BM_ReadPage_ParseJsonAndJsonReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPage_QJsonDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPage_ProductFromJsonText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPage_CatalogPageFromJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPage_CheckJsonOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDelta_ParseJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDelta_DeltaPageFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly_ParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly_QJsonDocument)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,94 @@ const QRegularExpression &isoPattern()
     return pattern;
 }
 
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The two digits at `p`, which the caller has checked.
+template <typename Char>
+int twoDigits(const Char *p)
+{
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+// The form the backend writes, read without the regular expression: "2024-03-05", optionally
+// followed by "T" or a blank and "10:20:30", a fraction after "." and a zone of "Z", "z", "+06"
+// or "+06:00". False for every other text, which the regular expression then reads; for these
+// the expression splits the digits in the one way this does. Non-ASCII code units never match.
+template <typename Char>
+bool readCommonForm(const Char *text, size_t size, CivilTime &f, qint64 &offsetMinutes)
+{
+    const auto digitsAt = [text, size](size_t at, size_t count) {
+        if (at + count > size)
+            return false;
+        for (size_t i = at; i < at + count; ++i) {
+            if (!isDigit(char16_t(text[i])))
+                return false;
+        }
+        return true;
+    };
+    if (size < 10 || !digitsAt(0, 4) || text[4] != '-' || !digitsAt(5, 2) || text[7] != '-'
+        || !digitsAt(8, 2))
+        return false;
+    f.year = twoDigits(text) * 100 + twoDigits(text + 2);
+    f.month = twoDigits(text + 5);
+    f.day = twoDigits(text + 8);
+    if (size == 10)
+        return true;
+    if ((text[10] != 'T' && text[10] != ' ') || size < 19 || !digitsAt(11, 2) || text[13] != ':'
+        || !digitsAt(14, 2) || text[16] != ':' || !digitsAt(17, 2))
+        return false;
+    f.hour = twoDigits(text + 11);
+    f.minute = twoDigits(text + 14);
+    f.second = twoDigits(text + 17);
+    size_t at = 19;
+    if (at < size && text[at] == '.') {
+        const size_t first = ++at;
+        int micros = 0;
+        while (at < size && isDigit(char16_t(text[at]))) {
+            // Digits beyond microseconds are cut, not rounded.
+            if (at - first < 6)
+                micros = micros * 10 + (text[at] - '0');
+            ++at;
+        }
+        if (at == first)
+            return false;
+        for (size_t count = at - first; count < 6; ++count)
+            micros *= 10;
+        f.microsecond = micros;
+    }
+    if (at == size)
+        return true;
+    if (text[at] == 'Z' || text[at] == 'z')
+        return at + 1 == size;
+    if (text[at] != '+' && text[at] != '-')
+        return false;
+    const int sign = text[at] == '-' ? -1 : 1;
+    if (!digitsAt(at + 1, 2))
+        return false;
+    int minutes = twoDigits(text + at + 1) * 60;
+    if (at + 3 < size) {
+        if (at + 6 != size || text[at + 3] != ':' || !digitsAt(at + 4, 2))
+            return false;
+        minutes += twoDigits(text + at + 4);
+    }
+    offsetMinutes = sign * qint64(minutes);
+    return true;
+}
+
+// The instant of fields read from a text, unless they name no time or one beyond the range.
+std::optional<Instant> checkedInstant(const CivilTime &f, qint64 offsetMinutes)
+{
+    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > daysInMonth(f.year, f.month)
+        || f.hour > 23 || f.minute > 59 || f.second > 59)
+        return std::nullopt;
+    if (std::abs(daysFromCivil(f.year, f.month, f.day)) > kMaxDays)
+        return std::nullopt;
+    return instantFromUtcFields(f) - std::chrono::minutes(offsetMinutes);
+}
+
 } // namespace
 
 qint64 daysFromCivil(qint64 year, int month, int day)
@@ -90,6 +178,11 @@ CivilTime utcFields(Instant instant)
 
 std::optional<Instant> parseIsoInstant(QStringView text)
 {
+    CivilTime common;
+    qint64 commonOffset = 0;
+    if (readCommonForm(text.utf16(), size_t(text.size()), common, commonOffset))
+        return checkedInstant(common, commonOffset);
+
     const QRegularExpressionMatch match = isoPattern().match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -116,14 +209,16 @@ std::optional<Instant> parseIsoInstant(QStringView text)
         const int sign = match.capturedView(9) == u"-" ? -1 : 1;
         offsetMinutes = sign * (qint64(number(10)) * 60 + number(11));
     }
+    return checkedInstant(f, offsetMinutes);
+}
 
-    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > daysInMonth(f.year, f.month)
-        || f.hour > 23 || f.minute > 59 || f.second > 59)
+std::optional<Instant> parseCommonIsoInstant(std::string_view text)
+{
+    CivilTime f;
+    qint64 offsetMinutes = 0;
+    if (!readCommonForm(text.data(), text.size(), f, offsetMinutes))
         return std::nullopt;
-    if (std::abs(daysFromCivil(f.year, f.month, f.day)) > kMaxDays)
-        return std::nullopt;
-
-    return instantFromUtcFields(f) - std::chrono::minutes(offsetMinutes);
+    return checkedInstant(f, offsetMinutes);
 }
 
 QString isoUtcString(Instant instant)

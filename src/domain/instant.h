@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 namespace corvanta {
 
@@ -40,6 +41,10 @@ CivilTime utcFields(Instant instant);
 // optional zone ("Z", or a sign with hours and optional minutes), an optional blank before it.
 // A text without a zone is read as UTC. Gives nothing for any other text or an impossible date.
 std::optional<Instant> parseIsoInstant(QStringView text);
+// The same reading of the form the backend writes ("2024-03-05", "2024-03-05T10:20:30.123Z",
+// "2024-03-05T10:20:30+06:00"), for readers that hold the UTF-8 text. Nothing for a text in any
+// other form as well: those need parseIsoInstant.
+std::optional<Instant> parseCommonIsoInstant(std::string_view text);
 
 // "2024-03-05T10:20:30.000Z"; microseconds are added when the instant has any
 // ("2024-03-05T10:20:30.123456Z"). Years outside 0..9999 are written with a sign and six digits.

@@ -28,12 +28,22 @@ QLatin1String latin1(std::string_view text)
 }
 
 // QString::fromUtf8 drops a leading byte-order mark, but inside a JSON text U+FEFF is a character
-// like any other: "\uFEFFid" is not the key "id".
+// like any other: "\uFEFFid" is not the key "id". The parser has checked the UTF-8.
 QString utf16(std::string_view text)
 {
+    if (!text.starts_with("\xEF\xBB\xBF"))
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
                                                      QStringDecoder::Flag::Stateless);
     return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+void insertMember(JsonObject &object, std::string_view key, JsonValue value)
+{
+    if (isAscii(key))
+        object.insert(latin1(key), std::move(value));
+    else
+        object.insert(utf16(key), std::move(value));
 }
 
 JsonValue fromElement(simdjson::dom::element element)
@@ -43,13 +53,8 @@ JsonValue fromElement(simdjson::dom::element element)
     case element_type::OBJECT: {
         JsonObject object;
         const simdjson::dom::object fields = element.get_object().value_unsafe();
-        for (auto field : fields) {
-            const std::string_view key = field.key;
-            if (isAscii(key))
-                object.insert(latin1(key), fromElement(field.value));
-            else
-                object.insert(utf16(key), fromElement(field.value));
-        }
+        for (auto field : fields)
+            insertMember(object, field.key, fromElement(field.value));
         return object;
     }
     case element_type::ARRAY: {
@@ -223,6 +228,13 @@ std::optional<QByteArray> widenBigIntegers(const QByteArray &bytes)
 
 namespace json_dom {
 
+simdjson::dom::parser &documentParser()
+{
+    // One per thread: it keeps its buffers between documents.
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
 simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, size_t size)
 {
     simdjson::dom::element root;
@@ -239,16 +251,40 @@ simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, s
 
 QString text(std::string_view utf8)
 {
-    return isAscii(utf8) ? QString(latin1(utf8)) : utf16(utf8);
+    return utf16(utf8);
+}
+
+JsonValue value(simdjson::dom::element element)
+{
+    return fromElement(element);
+}
+
+std::optional<simdjson::dom::array> arrayAndOthers(simdjson::dom::object object,
+                                                   std::string_view key, JsonObject &others)
+{
+    std::optional<simdjson::dom::element> list;
+    for (auto field : object) {
+        if (field.key == key)
+            list = field.value;
+        else
+            insertMember(others, field.key, fromElement(field.value));
+    }
+    if (!list || list->type() != simdjson::dom::element_type::ARRAY)
+        return std::nullopt;
+    return list->get_array().value_unsafe();
 }
 
 } // namespace json_dom
 
 JsonValue parseJson(const QByteArray &bytes)
 {
-    // One parser per thread: it keeps its buffers between documents.
-    thread_local simdjson::dom::parser parser;
+    simdjson::dom::parser &parser = json_dom::documentParser();
     return fromElement(json_dom::parse(parser, bytes.constData(), size_t(bytes.size())));
+}
+
+void checkJson(QByteArrayView bytes)
+{
+    json_dom::parse(json_dom::documentParser(), bytes.data(), size_t(bytes.size()));
 }
 
 QByteArray toJsonBytes(const JsonValue &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -27,6 +28,8 @@ public:
 // Decodes JSON text. Integers that fit in 64 signed bits stay integers; every other number is a
 // double, integers of any length included. A number beyond the range of doubles is refused.
 JsonValue parseJson(const QByteArray &bytes);
+// Raises what parseJson raises for the bytes, without decoding them.
+void checkJson(QByteArrayView bytes);
 
 // Encodes compact JSON, keys in insertion order. Doubles are written in their shortest
 // round-trip form, and whole doubles keep ".0". Refuses non-finite numbers: JSON has none.

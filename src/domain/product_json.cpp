@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace corvanta {
 
@@ -126,14 +128,62 @@ T orUnusual(const std::optional<T> &value)
     return *value;
 }
 
-std::optional<QString> stringOrNull(const Fields &fields, Field field)
+// The texts that repeat across the products of one list (the store, units, categories, brands),
+// made once and shared by the products that carry them.
+class SharedTexts
+{
+public:
+    QString text(std::string_view utf8)
+    {
+        if (const auto found = _texts.find(utf8); found != _texts.end())
+            return found->second;
+        QString made = json_dom::text(utf8);
+        // A list of texts that all differ must not keep each twice.
+        if (_texts.size() < kMaxTexts)
+            _texts.emplace(std::string(utf8), made);
+        return made;
+    }
+
+private:
+    static constexpr size_t kMaxTexts = 4096;
+
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> _texts;
+};
+
+std::optional<std::string_view> utf8OrNull(const Fields &fields, Field field)
 {
     const std::optional<element> value = fields[field];
     if (!value)
         return std::nullopt;
     if (value->type() != element_type::STRING)
         throw Unusual{};
-    return json_dom::text(value->get_string().value_unsafe());
+    return value->get_string().value_unsafe();
+}
+
+std::optional<QString> stringOrNull(const Fields &fields, Field field)
+{
+    const std::optional<std::string_view> utf8 = utf8OrNull(fields, field);
+    if (!utf8)
+        return std::nullopt;
+    return json_dom::text(*utf8);
+}
+
+std::optional<QString> sharedOrNull(const Fields &fields, Field field, SharedTexts *shared)
+{
+    if (!shared)
+        return stringOrNull(fields, field);
+    const std::optional<std::string_view> utf8 = utf8OrNull(fields, field);
+    if (!utf8)
+        return std::nullopt;
+    return shared->text(*utf8);
 }
 
 std::optional<double> numberOrNull(const Fields &fields, Field field)
@@ -181,22 +231,24 @@ bool flag(const Fields &fields, Field field)
 
 std::optional<Instant> dateOrNull(const Fields &fields, Field field)
 {
-    const std::optional<QString> text = stringOrNull(fields, field);
-    if (!text)
+    const std::optional<std::string_view> utf8 = utf8OrNull(fields, field);
+    if (!utf8)
         return std::nullopt;
-    return orUnusual(parseIsoInstant(*text));
+    if (const std::optional<Instant> common = parseCommonIsoInstant(*utf8))
+        return common;
+    return orUnusual(parseIsoInstant(json_dom::text(*utf8)));
 }
 
-Product read(const Fields &fields)
+Product read(const Fields &fields, SharedTexts *shared)
 {
     Product product;
     product.id = orUnusual(stringOrNull(fields, kId));
-    product.storeId = orUnusual(stringOrNull(fields, kStoreId));
+    product.storeId = orUnusual(sharedOrNull(fields, kStoreId, shared));
     product.name = orUnusual(stringOrNull(fields, kName));
     product.sku = orUnusual(stringOrNull(fields, kSku));
     product.barcode = stringOrNull(fields, kBarcode);
-    product.category = stringOrNull(fields, kCategory);
-    product.brand = stringOrNull(fields, kBrand);
+    product.category = sharedOrNull(fields, kCategory, shared);
+    product.brand = sharedOrNull(fields, kBrand, shared);
     product.costPrice = orUnusual(numberOrNull(fields, kCostPrice));
     product.sellingPrice = orUnusual(numberOrNull(fields, kSellingPrice));
     product.promoPrice = numberOrNull(fields, kPromoPrice);
@@ -204,7 +256,7 @@ Product read(const Fields &fields)
     product.promoEndsAt = dateOrNull(fields, kPromoEndsAt);
     product.stock = numberOrNull(fields, kStock).value_or(0.0);
     product.lowStockThreshold = integerOrNull(fields, kLowStockThreshold).value_or(0);
-    product.unit = orUnusual(stringOrNull(fields, kUnit));
+    product.unit = orUnusual(sharedOrNull(fields, kUnit, shared));
     product.isActive = flag(fields, kIsActive);
     product.createdAt = orUnusual(dateOrNull(fields, kCreatedAt));
     product.updatedAt = orUnusual(dateOrNull(fields, kUpdatedAt));
@@ -215,12 +267,15 @@ Product read(const Fields &fields)
     return product;
 }
 
-Product readThroughJsonModel(QByteArrayView text)
+// Read from the element where its values take the common forms, else by Product::fromJson over
+// the decoded object, so that loose forms and every failure come out as it has them.
+Product productOf(element object, SharedTexts *shared)
 {
-    const JsonValue value = parseJson(QByteArray::fromRawData(text.data(), text.size()));
-    if (!value.isMap())
-        throw MalformedResponseException(QStringLiteral("a product is not an object"));
-    return Product::fromJson(value.toMap());
+    try {
+        return read(Fields(object.get_object().value_unsafe()), shared);
+    } catch (const Unusual &) {
+    }
+    return Product::fromJson(json_dom::value(object).toMap());
 }
 
 } // namespace
@@ -230,13 +285,28 @@ Product productFromJsonText(QByteArrayView text)
     // One parser per thread: it keeps its buffers between products.
     thread_local simdjson::dom::parser parser;
     const element root = json_dom::parse(parser, text.data(), size_t(text.size()));
-    if (root.type() == element_type::OBJECT) {
-        try {
-            return read(Fields(root.get_object().value_unsafe()));
-        } catch (const Unusual &) {
-        }
+    if (root.type() != element_type::OBJECT)
+        throw MalformedResponseException(QStringLiteral("a product is not an object"));
+    return productOf(root, nullptr);
+}
+
+std::optional<JsonList<Product>> productListFromJsonText(QByteArrayView text, std::string_view key)
+{
+    const element root =
+        json_dom::parse(json_dom::documentParser(), text.data(), size_t(text.size()));
+    if (root.type() != element_type::OBJECT)
+        return std::nullopt;
+    JsonList<Product> list;
+    const auto items = json_dom::arrayAndOthers(root.get_object().value_unsafe(), key, list.others);
+    if (!items)
+        return list;
+    list.records.reserve(qsizetype(items->size()));
+    SharedTexts shared;
+    for (const element item : *items) {
+        if (item.type() == element_type::OBJECT)
+            list.records.append(productOf(item, &shared));
     }
-    return readThroughJsonModel(text);
+    return list;
 }
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/json_list.h"
 #include "domain/product.h"
 
 #include <QByteArrayView>
@@ -11,5 +12,11 @@ namespace corvanta {
 // JsonSyntaxError for a text that is not JSON, MalformedResponseException for one that is not an
 // object or holds a field Product::fromJson refuses.
 Product productFromJsonText(QByteArrayView text);
+
+// The products of the array `key` of a JSON object text, in one pass over it, with the texts that
+// repeat from product to product shared. The products are those that Product::fromJson gives for
+// the array's objects, and the first one it refuses fails the whole list the same way. Nothing when
+// the text is JSON but no object; JsonSyntaxError when it is not JSON.
+std::optional<JsonList<Product>> productListFromJsonText(QByteArrayView text, std::string_view key);
 
 } // namespace corvanta

@@ -118,6 +118,14 @@ TEST(JsonReader, Dates)
         std::optional<Instant> want;
     } cases[] = {
         {"2024-03-05T10:20:30", utc(2024, 3, 5, 10, 20, 30)},
+        {"2024-03-05 10:20:30.5-01", utc(2024, 3, 5, 11, 20, 30, 500000)},
+        {"2024-03-05T10:20:30.000001z", utc(2024, 3, 5, 10, 20, 30, 1)},
+        {"2024-03-05T10:20:30.", std::nullopt},
+        {"2024-03-05T10:20:30+06:0", std::nullopt},
+        {"2024-03-05T10:20:30Zx", std::nullopt},
+        {"2024-03-05T10:20:60Z", std::nullopt},
+        {"2023-02-29", std::nullopt},
+        {"2024-02-29", utc(2024, 2, 29)},
         {"2024-03-05T10:20:30+06:00", utc(2024, 3, 5, 4, 20, 30)},
         {"2024-03-05T10:20:30-0130", utc(2024, 3, 5, 11, 50, 30)},
         {"2024-03-05T10:20:30 Z", utc(2024, 3, 5, 10, 20, 30)},
@@ -147,6 +155,24 @@ TEST(JsonReader, Dates)
     const Instant fallback = utc(2000, 1, 1);
     EXPECT_EQ(JsonReader::date(object("{}"), "at", fallback), fallback);
     EXPECT_EQ(JsonReader::dateOrNull(object(R"({"at":null})"), "at"), std::nullopt);
+}
+
+// The short way for UTF-8 texts reads only the backend's forms, and reads them as the full grammar.
+TEST(JsonReader, CommonDatesReadAsTheFullGrammarReadsThem)
+{
+    for (const char *text : {"2024-03-05", "2024-03-05T10:20:30", "2024-03-05T10:20:30.123Z",
+                             "2024-03-05 10:20:30.1234567z", "2024-03-05T10:20:30+06:00",
+                             "2024-03-05T10:20:30.5-01", "1969-12-31T23:59:59.999999Z"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(parseCommonIsoInstant(text).has_value());
+        EXPECT_EQ(parseCommonIsoInstant(text), parseIsoInstant(QString::fromUtf8(text)));
+    }
+    for (const char *text : {"20240305", "2024-03-05T10:20", "2024-03-05T10:20:30 Z",
+                             "2024-03-05T10:20:30+0600", "+012024-01-01", "2024-03-05\n",
+                             "2024-02-30", "2024-03-05T10:20:30.Z", "\u0662024-03-05"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseCommonIsoInstant(text), std::nullopt);
+    }
 }
 
 TEST(JsonReader, IsoStringsRoundTrip)

@@ -17,6 +17,7 @@ ApiResponse ApiCacheEntry::toResponse(bool isFromExpiredCache) const
     response.statusCode = statusCode;
     response.headers = headers;
     response.data = data;
+    response.jsonBytes = jsonBytes;
     response.isFromCache = !isFromExpiredCache;
     response.isFromExpiredCache = isFromExpiredCache;
     return response;
@@ -57,12 +58,17 @@ ApiCacheManager::getEntry(const QString &key, std::optional<std::chrono::microse
 void ApiCacheManager::putResponse(const QString &key, const ApiResponse &response,
                                   const std::optional<QString> &storeId)
 {
-    if (response.statusCode != 200 || response.data.isNull() || response.data.isUndefined())
+    const bool decoded = !response.data.isNull() && !response.data.isUndefined();
+    if (response.statusCode != 200 || (!decoded && response.jsonBytes.isEmpty()))
         return;
     if (const auto found = _index.constFind(key); found != _index.constEnd())
         erase(*found);
-    ApiCacheEntry entry{response.data, response.headers, response.statusCode,
-                        _clock.now(),  storeId,          false};
+    ApiCacheEntry entry{.data = response.data,
+                        .jsonBytes = response.jsonBytes,
+                        .headers = response.headers,
+                        .statusCode = response.statusCode,
+                        .storedAt = _clock.now(),
+                        .storeId = storeId};
     _order.emplace_back(key, std::move(entry));
     _index.insert(key, std::prev(_order.end()));
     while (_order.size() > size_t(kMaxEntries))

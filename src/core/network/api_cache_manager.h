@@ -22,6 +22,7 @@ class Clock;
 struct ApiCacheEntry
 {
     JsonValue data;
+    QByteArray jsonBytes;
     HttpHeaders headers;
     int statusCode = 200;
     Instant storedAt;
@@ -56,8 +57,8 @@ public:
     // one does (a stale or old entry stays where it is).
     std::optional<ApiCacheEntry> getEntry(const QString &key,
                                           std::optional<std::chrono::microseconds> freshness);
-    // Keeps a 200 answer with a body as the newest entry, evicting the least recently used ones
-    // beyond the limit; any other answer is not kept.
+    // Keeps a 200 answer with a body (decoded or as bytes) as the newest entry, evicting the least
+    // recently used ones beyond the limit; any other answer is not kept.
     void putResponse(const QString &key, const ApiResponse &response,
                      const std::optional<QString> &storeId);
 

@@ -109,7 +109,11 @@ struct ApiClient::Request
     bool isGet() const { return method == HttpMethod::Get; }
     QString key() const
     {
-        return cacheKey.isEmpty() ? ApiCacheManager::cacheKey(headers, url) : cacheKey;
+        if (!cacheKey.isEmpty())
+            return cacheKey;
+        // Each form of the answer is kept and shared apart: a caller gets the form it asked for.
+        const QString key = ApiCacheManager::cacheKey(headers, url);
+        return options.keepJsonBytes ? QStringLiteral("bytes_") + key : key;
     }
     std::optional<QString> storeId() const
     {
@@ -230,8 +234,10 @@ QCoro::Task<ApiResponse> ApiClient::execute(Request request)
     try {
         const QByteArray verb = verbOf(request.method);
         const TransferTimeouts timeouts = request.options.timeouts.value_or(_settings.timeouts);
+        const JsonBody jsonBody =
+            request.options.keepJsonBytes ? JsonBody::bytes : JsonBody::decoded;
         response = co_await transfer(&_manager, networkRequest, verb, request.body, timeouts,
-                                     request.options.cancelToken);
+                                     request.options.cancelToken, jsonBody);
     } catch (const ApiException &error) {
         failure = error;
     }

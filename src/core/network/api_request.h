@@ -41,6 +41,10 @@ struct ApiRequestOptions
     // GET only: how old a cached answer may be to be served; 120 s when not given.
     std::optional<std::chrono::milliseconds> staleTime{};
     std::optional<CancelToken> cancelToken{};
+    // The body of a successful JSON answer comes as its bytes in ApiResponse::jsonBytes, checked
+    // to be JSON but not decoded, for callers that read large answers straight into records.
+    // Cached apart from the decoded answers of the same request.
+    bool keepJsonBytes = false;
 };
 
 // The security PIN the backend asked for: none given, a wrong one given, or none set up yet.

@@ -22,13 +22,15 @@ void setHeader(HttpHeaders &headers, const QByteArray &name, const QByteArray &v
 bool hasHeader(const HttpHeaders &headers, QByteArrayView name);
 
 // An answer of the backend. `data` is the decoded body: JSON when the answer says it is JSON,
-// otherwise its text, and null when the body is empty. Copies are independent: changing one
-// answer's data never changes the cache or another caller's answer.
+// otherwise its text, and null when the body is empty or kept in `jsonBytes`. Copies are
+// independent: changing one answer's data never changes the cache or another caller's answer.
 struct ApiResponse
 {
     int statusCode = 0;
     HttpHeaders headers;
     JsonValue data;
+    // The JSON body of a success, undecoded, when the request asked for it (keepJsonBytes).
+    QByteArray jsonBytes;
     // Where the answer came from when it did not come from this request's own round trip.
     bool isFromCache = false;
     bool isFromExpiredCache = false;

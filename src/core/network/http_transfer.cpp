@@ -76,27 +76,41 @@ bool isConnectionFailure(QNetworkReply::NetworkError error)
     return error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
 }
 
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
 bool isJsonType(const QByteArray &contentType)
 {
     const QByteArray mime = contentType.split(';').constFirst().trimmed().toLower();
     return mime == "application/json" || mime.endsWith("+json");
 }
 
-// JSON when the answer says so, otherwise its text; null when empty. An error answer whose JSON
-// cannot be decoded keeps its text, so that the failure still shows its status.
-JsonValue decodeBody(const QByteArray &bytes, const QByteArray &contentType, bool success)
+// JSON when the answer says so, otherwise its text; null when empty or kept as bytes. An error
+// answer whose JSON cannot be decoded keeps its text, so that the failure still shows its status.
+void readBody(ApiResponse &response, const QByteArray &bytes, const QByteArray &contentType,
+              JsonBody jsonBody)
 {
+    response.data = JsonValue(JsonValue::Null);
     if (bytes.isEmpty())
-        return JsonValue(JsonValue::Null);
+        return;
+    const bool success = isSuccess(response.statusCode);
     if (isJsonType(contentType)) {
         try {
-            return parseJson(bytes);
+            if (success && jsonBody == JsonBody::bytes) {
+                checkJson(bytes);
+                response.jsonBytes = bytes;
+            } else {
+                response.data = parseJson(bytes);
+            }
+            return;
         } catch (const JsonSyntaxError &error) {
             if (success)
                 throw MalformedResponseException(QString::fromUtf8(error.what()));
         }
     }
-    return QString::fromUtf8(bytes);
+    response.data = QString::fromUtf8(bytes);
 }
 
 QNetworkReply *send(QNetworkAccessManager *manager, const QNetworkRequest &request,
@@ -126,11 +140,6 @@ int settledStatus(const QNetworkReply *reply, const TransferWatch &watch, const 
     return status.toInt();
 }
 
-bool isSuccess(int status)
-{
-    return status >= 200 && status <= 299;
-}
-
 ApiException badResponse(const QString &name, ApiResponse response)
 {
     return ApiException(ApiErrorKind::BadResponse,
@@ -140,19 +149,18 @@ ApiException badResponse(const QString &name, ApiResponse response)
 
 } // namespace
 
-ApiResponse answerOf(QNetworkReply &reply)
+ApiResponse answerOf(QNetworkReply &reply, JsonBody jsonBody)
 {
     ApiResponse response;
     response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.headers = reply.rawHeaderPairs();
-    response.data = decodeBody(reply.readAll(), reply.rawHeader("Content-Type"),
-                               isSuccess(response.statusCode));
+    readBody(response, reply.readAll(), reply.rawHeader("Content-Type"), jsonBody);
     return response;
 }
 
 QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
                                   QByteArray verb, QByteArray body, TransferTimeouts timeouts,
-                                  std::optional<CancelToken> cancel)
+                                  std::optional<CancelToken> cancel, JsonBody jsonBody)
 {
     const QString name = QString::fromLatin1(verb) + QLatin1Char(' ') + request.url().path();
     if (cancel && cancel->isCancelled())
@@ -168,7 +176,7 @@ QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkReques
     co_await reply.get();
 
     settledStatus(reply.get(), watch, name);
-    ApiResponse response = answerOf(*reply);
+    ApiResponse response = answerOf(*reply, jsonBody);
     if (!isSuccess(response.statusCode))
         throw badResponse(name, std::move(response));
     co_return response;

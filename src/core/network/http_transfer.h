@@ -26,17 +26,22 @@ struct TransferTimeouts
     std::chrono::milliseconds receive{10000};
 };
 
+// How the JSON body of a success reaches the caller: decoded into ApiResponse::data, or as its
+// bytes in ApiResponse::jsonBytes. Error answers are always decoded.
+enum class JsonBody { decoded, bytes };
+
 // One round trip: sends the request and reads the whole answer. An answer with a status from 200
 // to 299 is returned; any other status, a transport failure, a time-out and a cancel throw
 // ApiException; a success whose JSON body cannot be decoded throws MalformedResponseException.
 QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
                                   QByteArray verb, QByteArray body, TransferTimeouts timeouts,
-                                  std::optional<CancelToken> cancel);
+                                  std::optional<CancelToken> cancel,
+                                  JsonBody jsonBody = JsonBody::decoded);
 
 // What a reply that has its status carries: the status, the headers and the body read so far,
 // decoded as JSON when the answer says it is JSON. A success whose JSON body cannot be decoded
 // throws MalformedResponseException; an error answer that cannot be keeps its text.
-ApiResponse answerOf(QNetworkReply &reply);
+ApiResponse answerOf(QNetworkReply &reply, JsonBody jsonBody = JsonBody::decoded);
 
 // Bytes received so far and the whole size, below 1 while the size is unknown.
 using DownloadProgress = std::function<void(qint64 received, qint64 total)>;

@@ -4,48 +4,16 @@
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/observability/error_reporter.h"
+#include "core/offline/catalog_page_json.h"
 #include "core/offline/catalog_watch.h"
 
 #include <QPointer>
 
 #include <QCoroFuture>
 
-#include <cmath>
-
 namespace corvanta {
 
 namespace {
-
-// A whole number of the answer: a JSON number (a fraction cut off), else the fallback.
-qint64 wholeNumber(const JsonValue &value, qint64 fallback)
-{
-    if (value.isInteger())
-        return value.toInteger();
-    if (value.isDouble() && std::isfinite(value.toDouble()))
-        return qint64(value.toDouble());
-    return fallback;
-}
-
-// A page of GET "/products". A body that is not an object counts as empty; elements of "data"
-// that are not objects are skipped.
-CatalogPage parsePage(const JsonValue &body)
-{
-    CatalogPage page;
-    if (!body.isMap())
-        return page;
-    const JsonObject answer = body.toMap();
-    for (const JsonValue &item : answer.value(QLatin1String("data")).toArray()) {
-        if (item.isMap())
-            page.items.append(Product::fromJson(item.toMap()));
-    }
-    page.total = wholeNumber(answer.value(QLatin1String("total")), 0);
-    page.totalPages = wholeNumber(answer.value(QLatin1String("totalPages")), 1);
-    const JsonObject meta = answer.value(QLatin1String("meta")).toMap();
-    page.meta.totalCount = wholeNumber(meta.value(QLatin1String("totalCount")), 0);
-    page.meta.lowStockCount = wholeNumber(meta.value(QLatin1String("lowStockCount")), 0);
-    page.meta.outOfStockCount = wholeNumber(meta.value(QLatin1String("outOfStockCount")), 0);
-    return page;
-}
 
 QList<std::pair<QString, QString>> pageQuery(const CatalogQuery &query)
 {
@@ -127,10 +95,10 @@ QCoro::Task<CatalogPage> CachedProducts::find(CatalogQuery query)
 
 QCoro::Task<CatalogPage> CachedProducts::findOnServer(CatalogQuery query)
 {
-    ApiRequestOptions options{.query = pageQuery(query)};
+    ApiRequestOptions options{.query = pageQuery(query), .keepJsonBytes = true};
     const QString path = QStringLiteral("/products");
     const ApiResponse answer = co_await _client.get(path, std::move(options));
-    co_return parsePage(answer.data);
+    co_return catalogPageFromJson(answer.jsonBytes);
 }
 
 QCoro::Task<QList<Product>> CachedProducts::search(QString text)

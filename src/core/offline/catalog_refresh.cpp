@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/offline/catalog_page_json.h"
 
 #include <QPointer>
 
@@ -11,38 +12,6 @@
 namespace corvanta {
 
 namespace {
-
-// One answer of the change feed; an answer that is not an object counts as empty.
-struct DeltaPage
-{
-    QList<JsonObject> changed;
-    QStringList deletedIds;
-    std::optional<DeltaCursor> cursor;
-    bool hasMore = false;
-};
-
-DeltaPage readDeltaPage(const JsonValue &body)
-{
-    DeltaPage page;
-    if (!body.isMap())
-        return page;
-    const JsonObject answer = body.toMap();
-    for (const JsonValue &product : answer.value(QLatin1String("changed")).toArray()) {
-        if (product.isMap())
-            page.changed.append(product.toMap());
-    }
-    for (const JsonValue &id : answer.value(QLatin1String("deletedIds")).toArray()) {
-        if (id.isString())
-            page.deletedIds.append(id.toString());
-    }
-    const JsonValue cursor = answer.value(QLatin1String("cursor"));
-    const JsonValue updatedAt = cursor.toMap().value(QLatin1String("updatedAt"));
-    const JsonValue id = cursor.toMap().value(QLatin1String("id"));
-    if (updatedAt.isString() && id.isString())
-        page.cursor = DeltaCursor{id.toString(), updatedAt.toString()};
-    page.hasMore = answer.value(QLatin1String("hasMore")).isTrue();
-    return page;
-}
 
 QList<std::pair<QString, QString>> cursorQuery(const std::optional<DeltaCursor> &cursor)
 {
@@ -114,12 +83,13 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             // The pass's own store: a store switch meanwhile must not mix two catalogues.
             ApiRequestOptions options{.query = cursorQuery(cursor),
                                       .headers = {{"x-store-id", storeId->toUtf8()}},
-                                      .noCache = true};
+                                      .noCache = true,
+                                      .keepJsonBytes = true};
             const QString path = QStringLiteral("/products/sync");
             const ApiResponse answer = co_await _client.get(path, std::move(options));
             if (!self)
                 co_return Pass::unchanged;
-            const DeltaPage page = readDeltaPage(answer.data);
+            const DeltaPage page = deltaPageFromJson(answer.jsonBytes);
             changed.append(page.changed);
             deletedIds.append(page.deletedIds);
             const std::optional<DeltaCursor> used = cursor;

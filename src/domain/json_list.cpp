@@ -1,0 +1,26 @@
+#include "domain/json_list.h"
+
+#include "domain/json_dom.h"
+
+namespace corvanta {
+
+std::optional<JsonList<JsonObject>> objectListFromJsonText(QByteArrayView text,
+                                                           std::string_view key)
+{
+    const simdjson::dom::element root =
+        json_dom::parse(json_dom::documentParser(), text.data(), size_t(text.size()));
+    if (root.type() != simdjson::dom::element_type::OBJECT)
+        return std::nullopt;
+    JsonList<JsonObject> list;
+    const auto items = json_dom::arrayAndOthers(root.get_object().value_unsafe(), key, list.others);
+    if (!items)
+        return list;
+    list.records.reserve(qsizetype(items->size()));
+    for (const simdjson::dom::element item : *items) {
+        if (item.type() == simdjson::dom::element_type::OBJECT)
+            list.records.append(json_dom::value(item).toMap());
+    }
+    return list;
+}
+
+} // namespace corvanta

@@ -1,0 +1,228 @@
+#include "core/offline/catalog_page_json.h"
+#include "domain/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace corvanta;
+
+namespace {
+
+// The readers as they were over the decoded JSON model, which the readers of the text must match.
+qint64 wholeNumber(const JsonValue &value, qint64 fallback)
+{
+    if (value.isInteger())
+        return value.toInteger();
+    if (value.isDouble() && std::isfinite(value.toDouble()))
+        return qint64(value.toDouble());
+    return fallback;
+}
+
+JsonValue decoded(const QByteArray &text)
+{
+    return text.isEmpty() ? JsonValue(JsonValue::Null) : parseJson(text);
+}
+
+CatalogPage pageThroughJsonModel(const QByteArray &text)
+{
+    const JsonValue body = decoded(text);
+    CatalogPage page;
+    if (!body.isMap())
+        return page;
+    const JsonObject answer = body.toMap();
+    for (const JsonValue &item : answer.value(QLatin1String("data")).toArray()) {
+        if (item.isMap())
+            page.items.append(Product::fromJson(item.toMap()));
+    }
+    page.total = wholeNumber(answer.value(QLatin1String("total")), 0);
+    page.totalPages = wholeNumber(answer.value(QLatin1String("totalPages")), 1);
+    const JsonObject meta = answer.value(QLatin1String("meta")).toMap();
+    page.meta.totalCount = wholeNumber(meta.value(QLatin1String("totalCount")), 0);
+    page.meta.lowStockCount = wholeNumber(meta.value(QLatin1String("lowStockCount")), 0);
+    page.meta.outOfStockCount = wholeNumber(meta.value(QLatin1String("outOfStockCount")), 0);
+    return page;
+}
+
+DeltaPage deltaThroughJsonModel(const QByteArray &text)
+{
+    const JsonValue body = decoded(text);
+    DeltaPage page;
+    if (!body.isMap())
+        return page;
+    const JsonObject answer = body.toMap();
+    for (const JsonValue &product : answer.value(QLatin1String("changed")).toArray()) {
+        if (product.isMap())
+            page.changed.append(product.toMap());
+    }
+    for (const JsonValue &id : answer.value(QLatin1String("deletedIds")).toArray()) {
+        if (id.isString())
+            page.deletedIds.append(id.toString());
+    }
+    const JsonValue cursor = answer.value(QLatin1String("cursor"));
+    const JsonValue updatedAt = cursor.toMap().value(QLatin1String("updatedAt"));
+    const JsonValue id = cursor.toMap().value(QLatin1String("id"));
+    if (updatedAt.isString() && id.isString())
+        page.cursor = DeltaCursor{id.toString(), updatedAt.toString()};
+    page.hasMore = answer.value(QLatin1String("hasMore")).isTrue();
+    return page;
+}
+
+QByteArray written(const CatalogPage &page)
+{
+    QByteArray out = "page";
+    for (const Product &product : page.items)
+        out += ' ' + toJsonBytes(product.toJson());
+    for (const qint64 number : {page.total, page.totalPages, page.meta.totalCount,
+                                page.meta.lowStockCount, page.meta.outOfStockCount})
+        out += ' ' + QByteArray::number(number);
+    return out;
+}
+
+QByteArray written(const DeltaPage &page)
+{
+    QByteArray out = "delta";
+    for (const JsonObject &product : page.changed)
+        out += ' ' + toJsonBytes(product);
+    out += " deleted " + page.deletedIds.join(u'|').toUtf8();
+    if (page.cursor)
+        out += " cursor " + page.cursor->id.toUtf8() + '@' + page.cursor->updatedAt.toUtf8();
+    out += page.hasMore ? " more" : " last";
+    return out;
+}
+
+// What a read gave, written out in full, or the kind and text of its failure.
+template <typename Read>
+QByteArray outcome(Read read)
+{
+    try {
+        return written(read());
+    } catch (const JsonSyntaxError &error) {
+        return QByteArray("not JSON: ") + error.what();
+    } catch (const MalformedResponseException &error) {
+        return "malformed: " + error.message().toUtf8();
+    }
+}
+
+// A product with its required fields and the given others.
+QByteArray product(const QByteArray &id, const QByteArray &fields = {})
+{
+    return R"({"id":")" + id +
+           R"(","storeId":"s1","name":"Rice","sku":"R-1","costPrice":70,)"
+           R"("sellingPrice":80,"unit":"kg","isActive":true,"createdAt":"2024-03-01T08:00:00Z",)"
+           R"("updatedAt":"2024-03-02T09:30:00.000001Z","isCustomBarcode":false,)"
+           R"("isLooseGood":true)" +
+           (fields.isEmpty() ? QByteArray() : "," + fields) + "}";
+}
+
+struct Case
+{
+    const char *name;
+    QByteArray text;
+    const char *expected; // the start of the outcome
+};
+
+} // namespace
+
+TEST(CatalogPageFromJson, ReadsWhatTheJsonModelReads)
+{
+    const QByteArray p1 = product("p1");
+    const QByteArray p2 = product("p2", R"("stock":12.0,"taxRate":12,"brand":"B","unit":"pcs")");
+    const Case cases[] = {
+        {"a full page",
+         R"({"data":[)" + p1 + "," + p2 +
+             R"(],"total":40,"page":2,"limit":2,)"
+             R"("totalPages":20,"meta":{"totalCount":41,"lowStockCount":3,)"
+             R"("outOfStockCount":1}})",
+         "page {"},
+        {"elements that are no objects", R"({"data":[1,"p1",null,[],)" + p1 + R"(,true]})",
+         "page {"},
+        {"no data", R"({"total":5})", "page 5 1"},
+        {"data that is no list", R"({"data":)" + p1 + "}", "page 0"},
+        {"data given twice", R"({"data":[)" + p1 + R"(],"data":[)" + p2 + "]}", "page {"},
+        {"data made null", R"({"data":[)" + p1 + R"(],"data":null})", "page 0"},
+        {"an escaped key", R"({"\u0064ata":[)" + p1 + "]}", "page {"},
+        {"whole doubles and fractions for numbers",
+         R"({"total":12.0,"totalPages":2.9,"meta":{"totalCount":-3.5,"lowStockCount":1e3}})",
+         "page 12 2 -3 1000"},
+        {"numbers that are not", R"({"total":"12","totalPages":null,"meta":{"totalCount":true}})",
+         "page 0 1"},
+        {"meta that is no object", R"({"total":1,"meta":[1,2]})", "page 1 1 0"},
+        {"largest 64-bit total", R"({"total":9223372036854775807})", "page 9223372036854775807"},
+        {"prices and stock at the edges",
+         "{\"data\":[" +
+             product("p3", R"("promoPrice":18446744073709551616123,)"
+                           R"("stock":18446744073709551615,"lowStockThreshold":-7.9)") +
+             "]}",
+         "page {"},
+        {"a threshold beyond 64 bits",
+         "{\"data\":[" + product("p4", R"("lowStockThreshold":123456789012345678901234)") + "]}",
+         "malformed"},
+        {"a number beyond doubles", "{\"data\":[" + product("p5", R"("taxRate":1e400)") + "]}",
+         "not JSON"},
+        {"infinity as text", "{\"data\":[" + product("p6", R"("taxRate":"Infinity")") + "]}",
+         "malformed"},
+        {"loose forms", "{\"data\":[" + product("p7", R"("stock":" 12.50 ","isActive":1)") + "]}",
+         "page {"},
+        {"dates beyond the common form",
+         "{\"data\":[" +
+             product("p8", R"("promoStartsAt":"20240305T102030z",)"
+                           R"("promoEndsAt":"2024-03-05T10:20:30 Z")") +
+             "]}",
+         "page {"},
+        {"a bad product after good ones",
+         R"({"data":[)" + p1 + R"(,{"id":"p9","storeId":"s1"}],"total":2})", "malformed"},
+        {"a list", "[" + p1 + "]", "page 0 1"},
+        {"a text", R"("page")", "page 0 1"},
+        {"null", "null", "page 0 1"},
+        {"empty", "", "page 0 1"},
+        {"cut off", R"({"data":[)" + p1, "not JSON"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray expected = outcome([&] { return pageThroughJsonModel(test.text); });
+        EXPECT_TRUE(expected.startsWith(test.expected)) << expected.constData();
+        EXPECT_EQ(outcome([&] { return catalogPageFromJson(test.text); }), expected);
+    }
+}
+
+TEST(DeltaPageFromJson, ReadsWhatTheJsonModelReads)
+{
+    const Case cases[] = {
+        {"a full page",
+         R"({"changed":[{"id":"p1","stock":12.0,"taxRate":12,"b":1,"a":[2.5,-0.0]}],)"
+         R"("deletedIds":["p2","p3"],"cursor":{"updatedAt":"2024-03-02T09:30:00Z","id":"p1"},)"
+         R"("hasMore":true})",
+         R"(delta {"id":"p1","stock":12.0,"taxRate":12,"b":1,"a":[2.5,-0.0]} deleted p2|p3 cursor)"},
+        {"big integers and nesting in changed",
+         R"({"changed":[{"id":"p1","n":123456789012345678901234,"u":18446744073709551615,)"
+         R"("m":{"z":null,"y":"\u00e9\uFEFF"}},7,"x",null]})",
+         "delta {"},
+        {"a changed product given twice", R"({"changed":[{"id":"p1","id":"p2"}]})", "delta {"},
+        {"deleted ids that are not texts",
+         R"({"deletedIds":[1,"p2",null,{"id":"p3"},["p4"],"p5"]})", "delta deleted p2|p5 last"},
+        {"deleted ids that are no list", R"({"deletedIds":"p1"})", "delta deleted  last"},
+        {"changed that is no list", R"({"changed":{"id":"p1"}})", "delta deleted  last"},
+        {"changed given twice", R"({"changed":[{"id":"a"}],"changed":[{"id":"b"}]})",
+         R"(delta {"id":"b"})"},
+        {"a cursor without its id", R"({"cursor":{"updatedAt":"t1"},"hasMore":true})",
+         "delta deleted  more"},
+        {"a cursor with a number id", R"({"cursor":{"updatedAt":"t1","id":5}})",
+         "delta deleted  last"},
+        {"a cursor that is no object", R"({"cursor":["t1","p1"]})", "delta deleted  last"},
+        {"a cursor with keys reversed", R"({"cursor":{"id":"p1","updatedAt":"t1"}})",
+         "delta deleted  cursor p1@t1"},
+        {"more that is not true", R"({"hasMore":1})", "delta deleted  last"},
+        {"more as text", R"({"hasMore":"true"})", "delta deleted  last"},
+        {"a number beyond doubles", R"({"changed":[{"stock":-1e400}]})", "not JSON"},
+        {"a list", R"([{"id":"p1"}])", "delta deleted  last"},
+        {"empty", "", "delta deleted  last"},
+        {"cut off", R"({"changed":[)", "not JSON"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray expected = outcome([&] { return deltaThroughJsonModel(test.text); });
+        EXPECT_TRUE(expected.startsWith(test.expected)) << expected.constData();
+        EXPECT_EQ(outcome([&] { return deltaPageFromJson(test.text); }), expected);
+    }
+}
