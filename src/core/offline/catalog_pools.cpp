@@ -216,13 +216,19 @@ void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
         slot.poolGeneration = generation;
     }
     slot.loading.reset();
-    // An edit that starts another rebuild holds the ones after it for that rebuild.
-    for (const auto &[write, edit] : std::exchange(slot.editsWhileLoading, {})) {
-        if (slot.loading)
-            slot.editsWhileLoading.append({write, edit});
-        follow(slot, storeId, write, edit);
+    // An edit that starts another rebuild holds the ones after it for that rebuild. They are
+    // queued before it starts: a rebuild that is quick finishes before follow() returns, and
+    // takes them then. Answering waiters may add slots, so the slot is looked up again.
+    auto edits = std::exchange(slot.editsWhileLoading, {});
+    while (!edits.isEmpty()) {
+        const auto [write, edit] = edits.takeFirst();
+        _slots[storeId].editsWhileLoading = std::move(edits);
+        follow(_slots[storeId], storeId, write, edit);
+        if (_slots[storeId].loading)
+            return;
+        edits = std::exchange(_slots[storeId].editsWhileLoading, {});
     }
-    answerNext(slot, storeId);
+    answerNext(_slots[storeId], storeId);
 }
 
 void CatalogPools::answerNext(Slot &slot, const QString &storeId)
