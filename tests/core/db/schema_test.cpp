@@ -62,7 +62,7 @@ const QStringList kListCacheColumns = {
 
 void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
 {
-    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 7);
+    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 8);
     const auto order = [columnOrderKept](const QStringList &list) {
         return columnOrderKept ? list : sorted(list);
     };
@@ -77,6 +77,10 @@ void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
                   .value(0)
                   .toInt(),
               1);
+    // The drain and the screens read waiting rows through an index, also in an upgraded file.
+    EXPECT_EQ(
+        file.raw(QStringLiteral("SELECT name FROM pragma_index_info('sales_outbox_waiting')")),
+        (QList<QVariantList>{{QStringLiteral("status")}, {QStringLiteral("created_at")}}));
 }
 
 // Writes a file as an older version of the client left it.
@@ -130,7 +134,7 @@ void writeOldFile(const QString &path, int version)
 
 } // namespace
 
-TEST(Schema, NewFileHasEveryTableAtVersionSeven)
+TEST(Schema, NewFileHasEveryTableAtVersionEight)
 {
     TempDatabase file;
     EXPECT_EQ(await(file.db.pendingCount()), 0);
