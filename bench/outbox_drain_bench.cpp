@@ -76,8 +76,12 @@ void BM_Drain(benchmark::State &state)
     const int rows = int(state.range(0));
     const bool watchers = state.range(1) != 0;
     fake::FakeBackend backend;
-    backend.on("POST", QStringLiteral("/sync"),
-               fake::FakeResponse::json(R"({"receiptNumber":"R-1"})", 201));
+    // The receipt goes back as it is: the fake server compresses every "application/json" answer
+    // with brotli at its highest quality, which for these 23 bytes takes longer than the rest of
+    // the round trip. That is the fake server's cost, not the client's.
+    fake::FakeResponse receipt = fake::FakeResponse::json(R"({"receiptNumber":"R-1"})", 201);
+    receipt.contentType = "application/json; charset=utf-8";
+    backend.on("POST", QStringLiteral("/sync"), receipt);
     SystemClock clock;
     QTemporaryDir dir;
     Preferences preferences(dir.filePath(QStringLiteral("preferences.json")));
