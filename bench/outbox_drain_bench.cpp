@@ -1,6 +1,11 @@
-// Draining 1,000 queued sales to the fake backend on loopback: rows per second, and the longest
-// time the UI thread's event loop stood still meanwhile.
+// Draining queued sales to the fake backend on loopback: rows per second, and the longest time the
+// UI thread's event loop stood still meanwhile. The outbox holds 1,000, 10,000 or 100,000 sales
+// (a till long offline; no till queues a million sales, so there is no larger size). With
+// `watchers`, the watches that the home screen and the pending-sales list keep on the outbox
+// follow the drain as they do in the program.
 #include "core/db/app_database.h"
+#include "core/db/db_connection.h"
+#include "core/db/json_text.h"
 #include "core/network/api_client.h"
 #include "core/platform/clock.h"
 #include "core/platform/preferences.h"
@@ -19,16 +24,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace corvanta;
 
 namespace {
 
-constexpr int kRows = 1000;
+const QString kStore = QStringLiteral("S1");
+const QString kUser = QStringLiteral("u1");
 
-void queueSales(AppDatabase &database, const Clock &clock)
+// Written in one transaction, as the till would have queued them one by one.
+void queueSales(const QString &path, int rows, Instant now)
 {
-    QFuture<qint64> last;
-    for (int i = 0; i < kRows; ++i) {
+    DbConnection connection(path, QStringLiteral("bench-queue"));
+    DbTransaction transaction(connection);
+    for (int i = 0; i < rows; ++i) {
         const QString syncId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         JsonObject line;
         line.insert(QStringLiteral("productId"), QStringLiteral("p%1").arg(i % 50));
@@ -37,17 +47,41 @@ void queueSales(AppDatabase &database, const Clock &clock)
         payload.insert(QStringLiteral("items"), JsonArray{line});
         payload.insert(QStringLiteral("paymentMethod"), QStringLiteral("CASH"));
         payload.insert(QStringLiteral("offlineSyncId"), syncId);
-        last = database.enqueue(clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
-                                syncId, payload, 25.5, QStringLiteral("S1"), QStringLiteral("u1"));
+        OutboxCompanion row;
+        row.createdAt = now;
+        row.endpoint = QStringLiteral("/sync");
+        row.kind = QStringLiteral("sale");
+        row.offlineSyncId = syncId;
+        row.payloadJson = jsonText(payload);
+        row.totalAmount = 25.5;
+        row.storeId = kStore;
+        row.ownerUserId = std::optional(kUser);
+        connection.insert(DbTable::outbox, row.assignments());
     }
-    QCoro::waitFor(qCoro(last).waitForFinished());
+    transaction.commit();
 }
 
-void BM_DrainThousandRows(benchmark::State &state)
+// The home screen's unsent count and today's queued sales, and the sales screen's pending list.
+std::unique_ptr<QObject> watchLikeTheScreens(AppDatabase &database, Instant dayStart)
 {
+    auto owner = std::make_unique<QObject>();
+    database.watchPendingCount(owner.get());
+    database.watchPendingSalesSince(kStore, dayStart, owner.get());
+    database.watchPendingOfKind(QStringLiteral("sale"), kStore, owner.get());
+    return owner;
+}
+
+void BM_Drain(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const bool watchers = state.range(1) != 0;
     fake::FakeBackend backend;
-    backend.on("POST", QStringLiteral("/sync"),
-               fake::FakeResponse::json(R"({"receiptNumber":"R-1"})", 201));
+    // The receipt goes back as it is: the fake server compresses every "application/json" answer
+    // with brotli at its highest quality, which for these 23 bytes takes longer than the rest of
+    // the round trip. That is the fake server's cost, not the client's.
+    fake::FakeResponse receipt = fake::FakeResponse::json(R"({"receiptNumber":"R-1"})", 201);
+    receipt.contentType = "application/json; charset=utf-8";
+    backend.on("POST", QStringLiteral("/sync"), receipt);
     SystemClock clock;
     QTemporaryDir dir;
     Preferences preferences(dir.filePath(QStringLiteral("preferences.json")));
@@ -62,10 +96,13 @@ void BM_DrainThousandRows(benchmark::State &state)
 
     for (auto _ : state) {
         state.PauseTiming();
-        AppDatabase database(dir.filePath(QStringLiteral("outbox-%1.sqlite").arg(++round)), clock);
-        queueSales(database, clock);
+        const QString path = dir.filePath(QStringLiteral("outbox-%1.sqlite").arg(++round));
+        queueSales(path, rows, clock.now());
+        AppDatabase database(path, clock);
+        const auto watches =
+            watchers ? watchLikeTheScreens(database, clock.now() - std::chrono::hours(1)) : nullptr;
         SyncEngine engine(database, client, connectivity, lifecycle, clock);
-        engine.setSessionUser(QStringLiteral("u1"));
+        engine.setSessionUser(kUser);
         state.ResumeTiming();
 
         probe.start();
@@ -80,11 +117,21 @@ void BM_DrainThousandRows(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows_per_s"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ui_stall_max_ms"] = longestStall;
     state.counters["ui_busy_max_ms"] = longestBusy;
 }
 
 } // namespace
 
-BENCHMARK(BM_DrainThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Drain)
+    ->ArgNames({"rows", "watchers"})
+    ->Args({1'000, 0})
+    ->Args({1'000, 1})
+    ->Args({10'000, 0})
+    ->Args({10'000, 1})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -1,7 +1,7 @@
-// The product list and the inventory at a shop of 100,000 (and, for the list, 1,000,000) generated
-// products: a searched page of 20 under each stock filter (all matches counted and valued), and the
-// inventory's sort of its page of 24. Each query is timed on its own; the counters give the 50th
-// and 99th percentiles.
+// The product list and the inventory at a shop of generated products: a searched page of 20 under
+// each stock filter (all matches counted and valued) at 10,000, 100,000 and 1,000,000 products, and
+// the inventory's sort of its page of 24 at 100,000. Each query is timed on its own; the counters
+// give the 50th and 99th percentiles.
 #include "core/offline/catalog_pool.h"
 #include "features/inventory/providers/inventory_provider.h"
 #include "features/products/providers/products_provider.h"
@@ -92,7 +92,7 @@ void BM_InventorySortPage(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ProductListPage)
-    ->ArgsProduct({{0, 1, 2}, {kShop, 1'000'000}})
+    ->ArgsProduct({{0, 1, 2}, {10'000, kShop, 1'000'000}})
     ->ArgNames({"status", "products"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InventorySortPage)->Unit(benchmark::kMicrosecond);

@@ -171,17 +171,27 @@ QFuture<qint64> AppDatabase::enqueue(Instant createdAt, QString endpoint, QStrin
 QFuture<void> AppDatabase::markSynced(qint64 id, std::optional<QStringList> conflicts,
                                       std::optional<QString> receiptNumber)
 {
+    return markSynced({OutboxReceipt{id, std::move(conflicts), std::move(receiptNumber)}});
+}
+
+QFuture<void> AppDatabase::markSynced(QList<OutboxReceipt> receipts)
+{
     const Instant now = _clock.now();
     return run([=](DbConnection &connection) {
-        OutboxCompanion row;
-        row.status = QString(OutboxStatus::synced);
-        row.lastAttemptAt = std::optional<Instant>(now);
-        row.receiptNumber = receiptNumber;
-        std::optional<QString> conflictsJson;
-        if (conflicts && !conflicts->isEmpty())
-            conflictsJson = jsonText(JsonArray::fromStringList(*conflicts));
-        row.conflictsJson = conflictsJson;
-        connection.update(DbTable::outbox, row.assignments(), QStringLiteral("id = ?"), {id});
+        DbTransaction transaction(connection);
+        for (const OutboxReceipt &receipt : receipts) {
+            OutboxCompanion row;
+            row.status = QString(OutboxStatus::synced);
+            row.lastAttemptAt = std::optional<Instant>(now);
+            row.receiptNumber = receipt.receiptNumber;
+            std::optional<QString> conflictsJson;
+            if (receipt.conflicts && !receipt.conflicts->isEmpty())
+                conflictsJson = jsonText(JsonArray::fromStringList(*receipt.conflicts));
+            row.conflictsJson = conflictsJson;
+            connection.update(DbTable::outbox, row.assignments(), QStringLiteral("id = ?"),
+                              {receipt.id});
+        }
+        transaction.commit();
     });
 }
 
@@ -234,12 +244,19 @@ QFuture<bool> AppDatabase::discardFailed(qint64 id)
     });
 }
 
-QFuture<QList<OutboxData>> AppDatabase::pendingSales()
+QFuture<QList<OutboxData>> AppDatabase::pendingSales(std::optional<OutboxPlace> after, int limit)
 {
-    return run([](DbConnection &connection) {
-        return connection.select(kSelectOutbox +
-                                     QStringLiteral("WHERE status = ? ORDER BY created_at, id"),
-                                 {QString(OutboxStatus::pending)}, sql_values::readRow<OutboxData>);
+    return run([after, limit](DbConnection &connection) {
+        QVariantList values{QString(OutboxStatus::pending)};
+        QString where = QStringLiteral("WHERE status = ? ");
+        if (after) {
+            where += QStringLiteral("AND (created_at, id) > (?, ?) ");
+            values << toDbSeconds(after->createdAt) << after->id;
+        }
+        values << limit;
+        return connection.select(kSelectOutbox + where +
+                                     QStringLiteral("ORDER BY created_at, id LIMIT ?"),
+                                 values, sql_values::readRow<OutboxData>);
     });
 }
 

@@ -51,6 +51,8 @@ public:
                             QString storeId, QString ownerUserId);
     QFuture<void> markSynced(qint64 id, std::optional<QStringList> conflicts,
                              std::optional<QString> receiptNumber);
+    // Every row in one transaction: one write to the disk for all of them.
+    QFuture<void> markSynced(QList<OutboxReceipt> receipts);
     // `currentRetryCount` is the count read with the row; the tenth failure is final.
     QFuture<void> markAttemptFailed(qint64 id, int currentRetryCount);
     QFuture<void> pruneSyncedBefore(Instant before);
@@ -59,8 +61,10 @@ public:
     QFuture<bool> retryFailed(qint64 id);
     // A row given up on leaves the outbox; false when the row is not (or no longer) failed.
     QFuture<bool> discardFailed(qint64 id);
-    // Rows waiting to be sent, every kind and store, oldest first.
-    QFuture<QList<OutboxData>> pendingSales();
+    // Rows waiting to be sent, every kind and store, oldest first: those after `after` (from the
+    // first without one), at most `limit` of them (all for a negative limit).
+    QFuture<QList<OutboxData>> pendingSales(std::optional<OutboxPlace> after = std::nullopt,
+                                            int limit = -1);
     QFuture<int> pendingCount();
     // Rows waiting to be sent under the user's identity.
     QFuture<int> pendingCountOf(QString userId);

@@ -54,6 +54,11 @@ const QString kCreateProductItemIds =
     QStringLiteral("CREATE INDEX IF NOT EXISTS product_cache_item_id "
                    "ON product_cache_item (store_id, product_id, seq)");
 
+// The drain reads waiting rows oldest first, a chunk at a time, and the screens count and list the
+// unsent ones: without this index each of those reads walks every row, sent ones included.
+const QString kCreateOutboxWaiting = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS sales_outbox_waiting ON sales_outbox (status, created_at)");
+
 void createProductItems(DbConnection &connection)
 {
     connection.execute(kCreateProductItems);
@@ -126,6 +131,8 @@ void upgrade(DbConnection &connection, int from)
         createProductItems(connection);
         moveListsToRows(connection);
     }
+    if (from < 8)
+        connection.execute(kCreateOutboxWaiting);
 }
 
 } // namespace
@@ -141,6 +148,7 @@ void migrateSchema(DbConnection &connection)
         connection.execute(kCreateProductCache);
         connection.execute(kCreateListCache);
         createProductItems(connection);
+        connection.execute(kCreateOutboxWaiting);
     } else {
         upgrade(connection, version);
     }

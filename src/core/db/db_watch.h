@@ -8,11 +8,14 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace corvanta {
 
 // A query of the local database that is re-run after every change of the tables it reads. It is
-// told on the UI thread; `changed` is emitted when a result differs from the one held before.
+// told on the UI thread; `changed` is emitted when a result differs from the one held before. One
+// run at a time: changes told while a run is under way make one more run after it, so that a burst
+// of writes (a drain marking rows sent) costs the database two runs, not one per write.
 class DbWatchBase : public QObject
 {
     Q_OBJECT
@@ -34,7 +37,9 @@ protected:
     static void reportFailure(const std::exception_ptr &error);
 
     bool _failed = false;
-    quint64 _generation = 0;
+    bool _running = false;
+    // A change was told while the query ran: its answer may predate the change.
+    bool _stale = false;
 
 private:
     DbTables _tables;
@@ -56,30 +61,41 @@ public:
 
     void refresh() override
     {
-        const quint64 generation = ++_generation;
+        if (_running) {
+            _stale = true;
+            return;
+        }
+        _running = true;
         auto *watcher = new QFutureWatcher<T>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             watcher->deleteLater();
-            // Results arrive in the order the queries were issued; only the newest counts.
-            if (generation != _generation)
-                return;
-            try {
-                T result = watcher->result();
-                if (_value && !_failed && *_value == result)
-                    return;
-                _value = std::move(result);
-                _failed = false;
-            } catch (...) {
-                reportFailure(std::current_exception());
-                _value.reset();
-                _failed = true;
-            }
-            Q_EMIT changed();
+            _running = false;
+            if (std::exchange(_stale, false))
+                refresh();
+            // A stale answer still shows the table as it was after some of the writes: shown,
+            // it keeps a long burst from freezing the view.
+            take(*watcher);
         });
         watcher->setFuture(_query());
     }
 
 private:
+    void take(QFutureWatcher<T> &watcher)
+    {
+        try {
+            T result = watcher.result();
+            if (_value && !_failed && *_value == result)
+                return;
+            _value = std::move(result);
+            _failed = false;
+        } catch (...) {
+            reportFailure(std::current_exception());
+            _value.reset();
+            _failed = true;
+        }
+        Q_EMIT changed();
+    }
+
     Query _query;
     std::optional<T> _value;
 };

@@ -72,6 +72,21 @@ struct OutboxData : RowRecord<OutboxData>
 
 using OutboxRow = OutboxData;
 
+// Where a reading of the waiting rows stopped: the last row it gave, in the order of the outbox.
+struct OutboxPlace
+{
+    Instant createdAt;
+    qint64 id = 0;
+};
+
+// The backend's answer for a row it applied.
+struct OutboxReceipt
+{
+    qint64 id = 0;
+    std::optional<QStringList> conflicts;
+    std::optional<QString> receiptNumber;
+};
+
 // The columns of an outbox insert or partial update; only the given ones are written.
 struct OutboxCompanion
 {

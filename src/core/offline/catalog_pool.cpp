@@ -61,7 +61,8 @@ bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
 
 PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned &interned)
 {
-    PoolEntry entry{std::move(product), {}, seq, key};
+    const StockFigures figures{product.stock, product.sellingPrice, product.lowStockThreshold};
+    PoolEntry entry{figures, std::move(product), {}, seq, key};
     interned.share(entry.product.storeId);
     interned.share(entry.product.unit);
     interned.share(entry.product.category);
@@ -305,15 +306,15 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
         for (qsizetype block = range.begin; block < range.end; ++block) {
             const qsizetype first = block * PoolBlocks::kBlockSize;
             const qsizetype last = std::min(count, first + PoolBlocks::kBlockSize);
-            auto entries = std::make_shared<Block>();
-            entries->reserve(size_t(last - first));
+            std::vector<PoolEntry> entries;
+            entries.reserve(size_t(last - first));
             for (qsizetype position = first; position < last; ++position) {
                 PoolEntry &entry = *sorted[size_t(position)].first;
                 entry.key = spreadKey(position, count);
-                entries->push_back(std::move(entry));
-                part.add(documentOf(entries->back()));
+                entries.push_back(std::move(entry));
+                part.add(documentOf(entries.back()));
             }
-            blocks[size_t(block)] = std::move(entries);
+            blocks[size_t(block)] = std::make_shared<const Block>(std::move(entries));
         }
         return part;
     };
@@ -325,8 +326,9 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     // The key tables keep the first stored holder of a key: they read the entries in stored order.
     std::vector<const PoolEntry *> byStoredPlace(static_cast<size_t>(count));
     for (qsizetype position = 0; position < count; ++position) {
-        byStoredPlace[size_t(sorted[size_t(position)].second)] = &(*blocks[size_t(
-            position / PoolBlocks::kBlockSize)])[size_t(position % PoolBlocks::kBlockSize)];
+        byStoredPlace[size_t(sorted[size_t(position)].second)] =
+            &blocks[size_t(position / PoolBlocks::kBlockSize)]
+                 ->entries[size_t(position % PoolBlocks::kBlockSize)];
     }
     sorted = {};
     _entries = PoolBlocks(std::move(blocks));
@@ -522,8 +524,8 @@ std::shared_ptr<const CatalogPool> CatalogPool::empty()
 }
 
 void CatalogPool::forEachMatch(const QString &lowerText,
-                               const std::function<bool(qsizetype)> &visit, qsizetype from,
-                               qsizetype to) const
+                               const std::function<bool(qsizetype, const PoolEntry &)> &visit,
+                               qsizetype from, qsizetype to) const
 {
     const qsizetype end = to < 0 ? size() : std::min(to, size());
     from = std::max<qsizetype>(from, 0);
@@ -532,24 +534,36 @@ void CatalogPool::forEachMatch(const QString &lowerText,
     if (lowerText.size() < 2) {
         // A single character narrows nothing: every product is a candidate.
         _entries.forEachFrom(from, [&](qsizetype position, const PoolEntry &entry) {
-            return position < end && (!entry.fields.matchesSearch(lowerText) || visit(position));
+            return position < end &&
+                   (!entry.fields.matchesSearch(lowerText) || visit(position, entry));
         });
         return;
     }
+    // A common search has a match in every few products: reading each one's text again to confirm
+    // what its one gram already says would cost a trip to memory per match.
+    const bool confirm = !GramIndex::candidatesMatch(lowerText);
     PoolBlocks::KeyCursor cursor(_entries);
     _grams.forEachCandidate(lowerText, _entries.entry(from).key, [&](quint32 key) {
         const qsizetype position = cursor.seek(key);
-        return position < end &&
-               (!_entries.entry(position).fields.matchesSearch(lowerText) || visit(position));
+        if (position >= end)
+            return false;
+        const PoolEntry &entry = cursor.entry();
+        return (confirm && !entry.fields.matchesSearch(lowerText)) || visit(position, entry);
     });
+}
+
+void CatalogPool::forEachMatching(
+    const QString &search, const std::function<bool(qsizetype, const PoolEntry &)> &visit) const
+{
+    forEachMatch(searchKey(search), visit);
 }
 
 CatalogPage CatalogPool::query(const CatalogQuery &query) const
 {
     CatalogPage page;
     QList<qsizetype> left;
-    forEachMatch(searchKey(query.search), [&](qsizetype position) {
-        const Product &product = _entries.at(position);
+    forEachMatch(searchKey(query.search), [&](qsizetype position, const PoolEntry &entry) {
+        const Product &product = entry.product;
         if (passesFlagFilters(product, query)) {
             page.meta.count(product);
             if (passesStockFilter(product, query.stockStatus))
@@ -571,8 +585,8 @@ QList<qsizetype> CatalogPool::matchingPositions(const QString &search, bool loos
 {
     const CatalogQuery filter{.isLooseGood = looseOnly};
     QList<qsizetype> positions;
-    const auto keep = [&](qsizetype position) {
-        if (passesFlagFilters(_entries.at(position), filter))
+    const auto keep = [&](qsizetype position, const PoolEntry &entry) {
+        if (passesFlagFilters(entry.product, filter))
             positions.append(position);
         return true;
     };
@@ -585,8 +599,8 @@ QList<Product> CatalogPool::search(const QString &text, int count) const
     QList<Product> found;
     if (count <= 0)
         return found;
-    forEachMatch(searchKey(text), [&](qsizetype position) {
-        found.append(_entries.at(position));
+    forEachMatch(searchKey(text), [&](qsizetype, const PoolEntry &entry) {
+        found.append(entry.product);
         return found.size() < count;
     });
     return found;

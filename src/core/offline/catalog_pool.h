@@ -78,6 +78,10 @@ public:
     // copying products.
     QList<qsizetype> matchingPositions(const QString &search, bool looseOnly, qsizetype from,
                                        qsizetype to) const;
+    // Visits the position and entry of every product that matches the search as query() matches
+    // it, in its order, until `visit` returns false.
+    void forEachMatching(const QString &search,
+                         const std::function<bool(qsizetype, const PoolEntry &)> &visit) const;
     // The first `count` matches by name, then id.
     QList<Product> search(const QString &text, int count = kSearchResults) const;
     // The first stored product with that id.
@@ -113,9 +117,10 @@ private:
     // The entry an index names by key.
     const Product &productOfKey(quint32 key) const;
 
-    // Visits the positions from `from` up to `to` of the products matching `lowerText` (all for
-    // an empty text) in sorted order, until `visit` returns false.
-    void forEachMatch(const QString &lowerText, const std::function<bool(qsizetype)> &visit,
+    // Visits the positions and entries from `from` up to `to` of the products matching
+    // `lowerText` (all for an empty text) in sorted order, until `visit` returns false.
+    void forEachMatch(const QString &lowerText,
+                      const std::function<bool(qsizetype, const PoolEntry &)> &visit,
                       qsizetype from = 0, qsizetype to = -1) const;
 
     // By name, then id; ties keep their stored order.

@@ -71,6 +71,20 @@ QList<quint32> edited(const QList<quint32> &postings, GramEdit &edit)
     return result;
 }
 
+// The first number from `from` on that is not below `number`. The lists of a common search are
+// long and walked together, so the answer is mostly a few places on: probing outwards finds it in
+// a few steps where a search of the whole rest takes twenty.
+QList<quint32>::const_iterator firstNotBelow(QList<quint32>::const_iterator from,
+                                             QList<quint32>::const_iterator end, quint32 number)
+{
+    qsizetype step = 1;
+    while (step < end - from && from[step - 1] < number) {
+        from += step;
+        step *= 2;
+    }
+    return std::lower_bound(from, from + std::min(step, qsizetype(end - from)), number);
+}
+
 } // namespace
 
 GramIndex::GramIndex(qsizetype documents)
@@ -166,7 +180,7 @@ void GramIndex::forEachCandidate(QStringView needle, quint32 first,
         const quint32 document = *lead;
         bool inAll = true;
         for (size_t k = 1; k < lists.size() && inAll; ++k) {
-            cursors[k] = std::lower_bound(cursors[k], lists[k]->end(), document);
+            cursors[k] = firstNotBelow(cursors[k], lists[k]->end(), document);
             if (cursors[k] == lists[k]->end())
                 return;
             inAll = *cursors[k] == document;

@@ -41,9 +41,12 @@ public:
     // were sized for the same count. Made on all processors, each list without room to spare.
     static GramIndex joined(std::vector<GramIndex> parts);
     GramIndex changed(const Change &change) const;
+    // Whether every candidate of the needle holds it: a needle of two or three characters is a
+    // gram of its own.
+    static bool candidatesMatch(QStringView needle) { return needle.size() <= 3; }
     // Visits, in increasing order, every document from `first` on that may hold `needle` (two
-    // characters or more) within one field, until `visit` returns false. Candidates only: the
-    // caller checks each.
+    // characters or more) within one field, until `visit` returns false. Candidates only: unless
+    // candidatesMatch(), the caller checks each.
     void forEachCandidate(QStringView needle, quint32 first,
                           const std::function<bool(quint32)> &visit) const;
 

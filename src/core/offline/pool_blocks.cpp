@@ -6,20 +6,29 @@ namespace corvanta {
 
 namespace {
 
-bool keyBelow(const PoolEntry &entry, quint32 key)
+// The entries of [first, last), moved out.
+template <typename Iterator>
+std::vector<PoolEntry> taken(Iterator first, Iterator last)
 {
-    return entry.key < key;
+    return std::vector<PoolEntry>(std::make_move_iterator(first), std::make_move_iterator(last));
 }
 
 } // namespace
+
+PoolBlocks::Block::Block(std::vector<PoolEntry> made)
+    : entries(std::move(made))
+{
+    keys.reserve(entries.size());
+    for (const PoolEntry &entry : entries)
+        keys.push_back(entry.key);
+}
 
 PoolBlocks::PoolBlocks(std::vector<PoolEntry> sorted)
 {
     for (size_t first = 0; first < sorted.size(); first += size_t(kBlockSize)) {
         const size_t last = std::min(sorted.size(), first + size_t(kBlockSize));
         _blocks.push_back(std::make_shared<const Block>(
-            std::make_move_iterator(sorted.begin() + qsizetype(first)),
-            std::make_move_iterator(sorted.begin() + qsizetype(last))));
+            taken(sorted.begin() + qsizetype(first), sorted.begin() + qsizetype(last))));
     }
     index();
 }
@@ -39,8 +48,8 @@ void PoolBlocks::index()
     _size = 0;
     for (const auto &block : _blocks) {
         _starts.push_back(_size);
-        _firstKeys.push_back(block->front().key);
-        _size += qsizetype(block->size());
+        _firstKeys.push_back(block->keys.front());
+        _size += qsizetype(block->entries.size());
     }
 }
 
@@ -53,7 +62,7 @@ size_t PoolBlocks::blockOf(qsizetype position) const
 const PoolEntry &PoolBlocks::entry(qsizetype position) const
 {
     const size_t block = blockOf(position);
-    return (*_blocks[block])[size_t(position - _starts[block])];
+    return _blocks[block]->entries[size_t(position - _starts[block])];
 }
 
 qsizetype PoolBlocks::positionOfKey(quint32 key) const
@@ -68,9 +77,8 @@ qsizetype PoolBlocks::lowerBound(quint32 key) const
     if (after == _firstKeys.cbegin())
         return 0;
     const size_t block = size_t(after - _firstKeys.cbegin()) - 1;
-    const Block &entries = *_blocks[block];
-    return _starts[block] +
-           (std::lower_bound(entries.cbegin(), entries.cend(), key, keyBelow) - entries.cbegin());
+    const std::vector<quint32> &keys = _blocks[block]->keys;
+    return _starts[block] + (std::lower_bound(keys.cbegin(), keys.cend(), key) - keys.cbegin());
 }
 
 PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
@@ -78,7 +86,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
     PoolBlocks next;
     next._blocks.reserve(_blocks.size() + edits.size() / size_t(kBlockSize) + 1);
     auto edit = edits.begin();
-    const auto cut = [&next](Block &merged) {
+    const auto cut = [&next](std::vector<PoolEntry> &merged) {
         // A block that grew past twice the size is cut again; an emptied one goes.
         const size_t parts = merged.size() > size_t(2 * kBlockSize)
                                  ? (merged.size() + size_t(kBlockSize) - 1) / size_t(kBlockSize)
@@ -86,11 +94,10 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         for (size_t part = 0; part < parts && !merged.empty(); ++part) {
             const auto first = merged.begin() + qsizetype(merged.size() * part / parts);
             const auto last = merged.begin() + qsizetype(merged.size() * (part + 1) / parts);
-            next._blocks.push_back(std::make_shared<const Block>(std::make_move_iterator(first),
-                                                                 std::make_move_iterator(last)));
+            next._blocks.push_back(std::make_shared<const Block>(taken(first, last)));
         }
     };
-    const auto insertionsAt = [&](qsizetype position, Block &merged) {
+    const auto insertionsAt = [&](qsizetype position, std::vector<PoolEntry> &merged) {
         bool kept = true;
         for (; edit != edits.end() && edit->position == position; ++edit) {
             if (edit->kind != Edit::Kind::remove)
@@ -100,7 +107,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         return kept;
     };
     for (size_t block = 0; block < _blocks.size(); ++block) {
-        const Block &entries = *_blocks[block];
+        const std::vector<PoolEntry> &entries = _blocks[block]->entries;
         const qsizetype start = _starts[block];
         const qsizetype end = start + qsizetype(entries.size());
         const bool last = block + 1 == _blocks.size();
@@ -108,7 +115,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
             next._blocks.push_back(_blocks[block]);
             continue;
         }
-        Block merged;
+        std::vector<PoolEntry> merged;
         merged.reserve(entries.size() + 8);
         for (size_t index = 0; index < entries.size(); ++index) {
             if (insertionsAt(start + qsizetype(index), merged))
@@ -119,7 +126,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         cut(merged);
     }
     if (_blocks.empty()) {
-        Block merged;
+        std::vector<PoolEntry> merged;
         insertionsAt(0, merged);
         cut(merged);
     }
@@ -129,18 +136,17 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
 
 qsizetype PoolBlocks::KeyCursor::seek(quint32 key)
 {
+    // Matches of a common search lie close together: most seeks stay in the block of the last.
     const auto &firstKeys = _blocks._firstKeys;
-    const auto after =
-        std::upper_bound(firstKeys.cbegin() + qsizetype(_block), firstKeys.cend(), key);
-    const size_t block = std::max(size_t(after - firstKeys.cbegin()), size_t(1)) - 1;
-    if (block != _block) {
-        _block = block;
+    if (_block + 1 < firstKeys.size() && key >= firstKeys[_block + 1]) {
+        const auto after =
+            std::upper_bound(firstKeys.cbegin() + qsizetype(_block + 1), firstKeys.cend(), key);
+        _block = size_t(after - firstKeys.cbegin()) - 1;
         _index = 0;
     }
-    const Block &entries = *_blocks._blocks[_block];
-    _index = size_t(
-        std::lower_bound(entries.cbegin() + qsizetype(_index), entries.cend(), key, keyBelow) -
-        entries.cbegin());
+    const std::vector<quint32> &keys = _blocks._blocks[_block]->keys;
+    _index = size_t(std::lower_bound(keys.cbegin() + qsizetype(_index), keys.cend(), key) -
+                    keys.cbegin());
     return _blocks._starts[_block] + qsizetype(_index);
 }
 

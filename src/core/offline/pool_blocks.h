@@ -8,10 +8,20 @@
 
 namespace corvanta {
 
+// What a list's totals and stock filter read of each match, copied out of the product to the
+// front of its entry: a count over a hundred thousand matches then reads one cache line of each.
+struct StockFigures
+{
+    double stock = 0;
+    double sellingPrice = 0;
+    qint64 lowStockThreshold = 0;
+};
+
 // One product of a pool with what it is found by: its lower-case fields, its stored place and its
 // number in the pool's order (increasing along the order, with gaps for later arrivals).
 struct PoolEntry
 {
+    StockFigures figures;
     Product product;
     SearchFields fields;
     qint64 seq = 0;
@@ -25,7 +35,15 @@ class PoolBlocks
 {
 public:
     static constexpr qsizetype kBlockSize = 128;
-    using Block = std::vector<PoolEntry>;
+    // Entries made once, with each entry's key side by side: a seek reads a few cache lines of
+    // keys where it would read entries half a kilobyte apart.
+    struct Block
+    {
+        explicit Block(std::vector<PoolEntry> made);
+
+        std::vector<PoolEntry> entries;
+        std::vector<quint32> keys;
+    };
 
     // A change of the list, at a position of the list it is made to.
     struct Edit
@@ -66,7 +84,7 @@ public:
         size_t block = blockOf(from);
         size_t index = size_t(from - _starts[block]);
         for (; block < _blocks.size(); ++block, index = 0) {
-            const Block &entries = *_blocks[block];
+            const std::vector<PoolEntry> &entries = _blocks[block]->entries;
             for (; index < entries.size(); ++index) {
                 if (!visit(_starts[block] + qsizetype(index), entries[index]))
                     return;
@@ -83,6 +101,8 @@ public:
         {}
         // The position of the entry with `key`, which is not below the last one asked for.
         qsizetype seek(quint32 key);
+        // The entry at the position seek() gave.
+        const PoolEntry &entry() const { return _blocks._blocks[_block]->entries[_index]; }
 
     private:
         const PoolBlocks &_blocks;

@@ -12,6 +12,7 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <memory>
 
 namespace corvanta {
 
@@ -54,6 +55,19 @@ QCoro::Task<> awaitReportingFailures(QFuture<void> write, QString context)
 QString drainContext(const OutboxData &row)
 {
     return QStringLiteral("SyncEngine.drain row=") + row.endpoint;
+}
+
+OutboxReceipt receiptOf(qint64 rowId, const JsonObject &body)
+{
+    OutboxReceipt receipt{rowId, std::nullopt, std::nullopt};
+    if (const JsonValue number = body.value(QStringLiteral("receiptNumber"));
+        !number.isNull() && !number.isUndefined()) {
+        receipt.receiptNumber =
+            number.isString() ? number.toString() : QString::fromUtf8(toJsonBytes(number));
+    }
+    if (const JsonValue notes = body.value(QStringLiteral("conflicts")); notes.isArray())
+        receipt.conflicts = jsonTexts(notes.toArray());
+    return receipt;
 }
 
 } // namespace
@@ -170,19 +184,30 @@ QCoro::Task<> SyncEngine::drain()
 QCoro::Task<> SyncEngine::drainPass()
 {
     QPointer<SyncEngine> self(this);
-    const QList<OutboxData> rows = co_await _database.pendingSales();
-    if (!self)
-        co_return;
-    const Instant now = _clock.now();
-    for (const OutboxData &row : rows) {
-        if (!maySend(row, now, Backoff::honour))
-            continue;
-        const Outcome outcome = co_await sendLatest(row.id, Backoff::honour);
+    std::optional<OutboxPlace> after;
+    for (bool more = true; more;) {
+        // From here on, a row that stops being taken may have gone although the chunk shows it
+        // waiting.
+        _released.clear();
+        const QList<OutboxData> rows = co_await _database.pendingSales(after, _drainChunk);
         if (!self)
             co_return;
-        if (outcome == Outcome::stop)
-            break;
+        more = rows.size() == _drainChunk;
+        for (const OutboxData &row : rows) {
+            if (_released.contains(row.id))
+                continue;
+            const Outcome outcome = co_await sendRow(row.id, row, Backoff::honour);
+            if (!self)
+                co_return;
+            if (outcome == Outcome::stop) {
+                more = false;
+                break;
+            }
+        }
+        if (!rows.isEmpty())
+            after = OutboxPlace{rows.last().createdAt, rows.last().id};
     }
+    co_await marksWritten();
 }
 
 QCoro::Task<> SyncEngine::pushImmediately(qint64 rowId)
@@ -196,15 +221,31 @@ QCoro::Task<> SyncEngine::pushImmediately(qint64 rowId)
     if (!hasConnection(_connectivity.checkConnectivity()))
         co_return;
     QPointer<SyncEngine> self(this);
-    co_await sendLatest(rowId, Backoff::ignore);
+    co_await sendRow(rowId, std::nullopt, Backoff::ignore);
+    if (!self)
+        co_return;
+    co_await marksWritten();
     if (!self)
         co_return;
     co_await rearmHeartbeat();
 }
 
-QCoro::Task<SyncEngine::Outcome> SyncEngine::sendLatest(qint64 rowId, Backoff backoff)
+bool SyncEngine::isTaken(qint64 rowId) const
 {
-    if (_inFlight.contains(rowId))
+    return _inFlight.contains(rowId) || _acknowledged.contains(rowId);
+}
+
+void SyncEngine::release(qint64 rowId)
+{
+    _inFlight.remove(rowId);
+    if (!isTaken(rowId))
+        _released.insert(rowId);
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::sendRow(qint64 rowId, std::optional<OutboxData> listed,
+                                                     Backoff backoff)
+{
+    if (isTaken(rowId))
         co_return Outcome::next;
     QPointer<SyncEngine> self(this);
     // Taken before the read: whoever sent the row before has marked it, and whoever comes later
@@ -213,7 +254,9 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::sendLatest(qint64 rowId, Backoff ba
     Outcome outcome = Outcome::next;
     std::exception_ptr error;
     try {
-        const std::optional<OutboxData> row = co_await _database.rowById(rowId);
+        std::optional<OutboxData> row = std::move(listed);
+        if (!row)
+            row = co_await _database.rowById(rowId);
         // Checked after the last wait before the request: the session that sends it is its user's.
         if (self && row && maySend(*row, _clock.now(), backoff))
             outcome = co_await send(*row);
@@ -222,7 +265,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::sendLatest(qint64 rowId, Backoff ba
     }
     if (!self)
         co_return Outcome::stop;
-    _inFlight.remove(rowId);
+    release(rowId);
     if (error)
         std::rethrow_exception(error);
     co_return outcome;
@@ -240,14 +283,12 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
         const ApiResponse response = co_await _client.post(row.endpoint, std::move(options));
         if (!self)
             co_return Outcome::stop;
-        // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
-        const JsonObject body = response.data.isMap() ? response.data.toMap() : JsonObject();
-        co_await markSent(row, body);
+        markSentLater(row, response.data.isMap() ? response.data.toMap() : JsonObject());
         co_return Outcome::next;
     } catch (const ApiException &error) {
         failure = error;
     } catch (...) {
-        // The payload cannot be read, the answer cannot be decoded, or the database failed.
+        // The payload cannot be read, or the answer cannot be decoded.
         fault = std::current_exception();
     }
     if (!self)
@@ -259,23 +300,75 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
     co_return Outcome::next;
 }
 
-QCoro::Task<> SyncEngine::markSent(OutboxData row, JsonObject body)
+void SyncEngine::markSentLater(const OutboxData &row, const JsonObject &body)
+{
+    // The backend answered: whatever paused sending is over.
+    _connectionPause = {};
+    _acknowledged.insert(row.id);
+    _unmarked.append({receiptOf(row.id, body), row.storeId, row.retryCount});
+    if (_marking)
+        return;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    _marking = done->future();
+    writeMarks(std::move(done));
+}
+
+QCoro::Task<> SyncEngine::writeMarks(std::shared_ptr<QPromise<void>> done)
 {
     QPointer<SyncEngine> self(this);
-    std::optional<QString> receipt;
-    if (const JsonValue number = body.value(QStringLiteral("receiptNumber"));
-        !number.isNull() && !number.isUndefined()) {
-        receipt = number.isString() ? number.toString() : QString::fromUtf8(toJsonBytes(number));
+    // Each batch is everything acknowledged while the one before reached the disk.
+    while (!_unmarked.isEmpty()) {
+        const QList<Acknowledged> batch = std::exchange(_unmarked, {});
+        QList<OutboxReceipt> receipts;
+        receipts.reserve(batch.size());
+        for (const Acknowledged &row : batch)
+            receipts.append(row.receipt);
+        std::exception_ptr failure;
+        try {
+            co_await _database.markSynced(receipts);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            break;
+        afterMarks(batch, failure);
     }
-    std::optional<QStringList> conflicts;
-    if (const JsonValue notes = body.value(QStringLiteral("conflicts")); notes.isArray())
-        conflicts = jsonTexts(notes.toArray());
-    co_await _database.markSynced(row.id, conflicts, receipt);
-    if (!self)
+    if (self)
+        _marking.reset();
+    done->finish();
+}
+
+void SyncEngine::afterMarks(const QList<Acknowledged> &batch, const std::exception_ptr &failure)
+{
+    if (failure) {
+        // Still waiting, with the sync id the backend knows: a later send is applied once.
+        ErrorReporter::report(failure, QStringLiteral("SyncEngine.markSent"));
+        for (const Acknowledged &row : batch) {
+            awaitReportingFailures(_database.markAttemptFailed(row.receipt.id, row.retryCount),
+                                   QStringLiteral("SyncEngine.markSent"));
+        }
+    }
+    QSet<QString> stores;
+    for (const Acknowledged &row : batch) {
+        _acknowledged.remove(row.receipt.id);
+        release(row.receipt.id);
+        stores.insert(row.storeId);
+    }
+    if (failure)
+        return;
+    for (const QString &store : std::as_const(stores))
+        _client.cache().invalidateStore(store);
+    _syncedCount += int(batch.size());
+    Q_EMIT syncedCountChanged(_syncedCount);
+}
+
+QCoro::Task<> SyncEngine::marksWritten()
+{
+    if (!_marking)
         co_return;
-    _connectionPause = {};
-    _client.cache().invalidateStore(row.storeId);
-    Q_EMIT syncedCountChanged(++_syncedCount);
+    QFuture<void> marking = *_marking;
+    co_await marking;
 }
 
 SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiException &failure)

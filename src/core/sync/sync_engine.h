@@ -4,13 +4,16 @@
 #include "core/sync/stock_delta.h"
 #include "domain/instant.h"
 
+#include <QFuture>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QTimer>
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace corvanta {
@@ -24,17 +27,22 @@ class ConnectivityMonitor;
 
 // Sends the outbox to the backend, one row at a time, oldest first, each to its endpoint for its
 // own store and only under the identity of the user who queued it: rows of other users wait for
-// them. After a failure it decides who is at fault: the row (it is retried later with a growing
-// delay and given up after ten attempts; a store that refuses the row with 403 counts as the
-// row's fault), the connection or the backend (sending pauses with a growing delay), the rate
-// limit (sending pauses as long as the backend asks) or the session (sending stops until the next
-// sign-in).
+// them. A row is written as sent only once the backend acknowledged it; while one such write
+// reaches the disk the next rows go out, and the rows they acknowledge meanwhile are written
+// together, so that a drain costs about one disk sync per batch rather than one per row. After a
+// failure it decides who is at fault: the row (it is retried later with a growing delay and given
+// up after ten attempts; a store that refuses the row with 403 counts as the row's fault), the
+// connection or the backend (sending pauses with a growing delay), the rate limit (sending pauses
+// as long as the backend asks) or the session (sending stops until the next sign-in).
 class SyncEngine : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kHeartbeat{60};
     static constexpr std::chrono::seconds kKeepSynced{7 * 24 * 3600};
+    // Rows a drain reads at a time. A read waits behind the write of sent rows under way, so a
+    // chunk of a few hundred costs that wait once for all of them.
+    static constexpr int kDrainChunk = 256;
 
     SyncEngine(AppDatabase &database, ApiClient &client, ConnectivityMonitor &connectivity,
                AppLifecycle &lifecycle, const Clock &clock, QObject *parent = nullptr);
@@ -69,6 +77,8 @@ public:
     bool heartbeatActive() const { return _heartbeat.isActive(); }
     // Tests shorten the heartbeat.
     void setHeartbeatInterval(std::chrono::milliseconds interval);
+    // Tests read the outbox in smaller chunks.
+    void setDrainChunk(int rows) { _drainChunk = rows; }
 
 Q_SIGNALS:
     void syncedCountChanged(int count);
@@ -85,19 +95,37 @@ private:
         std::optional<Instant> until;
     };
 
+    // A row the backend acknowledged, with its answer, on its way to being written as sent.
+    struct Acknowledged
+    {
+        OutboxReceipt receipt;
+        QString storeId;
+        int retryCount = 0;
+    };
+
     bool isPaused(Instant now) const;
     // The row waits, is the session user's and, when the back-off is honoured, is not in its delay.
     bool maySend(const OutboxData &row, Instant now, Backoff backoff) const;
-    // Sends the row as the database holds it now, unless it is on the network already or may no
-    // longer go: a drain's list can be older than a send by the other road.
-    QCoro::Task<Outcome> sendLatest(qint64 rowId, Backoff backoff);
+    // On the network, or acknowledged and not yet written as sent.
+    bool isTaken(qint64 rowId) const;
+    // Sends the row unless it is taken or may not go: as `listed` shows it (a drain's chunk, read
+    // after the writes of every row that went before), else as the database holds it now.
+    QCoro::Task<Outcome> sendRow(qint64 rowId, std::optional<OutboxData> listed, Backoff backoff);
     QCoro::Task<Outcome> send(OutboxData row);
-    QCoro::Task<> markSent(OutboxData row, JsonObject body);
+    // Queues the acknowledged row for the next write of sent rows, starting one when none runs.
+    void markSentLater(const OutboxData &row, const JsonObject &body);
+    // Writes the queued rows as sent, batch after batch, until none is left; then `done` finishes.
+    QCoro::Task<> writeMarks(std::shared_ptr<QPromise<void>> done);
+    void afterMarks(const QList<Acknowledged> &batch, const std::exception_ptr &failure);
+    // Completes when every row acknowledged so far has been written as sent (or failed to be).
+    QCoro::Task<> marksWritten();
+    // The row is no longer taken.
+    void release(qint64 rowId);
     Outcome classify(const OutboxData &row, const ApiException &failure);
     void pauseFor(Pause &pause);
     void recordFailedAttempt(const OutboxData &row);
     QCoro::Task<> rearmHeartbeat();
-    // One pass over the rows waiting now, oldest first.
+    // One pass over the rows waiting now, oldest first, read a chunk at a time.
     QCoro::Task<> drainPass();
 
     AppDatabase &_database;
@@ -106,6 +134,7 @@ private:
     AppLifecycle &_lifecycle;
     const Clock &_clock;
 
+    int _drainChunk = kDrainChunk;
     bool _started = false;
     bool _draining = false;
     // Something asked to send while a drain ran.
@@ -113,8 +142,16 @@ private:
     bool _authStopped = false;
     std::optional<QString> _sessionUser;
     Pause _connectionPause;
-    // Rows on the network right now: a row is never sent twice at the same time.
+    // Rows on the network right now, and rows acknowledged but not yet written as sent: a row is
+    // never sent twice at the same time.
     QSet<qint64> _inFlight;
+    QSet<qint64> _acknowledged;
+    // Rows no longer taken since the drain last read a chunk of the outbox: the chunk may show
+    // one of them waiting although the other road sent it meanwhile.
+    QSet<qint64> _released;
+    // Acknowledged rows waiting for the next write, and the end of the writes under way.
+    QList<Acknowledged> _unmarked;
+    std::optional<QFuture<void>> _marking;
     QTimer _heartbeat;
 
     int _syncedCount = 0;

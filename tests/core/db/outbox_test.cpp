@@ -2,8 +2,11 @@
 #include "support/qt_printers.h"
 #include "support/temp_database.h"
 
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -101,10 +104,14 @@ TEST_F(Outbox, MarkSyncedStoresReceiptAndConflictsOrNull)
 {
     const qint64 plain = enqueue("sync-a");
     const qint64 noted = enqueue("sync-b");
+    const qint64 waiting = enqueue("sync-c");
     await(file.db.markSynced(plain, QStringList(), std::nullopt));
-    await(file.db.markSynced(noted,
-                             QStringList{QStringLiteral("price changed"), QStringLiteral("x")},
-                             QStringLiteral("R-7")));
+    // A batch writes each row with its own answer and leaves the others alone.
+    await(file.db.markSynced(
+        {OutboxReceipt{noted, QStringList{QStringLiteral("price changed"), QStringLiteral("x")},
+                       QStringLiteral("R-7")},
+         OutboxReceipt{waiting + 100, std::nullopt, QStringLiteral("R-8")}}));
+    EXPECT_EQ(row(waiting).status, QString(OutboxStatus::pending));
 
     EXPECT_TRUE(column(plain, "conflicts_json").isNull());
     EXPECT_TRUE(column(plain, "receipt_number").isNull());
@@ -174,6 +181,39 @@ TEST_F(Outbox, PendingRowsAreOldestFirstAcrossKindsAndStores)
         ids.append(r.id);
     EXPECT_EQ(ids, (QList<qint64>{early, late}));
     EXPECT_EQ(await(file.db.pendingCount()), 2);
+}
+
+TEST_F(Outbox, PendingRowsReadInChunksGiveTheWholeListOnce)
+{
+    // Ids and times disagree on the order: the time decides, the id only among equal times.
+    const struct
+    {
+        const char *syncId;
+        const char *at;
+    } queued[] = {{"c", "2024-03-05T12:00:03Z"},    {"a", "2024-03-05T12:00:01Z"},
+                  {"b1", "2024-03-05T12:00:02Z"},   {"b2", "2024-03-05T12:00:02Z"},
+                  {"sent", "2024-03-05T12:00:00Z"}, {"d", "2024-03-05T12:00:04Z"}};
+    QHash<qint64, QString> syncIds;
+    for (const auto &row : queued)
+        syncIds.insert(enqueue(row.syncId, "sale", "store-1", at(row.at)), row.syncId);
+    await(file.db.markSynced(syncIds.key(QStringLiteral("sent")), std::nullopt, std::nullopt));
+    const QStringList whole{"a", "b1", "b2", "c", "d"};
+
+    for (int limit : {1, 2, 3, 5, 8}) {
+        SCOPED_TRACE(limit);
+        QStringList read;
+        std::optional<OutboxPlace> after;
+        for (int chunk = 0; chunk < 10; ++chunk) {
+            const QList<OutboxData> rows = await(file.db.pendingSales(after, limit));
+            ASSERT_LE(rows.size(), limit);
+            for (const OutboxData &r : rows)
+                read.append(r.offlineSyncId);
+            if (rows.isEmpty())
+                break;
+            after = OutboxPlace{rows.last().createdAt, rows.last().id};
+        }
+        EXPECT_EQ(read, whole);
+    }
 }
 
 // Only waiting rows change hands; what was sent or given up on keeps the user who queued it.
@@ -246,6 +286,48 @@ TEST_F(Outbox, WatchesFollowTheTable)
 
     await(file.db.clearAll());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rowWatch->value()->has_value(); }));
+}
+
+// A drain writes rows in bursts: a watch runs one query at a time, however many changes it hears
+// meanwhile, and one more after it for those changes. The answer it waited for still shows.
+TEST_F(Outbox, AWatchRunsOnceAtATimeAndOnceMoreForTheChangesMeanwhile)
+{
+    QList<std::shared_ptr<QPromise<int>>> runs;
+    QObject owner;
+    auto *watch = file.db.watch<int>(
+        DbTable::outbox,
+        [&runs] {
+            runs.append(std::make_shared<QPromise<int>>());
+            runs.last()->start();
+            return runs.last()->future();
+        },
+        &owner);
+    QSignalSpy changed(watch, &DbWatchBase::changed);
+    const auto answer = [&runs](qsizetype run, int value) {
+        runs[run]->addResult(value);
+        runs[run]->finish();
+    };
+    ASSERT_EQ(runs.size(), 1);
+
+    for (int i = 0; i < 5; ++i)
+        Q_EMIT file.db.tablesChanged(DbTable::outbox);
+    Q_EMIT file.db.tablesChanged(DbTable::productCache);
+    EXPECT_EQ(runs.size(), 1);
+    answer(0, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs.size() == 2; }));
+    EXPECT_EQ(watch->value(), 1);
+    EXPECT_EQ(changed.size(), 1);
+
+    answer(1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->value() == 2; }));
+    EXPECT_EQ(runs.size(), 2) << "nothing changed while the second run ran";
+
+    // Only a change of a table it reads runs it again.
+    Q_EMIT file.db.tablesChanged(DbTable::listCache);
+    EXPECT_EQ(runs.size(), 2);
+    Q_EMIT file.db.tablesChanged(DbTable::outbox | DbTable::listCache);
+    EXPECT_EQ(runs.size(), 3);
+    answer(2, 2);
 }
 
 TEST_F(Outbox, SalesSinceCountFromTheGivenSecond)

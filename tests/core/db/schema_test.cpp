@@ -62,7 +62,7 @@ const QStringList kListCacheColumns = {
 
 void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
 {
-    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 7);
+    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 8);
     const auto order = [columnOrderKept](const QStringList &list) {
         return columnOrderKept ? list : sorted(list);
     };
@@ -77,6 +77,10 @@ void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
                   .value(0)
                   .toInt(),
               1);
+    // The drain and the screens read waiting rows through an index, also in an upgraded file.
+    EXPECT_EQ(
+        file.raw(QStringLiteral("SELECT name FROM pragma_index_info('sales_outbox_waiting')")),
+        (QList<QVariantList>{{QStringLiteral("status")}, {QStringLiteral("created_at")}}));
 }
 
 // Writes a file as an older version of the client left it.
@@ -101,8 +105,9 @@ void writeOldFile(const QString &path, int version)
                 "NULL "
                 "DEFAULT 'pending', retry_count INTEGER NOT NULL DEFAULT 0, last_attempt_at "
                 "INTEGER "
-                "NULL, receipt_number TEXT NULL, conflicts_json TEXT NULL)")
-                .arg(kindColumns)));
+                "NULL, receipt_number TEXT NULL, conflicts_json TEXT NULL%2)")
+                .arg(kindColumns,
+                     version >= 6 ? QStringLiteral(", owner_user_id TEXT NULL") : QString())));
         ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
             "created_at) VALUES ('sync-1', 'store-1', '{\"total\":5}', 5.0, 1700000000)")));
@@ -118,6 +123,17 @@ void writeOldFile(const QString &path, int version)
                                               "cached_at) VALUES ('store-1', "
                                               "'[{\"id\":\"p1\"}]', 1700000000)")));
         }
+        if (version >= 7) {
+            // The list lives in rows of its own from this version on.
+            for (const char *statement :
+                 {"CREATE TABLE product_cache_item (store_id TEXT NOT NULL, seq INTEGER NOT NULL, "
+                  "product_id TEXT NULL, payload_json TEXT NOT NULL, PRIMARY KEY (store_id, seq))",
+                  "CREATE INDEX product_cache_item_id ON product_cache_item "
+                  "(store_id, product_id, seq)",
+                  "INSERT INTO product_cache_item VALUES ('store-1', 0, 'p1', '{\"id\":\"p1\"}')",
+                  "UPDATE product_cache SET payload_json = ''"})
+                ASSERT_TRUE(q.exec(QString::fromUtf8(statement)));
+        }
         if (version >= 4) {
             ASSERT_TRUE(q.exec(QStringLiteral(
                 "CREATE TABLE list_cache (store_id TEXT NOT NULL, key TEXT NOT NULL, payload_json "
@@ -130,7 +146,7 @@ void writeOldFile(const QString &path, int version)
 
 } // namespace
 
-TEST(Schema, NewFileHasEveryTableAtVersionSeven)
+TEST(Schema, NewFileHasEveryTableAtVersionEight)
 {
     TempDatabase file;
     EXPECT_EQ(await(file.db.pendingCount()), 0);
@@ -139,7 +155,7 @@ TEST(Schema, NewFileHasEveryTableAtVersionSeven)
 
 TEST(Schema, OlderFilesAreUpgradedKeepingTheirRows)
 {
-    for (int version = 1; version <= 5; ++version) {
+    for (int version = 1; version <= 7; ++version) {
         SCOPED_TRACE(version);
         // The database opens its file at the first statement, so the old file can be put in
         // place after it was created.
@@ -212,6 +228,54 @@ TEST(Schema, AVersionFiveFileLosesNothing)
     EXPECT_EQ(await(file.db.adoptUnownedRows(QStringLiteral("u1"))), 3);
     for (const QVariantList &row : outbox)
         EXPECT_EQ(await(file.db.rowById(row[0].toLongLong()))->ownerUserId, QStringLiteral("u1"));
+}
+
+// A file of the version before the outbox's index keeps every row and value as it was, and its
+// waiting rows come out oldest first, a chunk at a time, whatever order they were written in.
+TEST(Schema, AVersionSevenFileLosesNothing)
+{
+    TempDatabase file;
+    writeOldFile(file.path(), 7);
+    for (const char *statement :
+         {"UPDATE sales_outbox SET owner_user_id = 'u1'",
+          "INSERT INTO sales_outbox (kind, endpoint, offline_sync_id, store_id, payload_json, "
+          "total_amount, created_at, status, retry_count, last_attempt_at, receipt_number, "
+          "conflicts_json, owner_user_id) VALUES ('expense', '/expenses', 'sync-2', 'store-2', "
+          "'{}', 7.25, 1700000100, 'synced', 2, 1700000200, 'R-9', '[\"low stock\"]', 'u1')",
+          "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at, status, retry_count, last_attempt_at) VALUES ('sync-3', 'store-1', '{}', "
+          "1, 1700000300, 'failed', 10, 1700000400)",
+          "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at, retry_count) VALUES ('sync-4', 'store-1', '{}', 2.5, 1699999999, 3)",
+          "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at) VALUES ('sync-5', 'store-1', '{}', 4, 1700000000)",
+          "INSERT INTO list_cache VALUES ('store-1', 'expense_categories', '[1]', 1700000500)"})
+        file.raw(QString::fromUtf8(statement));
+    const QStringList tables = {QStringLiteral("sales_outbox"), QStringLiteral("product_cache"),
+                                QStringLiteral("product_cache_item"), QStringLiteral("list_cache")};
+    const auto everything = [&file, &tables] {
+        QList<QList<QVariantList>> rows;
+        for (const QString &table : tables)
+            rows.append(file.raw(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table)));
+        return rows;
+    };
+    const QList<QList<QVariantList>> before = everything();
+
+    EXPECT_EQ(await(file.db.pendingCount()), 3);
+    expectCurrentSchema(file, true);
+    EXPECT_EQ(everything(), before);
+
+    QStringList order;
+    std::optional<OutboxPlace> after;
+    for (QList<OutboxData> chunk; !(chunk = await(file.db.pendingSales(after, 2))).isEmpty();) {
+        for (const OutboxData &row : chunk)
+            order.append(row.offlineSyncId);
+        after = OutboxPlace{chunk.last().createdAt, chunk.last().id};
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("sync-4"), QStringLiteral("sync-1"),
+                                  QStringLiteral("sync-5")}));
+    EXPECT_EQ(await(file.db.loadProductCache(QStringLiteral("store-1")))->payloadJson,
+              QStringLiteral("[{\"id\":\"p1\"}]"));
 }
 
 // Every element of a stored list survives the move to rows as it was: order, duplicates, entries

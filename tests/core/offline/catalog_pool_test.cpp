@@ -2,90 +2,15 @@
 
 #include "support/catalog_ids.h"
 #include "support/qt_printers.h"
+#include "support/random_shop.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 using namespace corvanta;
 using corvanta::test::idsOf;
+using corvanta::test::RandomShop;
 
 namespace {
-
-// Random catalogues that are hard on an index: few letters (many shared pieces), mixed case,
-// letters outside ASCII, repeated names and ids, products without or with an empty barcode.
-class RandomShop
-{
-public:
-    explicit RandomShop(unsigned seed)
-        : _random(seed)
-    {}
-
-    QString text(int minLength, int maxLength)
-    {
-        static const QString letters = QStringLiteral("abAB c-1éÉকি");
-        QString text;
-        for (int i = pick(minLength, maxLength); i > 0; --i)
-            text.append(letters.at(pick(0, int(letters.size()) - 1)));
-        return text;
-    }
-
-    QList<Product> products(int count)
-    {
-        QList<Product> products;
-        for (int i = 0; i < count; ++i) {
-            Product product;
-            product.id = QStringLiteral("p") + QString::number(pick(0, count));
-            product.name = text(0, 8);
-            product.sku = text(0, 4);
-            if (const int kind = pick(0, 3); kind > 0)
-                product.barcode = kind == 1 ? QString() : text(1, 6);
-            if (pick(0, 1))
-                product.category = text(1, 5);
-            product.stock = pick(-2, 6);
-            product.lowStockThreshold = pick(0, 4);
-            product.isLooseGood = pick(0, 1);
-            if (pick(0, 2) == 0)
-                product.promoPrice = 1.5;
-            products.append(product);
-        }
-        return products;
-    }
-
-    // Often a piece of a stored field, in either case, sometimes with blanks around it.
-    QString searchText(const QList<Product> &products)
-    {
-        QString text;
-        if (pick(0, 3) == 0 || products.isEmpty()) {
-            text = this->text(0, 4);
-        } else {
-            const Product &product = products.at(pick(0, int(products.size()) - 1));
-            const QString field = pick(0, 1) ? product.name : product.barcode.value_or(product.sku);
-            const int from = pick(0, int(field.size()));
-            text = field.mid(from, pick(0, 5));
-            if (pick(0, 1))
-                text = text.toUpper();
-        }
-        return pick(0, 4) == 0 ? QStringLiteral(" ") + text + QStringLiteral("\t") : text;
-    }
-
-    CatalogQuery query(const QList<Product> &products)
-    {
-        CatalogQuery query;
-        query.search = searchText(products);
-        query.stockStatus = StockStatusFilter(pick(0, 3));
-        query.isLooseGood = pick(0, 3) == 0;
-        query.hasPromo = pick(0, 3) == 0;
-        query.page = pick(-1, 4);
-        query.limit = pick(1, 7);
-        return query;
-    }
-
-    int pick(int low, int high) { return std::uniform_int_distribution(low, high)(_random); }
-
-private:
-    std::mt19937 _random;
-};
 
 std::optional<Product> firstWithId(const QList<Product> &products, const QString &id)
 {
@@ -163,6 +88,29 @@ TEST(CatalogPool, TextAcrossTwoFieldsDoesNotMatch)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(pool.search(QString::fromUtf8(c.text)).size(), c.found ? 1 : 0);
+    }
+}
+
+// A text of four characters or more is looked up by its pieces of three, which a product may hold
+// apart, in one field or two: only the whole text within one field matches.
+TEST(CatalogPool, PiecesHeldApartDoNotMatch)
+{
+    Product product;
+    product.id = QStringLiteral("p1");
+    product.name = QStringLiteral("abcxbcd");
+    product.sku = QStringLiteral("cdeq");
+    const CatalogPool pool({product});
+    const struct
+    {
+        const char *text;
+        bool found;
+    } cases[] = {{"abcd", false}, {"bcde", false}, {"abcxbcde", false},
+                 {"xbcd", true},  {"bcd", true},   {"cdeq", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(pool.search(text).size(), c.found ? 1 : 0);
+        EXPECT_EQ(pool.query({.search = text}).total, c.found ? 1 : 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/db/app_database.h"
 #include "core/sync/outbox_handover.h"
 
+#include "support/error_log_capture.h"
 #include "support/qt_printers.h"
 #include "support/sync_harness.h"
 
@@ -8,6 +9,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -322,6 +326,117 @@ TEST_F(SyncEngineTest, WithoutFaultsEverySaleIsPostedExactlyOnce)
     for (const QString &id : ids)
         EXPECT_EQ(sync.outbox.postsOf(id), 1) << id.toStdString();
     EXPECT_EQ(await(sync.file.db.pendingCount()), 0);
+}
+
+// The drain reads the outbox a chunk at a time; the push may send a row of a chunk already read.
+// The drain must not post that row again, although its chunk still shows it waiting.
+TEST_F(SyncEngineTest, ARowThePushSentAfterTheDrainReadItIsNotPostedAgain)
+{
+    const qint64 first = queueSale();
+    const qint64 pushed = queueSale();
+    struct Backend
+    {
+        QByteArray firstSyncId;
+        QByteArray pushedSyncId;
+        std::atomic<bool> firstMayAnswer{false};
+        std::atomic<int> postsOfPushed{0};
+    };
+    const auto state = std::make_shared<Backend>();
+    state->firstSyncId = sync.row(first).offlineSyncId.toUtf8();
+    state->pushedSyncId = sync.row(pushed).offlineSyncId.toUtf8();
+    sync.backend.on("POST", "/sync", [state](const fake::RecordedRequest &request) {
+        if (request.body.contains(state->pushedSyncId))
+            ++state->postsOfPushed;
+        // The drain's first row is answered once the pushed row has gone and been written.
+        for (int i = 0; request.body.contains(state->firstSyncId) && !state->firstMayAnswer &&
+                        i < kPatience / 10;
+             ++i)
+            QThread::msleep(10);
+        return FakeResponse::json(R"({"receiptNumber":"R-1"})", 201);
+    });
+    sync.backend.fault("POST", "/sync", Fault::hanging().once());
+    auto push = sync.engine.pushImmediately(pushed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.backend.hungRequests() == 1; }, kPatience));
+    auto draining = sync.engine.drain();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sync.backend.requestsTo("POST", "/sync").size() == 2; }, kPatience));
+    sync.backend.releaseHung();
+    await(std::move(push));
+    EXPECT_EQ(status(pushed), QString(OutboxStatus::synced));
+    state->firstMayAnswer = true;
+    await(std::move(draining));
+    EXPECT_EQ(state->postsOfPushed, 1);
+    EXPECT_EQ(status(first), QString(OutboxStatus::synced));
+}
+
+// More rows than one reading of the outbox holds, some of another user, some queued a second
+// later: every row of the user goes once, oldest first, and is written as sent.
+TEST_F(SyncEngineTest, ALongOutboxGoesOldestFirstAcrossChunks)
+{
+    sync.engine.setDrainChunk(4);
+    QStringList mine;
+    QList<qint64> theirs;
+    for (int n = 0; n < 27; ++n) {
+        if (n % 10 == 9)
+            sync.file.clock.advance(1s);
+        if (n % 7 == 3) {
+            theirs.append(sync.queueSale("s1", "u2"));
+            continue;
+        }
+        mine.append(sync.row(queueSale()).offlineSyncId);
+    }
+    QSignalSpy synced(&sync.engine, &SyncEngine::syncedCountChanged);
+    await(sync.engine.drain());
+    EXPECT_EQ(sync.outbox.received(), mine);
+    EXPECT_EQ(sync.engine.syncedCount(), mine.size());
+    ASSERT_FALSE(synced.isEmpty());
+    EXPECT_EQ(synced.last().at(0).toInt(), mine.size());
+    EXPECT_EQ(await(sync.file.db.pendingCount()), theirs.size());
+    for (qint64 id : theirs)
+        EXPECT_EQ(status(id), QString(OutboxStatus::pending));
+}
+
+// The backend has the sale but the database cannot write it as sent: the row waits, counted as a
+// failed attempt, and its resend carries the sync id the backend knows.
+TEST_F(SyncEngineTest, ARowThatCannotBeWrittenAsSentIsResentWithItsSyncId)
+{
+    ErrorLogCapture errors;
+    const qint64 id = queueSale();
+    const QString syncId = sync.row(id).offlineSyncId;
+    sync.file.raw(QStringLiteral("CREATE TRIGGER refuse_sent BEFORE UPDATE ON sales_outbox "
+                                 "WHEN NEW.status = 'synced' BEGIN SELECT RAISE(ABORT, 'disk "
+                                 "full'); END"));
+    await(sync.engine.drain());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retries(id) == 1; }, kPatience));
+    EXPECT_EQ(status(id), QString(OutboxStatus::pending));
+    EXPECT_EQ(sync.engine.syncedCount(), 0);
+    EXPECT_TRUE(errors.lines().join(u'\n').contains(QStringLiteral("disk full")));
+
+    sync.file.raw(QStringLiteral("DROP TRIGGER refuse_sent"));
+    sync.file.clock.advance(SyncEngine::backoffFor(1));
+    await(sync.engine.drain());
+    EXPECT_EQ(status(id), QString(OutboxStatus::synced));
+    EXPECT_EQ(sync.outbox.received(), (QStringList{syncId, syncId}));
+    EXPECT_EQ(sync.outbox.applied(), QStringList{syncId});
+    EXPECT_EQ(sync.row(id).receiptNumber, sync.outbox.receiptOf(syncId));
+}
+
+// The first row's answer came before the second row's failure: the pause that the failure set
+// stands, however late the first row is written as sent.
+TEST_F(SyncEngineTest, AFailureAfterASuccessInOneDrainStillPauses)
+{
+    const qint64 sent = queueSale();
+    const qint64 refused = queueSale();
+    sync.outbox.setScript([](int n, const fake::RecordedRequest &) -> std::optional<FakeResponse> {
+        if (n == 2)
+            return FakeResponse::error(503, QStringLiteral("DOWN"), QString());
+        return std::nullopt;
+    });
+    const Instant now = sync.file.clock.now();
+    await(sync.engine.drain());
+    EXPECT_EQ(sync.engine.pausedUntil(), now + 1s);
+    EXPECT_EQ(status(sent), QString(OutboxStatus::synced));
+    EXPECT_EQ(status(refused), QString(OutboxStatus::pending));
 }
 
 // Without another pass the later sale would wait for the next heartbeat, a minute away.

@@ -10,6 +10,7 @@
 #include "core/services/day_summary_prefs.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
+#include "core/utils/coalesced_reload.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/refresh_from_server.h"
 #include "support/await.h"
@@ -127,7 +128,7 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor(
             [this] { return home && home->body() && !home->body()->provider().isRefreshing(); },
-            5000));
+            20000));
         QCoreApplication::processEvents();
     }
 
@@ -281,6 +282,12 @@ TEST_F(HomeScreenTest, TheClosingTimeWakesTheDashboardAndAnOpenDayAsksForTheCoun
     // attention list, and no timer is armed any more.
     sellAtTill();
     waitForSent(1);
+    // The dashboard asks again once the sale's mark settles: its answers must not land over this
+    // test's own loads below.
+    const auto *synced = home->findChild<CoalescedReload *>();
+    ASSERT_TRUE(synced);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return synced->reloadCount() > 0; }, 20000));
+    waitForSettled();
     context().daySummaryPrefs->setClosingTime(QStringLiteral("05:00"));
     await(state().fetchAll());
     QCoreApplication::processEvents();

@@ -1,9 +1,11 @@
 #include "core/i18n/translator.h"
 #include "core/offline/catalog_pool.h"
+#include "core/utils/stock_rules.h"
 #include "features/products/providers/products_provider.h"
 
 #include "support/backend_fixture.h"
 #include "support/catalog_products.h"
+#include "support/random_shop.h"
 
 #include <QSignalSpy>
 
@@ -62,6 +64,64 @@ TEST(LocalProductPage, FiltersOnlyThePageAndCountsEveryMatch)
 
     const LocalProductPage sorted = LocalProductPage::from(pool, QStringLiteral("a"), 1, "all");
     EXPECT_EQ(sorted.products.first().id, QStringLiteral("b")) << "code-unit order: B before a";
+}
+
+// The page read the plain way from the products in name, then id order: every match counted and
+// valued, the status kept, the page held to the pages there are.
+LocalProductPage plainPage(const QList<Product> &sorted, const QString &search, int page,
+                           const QString &status)
+{
+    const QString text = searchKey(search);
+    LocalProductPage expected;
+    QList<Product> kept;
+    for (const Product &product : sorted) {
+        if (!matchesSearch(product, text))
+            continue;
+        ++expected.matches;
+        expected.stockValue += product.stock * product.sellingPrice;
+        const StockStatus stock = stockStatusOf(product);
+        if ((status != "low" && status != "out") ||
+            (status == "low" && stock == StockStatus::low) ||
+            (status == "out" && stock == StockStatus::out))
+            kept.append(product);
+    }
+    const qint64 size = LocalProductPage::kPageSize;
+    expected.totalPages = std::max<qint64>(1, (kept.size() + size - 1) / size);
+    const qint64 shown = std::min<qint64>(std::max(page, 1), expected.totalPages);
+    expected.products = kept.mid((shown - 1) * size, size);
+    return expected;
+}
+
+TEST(LocalProductPage, AnswersLikeThePlainReadingOfTheList)
+{
+    const QString statuses[] = {"all", "low", "out", "alerts"};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        RandomShop shop(seed);
+        QList<Product> products = shop.products(shop.pick(0, 400));
+        for (Product &product : products)
+            product.sellingPrice = shop.pick(0, 4000) * 0.01;
+        const CatalogPool pool(products);
+        std::stable_sort(products.begin(), products.end(), byNameThenId);
+        for (int round = 0; round < 30; ++round) {
+            const QString search = shop.searchText(products);
+            const int page = shop.pick(-1, 12);
+            const QString &status = statuses[shop.pick(0, 3)];
+            SCOPED_TRACE(QString("seed %1, search \"%2\", page %3, %4")
+                             .arg(seed)
+                             .arg(search)
+                             .arg(page)
+                             .arg(status)
+                             .toStdString());
+            const LocalProductPage expected = plainPage(products, search, page, status);
+            const LocalProductPage local =
+                LocalProductPage::from(pool, searchKey(search), page, status);
+            ASSERT_EQ(idsOf(local.products), idsOf(expected.products));
+            ASSERT_EQ(local.totalPages, expected.totalPages);
+            ASSERT_EQ(local.matches, expected.matches);
+            // Summed in the same order: equal to the last bit.
+            ASSERT_EQ(local.stockValue, expected.stockValue);
+        }
+    }
 }
 
 class ProductsProviderTest : public ::testing::Test, public BackendFixture

@@ -10,6 +10,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/coalesced_reload.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
@@ -149,9 +150,10 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
         build();
     });
     if (app.syncEngine) {
-        // A queued expense reached the backend: bring it into the list.
-        connect(app.syncEngine, &SyncEngine::syncedCountChanged, _provider,
-                [this] { _provider->refresh(); });
+        // A queued expense reached the backend: bring it into the list, once a drain's batches
+        // settle.
+        auto *synced = new CoalescedReload([this] { return _provider->refresh(); }, this);
+        connect(app.syncEngine, &SyncEngine::syncedCountChanged, synced, &CoalescedReload::request);
         connect(app.syncEngine, &SyncEngine::recordedCountChanged, this, &ExpensesScreen::render);
     }
     build();

@@ -15,6 +15,7 @@
 #include "core/router/router.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/coalesced_reload.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/time_zones.h"
@@ -143,8 +144,10 @@ HomeBody::HomeBody(AppContext &app, Router &router, HomeSheets sheets, QWidget *
             this, [this] { _provider->fetchAll(); }, Qt::QueuedConnection);
     });
     if (app.syncEngine) {
-        connect(app.syncEngine, &SyncEngine::syncedCountChanged, _provider,
-                [this] { _provider->fetchAll(); });
+        // A drain reports its rows in quick batches; every figure is asked for again once they
+        // settle, not once per batch.
+        auto *synced = new CoalescedReload([this] { return _provider->fetchAll(); }, this);
+        connect(app.syncEngine, &SyncEngine::syncedCountChanged, synced, &CoalescedReload::request);
     }
     if (app.database) {
         auto *pending = app.database->watchPendingCount(this);

@@ -13,13 +13,14 @@ namespace corvanta {
 
 namespace {
 
-bool keepsStatus(const Product &product, const QString &status)
+// The stock status a filter keeps; none for "all" and anything else.
+std::optional<StockStatus> keptStatus(const QString &status)
 {
     if (status == QLatin1String("low"))
-        return stockStatusOf(product) == StockStatus::low;
+        return StockStatus::low;
     if (status == QLatin1String("out"))
-        return stockStatusOf(product) == StockStatus::out;
-    return true;
+        return StockStatus::out;
+    return std::nullopt;
 }
 
 } // namespace
@@ -28,27 +29,33 @@ LocalProductPage LocalProductPage::from(const CatalogPool &pool, const QString &
                                         int page, const QString &status)
 {
     LocalProductPage local;
-    const PoolBlocks &all = pool.products();
-    // The pool is sorted by name, then id, in code-unit order: the order the page shows.
-    const QList<qsizetype> positions =
-        pool.matchingPositions(lowerSearch, false, 0, std::numeric_limits<qsizetype>::max());
-    qint64 kept = 0;
+    const std::optional<StockStatus> kept = keptStatus(status);
     const qint64 wanted = qint64(std::max(page, 1));
-    QList<qsizetype> keptPositions;
-    for (qsizetype position : positions) {
-        const Product &product = all.at(position);
+    // Only the wanted page's positions are kept, and those of the page reached so far, which is
+    // the last one at the end: the one shown when the wanted page lies past it. Every match still
+    // counts towards the totals.
+    QList<qsizetype> wantedPage;
+    QList<qsizetype> lastPage;
+    qint64 keptCount = 0;
+    // The pool is sorted by name, then id, in code-unit order: the order the page shows.
+    pool.forEachMatching(lowerSearch, [&](qsizetype position, const PoolEntry &entry) {
+        const StockFigures &figures = entry.figures;
         ++local.matches;
-        local.stockValue += product.stock * product.sellingPrice;
-        if (!keepsStatus(product, status))
-            continue;
-        ++kept;
-        keptPositions.append(position);
-    }
-    local.totalPages = std::max<qint64>(1, (kept + kPageSize - 1) / kPageSize);
-    const qint64 shown = std::min(wanted, local.totalPages);
-    const qsizetype from = qsizetype((shown - 1) * kPageSize);
-    for (qsizetype i = from; i < keptPositions.size() && i < from + kPageSize; ++i)
-        local.products.append(all.at(keptPositions.at(i)));
+        local.stockValue += figures.stock * figures.sellingPrice;
+        if (kept && stockStatusOf(figures.stock, figures.lowStockThreshold) != *kept)
+            return true;
+        if (keptCount % kPageSize == 0)
+            lastPage.clear();
+        lastPage.append(position);
+        if (keptCount / kPageSize == wanted - 1)
+            wantedPage.append(position);
+        ++keptCount;
+        return true;
+    });
+    local.totalPages = std::max<qint64>(1, (keptCount + kPageSize - 1) / kPageSize);
+    const PoolBlocks &all = pool.products();
+    for (qsizetype position : wanted <= local.totalPages ? wantedPage : lastPage)
+        local.products.append(all.at(position));
     return local;
 }
 
