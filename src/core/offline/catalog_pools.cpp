@@ -88,13 +88,16 @@ QList<PoolChange> decodeChanges(const QList<ProductRowChange> &changes)
     return decoded;
 }
 
-// A large pool takes a while to free: the last holder here lets a worker thread do it.
-void releaseOffThread(CatalogPoolPtr pool)
+// A large pool takes a while to free: the last holder here lets a worker thread do it. Giving the
+// heap back holds every allocator lock for tens of milliseconds, stalling the UI thread's and the
+// next patch's allocations: it is worth it only for a pool that shares nothing with its successor.
+void releaseOffThread(CatalogPoolPtr pool, bool returnHeap)
 {
     if (pool && pool.use_count() == 1 && !pool->isEmpty())
-        QThreadPool::globalInstance()->start([pool = std::move(pool)]() mutable {
+        QThreadPool::globalInstance()->start([pool = std::move(pool), returnHeap]() mutable {
             pool.reset();
-            returnFreeHeap();
+            if (returnHeap)
+                returnFreeHeap();
         });
 }
 
@@ -201,18 +204,18 @@ QCoro::Task<> CatalogPools::load(QString storeId, quint64 generation,
         ErrorReporter::report(std::current_exception(), kContext);
     }
     if (self)
-        self->finishLoad(storeId, generation, pool);
+        self->finishLoad(storeId, generation, pool, false);
     // Waiters resume here: the slots are already in order.
     outcome->settle(pool ? CatalogPoolPtr(*pool) : CatalogPool::empty());
 }
 
 void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
-                              const std::optional<HeldPool> &pool)
+                              const std::optional<HeldPool> &pool, bool patched)
 {
     Slot &slot = _slots[storeId];
     // A failed load is not kept: the next question tries again.
     if (pool && (!slot.pool || generation >= slot.poolGeneration)) {
-        releaseOffThread(std::exchange(slot.pool, *pool));
+        releaseOffThread(std::exchange(slot.pool, *pool), !patched);
         slot.poolGeneration = generation;
     }
     slot.loading.reset();
@@ -281,7 +284,7 @@ QCoro::Task<> CatalogPools::rebuild(QString storeId, quint64 write, HeldPool bas
         ErrorReporter::report(std::current_exception(), kContext);
     }
     if (self)
-        self->finishLoad(storeId, write, pool);
+        self->finishLoad(storeId, write, pool, true);
     outcome->settle(pool ? CatalogPoolPtr(*pool) : CatalogPool::empty());
 }
 
@@ -309,7 +312,7 @@ void CatalogPools::onCacheChanged()
             ++it;
             continue;
         }
-        releaseOffThread(std::exchange(it->pool, nullptr));
+        releaseOffThread(std::exchange(it->pool, nullptr), true);
         it = it->loading ? std::next(it) : _slots.erase(it);
     }
     // The store in use is rebuilt at once, so that the next scan finds the pool ready.

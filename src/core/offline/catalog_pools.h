@@ -72,8 +72,9 @@ private:
     void startLoad(const QString &storeId, std::shared_ptr<Outcome> outcome);
     QCoro::Task<> load(QString storeId, quint64 generation, std::shared_ptr<Outcome> outcome);
     // Keeps a loaded pool (none when the load failed) and starts the load that waits for this one.
-    void finishLoad(const QString &storeId, quint64 generation,
-                    const std::optional<HeldPool> &pool);
+    // A `patched` pool was made from the held one and shares most of it.
+    void finishLoad(const QString &storeId, quint64 generation, const std::optional<HeldPool> &pool,
+                    bool patched);
     // Gives the callers waiting for a later pool the held one once it has every write issued;
     // starts a load for them only when no write in flight can bring it there.
     void answerNext(Slot &slot, const QString &storeId);

@@ -55,19 +55,36 @@ void collect(QHash<quint64, GramEdit> &edits, const std::vector<GramIndex::Docum
 }
 
 // One pass over a list: every document of `edit.out` leaves it, every one of `edit.in` joins it.
+// The runs between the few edited places are copied whole: a common gram lists most documents.
 QList<quint32> edited(const QList<quint32> &postings, GramEdit &edit)
 {
-    std::sort(edit.out.begin(), edit.out.end());
-    std::sort(edit.in.begin(), edit.in.end());
-    edit.in.erase(std::unique(edit.in.begin(), edit.in.end()), edit.in.end());
-    QList<quint32> kept;
-    kept.reserve(postings.size() + qsizetype(edit.in.size()));
-    std::set_difference(postings.cbegin(), postings.cend(), edit.out.cbegin(), edit.out.cend(),
-                        std::back_inserter(kept));
+    for (std::vector<quint32> *numbers : {&edit.out, &edit.in}) {
+        std::sort(numbers->begin(), numbers->end());
+        numbers->erase(std::unique(numbers->begin(), numbers->end()), numbers->end());
+    }
     QList<quint32> result;
-    result.reserve(kept.size() + qsizetype(edit.in.size()));
-    std::set_union(kept.cbegin(), kept.cend(), edit.in.cbegin(), edit.in.cend(),
-                   std::back_inserter(result));
+    result.reserve(postings.size() + qsizetype(edit.in.size()));
+    const auto to = std::back_inserter(result);
+    auto from = postings.cbegin();
+    auto out = edit.out.cbegin();
+    auto in = edit.in.cbegin();
+    while (out != edit.out.cend() || in != edit.in.cend()) {
+        const quint32 next =
+            in == edit.in.cend() || (out != edit.out.cend() && *out < *in) ? *out : *in;
+        const auto run = std::lower_bound(from, postings.cend(), next);
+        std::copy(from, run, to);
+        from = run;
+        const bool held = from != postings.cend() && *from == next;
+        const bool leaves = out != edit.out.cend() && *out == next;
+        const bool joins = in != edit.in.cend() && *in == next;
+        if (held)
+            ++from;
+        if (joins || (held && !leaves))
+            result.append(next);
+        out += leaves ? 1 : 0;
+        in += joins ? 1 : 0;
+    }
+    std::copy(from, postings.cend(), to);
     return result;
 }
 
