@@ -1,9 +1,12 @@
 #include "domain/json_reader.h"
 #include "domain/product_json.h"
 
+#include "support/json_read_cases.h"
+
 #include <gtest/gtest.h>
 
 using namespace corvanta;
+using namespace corvanta::test;
 
 namespace {
 
@@ -11,13 +14,8 @@ namespace {
 // failure.
 QByteArray outcome(const std::function<Product()> &read)
 {
-    try {
-        return "product " + toJsonBytes(read().toJson());
-    } catch (const JsonSyntaxError &error) {
-        return QByteArray("not JSON: ") + error.what();
-    } catch (const MalformedResponseException &error) {
-        return "malformed: " + error.message().toUtf8();
-    }
+    return readOutcome(
+        read, [](const Product &product) { return "product " + toJsonBytes(product.toJson()); });
 }
 
 Product throughJsonModel(const QByteArray &text)
@@ -31,25 +29,14 @@ Product throughJsonModel(const QByteArray &text)
 // The required fields, to which each case adds or in which it replaces.
 QByteArray product(const QByteArray &fields)
 {
-    return R"({"id":"p1","storeId":"s1","name":"Rice","sku":"R-1","costPrice":70,)"
-           R"("sellingPrice":80,"unit":"kg","isActive":true,"createdAt":"2024-03-01T08:00:00Z",)"
-           R"("updatedAt":"2024-03-02T09:30:00.000001Z","isCustomBarcode":false,)"
-           R"("isLooseGood":true)" +
-           (fields.isEmpty() ? QByteArray() : "," + fields) + "}";
+    return productText("p1", fields);
 }
-
-struct Case
-{
-    const char *name;
-    QByteArray text;
-    const char *expected; // the start of the outcome
-};
 
 } // namespace
 
 TEST(ProductFromJsonText, ReadsWhatTheJsonModelReads)
 {
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"every field", R"({"id":"p1","storeId":"s1","name":"Rice","sku":"R-1",
             "barcode":"8901234567890","category":"Grocery","brand":"Golden","costPrice":12.5,
             "sellingPrice":80,"promoPrice":75.5,"promoStartsAt":"2024-03-05T10:20:30.5+06:00",
@@ -133,7 +120,7 @@ TEST(ProductFromJsonText, ReadsWhatTheJsonModelReads)
         {"cut off", R"({"id":"p1",)", "not JSON"},
         {"empty", "", "not JSON"},
     };
-    for (const Case &test : cases) {
+    for (const ReadCase &test : cases) {
         SCOPED_TRACE(test.name);
         const QByteArray expected = outcome([&] { return throughJsonModel(test.text); });
         EXPECT_TRUE(expected.startsWith(test.expected)) << expected.constData();

@@ -1,11 +1,14 @@
 #include "core/offline/catalog_page_json.h"
 #include "domain/json_reader.h"
 
+#include "support/json_read_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace corvanta;
+using namespace corvanta::test;
 
 namespace {
 
@@ -91,44 +94,20 @@ QByteArray written(const DeltaPage &page)
     return out;
 }
 
-// What a read gave, written out in full, or the kind and text of its failure.
 template <typename Read>
 QByteArray outcome(Read read)
 {
-    try {
-        return written(read());
-    } catch (const JsonSyntaxError &error) {
-        return QByteArray("not JSON: ") + error.what();
-    } catch (const MalformedResponseException &error) {
-        return "malformed: " + error.message().toUtf8();
-    }
+    return readOutcome(read, [](const auto &page) { return written(page); });
 }
-
-// A product with its required fields and the given others.
-QByteArray product(const QByteArray &id, const QByteArray &fields = {})
-{
-    return R"({"id":")" + id +
-           R"(","storeId":"s1","name":"Rice","sku":"R-1","costPrice":70,)"
-           R"("sellingPrice":80,"unit":"kg","isActive":true,"createdAt":"2024-03-01T08:00:00Z",)"
-           R"("updatedAt":"2024-03-02T09:30:00.000001Z","isCustomBarcode":false,)"
-           R"("isLooseGood":true)" +
-           (fields.isEmpty() ? QByteArray() : "," + fields) + "}";
-}
-
-struct Case
-{
-    const char *name;
-    QByteArray text;
-    const char *expected; // the start of the outcome
-};
 
 } // namespace
 
 TEST(CatalogPageFromJson, ReadsWhatTheJsonModelReads)
 {
-    const QByteArray p1 = product("p1");
-    const QByteArray p2 = product("p2", R"("stock":12.0,"taxRate":12,"brand":"B","unit":"pcs")");
-    const Case cases[] = {
+    const QByteArray p1 = productText("p1");
+    const QByteArray p2 =
+        productText("p2", R"("stock":12.0,"taxRate":12,"brand":"B","unit":"pcs")");
+    const ReadCase cases[] = {
         {"a full page",
          R"({"data":[)" + p1 + "," + p2 +
              R"(],"total":40,"page":2,"limit":2,)"
@@ -151,23 +130,24 @@ TEST(CatalogPageFromJson, ReadsWhatTheJsonModelReads)
         {"largest 64-bit total", R"({"total":9223372036854775807})", "page 9223372036854775807"},
         {"prices and stock at the edges",
          "{\"data\":[" +
-             product("p3", R"("promoPrice":18446744073709551616123,)"
-                           R"("stock":18446744073709551615,"lowStockThreshold":-7.9)") +
+             productText("p3", R"("promoPrice":18446744073709551616123,)"
+                               R"("stock":18446744073709551615,"lowStockThreshold":-7.9)") +
              "]}",
          "page {"},
         {"a threshold beyond 64 bits",
-         "{\"data\":[" + product("p4", R"("lowStockThreshold":123456789012345678901234)") + "]}",
+         "{\"data\":[" + productText("p4", R"("lowStockThreshold":123456789012345678901234)") +
+             "]}",
          "malformed"},
-        {"a number beyond doubles", "{\"data\":[" + product("p5", R"("taxRate":1e400)") + "]}",
+        {"a number beyond doubles", "{\"data\":[" + productText("p5", R"("taxRate":1e400)") + "]}",
          "not JSON"},
-        {"infinity as text", "{\"data\":[" + product("p6", R"("taxRate":"Infinity")") + "]}",
+        {"infinity as text", "{\"data\":[" + productText("p6", R"("taxRate":"Infinity")") + "]}",
          "malformed"},
-        {"loose forms", "{\"data\":[" + product("p7", R"("stock":" 12.50 ","isActive":1)") + "]}",
-         "page {"},
+        {"loose forms",
+         "{\"data\":[" + productText("p7", R"("stock":" 12.50 ","isActive":1)") + "]}", "page {"},
         {"dates beyond the common form",
          "{\"data\":[" +
-             product("p8", R"("promoStartsAt":"20240305T102030z",)"
-                           R"("promoEndsAt":"2024-03-05T10:20:30 Z")") +
+             productText("p8", R"("promoStartsAt":"20240305T102030z",)"
+                               R"("promoEndsAt":"2024-03-05T10:20:30 Z")") +
              "]}",
          "page {"},
         {"a bad product after good ones",
@@ -178,7 +158,7 @@ TEST(CatalogPageFromJson, ReadsWhatTheJsonModelReads)
         {"empty", "", "page 0 1"},
         {"cut off", R"({"data":[)" + p1, "not JSON"},
     };
-    for (const Case &test : cases) {
+    for (const ReadCase &test : cases) {
         SCOPED_TRACE(test.name);
         const QByteArray expected = outcome([&] { return pageThroughJsonModel(test.text); });
         EXPECT_TRUE(expected.startsWith(test.expected)) << expected.constData();
@@ -188,7 +168,7 @@ TEST(CatalogPageFromJson, ReadsWhatTheJsonModelReads)
 
 TEST(DeltaPageFromJson, ReadsWhatTheJsonModelReads)
 {
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"a full page",
          R"({"changed":[{"id":"p1","stock":12.0,"taxRate":12,"b":1,"a":[2.5,-0.0]}],)"
          R"("deletedIds":["p2","p3"],"cursor":{"updatedAt":"2024-03-02T09:30:00Z","id":"p1"},)"
@@ -219,7 +199,7 @@ TEST(DeltaPageFromJson, ReadsWhatTheJsonModelReads)
         {"empty", "", "delta deleted  last"},
         {"cut off", R"({"changed":[)", "not JSON"},
     };
-    for (const Case &test : cases) {
+    for (const ReadCase &test : cases) {
         SCOPED_TRACE(test.name);
         const QByteArray expected = outcome([&] { return deltaThroughJsonModel(test.text); });
         EXPECT_TRUE(expected.startsWith(test.expected)) << expected.constData();
