@@ -43,8 +43,21 @@ FilterSelect::FilterSelect(char16_t icon, QList<FilterOption> options, const QSt
             action->setFont(bold);
         }
     }
+    // The pick shows at once: an owner that keeps the select rather than rebuilding it needs no
+    // more. The owner is told last, as it may delete the select.
     connect(menu, &QMenu::triggered, this,
-            [onPick = std::move(onPick)](QAction *action) { onPick(action->data().toString()); });
+            [this, menu, onPick = std::move(onPick)](QAction *picked) {
+                for (QAction *action : menu->actions()) {
+                    QFont font = action->font();
+                    font.setBold(action == picked);
+                    action->setFont(font);
+                }
+                _shown = picked->text();
+                setAccessibleName(_shown);
+                updateGeometry();
+                update();
+                onPick(picked->data().toString());
+            });
     setMenu(menu);
 }
 

@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/offline/cached_products.h"
+#include "core/widgets/filter_select.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/stat_card.h"
 #include "core/widgets/stat_figure.h"
@@ -16,9 +17,11 @@
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -299,3 +302,24 @@ TEST(InventoryPainting, TilesBarsAndSharesFollowTheirRules)
 }
 
 } // namespace
+
+TEST_F(InventoryScreenTest, TheSortSelectShowsAndAppliesThePickedOrder)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+    auto *select = root->findChild<FilterSelect *>(QStringLiteral("inventorySort"));
+    ASSERT_TRUE(select && select->menu());
+    QAction *byName = nullptr;
+    for (QAction *action : select->menu()->actions())
+        byName = action->data().toString() == QStringLiteral("name") ? action : byName;
+    ASSERT_TRUE(byName);
+    byName->trigger();
+    EXPECT_EQ(screen->provider().sort(), QStringLiteral("name"));
+    EXPECT_EQ(select->accessibleName(), byName->text());
+    EXPECT_TRUE(byName->font().bold());
+    QStringList names;
+    for (const Product &product : screen->provider().sortedProducts())
+        names << product.name;
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+}

@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/active_row_frame.h"
 #include "core/widgets/app_refresh_indicator.h"
+#include "core/widgets/filter_select.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
@@ -29,7 +30,6 @@
 #include "features/inventory/widgets/inventory_table_model.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QListView>
@@ -279,15 +279,12 @@ QWidget *InventoryScreen::buildControls()
     search->setMinimumWidth(140);
     connect(search, &SearchField::changed, _provider, &InventoryProvider::setSearch);
     toolRow->addWidget(search, 1);
-    auto *sort = new QComboBox;
-    sort->setObjectName(QStringLiteral("inventorySort"));
+    QList<FilterOption> sorts;
     for (const auto &[key, label] : kSorts)
-        sort->addItem(translator.tr(QString::fromLatin1(label)), QString::fromLatin1(key));
-    // It shrinks to a short label on a phone, its list still showing whole names.
-    sort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    sort->setMinimumContentsLength(10);
-    connect(sort, &QComboBox::activated, this,
-            [this, sort](int at) { _provider->setSort(sort->itemData(at).toString()); });
+        sorts.append({QString::fromLatin1(key), translator.tr(QString::fromLatin1(label))});
+    auto *sort = new FilterSelect(AppIcons::swapVert, sorts, _provider->sort(),
+                                  [this](const QString &key) { _provider->setSort(key); });
+    sort->setObjectName(QStringLiteral("inventorySort"));
     toolRow->addWidget(sort);
     toolRow->addWidget(buildViewToggle());
     _controls->addWidget(_tools);
