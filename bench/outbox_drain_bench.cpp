@@ -10,6 +10,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/preferences.h"
 #include "core/sync/sync_engine.h"
+#include "core/widgets/pending_record_list.h"
 #include "fake_backend/fake_backend.h"
 #include "stall_probe.h"
 #include "support/fake_app_lifecycle.h"
@@ -66,8 +67,10 @@ std::unique_ptr<QObject> watchLikeTheScreens(AppDatabase &database, Instant dayS
 {
     auto owner = std::make_unique<QObject>();
     database.watchPendingCount(owner.get());
-    database.watchPendingSalesSince(kStore, dayStart, owner.get());
-    database.watchPendingOfKind(QStringLiteral("sale"), kStore, owner.get());
+    database.watchQueuedSalesSince(
+        kStore, [dayStart] { return dayStart; }, owner.get());
+    database.watchPendingOfKind(
+        QStringLiteral("sale"), kStore, [] { return PendingRecordList::kPageRows; }, owner.get());
     return owner;
 }
 

@@ -162,6 +162,7 @@ QFuture<qint64> AppDatabase::enqueue(Instant createdAt, QString endpoint, QStrin
         row.offlineSyncId = offlineSyncId;
         row.payloadJson = jsonText(payload);
         row.totalAmount = totalAmount;
+        row.creditDue = creditDueOf(payload, totalAmount);
         row.storeId = storeId;
         row.ownerUserId = std::optional(ownerUserId);
         return connection.insert(DbTable::outbox, row.assignments());
@@ -341,36 +342,52 @@ DbWatch<int> *AppDatabase::watchPendingCount(QObject *parent)
         DbTable::outbox, [this] { return unsentCount(); }, parent);
 }
 
-DbWatch<QList<OutboxData>> *AppDatabase::watchPendingOfKind(QString kind, QString storeId,
-                                                            QObject *parent)
+DbWatch<OutboxPage> *AppDatabase::watchPendingOfKind(QString kind, QString storeId,
+                                                     std::function<int()> limit, QObject *parent)
 {
-    const auto query = [this, kind, storeId] {
-        return run([kind, storeId](DbConnection &connection) {
-            return connection.select(kSelectOutbox + QStringLiteral("WHERE ") + kUnsent +
-                                         QStringLiteral("AND kind = ? AND store_id = ? "
-                                                        "ORDER BY created_at DESC, id DESC"),
-                                     unsentStatuses() + QVariantList{kind, storeId},
-                                     sql_values::readRow<OutboxData>);
+    const auto query = [this, kind, storeId, limit] {
+        return run([kind, storeId, limit = limit()](DbConnection &connection) {
+            const QString where = QStringLiteral("WHERE kind = ? AND store_id = ? AND ") + kUnsent;
+            const QVariantList values = QVariantList{kind, storeId} + unsentStatuses();
+            OutboxPage page;
+            page.total = countOf(
+                connection, QStringLiteral("SELECT COUNT(*) FROM sales_outbox ") + where, values);
+            // The ids come from the index alone; only the rows shown are read whole.
+            page.rows = connection.select(
+                kSelectOutbox + QStringLiteral("WHERE id IN (SELECT id FROM sales_outbox %1"
+                                               "ORDER BY created_at DESC, id DESC LIMIT ?) "
+                                               "ORDER BY created_at DESC, id DESC")
+                                    .arg(where),
+                values + QVariantList{limit}, sql_values::readRow<OutboxData>);
+            return page;
         });
     };
-    return watch<QList<OutboxData>>(DbTable::outbox, query, parent);
+    return watch<OutboxPage>(DbTable::outbox, query, parent);
 }
 
-DbWatch<QList<OutboxData>> *AppDatabase::watchPendingSalesSince(QString storeId, Instant since,
-                                                                QObject *parent)
+QFuture<QueuedTakings> AppDatabase::queuedSalesSince(QString storeId, Instant since)
 {
-    const auto query = [this, storeId, since] {
-        return run([storeId, since](DbConnection &connection) {
-            return connection.select(
-                kSelectOutbox + QStringLiteral("WHERE ") + kUnsent +
-                    QStringLiteral("AND kind = ? AND store_id = ? AND created_at >= ? "
-                                   "ORDER BY created_at, id"),
-                unsentStatuses() +
-                    QVariantList{QStringLiteral("sale"), storeId, toDbSeconds(since)},
-                sql_values::readRow<OutboxData>);
-        });
-    };
-    return watch<QList<OutboxData>>(DbTable::outbox, query, parent);
+    return run([storeId, since](DbConnection &connection) {
+        QueuedTakings takings;
+        connection.forEachRow(QStringLiteral("SELECT total_amount, credit_due FROM sales_outbox "
+                                             "WHERE kind = ? AND store_id = ? AND ") +
+                                  kUnsent +
+                                  QStringLiteral("AND created_at >= ? ORDER BY created_at, id"),
+                              QVariantList{QStringLiteral("sale"), storeId} + unsentStatuses() +
+                                  QVariantList{toDbSeconds(since)},
+                              [&takings](const QSqlQuery &q) {
+                                  takings.add(q.value(0).toDouble(), q.value(1).toDouble());
+                              });
+        return takings;
+    });
+}
+
+DbWatch<QueuedTakings> *
+AppDatabase::watchQueuedSalesSince(QString storeId, std::function<Instant()> since, QObject *parent)
+{
+    return watch<QueuedTakings>(
+        DbTable::outbox, [this, storeId, since] { return queuedSalesSince(storeId, since()); },
+        parent);
 }
 
 // --- product cache

@@ -5,6 +5,7 @@
 #include "core/db/outbox_data.h"
 #include "core/db/product_cache_data.h"
 #include "core/db/product_cache_edit.h"
+#include "core/sync/queued_takings.h"
 #include "domain/instant.h"
 #include "domain/json.h"
 
@@ -77,15 +78,20 @@ public:
     // Rows the backend does not have: waiting ones and those given up after ten attempts.
     QFuture<int> unsentCount();
     QFuture<std::optional<OutboxData>> rowById(qint64 id);
+    // The figures of a store's unsent sales made at or after `since`: the same, to the last bit,
+    // as queuedTakingsFrom of those rows in the outbox's order.
+    QFuture<QueuedTakings> queuedSalesSince(QString storeId, Instant since);
 
     DbWatch<std::optional<OutboxData>> *watchRowById(qint64 id, QObject *parent);
     // The number of unsent rows (waiting or failed).
     DbWatch<int> *watchPendingCount(QObject *parent);
-    // Unsent rows of one kind and store, newest first; failed rows carry their status.
-    DbWatch<QList<OutboxData>> *watchPendingOfKind(QString kind, QString storeId, QObject *parent);
-    // Unsent sales of a store made at or after `since`, oldest first.
-    DbWatch<QList<OutboxData>> *watchPendingSalesSince(QString storeId, Instant since,
-                                                       QObject *parent);
+    // The newest `limit` unsent rows of one kind and store, newest first, and how many there are;
+    // failed rows carry their status. `limit` is read at every run.
+    DbWatch<OutboxPage> *watchPendingOfKind(QString kind, QString storeId,
+                                            std::function<int()> limit, QObject *parent);
+    // The figures of a store's unsent sales made at or after `since`, which is read at every run.
+    DbWatch<QueuedTakings> *watchQueuedSalesSince(QString storeId, std::function<Instant()> since,
+                                                  QObject *parent);
 
     // --- product cache
     QFuture<void> saveProductCache(QString storeId, QList<JsonObject> products,

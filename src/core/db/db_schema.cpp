@@ -3,6 +3,7 @@
 #include "core/db/db_connection.h"
 #include "core/db/json_text.h"
 #include "core/db/sql_values.h"
+#include "core/sync/queued_takings.h"
 
 #include <QSqlQuery>
 
@@ -24,7 +25,8 @@ const QString kCreateOutbox = QStringLiteral("CREATE TABLE IF NOT EXISTS sales_o
                                              "last_attempt_at INTEGER NULL, "
                                              "receipt_number TEXT NULL, "
                                              "conflicts_json TEXT NULL, "
-                                             "owner_user_id TEXT NULL)");
+                                             "owner_user_id TEXT NULL, "
+                                             "credit_due REAL NOT NULL DEFAULT 0)");
 
 const QString kCreateProductCache = QStringLiteral("CREATE TABLE IF NOT EXISTS product_cache ("
                                                    "store_id TEXT NOT NULL PRIMARY KEY, "
@@ -58,6 +60,12 @@ const QString kCreateProductItemIds =
 // unsent ones: without this index each of those reads walks every row, sent ones included.
 const QString kCreateOutboxWaiting = QStringLiteral(
     "CREATE INDEX IF NOT EXISTS sales_outbox_waiting ON sales_outbox (status, created_at)");
+
+// The screens' figures and lists of one kind and store read only this index: the day's takings
+// in the outbox's order (created_at, id) with their amounts, the newest rows of a list, and counts.
+const QString kCreateOutboxKind =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS sales_outbox_kind ON sales_outbox "
+                   "(kind, store_id, status, created_at, id, total_amount, credit_due)");
 
 void createProductItems(DbConnection &connection)
 {
@@ -93,6 +101,34 @@ void moveListsToRows(DbConnection &connection)
                                         "WHERE store_id = ?"),
                          {storeId});
     }
+}
+
+// Works out what the credit customers of the rows already queued owe, from their payloads, as a
+// row written from now on has it worked out when it is written.
+void addCreditDue(DbConnection &connection)
+{
+    connection.execute(
+        QStringLiteral("ALTER TABLE sales_outbox ADD COLUMN credit_due REAL NOT NULL DEFAULT 0"));
+    struct Row
+    {
+        qint64 id;
+        QString payloadJson;
+        double totalAmount;
+    };
+    const auto rows = connection.select(
+        QStringLiteral("SELECT id, payload_json, total_amount FROM sales_outbox"), {},
+        [](const QSqlQuery &q) {
+            return Row{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble()};
+        });
+    for (const Row &row : rows) {
+        const double due = creditDueOf(row.payloadJson, row.totalAmount);
+        if (due != 0) {
+            connection.write(DbTable::outbox,
+                             QStringLiteral("UPDATE sales_outbox SET credit_due = ? WHERE id = ?"),
+                             {due, row.id});
+        }
+    }
+    connection.execute(kCreateOutboxKind);
 }
 
 int storedVersion(DbConnection &connection)
@@ -133,6 +169,8 @@ void upgrade(DbConnection &connection, int from)
     }
     if (from < 8)
         connection.execute(kCreateOutboxWaiting);
+    if (from < 9)
+        addCreditDue(connection);
 }
 
 } // namespace
@@ -149,6 +187,7 @@ void migrateSchema(DbConnection &connection)
         connection.execute(kCreateListCache);
         createProductItems(connection);
         connection.execute(kCreateOutboxWaiting);
+        connection.execute(kCreateOutboxKind);
     } else {
         upgrade(connection, version);
     }

@@ -30,6 +30,9 @@ struct OutboxData : RowRecord<OutboxData>
     QString storeId;
     QString payloadJson;
     double totalAmount = 0;
+    // What the credit customer of a sale still owes, worked out from the payload when the row was
+    // written: the day's figures sum it without decoding every payload.
+    double creditDue = 0;
     Instant createdAt;
     QString status;
     int retryCount = 0;
@@ -58,6 +61,7 @@ struct OutboxData : RowRecord<OutboxData>
         visit("storeId", fields.storeId);
         visit("payloadJson", fields.payloadJson);
         visit("totalAmount", fields.totalAmount);
+        visit("creditDue", fields.creditDue);
         visit("createdAt", fields.createdAt);
         visit("status", fields.status);
         visit("retryCount", fields.retryCount);
@@ -71,6 +75,15 @@ struct OutboxData : RowRecord<OutboxData>
 };
 
 using OutboxRow = OutboxData;
+
+// The first rows of a list of the outbox, and how many rows the whole list has.
+struct OutboxPage
+{
+    QList<OutboxData> rows;
+    int total = 0;
+
+    friend bool operator==(const OutboxPage &, const OutboxPage &) = default;
+};
 
 // Where a reading of the waiting rows stopped: the last row it gave, in the order of the outbox.
 struct OutboxPlace
@@ -97,6 +110,7 @@ struct OutboxCompanion
     CompanionValue<QString> storeId;
     CompanionValue<QString> payloadJson;
     CompanionValue<double> totalAmount;
+    CompanionValue<double> creditDue;
     CompanionValue<Instant> createdAt;
     CompanionValue<QString> status;
     CompanionValue<int> retryCount;

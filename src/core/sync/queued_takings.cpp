@@ -4,21 +4,9 @@
 
 namespace corvanta {
 
-namespace {
-
-// A credit sale for a customer owes its total less the cash handed over, never less than 0.
-double creditDueOf(const OutboxData &row)
+double creditDueOf(const JsonObject &payload, double totalAmount)
 {
-    JsonValue decoded;
-    try {
-        decoded = parseJson(row.payloadJson.toUtf8());
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("queuedTakingsFrom"));
-        return 0;
-    }
-    const JsonObject payload = decoded.toMap();
-    if (!decoded.isMap() ||
-        payload.value(QStringLiteral("paymentMethod")) != JsonValue(QStringLiteral("CREDIT")))
+    if (payload.value(QStringLiteral("paymentMethod")) != JsonValue(QStringLiteral("CREDIT")))
         return 0;
     const JsonValue customerId = payload.value(QStringLiteral("customerId"));
     if (!customerId.isString() || customerId.toString().isEmpty())
@@ -30,11 +18,21 @@ double creditDueOf(const OutboxData &row)
         if (cash.isInteger() || cash.isDouble())
             cashReceived = cash.toDouble();
     }
-    const double due = row.totalAmount - cashReceived;
+    const double due = totalAmount - cashReceived;
     return due > 0 ? due : 0;
 }
 
-} // namespace
+double creditDueOf(const QString &payloadJson, double totalAmount)
+{
+    JsonValue decoded;
+    try {
+        decoded = parseJson(payloadJson.toUtf8());
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("creditDueOf"));
+        return 0;
+    }
+    return decoded.isMap() ? creditDueOf(decoded.toMap(), totalAmount) : 0;
+}
 
 size_t qHash(const QueuedTakings &takings, size_t seed)
 {
@@ -45,11 +43,8 @@ QueuedTakings queuedTakingsFrom(const QList<OutboxData> &rows, Instant since)
 {
     QueuedTakings takings;
     for (const OutboxData &row : rows) {
-        if (row.createdAt < since)
-            continue;
-        takings.count += 1;
-        takings.total += row.totalAmount;
-        takings.creditDue += creditDueOf(row);
+        if (row.createdAt >= since)
+            takings.add(row.totalAmount, creditDueOf(row.payloadJson, row.totalAmount));
     }
     return takings;
 }

@@ -1,7 +1,12 @@
 #include "core/widgets/pending_record_list.h"
 
 #include "core/db/app_database.h"
+#include "core/i18n/translator.h"
+#include "core/widgets/pending_style.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -13,32 +18,59 @@ PendingRecordList::PendingRecordList(QString kind, ItemBuilder itemBuilder, QWid
     , _itemBuilder(std::move(itemBuilder))
     , _placeholder(placeholder)
     , _layout(new QVBoxLayout(this))
+    , _more(new QWidget(this))
+    , _moreText(new QLabel(_more))
+    , _showMore(new QPushButton(_more))
 {
     setObjectName(QStringLiteral("pendingRecordList"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(8);
     if (_placeholder)
         _layout->addWidget(_placeholder);
+    auto *moreRow = new QHBoxLayout(_more);
+    moreRow->setContentsMargins(4, 0, 0, 0);
+    _moreText->setObjectName(QStringLiteral("pendingMoreText"));
+    _moreText->setTextFormat(Qt::PlainText);
+    pendingMutedStyle().applyTo(_moreText);
+    moreRow->addWidget(_moreText, 1);
+    _showMore->setObjectName(QStringLiteral("pendingShowMore"));
+    _showMore->setProperty("variant", QStringLiteral("text"));
+    moreRow->addWidget(_showMore, 0, Qt::AlignVCenter);
+    _layout->addWidget(_more);
+    _more->hide();
     if (!database || !storeId)
         return;
-    auto *rows = database->watchPendingOfKind(std::move(kind), *storeId, this);
+    auto *rows = database->watchPendingOfKind(
+        std::move(kind), *storeId, [this] { return _limit; }, this);
     connect(rows, &DbWatchBase::changed, this,
-            [this, rows] { redraw(rows->value().value_or(QList<OutboxData>())); });
+            [this, rows] { redraw(rows->value().value_or(OutboxPage())); });
+    connect(_showMore, &QPushButton::clicked, this, [this, rows] {
+        _limit += kPageRows;
+        rows->refresh();
+    });
 }
 
-void PendingRecordList::redraw(const QList<OutboxData> &rows)
+void PendingRecordList::redraw(const OutboxPage &page)
 {
     qDeleteAll(_items);
     _items.clear();
     _shownIds.clear();
-    for (const OutboxData &row : rows) {
+    for (const OutboxData &row : page.rows) {
         QWidget *item = _itemBuilder(row);
-        _layout->addWidget(item);
+        _layout->insertWidget(_layout->indexOf(_more), item);
         _items.append(item);
         _shownIds.append(row.id);
     }
     if (_placeholder)
-        _placeholder->setVisible(rows.isEmpty());
+        _placeholder->setVisible(page.rows.isEmpty());
+    _hidden = std::max(0, page.total - int(page.rows.size()));
+    const Translator *translator = Translator::of(this);
+    const QString count = QString::number(_hidden);
+    _moreText->setText(translator ? translator->trParams(QStringLiteral("sync.moreWaiting"),
+                                                         {{QStringLiteral("count"), count}})
+                                  : count);
+    _showMore->setText(Translator::trOf(this, QStringLiteral("sync.showMore")));
+    _more->setVisible(_hidden > 0);
 }
 
 } // namespace corvanta

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <bit>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -263,7 +264,8 @@ TEST_F(Outbox, WatchesFollowTheTable)
     QObject owner;
     auto *rowWatch = file.db.watchRowById(id, &owner);
     auto *count = file.db.watchPendingCount(&owner);
-    auto *sales = file.db.watchPendingOfKind(QStringLiteral("sale"), QStringLiteral("s1"), &owner);
+    auto *sales = file.db.watchPendingOfKind(
+        QStringLiteral("sale"), QStringLiteral("s1"), [] { return 10; }, &owner);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return rowWatch->value() && count->value() && sales->value(); }));
     EXPECT_EQ(rowWatch->value()->value().status, QString(OutboxStatus::pending));
@@ -273,15 +275,17 @@ TEST_F(Outbox, WatchesFollowTheTable)
     const qint64 newer = enqueue("b", "sale", "s1", at("2024-03-05T12:00:05Z"));
     enqueue("c", "expense", "s1");
     enqueue("d", "sale", "s2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales->value()->size() == 2; }));
-    EXPECT_EQ(sales->value()->at(0).id, newer);
-    EXPECT_EQ(sales->value()->at(1).id, id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales->value()->rows.size() == 2; }));
+    EXPECT_EQ(sales->value()->rows.at(0).id, newer);
+    EXPECT_EQ(sales->value()->rows.at(1).id, id);
+    EXPECT_EQ(sales->value()->total, 2);
 
     // A row given up on stays in view, marked failed; a synced row leaves.
     await(file.db.markAttemptFailed(id, 9));
     await(file.db.markSynced(newer, std::nullopt, std::nullopt));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales->value()->size() == 1; }));
-    EXPECT_EQ(sales->value()->at(0).status, QString(OutboxStatus::failed));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales->value()->rows.size() == 1; }));
+    EXPECT_EQ(sales->value()->rows.at(0).status, QString(OutboxStatus::failed));
+    EXPECT_EQ(sales->value()->total, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return *count->value() == 3; }));
 
     await(file.db.clearAll());
@@ -330,17 +334,113 @@ TEST_F(Outbox, AWatchRunsOnceAtATimeAndOnceMoreForTheChangesMeanwhile)
     answer(2, 2);
 }
 
-TEST_F(Outbox, SalesSinceCountFromTheGivenSecond)
+// The list reads the newest rows only, however many wait, and tells how many there are in all;
+// the number it shows is asked for at each run, the same second ordered by id.
+TEST_F(Outbox, APageOfPendingRowsIsTheNewestAndCountsTheRest)
 {
-    enqueue("before", "sale", "s1", at("2024-03-05T08:59:59Z"));
-    const qint64 onTime = enqueue("on", "sale", "s1", at("2024-03-05T09:00:00Z"));
-    enqueue("expense", "expense", "s1", at("2024-03-05T10:00:00Z"));
+    QList<qint64> ids;
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray syncId = "r" + QByteArray::number(i);
+        ids.prepend(enqueue(syncId.constData(), "sale", "s1", at("2024-03-05T12:00:00Z")));
+    }
+    const qint64 newest = enqueue("newest", "sale", "s1", at("2024-03-05T12:00:01Z"));
+    enqueue("other-store", "sale", "s2", at("2024-03-05T13:00:00Z"));
+    enqueue("other-kind", "expense", "s1", at("2024-03-05T13:00:00Z"));
+    ids.prepend(newest);
+    int limit = 2;
     QObject owner;
-    auto *since =
-        file.db.watchPendingSalesSince(QStringLiteral("s1"), at("2024-03-05T09:00:00Z"), &owner);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return since->value().has_value(); }));
-    ASSERT_EQ(since->value()->size(), 1);
-    EXPECT_EQ(since->value()->at(0).id, onTime);
+    auto *page = file.db.watchPendingOfKind(
+        QStringLiteral("sale"), QStringLiteral("s1"), [&limit] { return limit; }, &owner);
+    const auto shown = [page] {
+        QList<qint64> shownIds;
+        for (const OutboxData &row : page->value()->rows)
+            shownIds.append(row.id);
+        return shownIds;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->value().has_value(); }));
+    EXPECT_EQ(shown(), ids.mid(0, 2));
+    EXPECT_EQ(page->value()->total, 6);
+
+    limit = 4;
+    page->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->value()->rows.size() == 4; }));
+    EXPECT_EQ(shown(), ids.mid(0, 4));
+
+    limit = 100;
+    await(file.db.markSynced(newest, std::nullopt, std::nullopt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->value()->total == 5; }));
+    EXPECT_EQ(shown(), ids.mid(1));
+}
+
+// The day's figures come from a query of two columns; they are what queuedTakingsFrom makes of the
+// same rows read whole and in the outbox's order, sums to the last bit included. Rows are written
+// out of order, with totals whose sum depends on the order of adding.
+TEST_F(Outbox, QueuedSalesFiguresAreThoseOfTheRowsReadWhole)
+{
+    const Instant since = at("2024-03-05T09:00:00Z");
+    const struct
+    {
+        const char *syncId;
+        const char *kind;
+        const char *store;
+        const char *createdAt;
+        double total;
+        const char *payload;
+    } rows[] = {
+        {"late", "sale", "s1", "2024-03-05T18:00:00Z", 0.1, R"({"paymentMethod":"CASH"})"},
+        {"credit", "sale", "s1", "2024-03-05T10:00:00Z", 100.07,
+         R"({"paymentMethod":"CREDIT","customerId":"c1","paymentDetails":{"cashReceived":30.01}})"},
+        {"on-time", "sale", "s1", "2024-03-05T09:00:00Z", 1e16, "{}"},
+        {"same-second", "sale", "s1", "2024-03-05T09:00:00Z", 1, "{}"},
+        {"credit-no-customer", "sale", "s1", "2024-03-05T11:00:00Z", 0.2,
+         R"({"paymentMethod":"CREDIT"})"},
+        {"overpaid", "sale", "s1", "2024-03-05T12:00:00Z", 19.99,
+         R"({"paymentMethod":"CREDIT","customerId":"c2","paymentDetails":{"cashReceived":50}})"},
+        {"before", "sale", "s1", "2024-03-05T08:59:59Z", 7, "{}"},
+        {"expense", "expense", "s1", "2024-03-05T10:00:00Z", 3, "{}"},
+        {"other-store", "sale", "s2", "2024-03-05T10:00:00Z", 4, "{}"},
+        {"failed", "sale", "s1", "2024-03-05T13:00:00Z", 0.3,
+         R"({"paymentMethod":"CREDIT","customerId":"c3"})"},
+        {"sent", "sale", "s1", "2024-03-05T14:00:00Z", 5, "{}"},
+    };
+    QHash<QString, qint64> ids;
+    for (const auto &r : rows) {
+        ids.insert(QString::fromUtf8(r.syncId),
+                   await(file.db.enqueue(at(r.createdAt), QStringLiteral("/sync"),
+                                         QString::fromUtf8(r.kind), QString::fromUtf8(r.syncId),
+                                         parseJson(r.payload).toMap(), r.total,
+                                         QString::fromUtf8(r.store), QStringLiteral("u1"))));
+    }
+    await(file.db.markAttemptFailed(ids.value(QStringLiteral("failed")), 9));
+    await(file.db.markSynced(ids.value(QStringLiteral("sent")), std::nullopt, std::nullopt));
+
+    // What the home screen read before: every unsent sale of the store, whole, oldest first.
+    QList<OutboxData> whole;
+    for (const QVariantList &r :
+         file.raw(QStringLiteral("SELECT id FROM sales_outbox WHERE kind = 'sale' AND store_id = "
+                                 "'s1' AND status IN ('pending', 'failed') "
+                                 "ORDER BY created_at, id")))
+        whole.append(row(r.value(0).toLongLong()));
+    const QueuedTakings expected = queuedTakingsFrom(whole, since);
+    ASSERT_EQ(expected.count, 7);
+    EXPECT_NE(expected.creditDue, 0.0);
+
+    const QueuedTakings figures = await(file.db.queuedSalesSince(QStringLiteral("s1"), since));
+    EXPECT_EQ(figures, expected);
+    EXPECT_EQ(std::bit_cast<quint64>(figures.total), std::bit_cast<quint64>(expected.total));
+    EXPECT_EQ(std::bit_cast<quint64>(figures.creditDue),
+              std::bit_cast<quint64>(expected.creditDue));
+
+    // The watch asks for the start of the day at every run.
+    Instant watchedSince = since;
+    QObject owner;
+    auto *watch = file.db.watchQueuedSalesSince(
+        QStringLiteral("s1"), [&watchedSince] { return watchedSince; }, &owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->value() == expected; }));
+    watchedSince = at("2024-03-05T12:00:00Z");
+    await(file.db.markSynced(ids.value(QStringLiteral("credit")), std::nullopt, std::nullopt));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return watch->value() == queuedTakingsFrom(whole, watchedSince); }));
 }
 
 TEST(OutboxData, TextJsonEqualityAndHashCoverEveryField)
@@ -359,11 +459,11 @@ TEST(OutboxData, TextJsonEqualityAndHashCoverEveryField)
 
     EXPECT_EQ(a.toString(),
               QStringLiteral("OutboxData(id: 3, kind: sale, endpoint: , offlineSyncId: , storeId: "
-                             ", payloadJson: , totalAmount: 0.0, createdAt: "
+                             ", payloadJson: , totalAmount: 0.0, creditDue: 0.0, createdAt: "
                              "2024-03-05T12:00:00.000Z, status: , retryCount: 0, lastAttemptAt: "
                              "null, receiptNumber: R1, conflictsJson: null, ownerUserId: null)"));
     const JsonObject json = a.toJson();
     EXPECT_EQ(json.value(QStringLiteral("createdAt")).toInteger(), 1709640000000);
     EXPECT_TRUE(json.value(QStringLiteral("lastAttemptAt")).isNull());
-    EXPECT_EQ(json.keys().size(), 14);
+    EXPECT_EQ(json.keys().size(), 15);
 }

@@ -48,6 +48,7 @@ const QStringList kOutboxColumns = {
     QStringLiteral("receipt_number TEXT"),
     QStringLiteral("conflicts_json TEXT"),
     QStringLiteral("owner_user_id TEXT"),
+    QStringLiteral("credit_due REAL notnull =0"),
 };
 const QStringList kProductCacheColumns = {
     QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("payload_json TEXT notnull"),
@@ -62,7 +63,7 @@ const QStringList kListCacheColumns = {
 
 void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
 {
-    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 8);
+    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 9);
     const auto order = [columnOrderKept](const QStringList &list) {
         return columnOrderKept ? list : sorted(list);
     };
@@ -81,6 +82,23 @@ void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
     EXPECT_EQ(
         file.raw(QStringLiteral("SELECT name FROM pragma_index_info('sales_outbox_waiting')")),
         (QList<QVariantList>{{QStringLiteral("status")}, {QStringLiteral("created_at")}}));
+    // The figures and lists of one kind and store read this index alone.
+    EXPECT_EQ(file.raw(QStringLiteral("SELECT name FROM pragma_index_info('sales_outbox_kind')")),
+              (QList<QVariantList>{{QStringLiteral("kind")},
+                                   {QStringLiteral("store_id")},
+                                   {QStringLiteral("status")},
+                                   {QStringLiteral("created_at")},
+                                   {QStringLiteral("id")},
+                                   {QStringLiteral("total_amount")},
+                                   {QStringLiteral("credit_due")}}));
+}
+
+// The columns that the file of an older version has, each row cut to them.
+QList<QVariantList> cutTo(QList<QVariantList> rows, qsizetype columns)
+{
+    for (QVariantList &row : rows)
+        row = row.mid(0, columns);
+    return rows;
 }
 
 // Writes a file as an older version of the client left it.
@@ -139,6 +157,10 @@ void writeOldFile(const QString &path, int version)
                 "CREATE TABLE list_cache (store_id TEXT NOT NULL, key TEXT NOT NULL, payload_json "
                 "TEXT NOT NULL, cached_at INTEGER NOT NULL, PRIMARY KEY (store_id, key))")));
         }
+        if (version >= 8) {
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX sales_outbox_waiting ON sales_outbox "
+                                              "(status, created_at)")));
+        }
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
     }
     QSqlDatabase::removeDatabase(name);
@@ -146,7 +168,7 @@ void writeOldFile(const QString &path, int version)
 
 } // namespace
 
-TEST(Schema, NewFileHasEveryTableAtVersionEight)
+TEST(Schema, NewFileHasEveryTableAtVersionNine)
 {
     TempDatabase file;
     EXPECT_EQ(await(file.db.pendingCount()), 0);
@@ -155,7 +177,7 @@ TEST(Schema, NewFileHasEveryTableAtVersionEight)
 
 TEST(Schema, OlderFilesAreUpgradedKeepingTheirRows)
 {
-    for (int version = 1; version <= 7; ++version) {
+    for (int version = 1; version <= 8; ++version) {
         SCOPED_TRACE(version);
         // The database opens its file at the first statement, so the old file can be put in
         // place after it was created.
@@ -212,8 +234,9 @@ TEST(Schema, AVersionFiveFileLosesNothing)
     ASSERT_EQ(upgraded.size(), outbox.size());
     for (qsizetype i = 0; i < outbox.size(); ++i) {
         EXPECT_EQ(upgraded[i].mid(0, outbox[i].size()), outbox[i]);
-        EXPECT_EQ(upgraded[i].size(), outbox[i].size() + 1);
-        EXPECT_TRUE(upgraded[i].last().isNull());
+        ASSERT_EQ(upgraded[i].size(), outbox[i].size() + 2);
+        EXPECT_TRUE(upgraded[i].at(outbox[i].size()).isNull()); // owner_user_id
+        EXPECT_EQ(upgraded[i].last(), 0.0);                     // credit_due: no credit sales
     }
     // The list moved into rows of its own, element by element.
     QList<QVariantList> headers = everything("product_cache");
@@ -263,7 +286,10 @@ TEST(Schema, AVersionSevenFileLosesNothing)
 
     EXPECT_EQ(await(file.db.pendingCount()), 3);
     expectCurrentSchema(file, true);
-    EXPECT_EQ(everything(), before);
+    QList<QList<QVariantList>> upgraded = everything();
+    ASSERT_EQ(upgraded.size(), before.size());
+    upgraded[0] = cutTo(upgraded[0], before[0].value(0).size()); // credit_due comes last
+    EXPECT_EQ(upgraded, before);
 
     QStringList order;
     std::optional<OutboxPlace> after;
@@ -276,6 +302,55 @@ TEST(Schema, AVersionSevenFileLosesNothing)
                                   QStringLiteral("sync-5")}));
     EXPECT_EQ(await(file.db.loadProductCache(QStringLiteral("store-1")))->payloadJson,
               QStringLiteral("[{\"id\":\"p1\"}]"));
+}
+
+// A version 8 file keeps every row and value; what the credit customers of its sales owe is worked
+// out from the payloads once, and the day's figures read from it are what they were when each
+// payload was decoded at every change.
+TEST(Schema, AVersionEightFileLosesNothingAndKnowsWhatItsCreditSalesOwe)
+{
+    TempDatabase file;
+    writeOldFile(file.path(), 8);
+    for (const char *statement :
+         {"INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at) VALUES ('credit', 'store-1', '{\"paymentMethod\":\"CREDIT\",\"customerId\":"
+          "\"c1\",\"paymentDetails\":{\"cashReceived\":20.5}}', 100.25, 1700000100)",
+          "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at, status) VALUES ('credit-failed', 'store-1', '{\"paymentMethod\":\"CREDIT\","
+          "\"customerId\":\"c2\"}', 9.99, 1700000200, 'failed')",
+          "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at) VALUES ('broken', 'store-1', 'not json', 3, 1700000300)",
+          "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
+          "created_at, status) VALUES ('sent-credit', 'store-1', '{\"paymentMethod\":\"CREDIT\","
+          "\"customerId\":\"c3\"}', 4, 1700000400, 'synced')"})
+        file.raw(QString::fromUtf8(statement));
+    const QList<QVariantList> before =
+        file.raw(QStringLiteral("SELECT * FROM sales_outbox ORDER BY id"));
+
+    EXPECT_EQ(await(file.db.pendingCount()), 3);
+    expectCurrentSchema(file, true);
+    const QList<QVariantList> after =
+        file.raw(QStringLiteral("SELECT * FROM sales_outbox ORDER BY id"));
+    EXPECT_EQ(cutTo(after, before.value(0).size()), before);
+    QList<QVariantList> dues;
+    for (const QVariantList &row : after)
+        dues.append({row.value(3), row.last()});
+    EXPECT_EQ(dues, (QList<QVariantList>{{QStringLiteral("sync-1"), 0.0},
+                                         {QStringLiteral("credit"), 79.75},
+                                         {QStringLiteral("credit-failed"), 9.99},
+                                         {QStringLiteral("broken"), 0.0},
+                                         {QStringLiteral("sent-credit"), 4.0}}));
+
+    QList<OutboxData> unsent;
+    for (const QVariantList &row : before) {
+        if (row.value(8) != QStringLiteral("synced"))
+            unsent.append(*await(file.db.rowById(row.value(0).toLongLong())));
+    }
+    const Instant since = Instant(std::chrono::seconds(1700000000));
+    EXPECT_EQ(await(file.db.queuedSalesSince(QStringLiteral("store-1"), since)),
+              queuedTakingsFrom(unsent, since));
+    EXPECT_EQ(await(file.db.queuedSalesSince(QStringLiteral("store-1"), since)),
+              (QueuedTakings{4, 5 + 100.25 + 9.99 + 3, 79.75 + 9.99}));
 }
 
 // Every element of a stored list survives the move to rows as it was: order, duplicates, entries

@@ -8,7 +8,9 @@
 #include "support/temp_database.h"
 #include "support/test_output.h"
 
+#include <QDateTime>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -102,4 +104,66 @@ TEST_F(PendingRecords, FollowsTheQueuedRowsOfItsKindAndStore)
     await(file.db.clearAll());
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->shownIds().isEmpty(); }));
     EXPECT_TRUE(placeholderShown(list));
+}
+
+// A till long offline holds more rows than anyone reads: the newest page shows, with how many more
+// wait, and each press of the button shows the next page.
+TEST_F(PendingRecords, ShowsTheNewestPageAndTellsHowManyMoreWait)
+{
+    constexpr int kRows = PendingRecordList::kPageRows * 2 + 3;
+    QList<qint64> newestFirst;
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray syncId = "s" + QByteArray::number(i);
+        const QByteArray createdAt =
+            QDateTime(QDate(2024, 3, 5), QTime(10, 0)).addSecs(i).toString(Qt::ISODate).toUtf8() +
+            'Z';
+        newestFirst.prepend(enqueue(syncId.constData(), "sale", "s1", createdAt.constData()));
+    }
+    translator.attachTo(&window);
+    PendingRecordList *list = makeList(&file.db, QStringLiteral("s1"));
+    const auto moreShown = [list] {
+        return list->findChild<QWidget *>(QStringLiteral("pendingShowMore"))->isVisibleTo(list);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->shownIds().isEmpty(); }));
+    EXPECT_EQ(list->shownIds(), newestFirst.mid(0, PendingRecordList::kPageRows));
+    EXPECT_EQ(list->hiddenCount(), kRows - PendingRecordList::kPageRows);
+    EXPECT_TRUE(moreShown());
+    EXPECT_EQ(list->findChild<QLabel *>(QStringLiteral("pendingMoreText"))->text(),
+              QStringLiteral("53 more waiting"));
+
+    auto *showMore = list->findChild<QPushButton *>(QStringLiteral("pendingShowMore"));
+    EXPECT_EQ(showMore->text(), QStringLiteral("Show more"));
+    showMore->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list->shownIds().size() == 2 * PendingRecordList::kPageRows; }));
+    EXPECT_EQ(list->hiddenCount(), 3);
+
+    // Sent rows leave the page and those behind move up into it.
+    for (const qint64 id : newestFirst.mid(0, 4))
+        await(file.db.markSynced(id, std::nullopt, std::nullopt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->shownIds() == newestFirst.mid(4); }));
+    EXPECT_EQ(list->hiddenCount(), 0);
+    EXPECT_FALSE(moreShown());
+    EXPECT_FALSE(placeholderShown(list));
+}
+
+// The end of a long list as the sales page shows it: the last cards, then the line that tells how
+// many more wait.
+TEST_F(PendingRecords, PictureOfTheEndOfALongList)
+{
+    for (int i = 0; i < PendingRecordList::kPageRows + 7; ++i) {
+        const QByteArray syncId = "s" + QByteArray::number(i);
+        enqueue(syncId.constData(), "sale", "s1", "2024-03-05T10:00:00Z");
+    }
+    translator.attachTo(&window);
+    PendingRecordList *list = makeList(&file.db, QStringLiteral("s1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return list->hiddenCount() == 7 && list->findChildren<PendingCard *>().last()->isVisible();
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto *moreText = list->findChild<QLabel *>(QStringLiteral("pendingMoreText"));
+    const int textBottom = moreText->mapTo(list, QPoint(0, moreText->height())).y();
+    const QRect end(0, textBottom - 150, list->width(), 162);
+    const QString picture = outputPath(QStringLiteral("pending_record_list_more.png"));
+    EXPECT_TRUE(list->grab(end).save(picture)) << picture.toStdString();
 }

@@ -1,6 +1,5 @@
 #include "features/home/providers/home_provider.h"
 
-#include "core/db/outbox_data.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/services/book_figures_api.h"
@@ -317,9 +316,9 @@ QCoro::Task<> HomeProvider::refreshStock()
     }
 }
 
-void HomeProvider::onQueued(const QList<OutboxData> &rows)
+void HomeProvider::onQueued(const QueuedTakings &takings)
 {
-    _queuedLatest = queuedTakingsFrom(rows, shopDayStartedAt(_clock, _shopTimeZone));
+    _queuedLatest = takings;
     if (_queuedLatest.count < _queuedShown.count) {
         // Sent sales leave the queue: the server's figures have them only from a load that
         // started after that, so the queue's count stays shown until such a load ends.

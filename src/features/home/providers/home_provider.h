@@ -96,8 +96,8 @@ public:
     QCoro::Task<> fetchAll();
     // Reads the low-stock page alone; never fails.
     QCoro::Task<> refreshStock();
-    // Today's pending sales of the active store, as the outbox reports them.
-    void onQueued(const QList<OutboxData> &rows);
+    // The figures of today's pending sales of the active store, as the outbox reports them.
+    void onQueued(const QueuedTakings &takings);
     // Pending outbox rows of every kind and store.
     void onPendingCount(int count);
 

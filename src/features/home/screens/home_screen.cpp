@@ -154,10 +154,13 @@ HomeBody::HomeBody(AppContext &app, Router &router, HomeSheets sheets, QWidget *
         connect(pending, &DbWatchBase::changed, _provider,
                 [this, pending] { _provider->onPendingCount(pending->value().value_or(0)); });
         if (const std::optional<QString> &storeId = app.auth->activeStoreId()) {
-            auto *queued = app.database->watchPendingSalesSince(
-                *storeId, shopDayStartedAt(*app.clock, _provider->shopTimeZone()), this);
+            // The day's start is taken at every run: after midnight yesterday's sales drop out.
+            const Clock *clock = app.clock;
+            const QString zone = _provider->shopTimeZone();
+            auto *queued = app.database->watchQueuedSalesSince(
+                *storeId, [clock, zone] { return shopDayStartedAt(*clock, zone); }, this);
             connect(queued, &DbWatchBase::changed, _provider, [this, queued] {
-                _provider->onQueued(queued->value().value_or(QList<OutboxData>()));
+                _provider->onQueued(queued->value().value_or(QueuedTakings()));
             });
         }
     }
