@@ -327,9 +327,8 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     std::vector<const PoolEntry *> byStoredPlace(static_cast<size_t>(count));
     for (qsizetype position = 0; position < count; ++position) {
         byStoredPlace[size_t(sorted[size_t(position)].second)] =
-            blocks[size_t(position / PoolBlocks::kBlockSize)]
-                ->entries[size_t(position % PoolBlocks::kBlockSize)]
-                .get();
+            &blocks[size_t(position / PoolBlocks::kBlockSize)]
+                 ->entries[size_t(position % PoolBlocks::kBlockSize)];
     }
     sorted = {};
     _entries = PoolBlocks(std::move(blocks));

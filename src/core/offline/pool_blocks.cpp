@@ -13,29 +13,15 @@ std::vector<PoolEntry> taken(Iterator first, Iterator last)
     return std::vector<PoolEntry>(std::make_move_iterator(first), std::make_move_iterator(last));
 }
 
-std::vector<quint32> keysOf(const std::vector<PoolBlocks::SharedEntry> &entries)
-{
-    std::vector<quint32> keys;
-    keys.reserve(entries.size());
-    for (const auto &entry : entries)
-        keys.push_back(entry->key);
-    return keys;
-}
-
 } // namespace
 
 PoolBlocks::Block::Block(std::vector<PoolEntry> made)
+    : entries(std::move(made))
 {
-    entries.reserve(made.size());
-    for (PoolEntry &entry : made)
-        entries.push_back(std::make_shared<const PoolEntry>(std::move(entry)));
-    keys = keysOf(entries);
+    keys.reserve(entries.size());
+    for (const PoolEntry &entry : entries)
+        keys.push_back(entry.key);
 }
-
-PoolBlocks::Block::Block(std::vector<SharedEntry> shared)
-    : entries(std::move(shared))
-    , keys(keysOf(entries))
-{}
 
 PoolBlocks::PoolBlocks(std::vector<PoolEntry> sorted)
 {
@@ -76,7 +62,7 @@ size_t PoolBlocks::blockOf(qsizetype position) const
 const PoolEntry &PoolBlocks::entry(qsizetype position) const
 {
     const size_t block = blockOf(position);
-    return *_blocks[block]->entries[size_t(position - _starts[block])];
+    return _blocks[block]->entries[size_t(position - _starts[block])];
 }
 
 qsizetype PoolBlocks::positionOfKey(quint32 key) const
@@ -100,7 +86,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
     PoolBlocks next;
     next._blocks.reserve(_blocks.size() + edits.size() / size_t(kBlockSize) + 1);
     auto edit = edits.begin();
-    const auto cut = [&next](std::vector<SharedEntry> &merged) {
+    const auto cut = [&next](std::vector<PoolEntry> &merged) {
         // A block that grew past twice the size is cut again; an emptied one goes.
         const size_t parts = merged.size() > size_t(2 * kBlockSize)
                                  ? (merged.size() + size_t(kBlockSize) - 1) / size_t(kBlockSize)
@@ -108,20 +94,20 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         for (size_t part = 0; part < parts && !merged.empty(); ++part) {
             const auto first = merged.begin() + qsizetype(merged.size() * part / parts);
             const auto last = merged.begin() + qsizetype(merged.size() * (part + 1) / parts);
-            next._blocks.push_back(std::make_shared<const Block>(std::vector(first, last)));
+            next._blocks.push_back(std::make_shared<const Block>(taken(first, last)));
         }
     };
-    const auto insertionsAt = [&](qsizetype position, std::vector<SharedEntry> &merged) {
+    const auto insertionsAt = [&](qsizetype position, std::vector<PoolEntry> &merged) {
         bool kept = true;
         for (; edit != edits.end() && edit->position == position; ++edit) {
             if (edit->kind != Edit::Kind::remove)
-                merged.push_back(std::make_shared<const PoolEntry>(std::move(edit->entry)));
+                merged.push_back(std::move(edit->entry));
             kept = kept && edit->kind == Edit::Kind::insertBefore;
         }
         return kept;
     };
     for (size_t block = 0; block < _blocks.size(); ++block) {
-        const std::vector<SharedEntry> &entries = _blocks[block]->entries;
+        const std::vector<PoolEntry> &entries = _blocks[block]->entries;
         const qsizetype start = _starts[block];
         const qsizetype end = start + qsizetype(entries.size());
         const bool last = block + 1 == _blocks.size();
@@ -129,7 +115,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
             next._blocks.push_back(_blocks[block]);
             continue;
         }
-        std::vector<SharedEntry> merged;
+        std::vector<PoolEntry> merged;
         merged.reserve(entries.size() + 8);
         for (size_t index = 0; index < entries.size(); ++index) {
             if (insertionsAt(start + qsizetype(index), merged))
@@ -140,7 +126,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         cut(merged);
     }
     if (_blocks.empty()) {
-        std::vector<SharedEntry> merged;
+        std::vector<PoolEntry> merged;
         insertionsAt(0, merged);
         cut(merged);
     }

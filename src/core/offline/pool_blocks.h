@@ -28,23 +28,20 @@ struct PoolEntry
     quint32 key = 0;
 };
 
-// A pool's products in order, in blocks of a hundred or so that never change once made. A changed
+// A pool's products in order, in blocks of a few hundred that never change once made. A changed
 // list copies only the blocks its changes land in and shares the others with the list it came
-// from; the entries of a copied block are shared one by one, so that versions of a large catalogue
-// cost the size of their difference, and the block a product is in costs pointers, not products.
+// from, so that versions of a large catalogue cost the size of their difference.
 class PoolBlocks
 {
 public:
     static constexpr qsizetype kBlockSize = 128;
-    using SharedEntry = std::shared_ptr<const PoolEntry>;
     // Entries made once, with each entry's key side by side: a seek reads a few cache lines of
     // keys where it would read entries half a kilobyte apart.
     struct Block
     {
         explicit Block(std::vector<PoolEntry> made);
-        explicit Block(std::vector<SharedEntry> shared);
 
-        std::vector<SharedEntry> entries;
+        std::vector<PoolEntry> entries;
         std::vector<quint32> keys;
     };
 
@@ -87,9 +84,9 @@ public:
         size_t block = blockOf(from);
         size_t index = size_t(from - _starts[block]);
         for (; block < _blocks.size(); ++block, index = 0) {
-            const std::vector<SharedEntry> &entries = _blocks[block]->entries;
+            const std::vector<PoolEntry> &entries = _blocks[block]->entries;
             for (; index < entries.size(); ++index) {
-                if (!visit(_starts[block] + qsizetype(index), *entries[index]))
+                if (!visit(_starts[block] + qsizetype(index), entries[index]))
                     return;
             }
         }
@@ -105,7 +102,7 @@ public:
         // The position of the entry with `key`, which is not below the last one asked for.
         qsizetype seek(quint32 key);
         // The entry at the position seek() gave.
-        const PoolEntry &entry() const { return *_blocks._blocks[_block]->entries[_index]; }
+        const PoolEntry &entry() const { return _blocks._blocks[_block]->entries[_index]; }
 
     private:
         const PoolBlocks &_blocks;
