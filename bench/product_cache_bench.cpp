@@ -2,6 +2,7 @@
 // issued until the held pool answers with it: one sale's stock change, and a delta page of 50
 // products (changed in place, or 50 new ones and a deletion, which re-index). Also the pool
 // loads meanwhile (none but the first) and the longest time the UI thread's event loop stood still.
+// The changed-products delta is also split: the database write alone, and the pool's patch alone.
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
@@ -48,6 +49,15 @@ JsonObject product(int i, int version)
     p.insert(QStringLiteral("createdAt"), QStringLiteral("2024-01-05T10:00:00.000Z"));
     p.insert(QStringLiteral("updatedAt"), QStringLiteral("2024-03-05T10:00:00.000Z"));
     return p;
+}
+
+// The 50 changed products of a delta page's `version`.
+QList<JsonObject> changedPage(int version)
+{
+    QList<JsonObject> changed;
+    for (int i = 0; i < 50; ++i)
+        changed.append(product(i * 97, version));
+    return changed;
 }
 
 template <typename T>
@@ -131,10 +141,12 @@ void BM_ApplyProductDelta(benchmark::State &state)
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QList<JsonObject> changed;
-        for (int i = 0; i < 50; ++i)
-            changed.append(newProducts ? product(size + version * 50 + i, 0)
-                                       : product(i * 97, version + 1));
+        QList<JsonObject> changed = changedPage(version + 1);
+        if (newProducts) {
+            changed.clear();
+            for (int i = 0; i < 50; ++i)
+                changed.append(product(size + version * 50 + i, 0));
+        }
         const DeltaCursor from{QStringLiteral("c%1").arg(version),
                                QStringLiteral("t%1").arg(version)};
         ++version;
@@ -162,8 +174,66 @@ void BM_ApplyProductDelta(benchmark::State &state)
         benchmark::Counter(50.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The database's part of a changed-products delta: no pool follows it.
+void BM_WriteProductDelta(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    SystemClock clock;
+    AppDatabase database(dir.filePath(QStringLiteral("kestrova.sqlite")), clock);
+    QList<JsonObject> products;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        products.append(product(i, 0));
+    wait(database.saveProductCache(kStore, products, QStringLiteral("c0"), QStringLiteral("t0")));
+    products.clear();
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QList<JsonObject> changed = changedPage(version + 1);
+        const DeltaCursor from{QStringLiteral("c%1").arg(version),
+                               QStringLiteral("t%1").arg(version)};
+        ++version;
+        const DeltaCursor to{QStringLiteral("c%1").arg(version),
+                             QStringLiteral("t%1").arg(version)};
+        state.ResumeTiming();
+        if (!wait(database.applyProductDelta(kStore, changed, {}, from, to)))
+            state.SkipWithError("the cursor did not match");
+    }
+}
+
+// The pool's part of a changed-products delta: the patched pool made from decoded products, and
+// the one it replaces let go, as the held pool is.
+void BM_PatchPoolDelta(benchmark::State &state)
+{
+    QList<Product> products;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        products.append(Product::fromJson(product(i, 0)));
+    auto pool = std::make_shared<const CatalogPool>(std::move(products));
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++version;
+        QList<PoolChange> changes;
+        for (const JsonObject &changed : changedPage(version))
+            changes.append({changes.size() * 97, Product::fromJson(changed)});
+        state.ResumeTiming();
+        pool = std::make_shared<const CatalogPool>(pool->withChanges(changes));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_WriteProductDelta)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PatchPoolDelta)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PatchProductStock)
     ->Arg(10'000)
     ->Arg(100'000)

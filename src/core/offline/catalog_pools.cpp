@@ -251,33 +251,30 @@ void CatalogPools::follow(Slot &slot, const QString &storeId, quint64 write,
     if (!slot.pool || slot.poolGeneration + 1 != write ||
         edit.kind == ProductCacheEdit::Kind::whole)
         return;
-    if (edit.kind == ProductCacheEdit::Kind::rows && edit.storeId == storeId) {
-        QList<PoolChange> changes = decodeChanges(edit.changes);
-        if (slot.pool->keepsPlaces(changes)) {
-            // Readers of the held pool keep it as it is; the next one shares all but a few blocks.
-            slot.pool = std::make_shared<const CatalogPool>(slot.pool->withChanges(changes));
-        } else {
-            // Meanwhile the held pool stays as it was; questions wait for the rebuilt one.
-            if (!slot.loading) {
-                auto outcome = std::make_shared<Outcome>();
-                slot.loading = outcome;
-                slot.loadingGeneration = write;
-                rebuild(storeId, write, slot.pool, std::move(changes), std::move(outcome));
-            }
-            return;
-        }
+    if (edit.kind != ProductCacheEdit::Kind::rows || edit.storeId != storeId) {
+        slot.poolGeneration = write;
+        return;
     }
-    slot.poolGeneration = write;
+    // Even a patch that keeps every place takes milliseconds on a large pool, and freeing what it
+    // replaced as long again: the till's UI thread does neither. Meanwhile the held pool stays as
+    // it was; questions wait for the patched one.
+    if (!slot.loading) {
+        auto outcome = std::make_shared<Outcome>();
+        slot.loading = outcome;
+        slot.loadingGeneration = write;
+        rebuild(storeId, write, slot.pool, edit.changes, std::move(outcome));
+    }
 }
 
 QCoro::Task<> CatalogPools::rebuild(QString storeId, quint64 write, HeldPool base,
-                                    QList<PoolChange> changes, std::shared_ptr<Outcome> outcome)
+                                    QList<ProductRowChange> changes,
+                                    std::shared_ptr<Outcome> outcome)
 {
     QPointer self(this);
     std::optional<HeldPool> pool;
     try {
         const QFuture<HeldPool> building = QtConcurrent::run([base, changes] {
-            return std::make_shared<const CatalogPool>(base->withChanges(changes));
+            return std::make_shared<const CatalogPool>(base->withChanges(decodeChanges(changes)));
         });
         pool = co_await building;
     } catch (...) {

@@ -61,11 +61,11 @@ private:
     quint64 generation() const;
     void onCacheChanged();
     void onCacheEdited(quint64 write, const ProductCacheEdit &edit);
-    // Applies the edit to the slot's pool when it is the write right after the pool's: at once
-    // when every product keeps its place, else on a worker thread.
+    // Applies the edit to the slot's pool, on a worker thread, when it is the write right after
+    // the pool's.
     void follow(Slot &slot, const QString &storeId, quint64 write, const ProductCacheEdit &edit);
-    QCoro::Task<> rebuild(QString storeId, quint64 write, HeldPool base, QList<PoolChange> changes,
-                          std::shared_ptr<Outcome> outcome);
+    QCoro::Task<> rebuild(QString storeId, quint64 write, HeldPool base,
+                          QList<ProductRowChange> changes, std::shared_ptr<Outcome> outcome);
     // The held pool has every write that finished, but not every one issued.
     bool waitsForWrites(const Slot &slot) const;
     std::shared_ptr<Outcome> currentLoad(const QString &storeId);
