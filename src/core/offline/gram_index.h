@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/offline/posting_list.h"
 #include "core/offline/sharded_hash.h"
 
-#include <QList>
 #include <QStringView>
 
 #include <array>
@@ -14,7 +14,8 @@ namespace corvanta {
 // Which documents hold a piece of text. Documents carry numbers that follow their order, with gaps
 // left for documents that come later; each has a few fields, and every run of two and of three
 // characters of a field lists the documents that hold it, in increasing order. Versions of an
-// index made with changed() share the lists that the change leaves alone.
+// index made with changed() share the lists that the change leaves alone, and the blocks of a long
+// list that it leaves alone.
 class GramIndex
 {
 public:
@@ -51,9 +52,7 @@ public:
                           const std::function<bool(quint32)> &visit) const;
 
 private:
-    using Postings = QList<quint32>;
-
-    ShardedHash<quint64, Postings> _postings;
+    ShardedHash<quint64, PostingList> _postings;
 };
 
 } // namespace corvanta
