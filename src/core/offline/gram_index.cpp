@@ -23,14 +23,25 @@ quint64 trigram(QChar a, QChar b, QChar c)
            c.unicode();
 }
 
+quint64 quadgram(QChar a, QChar b, QChar c, QChar d)
+{
+    return (quint64(a.unicode()) << 48) | (quint64(b.unicode()) << 32) |
+           (quint64(c.unicode()) << 16) | d.unicode();
+}
+
+// Which table a gram's list is kept in.
+enum Table : size_t { kShort = 0, kFour = 1 };
+
 template <typename Visit>
 void forEachGram(const GramIndex::Fields &fields, Visit visit)
 {
     for (QStringView field : fields) {
         for (qsizetype i = 0; i + 1 < field.size(); ++i) {
-            visit(bigram(field[i], field[i + 1]));
+            visit(kShort, bigram(field[i], field[i + 1]));
             if (i + 2 < field.size())
-                visit(trigram(field[i], field[i + 1], field[i + 2]));
+                visit(kShort, trigram(field[i], field[i + 1], field[i + 2]));
+            if (i + 3 < field.size())
+                visit(kFour, quadgram(field[i], field[i + 1], field[i + 2], field[i + 3]));
         }
     }
 }
@@ -42,12 +53,14 @@ struct GramEdit
     std::vector<quint32> in;
 };
 
-void collect(QHash<quint64, GramEdit> &edits, const std::vector<GramIndex::Document> &documents,
+using GramEdits = std::array<QHash<quint64, GramEdit>, 2>;
+
+void collect(GramEdits &edits, const std::vector<GramIndex::Document> &documents,
              std::vector<quint32> GramEdit::*list)
 {
     for (const GramIndex::Document &document : documents) {
-        forEachGram(document.fields, [&](quint64 gram) {
-            std::vector<quint32> &numbers = edits[gram].*list;
+        forEachGram(document.fields, [&](Table table, quint64 gram) {
+            std::vector<quint32> &numbers = edits[table][gram].*list;
             if (numbers.empty() || numbers.back() != document.number)
                 numbers.push_back(document.number);
         });
@@ -63,13 +76,14 @@ void sortOut(std::vector<quint32> &numbers)
 } // namespace
 
 GramIndex::GramIndex(qsizetype documents)
-    : _postings(documents / 4)
+    : _tables{Grams(documents / 4), Grams(documents / 4)}
 {}
 
 void GramIndex::add(const Document &document)
 {
-    forEachGram(document.fields, [this, &document](quint64 gram) {
-        PostingList &documents = _postings.shard(_postings.shardOf(gram))[gram];
+    forEachGram(document.fields, [this, &document](Table table, quint64 gram) {
+        Grams &grams = _tables[table];
+        PostingList &documents = grams.shard(grams.shardOf(gram))[gram];
         if (documents.isEmpty() || documents.back() != document.number)
             documents.append(document.number);
     });
@@ -81,44 +95,50 @@ GramIndex GramIndex::joined(std::vector<GramIndex> parts)
         return GramIndex();
     GramIndex whole = std::move(parts.front());
     // Every table on its own: the same grams land in the same table of every part.
-    forRanges(rangesOf(whole._postings.shardCount(), 16), [&](IndexRange range) {
-        for (qsizetype index = range.begin; index < range.end; ++index) {
-            QHash<quint64, std::vector<const PostingList *>> lists;
-            lists.reserve(whole._postings.shard(index).size());
-            for (size_t part = 0; part < parts.size(); ++part) {
-                const QHash<quint64, PostingList> &shard =
-                    std::as_const(part == 0 ? whole : parts[part])._postings.shard(index);
-                for (auto it = shard.cbegin(); it != shard.cend(); ++it)
-                    lists[it.key()].push_back(&*it);
+    for (size_t table = 0; table < whole._tables.size(); ++table) {
+        Grams &grams = whole._tables[table];
+        forRanges(rangesOf(grams.shardCount(), 16), [&](IndexRange range) {
+            for (qsizetype index = range.begin; index < range.end; ++index) {
+                QHash<quint64, std::vector<const PostingList *>> lists;
+                lists.reserve(grams.shard(index).size());
+                for (size_t part = 0; part < parts.size(); ++part) {
+                    const Grams &theirs = part == 0 ? grams : parts[part]._tables[table];
+                    const QHash<quint64, PostingList> &shard = theirs.shard(index);
+                    for (auto it = shard.cbegin(); it != shard.cend(); ++it)
+                        lists[it.key()].push_back(&*it);
+                }
+                QHash<quint64, PostingList> joined;
+                joined.reserve(lists.size());
+                for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+                    joined.insert(it.key(), PostingList::joined(*it));
+                lists = {};
+                for (size_t part = 1; part < parts.size(); ++part)
+                    parts[part]._tables[table].shard(index) = {};
+                grams.shard(index) = std::move(joined);
             }
-            QHash<quint64, PostingList> joined;
-            joined.reserve(lists.size());
-            for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-                joined.insert(it.key(), PostingList::joined(*it));
-            lists = {};
-            for (size_t part = 1; part < parts.size(); ++part)
-                parts[part]._postings.shard(index) = {};
-            whole._postings.shard(index) = std::move(joined);
-        }
-    });
+        });
+    }
     return whole;
 }
 
 GramIndex GramIndex::changed(const Change &change) const
 {
-    QHash<quint64, GramEdit> edits;
+    GramEdits edits;
     collect(edits, change.left, &GramEdit::out);
     collect(edits, change.arrived, &GramEdit::in);
     GramIndex next = *this;
-    for (auto it = edits.begin(); it != edits.end(); ++it) {
-        sortOut(it->out);
-        sortOut(it->in);
-        if (PostingList *postings = next._postings.findToChange(it.key())) {
-            *postings = postings->edited(it->out, it->in);
-            if (postings->isEmpty())
-                next._postings.remove(it.key());
-        } else if (!it->in.empty()) {
-            next._postings.insert(it.key(), PostingList().edited({}, it->in));
+    for (size_t table = 0; table < edits.size(); ++table) {
+        Grams &grams = next._tables[table];
+        for (auto it = edits[table].begin(); it != edits[table].end(); ++it) {
+            sortOut(it->out);
+            sortOut(it->in);
+            if (PostingList *postings = grams.findToChange(it.key())) {
+                *postings = postings->edited(it->out, it->in);
+                if (postings->isEmpty())
+                    grams.remove(it.key());
+            } else if (!it->in.empty()) {
+                grams.insert(it.key(), PostingList().edited({}, it->in));
+            }
         }
     }
     return next;
@@ -130,10 +150,13 @@ void GramIndex::forEachCandidate(QStringView needle, quint32 first,
     // A document that holds the needle holds each of its grams; the rarest leads.
     std::vector<const PostingList *> lists;
     if (needle.size() == 2) {
-        lists.push_back(_postings.find(bigram(needle[0], needle[1])));
+        lists.push_back(_tables[kShort].find(bigram(needle[0], needle[1])));
+    } else if (needle.size() == 3) {
+        lists.push_back(_tables[kShort].find(trigram(needle[0], needle[1], needle[2])));
     } else {
-        for (qsizetype i = 0; i + 2 < needle.size(); ++i)
-            lists.push_back(_postings.find(trigram(needle[i], needle[i + 1], needle[i + 2])));
+        for (qsizetype i = 0; i + 3 < needle.size(); ++i)
+            lists.push_back(_tables[kFour].find(
+                quadgram(needle[i], needle[i + 1], needle[i + 2], needle[i + 3])));
     }
     if (lists.empty() || std::find(lists.begin(), lists.end(), nullptr) != lists.end())
         return;
