@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/offline/posting_list.h"
 #include "core/offline/sharded_hash.h"
 
-#include <QList>
 #include <QStringView>
 
 #include <array>
@@ -12,9 +12,10 @@
 namespace corvanta {
 
 // Which documents hold a piece of text. Documents carry numbers that follow their order, with gaps
-// left for documents that come later; each has a few fields, and every run of two and of three
+// left for documents that come later; each has a few fields, and every run of two, three and four
 // characters of a field lists the documents that hold it, in increasing order. Versions of an
-// index made with changed() share the lists that the change leaves alone.
+// index made with changed() share the lists that the change leaves alone, and the blocks of a long
+// list that it leaves alone.
 class GramIndex
 {
 public:
@@ -41,9 +42,9 @@ public:
     // were sized for the same count. Made on all processors, each list without room to spare.
     static GramIndex joined(std::vector<GramIndex> parts);
     GramIndex changed(const Change &change) const;
-    // Whether every candidate of the needle holds it: a needle of two or three characters is a
-    // gram of its own.
-    static bool candidatesMatch(QStringView needle) { return needle.size() <= 3; }
+    // Whether every candidate of the needle holds it: a needle of two to four characters is a gram
+    // of its own.
+    static bool candidatesMatch(QStringView needle) { return needle.size() <= 4; }
     // Visits, in increasing order, every document from `first` on that may hold `needle` (two
     // characters or more) within one field, until `visit` returns false. Candidates only: unless
     // candidatesMatch(), the caller checks each.
@@ -51,9 +52,10 @@ public:
                           const std::function<bool(quint32)> &visit) const;
 
 private:
-    using Postings = QList<quint32>;
+    using Grams = ShardedHash<quint64, PostingList>;
 
-    ShardedHash<quint64, Postings> _postings;
+    // Runs of two and three characters, then runs of four: four characters fill a key.
+    std::array<Grams, 2> _tables;
 };
 
 } // namespace corvanta

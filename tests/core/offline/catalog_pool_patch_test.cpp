@@ -89,8 +89,9 @@ QStringList dump(const CatalogPage &page)
 void expectSameAnswers(const CatalogPool &patched, const CatalogPool &fresh, int ids = 140)
 {
     ASSERT_EQ(dump(patched.products()), dump(fresh.products()));
-    const char *const texts[] = {"",      " ",  "r",   "ri",   "RIC",  "rice tea", "ea",
-                                 "sku-1", "20", "205", "salt", "none", "SUGAR",    "x"};
+    const char *const texts[] = {"",     " ",     "r",  "ri",   "RIC",  "rice tea",
+                                 "ea",   "sku-1", "20", "205",  "salt", "none",
+                                 "ce t", "SUGAR", "x",  "2051", "ugar"};
     for (const char *spelled : texts) {
         SCOPED_TRACE(spelled);
         const QString text = QString::fromUtf8(spelled);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+
+#include <vector>
+
+namespace corvanta {
+
+// Numbers in increasing order. A long list is held in blocks of a few hundred that never change
+// once made, each implicitly shared: a version of the list with a few numbers changed copies only
+// the blocks they land in, and a copy of the list costs one reference. A list that fits one block
+// is held whole, without the blocks' directory, as most lists of an index are short.
+class PostingList
+{
+    struct Block;
+
+public:
+    static constexpr qsizetype kBlockSize = 256;
+
+    PostingList() = default;
+
+    qsizetype size() const { return _size; }
+    bool isEmpty() const { return _size == 0; }
+    quint32 back() const { return _blocks.isEmpty() ? _whole.back() : _blocks.back().last; }
+    // A number above every one held.
+    void append(quint32 number)
+    {
+        if (_blocks.isEmpty())
+            _whole.append(number);
+        else
+            appendToBlocks(number);
+        ++_size;
+    }
+
+    // The lists one after another, each one's numbers above those of the lists before: full blocks
+    // without room to spare.
+    static PostingList joined(const std::vector<const PostingList *> &lists,
+                              qsizetype blockSize = kBlockSize);
+    // The list without the numbers of `out` and with those of `in` (both increasing, without
+    // repeats). A block whose numbers go below a quarter joins a neighbour that has room.
+    PostingList edited(const std::vector<quint32> &out, const std::vector<quint32> &in,
+                       qsizetype blockSize = kBlockSize) const;
+
+    // Reads a list in order, and skips ahead without reading the blocks it skips.
+    class Cursor
+    {
+    public:
+        explicit Cursor(const PostingList &list);
+
+        bool atEnd() const { return _at == _end; }
+        quint32 operator*() const { return *_at; }
+        void next()
+        {
+            if (++_at == _end)
+                enterNextBlock();
+        }
+        // To the first number from here on that is not below `number`.
+        void seek(quint32 number);
+
+    private:
+        void enterNextBlock();
+
+        const quint32 *_at = nullptr;
+        const quint32 *_end = nullptr;
+        const Block *_nextBlock = nullptr;
+        const Block *_blocksEnd = nullptr;
+    };
+
+    // The size of each block; a list held whole is one block.
+    std::vector<qsizetype> blockSizes() const;
+
+private:
+    struct Block
+    {
+        quint32 last = 0;
+        QList<quint32> numbers;
+    };
+
+    static PostingList ofBlocks(QList<Block> blocks, qsizetype size);
+    void appendToBlocks(quint32 number);
+
+    // The whole list while it fits one block, or was made by append() alone.
+    QList<quint32> _whole;
+    QList<Block> _blocks;
+    qsizetype _size = 0;
+};
+
+} // namespace corvanta
