@@ -220,26 +220,18 @@ void BM_PatchPoolDelta(benchmark::State &state)
     }
 }
 
+// Each figure at a small, a large and a very large catalogue, timed by the clock on the wall: the
+// work runs on other threads.
+void overCatalogueSizes(benchmark::internal::Benchmark *bench)
+{
+    bench->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_WriteProductDelta)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_PatchPoolDelta)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_PatchProductStock)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizes);
+BENCHMARK(BM_PatchPoolDelta)->Apply(overCatalogueSizes);
+BENCHMARK(BM_PatchProductStock)->Apply(overCatalogueSizes);
 BENCHMARK(BM_ApplyProductDelta)
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
     ->ArgNames({"products", "new"})
