@@ -60,6 +60,12 @@ QList<JsonObject> changedPage(int version)
     return changed;
 }
 
+// Where the change feed stands after `version` pages.
+DeltaCursor cursorAt(int version)
+{
+    return {QStringLiteral("c%1").arg(version), QStringLiteral("t%1").arg(version)};
+}
+
 template <typename T>
 T wait(QFuture<T> future)
 {
@@ -147,11 +153,9 @@ void BM_ApplyProductDelta(benchmark::State &state)
             for (int i = 0; i < 50; ++i)
                 changed.append(product(size + version * 50 + i, 0));
         }
-        const DeltaCursor from{QStringLiteral("c%1").arg(version),
-                               QStringLiteral("t%1").arg(version)};
+        const DeltaCursor from = cursorAt(version);
         ++version;
-        const DeltaCursor to{QStringLiteral("c%1").arg(version),
-                             QStringLiteral("t%1").arg(version)};
+        const DeltaCursor to = cursorAt(version);
         state.ResumeTiming();
 
         probe.start();
@@ -189,11 +193,9 @@ void BM_WriteProductDelta(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const QList<JsonObject> changed = changedPage(version + 1);
-        const DeltaCursor from{QStringLiteral("c%1").arg(version),
-                               QStringLiteral("t%1").arg(version)};
+        const DeltaCursor from = cursorAt(version);
         ++version;
-        const DeltaCursor to{QStringLiteral("c%1").arg(version),
-                             QStringLiteral("t%1").arg(version)};
+        const DeltaCursor to = cursorAt(version);
         state.ResumeTiming();
         if (!wait(database.applyProductDelta(kStore, changed, {}, from, to)))
             state.SkipWithError("the cursor did not match");

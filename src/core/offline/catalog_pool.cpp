@@ -144,6 +144,14 @@ void moveKeys(ShardedHash<QString, quint32> &index, QSet<QString> &shared,
     }
 }
 
+// Whether a changed product keeps its name, id, SKU and barcode, and so its place in the order and
+// in every index: its entry is then replaced where it stands.
+bool keepsPlace(const Product &held, const Product &changed)
+{
+    return held.name == changed.name && held.id == changed.id && held.sku == changed.sku &&
+           held.barcode == changed.barcode;
+}
+
 } // namespace
 
 namespace {
@@ -363,18 +371,6 @@ qsizetype CatalogPool::positionOf(const QString &id) const
     return key ? _entries.positionOfKey(*key) : -1;
 }
 
-bool CatalogPool::keepsPlaces(const QList<PoolChange> &changes) const
-{
-    return std::all_of(changes.cbegin(), changes.cend(), [this](const PoolChange &change) {
-        const PoolEntry *held = entryOfSeq(change.seq);
-        if (!held || !change.product)
-            return false;
-        const Product &changed = *change.product;
-        return held->product.name == changed.name && held->product.id == changed.id &&
-               held->product.sku == changed.sku && held->product.barcode == changed.barcode;
-    });
-}
-
 CatalogPool CatalogPool::rebuiltWith(const CatalogPool &base, const QList<PoolChange> &changes)
 {
     QMap<qint64, const Product *> stored;
@@ -411,7 +407,7 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
         const std::optional<Product> &product = **it;
         const PoolEntry *held = entryOfSeq(it.key());
         const qsizetype position = held ? _entries.positionOfKey(held->key) : -1;
-        if (held && product && keepsPlaces({PoolChange{it.key(), product}})) {
+        if (held && product && keepsPlace(held->product, *product)) {
             edits.push_back({position, PoolBlocks::Edit::Kind::replace,
                              entryOf(*product, it.key(), held->key, interned)});
             continue;

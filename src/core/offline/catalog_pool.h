@@ -92,9 +92,6 @@ public:
     QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
     QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;
 
-    // Whether every change keeps its product's name, id, SKU and barcode, and so its place in the
-    // order and in every index: withChanges() then costs only the blocks the products are in.
-    bool keepsPlaces(const QList<PoolChange> &changes) const;
     // A new pool with the changes, in order, as if built again from the changed stored list.
     // Only the changed products are decoded, placed and indexed; the kept ones keep their entries,
     // shared with this pool. Positions taken from this pool stay valid for this pool.
