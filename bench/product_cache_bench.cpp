@@ -9,6 +9,7 @@
 #include "resident_memory.h"
 #include "stall_probe.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <QCoroFuture>
@@ -74,8 +75,9 @@ T wait(QFuture<T> future)
 
 struct Catalogue
 {
-    explicit Catalogue(int size)
-        : database(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
+    explicit Catalogue(int count)
+        : size(count)
+        , database(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
     {
         QList<JsonObject> products;
         products.reserve(size);
@@ -96,6 +98,7 @@ struct Catalogue
             throw std::runtime_error("the pool was read from the database again");
     }
 
+    const int size;
     QTemporaryDir dir;
     SystemClock clock;
     AppDatabase database;
@@ -103,7 +106,25 @@ struct Catalogue
     CatalogPoolPtr pool;
     // Resident memory once the pool was loaded.
     double loadedMiB = 0;
+    // Delta pages applied so far.
+    int version = 0;
 };
+
+// The catalogue of that size, kept across the calls the benchmark library makes with growing
+// iteration counts: building a million products takes half a minute. One is kept at a time, and
+// let go while the application still runs: its database thread needs it.
+std::unique_ptr<Catalogue> heldCatalogue;
+
+Catalogue &catalogueOf(int size)
+{
+    if (!heldCatalogue || heldCatalogue->size != size) {
+        if (!heldCatalogue)
+            qAddPostRoutine([] { heldCatalogue.reset(); });
+        heldCatalogue.reset();
+        heldCatalogue = std::make_unique<Catalogue>(size);
+    }
+    return *heldCatalogue;
+}
 
 // Resident memory after the pool was loaded, and the most seen after a write, in MiB.
 void countMemory(benchmark::State &state, const Catalogue &catalogue, double mostAfterWrites)
@@ -114,7 +135,7 @@ void countMemory(benchmark::State &state, const Catalogue &catalogue, double mos
 
 void BM_PatchProductStock(benchmark::State &state)
 {
-    Catalogue catalogue(int(state.range(0)));
+    Catalogue &catalogue = catalogueOf(int(state.range(0)));
     bench::StallProbe probe;
     double longestStall = 0;
     double longestBusy = 0;
@@ -137,14 +158,14 @@ void BM_PatchProductStock(benchmark::State &state)
 
 void BM_ApplyProductDelta(benchmark::State &state)
 {
-    Catalogue catalogue(int(state.range(0)));
+    Catalogue &catalogue = catalogueOf(int(state.range(0)));
     bench::StallProbe probe;
     double longestStall = 0;
     double longestBusy = 0;
     double mostResident = 0;
     const bool newProducts = state.range(1) != 0;
     const int size = int(state.range(0));
-    int version = 0;
+    int &version = catalogue.version;
     for (auto _ : state) {
         state.PauseTiming();
         QList<JsonObject> changed = changedPage(version + 1);
@@ -233,9 +254,18 @@ void overCatalogueSizes(benchmark::internal::Benchmark *bench)
 
 BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizes);
 BENCHMARK(BM_PatchPoolDelta)->Apply(overCatalogueSizes);
-BENCHMARK(BM_PatchProductStock)->Apply(overCatalogueSizes);
-BENCHMARK(BM_ApplyProductDelta)
-    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
-    ->ArgNames({"products", "new"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// A catalogue's size at a time, so that each is built once for the benchmarks that change it.
+const bool registered = [] {
+    for (const int size : {10'000, 100'000, 1'000'000}) {
+        const auto timed = [](benchmark::internal::Benchmark *bench) {
+            bench->Unit(benchmark::kMillisecond)->UseRealTime();
+        };
+        timed(
+            benchmark::RegisterBenchmark("BM_PatchProductStock", BM_PatchProductStock)->Arg(size));
+        timed(benchmark::RegisterBenchmark("BM_ApplyProductDelta", BM_ApplyProductDelta)
+                  ->Args({size, 0})
+                  ->Args({size, 1})
+                  ->ArgNames({"products", "new"}));
+    }
+    return true;
+}();
