@@ -1,8 +1,9 @@
 // Changes of a store's cached catalogue of 10,000 to 1,000,000 products, from the write being
-// issued until the held pool answers with it: one sale's stock change, and a delta page of 50
-// products (changed in place, or 50 new ones and a deletion, which re-index). Also the pool
-// loads meanwhile (none but the first) and the longest time the UI thread's event loop stood still.
-// The changed-products delta is also split: the database write alone, and the pool's patch alone.
+// issued until the held pool answers with it: one sale's stock change, and a delta of one page of
+// 50 products or of the most a refresh pass gathers (changed in place, or new ones and a deletion,
+// which re-index). Also the pool loads meanwhile (none but the first) and the longest time the UI
+// thread's event loop stood still. The 50 changed products' delta is also split: the database
+// write alone, and the pool's patch alone.
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
@@ -22,6 +23,8 @@ using namespace corvanta;
 namespace {
 
 const QString kStore = QStringLiteral("S1");
+// A refresh pass applies up to 50 pages at once: 2,500 products at 50 a page.
+constexpr int kPassProducts = 2'500;
 
 JsonObject product(int i, int version)
 {
@@ -52,12 +55,12 @@ JsonObject product(int i, int version)
     return p;
 }
 
-// The 50 changed products of a delta page's `version`.
-QList<JsonObject> changedPage(int version)
+// The `count` changed products of a delta's `version`, spread over a catalogue of `size`.
+QList<JsonObject> changedPage(int version, int size, int count = 50)
 {
     QList<JsonObject> changed;
-    for (int i = 0; i < 50; ++i)
-        changed.append(product(i * 97, version));
+    for (int i = 0; i < count; ++i)
+        changed.append(product(i * (size / count), version));
     return changed;
 }
 
@@ -106,8 +109,9 @@ struct Catalogue
     CatalogPoolPtr pool;
     // Resident memory once the pool was loaded.
     double loadedMiB = 0;
-    // Delta pages applied so far.
+    // Deltas applied so far, and products they added.
     int version = 0;
+    int added = 0;
 };
 
 // The catalogue of that size, kept across the calls the benchmark library makes with growing
@@ -165,14 +169,16 @@ void BM_ApplyProductDelta(benchmark::State &state)
     double mostResident = 0;
     const bool newProducts = state.range(1) != 0;
     const int size = int(state.range(0));
+    const int count = int(state.range(2));
     int &version = catalogue.version;
     for (auto _ : state) {
         state.PauseTiming();
-        QList<JsonObject> changed = changedPage(version + 1);
+        QList<JsonObject> changed;
         if (newProducts) {
-            changed.clear();
-            for (int i = 0; i < 50; ++i)
-                changed.append(product(size + version * 50 + i, 0));
+            for (int i = 0; i < count; ++i)
+                changed.append(product(size + catalogue.added++, 0));
+        } else {
+            changed = changedPage(version + 1, size, count);
         }
         const DeltaCursor from = cursorAt(version);
         ++version;
@@ -196,7 +202,7 @@ void BM_ApplyProductDelta(benchmark::State &state)
     state.counters["ui_busy_max_ms"] = longestBusy;
     state.counters["pool_loads"] = catalogue.pools.loadsStarted();
     state.counters["products_per_s"] =
-        benchmark::Counter(50.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The database's part of a changed-products delta: no pool follows it.
@@ -213,7 +219,7 @@ void BM_WriteProductDelta(benchmark::State &state)
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<JsonObject> changed = changedPage(version + 1);
+        const QList<JsonObject> changed = changedPage(version + 1, int(state.range(0)));
         const DeltaCursor from = cursorAt(version);
         ++version;
         const DeltaCursor to = cursorAt(version);
@@ -236,8 +242,9 @@ void BM_PatchPoolDelta(benchmark::State &state)
         state.PauseTiming();
         ++version;
         QList<PoolChange> changes;
-        for (const JsonObject &changed : changedPage(version))
-            changes.append({changes.size() * 97, Product::fromJson(changed)});
+        const int count = int(state.range(1));
+        for (const JsonObject &changed : changedPage(version, int(state.range(0)), count))
+            changes.append({changes.size() * (state.range(0) / count), Product::fromJson(changed)});
         state.ResumeTiming();
         pool = std::make_shared<const CatalogPool>(pool->withChanges(changes));
     }
@@ -253,7 +260,11 @@ void overCatalogueSizes(benchmark::internal::Benchmark *bench)
 } // namespace
 
 BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizes);
-BENCHMARK(BM_PatchPoolDelta)->Apply(overCatalogueSizes);
+BENCHMARK(BM_PatchPoolDelta)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {50, kPassProducts}})
+    ->ArgNames({"products", "delta"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // A catalogue's size at a time, so that each is built once for the benchmarks that change it.
 const bool registered = [] {
     for (const int size : {10'000, 100'000, 1'000'000}) {
@@ -263,9 +274,8 @@ const bool registered = [] {
         timed(
             benchmark::RegisterBenchmark("BM_PatchProductStock", BM_PatchProductStock)->Arg(size));
         timed(benchmark::RegisterBenchmark("BM_ApplyProductDelta", BM_ApplyProductDelta)
-                  ->Args({size, 0})
-                  ->Args({size, 1})
-                  ->ArgNames({"products", "new"}));
+                  ->ArgsProduct({{size}, {0, 1}, {50, kPassProducts}})
+                  ->ArgNames({"products", "new", "delta"}));
     }
     return true;
 }();

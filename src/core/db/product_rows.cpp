@@ -9,9 +9,13 @@ namespace corvanta::product_rows {
 
 namespace {
 
-const QString kInsert = QStringLiteral("INSERT OR REPLACE INTO product_cache_item "
+const QString kInsert = QStringLiteral("INSERT INTO product_cache_item "
                                        "(store_id, seq, product_id, payload_json) "
                                        "VALUES (?, ?, ?, ?)");
+// A row that keeps its id is rewritten in place: its entry in the id index stays as it is, where a
+// replace would delete and insert it again and so dirty the index's pages too.
+const QString kUpdate = QStringLiteral("UPDATE product_cache_item SET payload_json = ? "
+                                       "WHERE store_id = ? AND seq = ?");
 const QString kDelete =
     QStringLiteral("DELETE FROM product_cache_item WHERE store_id = ? AND seq = ?");
 
@@ -21,19 +25,36 @@ QVariant idValue(const JsonObject &product)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<QString>());
 }
 
-void writeRow(DbConnection &connection, const QString &storeId, qint64 seq,
-              const JsonObject &product)
+void insertRow(DbConnection &connection, const QString &storeId, qint64 seq,
+               const JsonObject &product)
 {
     connection.write(DbTable::productCache, kInsert,
                      {storeId, seq, idValue(product), jsonText(product)});
 }
 
-// The rows stored with that id, in stored order.
-QList<StoredProduct> withId(DbConnection &connection, const QString &storeId, const QString &id)
+// Puts the product in place of the row at `seq`, which is stored with the id `heldId`.
+void rewriteRow(DbConnection &connection, const QString &storeId, qint64 seq, const QString &heldId,
+                const JsonObject &product)
 {
+    if (idOf(product) == heldId) {
+        connection.write(DbTable::productCache, kUpdate, {jsonText(product), storeId, seq});
+        return;
+    }
+    connection.write(DbTable::productCache, kDelete, {storeId, seq});
+    insertRow(connection, storeId, seq, product);
+}
+
+// The rows stored with that id, in stored order, with their texts when `withTexts`.
+QList<StoredProduct> withId(DbConnection &connection, const QString &storeId, const QString &id,
+                            bool withTexts = false)
+{
+    const QString columns =
+        withTexts ? QStringLiteral("seq, payload_json") : QStringLiteral("seq, NULL");
     return connection.select(
-        QStringLiteral("SELECT seq, payload_json FROM product_cache_item "
-                       "WHERE store_id = ? AND product_id = ? ORDER BY seq"),
+        QStringLiteral("SELECT ") + columns +
+            QStringLiteral(" FROM product_cache_item "
+                           "WHERE store_id = ? AND product_id = ? "
+                           "ORDER BY seq"),
         {storeId, id}, [](const QSqlQuery &q) {
             return StoredProduct{q.value(0).toLongLong(), q.value(1).toString()};
         });
@@ -110,7 +131,7 @@ void replaceAll(DbConnection &connection, const QString &storeId, const QList<Js
                      QStringLiteral("DELETE FROM product_cache_item WHERE store_id = ?"),
                      {storeId});
     for (qsizetype seq = 0; seq < products.size(); ++seq)
-        writeRow(connection, storeId, seq, products.at(seq));
+        insertRow(connection, storeId, seq, products.at(seq));
 }
 
 QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
@@ -120,8 +141,14 @@ QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
     if (!id)
         return {};
     QList<StoredProduct> rows = withId(connection, storeId, *id);
-    const qint64 seq = rows.isEmpty() ? nextSeq(connection, storeId) : rows.takeFirst().seq;
-    writeRow(connection, storeId, seq, product);
+    qint64 seq = 0;
+    if (rows.isEmpty()) {
+        seq = nextSeq(connection, storeId);
+        insertRow(connection, storeId, seq, product);
+    } else {
+        seq = rows.takeFirst().seq;
+        rewriteRow(connection, storeId, seq, *id, product);
+    }
     QList<ProductRowChange> changes{{seq, product}};
     if (dropDuplicates)
         changes.append(deleteRows(connection, storeId, rows));
@@ -150,10 +177,10 @@ QList<ProductRowChange> edit(DbConnection &connection, const QString &storeId,
                              const std::function<void(JsonObject &)> &change)
 {
     QList<ProductRowChange> changes;
-    for (const StoredProduct &row : withId(connection, storeId, productId)) {
+    for (const StoredProduct &row : withId(connection, storeId, productId, true)) {
         JsonObject product = parseJson(row.json.toUtf8()).toMap();
         change(product);
-        writeRow(connection, storeId, row.seq, product);
+        rewriteRow(connection, storeId, row.seq, productId, product);
         changes.append({row.seq, product});
     }
     return changes;

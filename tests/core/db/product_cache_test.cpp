@@ -144,6 +144,13 @@ TEST_F(ProductCache, RewritesEditMatchingProducts)
     await(file.db.removeFromProductCache(kStore, QStringLiteral("a")));
     EXPECT_EQ(payload(),
               QStringLiteral(R"([{"id":"b","stock":4,"name":"Tea"},{"id":"n","stock":0}])"));
+    // A product given another id is found by that id from then on, and no longer by the old one.
+    await(file.db.patchProductFields(
+        kStore, {{QStringLiteral("b"), {{QStringLiteral("id"), QStringLiteral("z")}}}}));
+    await(file.db.removeFromProductCache(kStore, QStringLiteral("b")));
+    await(file.db.patchProductStock(kStore, {{QStringLiteral("z"), 1}}));
+    EXPECT_EQ(payload(),
+              QStringLiteral(R"([{"id":"z","stock":5.0,"name":"Tea"},{"id":"n","stock":0}])"));
 }
 
 TEST_F(ProductCache, RewritesThatHaveNothingToDoWriteNothing)
