@@ -219,7 +219,8 @@ void BM_WriteProductDelta(benchmark::State &state)
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<JsonObject> changed = changedPage(version + 1, int(state.range(0)));
+        const QList<JsonObject> changed =
+            changedPage(version + 1, int(state.range(0)), int(state.range(1)));
         const DeltaCursor from = cursorAt(version);
         ++version;
         const DeltaCursor to = cursorAt(version);
@@ -250,21 +251,20 @@ void BM_PatchPoolDelta(benchmark::State &state)
     }
 }
 
-// Each figure at a small, a large and a very large catalogue, timed by the clock on the wall: the
-// work runs on other threads.
-void overCatalogueSizes(benchmark::internal::Benchmark *bench)
+// Each figure at a small, a large and a very large catalogue, with a delta of one page and of a
+// whole refresh pass, timed by the clock on the wall: the work runs on other threads.
+void overCatalogueSizesAndDeltas(benchmark::internal::Benchmark *bench)
 {
-    bench->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    bench->ArgsProduct({{10'000, 100'000, 1'000'000}, {50, kPassProducts}})
+        ->ArgNames({"products", "delta"})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizes);
-BENCHMARK(BM_PatchPoolDelta)
-    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {50, kPassProducts}})
-    ->ArgNames({"products", "delta"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizesAndDeltas);
+BENCHMARK(BM_PatchPoolDelta)->Apply(overCatalogueSizesAndDeltas);
 // A catalogue's size at a time, so that each is built once for the benchmarks that change it.
 const bool registered = [] {
     for (const int size : {10'000, 100'000, 1'000'000}) {
