@@ -58,6 +58,7 @@ class PostingList::Builder
 public:
     explicit Builder(qsizetype blockSize)
         : _blockSize(blockSize)
+        , _chunkCapacity(chunkCapacity(blockSize))
     {}
 
     void keep(const Chunk &chunk)
@@ -81,7 +82,7 @@ public:
                 return;
             }
         }
-        inEvenPieces(numbers, [this](QList<quint32> piece) {
+        inEvenPieces(numbers, _blockSize, [this](QList<quint32> piece) {
             const quint32 last = piece.constLast();
             _filling.append({last, std::move(piece)});
         });
@@ -100,13 +101,13 @@ private:
         const qsizetype count = _filling.size();
         if (count == 0)
             return;
-        if (count < _blockSize / 4 && !_chunks.isEmpty() &&
-            _chunks.constLast().blocks.size() + count <= _blockSize) {
+        if (count < std::max<qsizetype>(2, _chunkCapacity / 4) && !_chunks.isEmpty() &&
+            _chunks.constLast().blocks.size() + count <= _chunkCapacity) {
             Chunk &before = _chunks.back();
             before.blocks.append(_filling);
             before.last = _filling.constLast().last;
         } else {
-            inEvenPieces(_filling, [this](QList<Block> blocks) {
+            inEvenPieces(_filling, _chunkCapacity, [this](QList<Block> blocks) {
                 const quint32 last = blocks.constLast().last;
                 _chunks.append({last, std::move(blocks)});
             });
@@ -129,10 +130,10 @@ private:
     }
 
     template <typename Item, typename Take>
-    void inEvenPieces(const QList<Item> &items, Take take) const
+    static void inEvenPieces(const QList<Item> &items, qsizetype most, Take take)
     {
         const qsizetype count = items.size();
-        const qsizetype pieces = (count + _blockSize - 1) / _blockSize;
+        const qsizetype pieces = (count + most - 1) / most;
         for (qsizetype piece = 0; piece < pieces; ++piece) {
             const qsizetype from = count * piece / pieces;
             const qsizetype to = count * (piece + 1) / pieces;
@@ -141,6 +142,7 @@ private:
     }
 
     const qsizetype _blockSize;
+    const qsizetype _chunkCapacity;
     QList<Chunk> _chunks;
     QList<Block> _filling;
 };
@@ -154,7 +156,7 @@ void PostingList::appendToChunks(quint32 number)
         last.numbers.append(number);
         last.last = number;
         chunk.last = number;
-    } else if (chunk.blocks.size() < kBlockSize) {
+    } else if (chunk.blocks.size() < chunkCapacity(kBlockSize)) {
         chunk.blocks.append(block);
         chunk.last = number;
     } else {
@@ -178,9 +180,10 @@ PostingList PostingList::joined(const std::vector<const PostingList *> &lists, q
     qsizetype total = 0;
     for (const PostingList *list : lists)
         total += list->size();
+    const qsizetype capacity = chunkCapacity(blockSize);
     qsizetype blocksLeft = (total + blockSize - 1) / blockSize;
     QList<Chunk> chunks;
-    chunks.reserve((blocksLeft + blockSize - 1) / blockSize);
+    chunks.reserve((blocksLeft + capacity - 1) / capacity);
     QList<Block> blocks;
     QList<quint32> filling;
     const auto take = [&](const QList<quint32> &numbers) {
@@ -196,11 +199,11 @@ PostingList PostingList::joined(const std::vector<const PostingList *> &lists, q
             if (filling.size() < blockSize && total > 0)
                 continue;
             if (blocks.isEmpty())
-                blocks.reserve(std::min(blockSize, blocksLeft));
+                blocks.reserve(std::min(capacity, blocksLeft));
             const quint32 last = filling.back();
             blocks.append({last, std::exchange(filling, {})});
             --blocksLeft;
-            if (blocks.size() == blockSize || blocksLeft == 0)
+            if (blocks.size() == capacity || blocksLeft == 0)
                 chunks.append({last, std::exchange(blocks, {})});
         }
     };

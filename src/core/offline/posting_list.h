@@ -2,16 +2,17 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <vector>
 
 namespace corvanta {
 
 // Numbers in increasing order. A long list is held in blocks of a few hundred that never change
-// once made, each implicitly shared, and the blocks in chunks of a few hundred, each implicitly
-// shared too: a version of the list with a few numbers changed copies only the chunks they land
-// in, and inside those only the blocks, so that an edit costs what it changes and not the length
-// of the list. A copy of the list costs one reference. A list that fits one block is held whole,
-// without a directory, as most lists of an index are short.
+// once made, each implicitly shared, and the blocks in chunks of a few dozen, each implicitly
+// shared too: a version of the list with a few numbers changed copies the directory of chunks and
+// the chunks they land in, and inside those only the blocks, so that an edit costs what it changes
+// and not the length of the list. A copy of the list costs one reference. A list that fits one
+// block is held whole, without a directory, as most lists of an index are short.
 class PostingList
 {
     struct Block;
@@ -19,8 +20,15 @@ class PostingList
     class Builder;
 
 public:
-    // The most numbers in a block, and the most blocks in a chunk.
+    // The most numbers in a block.
     static constexpr qsizetype kBlockSize = 256;
+    // The most blocks in a chunk. An edit copies a reference to each chunk and to each block of a
+    // chunk it lands in: far fewer blocks in a chunk than numbers in a block keep both short, for
+    // lists of a few dozen blocks as for lists of thousands.
+    static constexpr qsizetype chunkCapacity(qsizetype blockSize)
+    {
+        return std::max<qsizetype>(2, blockSize / 8);
+    }
 
     PostingList() = default;
 
@@ -43,7 +51,7 @@ public:
                               qsizetype blockSize = kBlockSize);
     // The list without the numbers of `out` and with those of `in` (both increasing, without
     // repeats). A block whose numbers go below a quarter joins a neighbour that has room, and so
-    // does a chunk whose blocks do.
+    // does a chunk whose blocks go below a quarter, or to one.
     PostingList edited(const std::vector<quint32> &out, const std::vector<quint32> &in,
                        qsizetype blockSize = kBlockSize) const;
 

@@ -14,9 +14,10 @@ using namespace corvanta;
 
 namespace {
 
-// Small blocks, so that a few dozen numbers span several blocks and a few hundred several chunks.
+// Small blocks, so that a few dozen numbers span several blocks and several chunks.
 constexpr qsizetype kBlock = 8;
-constexpr quint32 kChunkNumbers = kBlock * kBlock;
+constexpr qsizetype kChunk = PostingList::chunkCapacity(kBlock);
+constexpr quint32 kChunkNumbers = kBlock * kChunk;
 
 using Numbers = std::vector<quint32>;
 
@@ -54,7 +55,7 @@ qsizetype sum(const std::vector<qsizetype> &sizes)
 }
 
 // The list holds exactly `numbers`, in blocks of at most kBlock numbers and chunks of at most
-// kBlock blocks, none empty, and a cursor seeks to each place as a search of the plain list finds
+// kChunk blocks, none empty, and a cursor seeks to each place as a search of the plain list finds
 // it, from the start and along the way.
 void expectHolds(const PostingList &list, const Numbers &numbers)
 {
@@ -73,7 +74,7 @@ void expectHolds(const PostingList &list, const Numbers &numbers)
     EXPECT_EQ(sum(chunks), qsizetype(sizes.size()));
     for (qsizetype size : chunks) {
         EXPECT_GT(size, 0);
-        EXPECT_LE(size, kBlock);
+        EXPECT_LE(size, kChunk);
     }
     Numbers targets = {0, std::numeric_limits<quint32>::max()};
     for (quint32 number : numbers)
@@ -110,10 +111,14 @@ TEST(PostingList, JoinedPartsFillWholeBlocks)
     const PostingList list = listOf({range(1, 5), {}, range(6, 20), range(21, 23)});
     expectHolds(list, range(1, 23));
     EXPECT_EQ(list.blockSizes(), (std::vector<qsizetype>{8, 8, 7}));
-    EXPECT_EQ(list.chunkSizes(), (std::vector<qsizetype>{3}));
+    EXPECT_EQ(list.chunkSizes(), (std::vector<qsizetype>{kChunk, 3 - kChunk}));
+    // Full chunks too, but for the last.
     const PostingList chunked = listOf({range(1, 100), range(101, 150)});
     expectHolds(chunked, range(1, 150));
-    EXPECT_EQ(chunked.chunkSizes(), (std::vector<qsizetype>{8, 8, 3}));
+    std::vector<qsizetype> chunks = chunked.chunkSizes();
+    EXPECT_EQ(chunks.size(), size_t((19 + kChunk - 1) / kChunk));
+    chunks.pop_back();
+    EXPECT_EQ(chunks, std::vector<qsizetype>(chunks.size(), kChunk));
     expectHolds(listOf({range(1, 8)}), range(1, 8));
     expectHolds(listOf({}), {});
 }
@@ -223,7 +228,7 @@ TEST(PostingList, EditsAtChunkEdgesAnswerLikeThePlainList)
         {"everything leaves", plain, {}},
     };
     const PostingList list = listOf({range(first(0), 98, 2), range(100, last(3), 2)});
-    ASSERT_EQ(list.chunkSizes(), (std::vector<qsizetype>{8, 8, 8, 8}));
+    ASSERT_EQ(list.chunkSizes(), std::vector<qsizetype>(4, kChunk));
     for (const auto &edit : cases) {
         SCOPED_TRACE(edit.name);
         const PostingList next = list.edited(edit.out, edit.in, kBlock);
@@ -299,7 +304,8 @@ TEST(PostingList, RandomEditsAcrossChunksAnswerLikeThePlainList)
 // Appending goes on past full blocks and chunks of the usual size.
 TEST(PostingList, AppendsAfterFullChunks)
 {
-    constexpr quint32 kFull = PostingList::kBlockSize * PostingList::kBlockSize;
+    constexpr qsizetype kFullChunk = PostingList::chunkCapacity(PostingList::kBlockSize);
+    constexpr quint32 kFull = PostingList::kBlockSize * kFullChunk;
     PostingList parts[2];
     for (quint32 number = 0; number < kFull; ++number)
         parts[number * 2 / kFull].append(number);
@@ -308,7 +314,7 @@ TEST(PostingList, AppendsAfterFullChunks)
         list.append(number);
     EXPECT_EQ(walked(list), range(0, kFull + 299));
     EXPECT_EQ(list.back(), kFull + 299);
-    EXPECT_EQ(list.chunkSizes(), (std::vector<qsizetype>{PostingList::kBlockSize, 2}));
+    EXPECT_EQ(list.chunkSizes(), (std::vector<qsizetype>{kFullChunk, 2}));
     for (const quint32 target : {0u, kFull - 1, kFull, kFull + 299}) {
         PostingList::Cursor cursor(list);
         cursor.seek(target);
