@@ -66,7 +66,6 @@ public:
         close();
         _chunks.append(chunk);
     }
-    void open(const Chunk &chunk) { _filling.reserve(_filling.size() + chunk.blocks.size() + 1); }
     void keep(const Block &block) { _filling.append(block); }
     // An edited run goes in even pieces of at most a block; a small remainder joins the block
     // before when that has room, so that removals do not leave a trail of tiny blocks.
@@ -249,7 +248,6 @@ PostingList PostingList::edited(const std::vector<quint32> &out, const std::vect
             builder.keep(chunk);
             continue;
         }
-        builder.open(chunk);
         for (qsizetype index = 0; index < chunk.blocks.size(); ++index) {
             const Block &block = chunk.blocks.at(index);
             const auto [leavingEnd, joiningEnd] =
