@@ -51,24 +51,125 @@ const quint32 *firstNotBelow(const quint32 *from, const quint32 *end, quint32 nu
 
 } // namespace
 
-void PostingList::appendToBlocks(quint32 number)
+// Gathers the chunks of a version in order. The chunks an edit lands in are rebuilt block by
+// block in `_filling`; the chunks between them are kept by one reference each.
+class PostingList::Builder
 {
-    if (_blocks.back().numbers.size() < kBlockSize) {
-        Block &last = _blocks.back();
+public:
+    explicit Builder(qsizetype blockSize)
+        : _blockSize(blockSize)
+        , _chunkCapacity(chunkCapacity(blockSize))
+    {}
+
+    void keep(const Chunk &chunk)
+    {
+        close();
+        _chunks.append(chunk);
+    }
+    void keep(const Block &block) { _filling.append(block); }
+    // An edited run goes in even pieces of at most a block; a small remainder joins the block
+    // before when that has room, so that removals do not leave a trail of tiny blocks.
+    void place(QList<quint32> numbers)
+    {
+        const qsizetype count = numbers.size();
+        if (count == 0)
+            return;
+        if (count < _blockSize / 4) {
+            if (Block *before = blockBeforeWithRoom(count)) {
+                before->numbers.append(numbers);
+                before->last = numbers.constLast();
+                return;
+            }
+        }
+        inEvenPieces(numbers, _blockSize, [this](QList<quint32> piece) {
+            const quint32 last = piece.constLast();
+            _filling.append({last, std::move(piece)});
+        });
+    }
+    PostingList finished(qsizetype size)
+    {
+        close();
+        return ofChunks(std::move(_chunks), size);
+    }
+
+private:
+    // The blocks rebuilt go in even chunks, or join the chunk before when they are few: the same
+    // rule as for numbers in blocks, so that many edits do not leave a trail of tiny chunks.
+    void close()
+    {
+        const qsizetype count = _filling.size();
+        if (count == 0)
+            return;
+        if (count < std::max<qsizetype>(2, _chunkCapacity / 4) && !_chunks.isEmpty() &&
+            _chunks.constLast().blocks.size() + count <= _chunkCapacity) {
+            Chunk &before = _chunks.back();
+            before.blocks.append(_filling);
+            before.last = _filling.constLast().last;
+        } else {
+            inEvenPieces(_filling, _chunkCapacity, [this](QList<Block> blocks) {
+                const quint32 last = blocks.constLast().last;
+                _chunks.append({last, std::move(blocks)});
+            });
+        }
+        _filling = {};
+    }
+
+    // The block just placed, if `count` more numbers fit in it. At the start of a rebuilt run
+    // that is the last block of the chunk before, which is reopened to take them.
+    Block *blockBeforeWithRoom(qsizetype count)
+    {
+        if (_filling.isEmpty()) {
+            if (_chunks.isEmpty() ||
+                _chunks.constLast().blocks.constLast().numbers.size() + count > _blockSize)
+                return nullptr;
+            _filling = _chunks.takeLast().blocks;
+        }
+        Block &before = _filling.back();
+        return before.numbers.size() + count <= _blockSize ? &before : nullptr;
+    }
+
+    template <typename Item, typename Take>
+    static void inEvenPieces(const QList<Item> &items, qsizetype most, Take take)
+    {
+        const qsizetype count = items.size();
+        const qsizetype pieces = (count + most - 1) / most;
+        for (qsizetype piece = 0; piece < pieces; ++piece) {
+            const qsizetype from = count * piece / pieces;
+            const qsizetype to = count * (piece + 1) / pieces;
+            take(items.mid(from, to - from));
+        }
+    }
+
+    const qsizetype _blockSize;
+    const qsizetype _chunkCapacity;
+    QList<Chunk> _chunks;
+    QList<Block> _filling;
+};
+
+void PostingList::appendToChunks(quint32 number)
+{
+    Chunk &chunk = _chunks.back();
+    const Block block{number, QList<quint32>{number}};
+    if (chunk.blocks.constLast().numbers.size() < kBlockSize) {
+        Block &last = chunk.blocks.back();
         last.numbers.append(number);
         last.last = number;
+        chunk.last = number;
+    } else if (chunk.blocks.size() < chunkCapacity(kBlockSize)) {
+        chunk.blocks.append(block);
+        chunk.last = number;
     } else {
-        _blocks.append(Block{number, QList<quint32>{number}});
+        _chunks.append(Chunk{number, QList<Block>{block}});
     }
 }
 
-PostingList PostingList::ofBlocks(QList<Block> blocks, qsizetype size)
+PostingList PostingList::ofChunks(QList<Chunk> chunks, qsizetype size)
 {
     PostingList list;
-    if (blocks.size() == 1)
-        list._whole = std::move(blocks.front().numbers);
+    if (chunks.size() == 1 && chunks.front().blocks.size() == 1)
+        list._whole = std::move(chunks.front().blocks.front().numbers);
     else
-        list._blocks = std::move(blocks);
+        list._chunks = std::move(chunks);
     list._size = size;
     return list;
 }
@@ -78,8 +179,11 @@ PostingList PostingList::joined(const std::vector<const PostingList *> &lists, q
     qsizetype total = 0;
     for (const PostingList *list : lists)
         total += list->size();
+    const qsizetype capacity = chunkCapacity(blockSize);
+    qsizetype blocksLeft = (total + blockSize - 1) / blockSize;
+    QList<Chunk> chunks;
+    chunks.reserve((blocksLeft + capacity - 1) / capacity);
     QList<Block> blocks;
-    blocks.reserve((total + blockSize - 1) / blockSize);
     QList<quint32> filling;
     const auto take = [&](const QList<quint32> &numbers) {
         for (qsizetype from = 0; from < numbers.size();) {
@@ -91,111 +195,128 @@ PostingList PostingList::joined(const std::vector<const PostingList *> &lists, q
             std::copy_n(numbers.constData() + from, count, filling.data() + held);
             from += count;
             total -= count;
-            if (filling.size() == blockSize || total == 0) {
-                const quint32 last = filling.back();
-                blocks.append({last, std::exchange(filling, {})});
-            }
+            if (filling.size() < blockSize && total > 0)
+                continue;
+            if (blocks.isEmpty())
+                blocks.reserve(std::min(capacity, blocksLeft));
+            const quint32 last = filling.back();
+            blocks.append({last, std::exchange(filling, {})});
+            --blocksLeft;
+            if (blocks.size() == capacity || blocksLeft == 0)
+                chunks.append({last, std::exchange(blocks, {})});
         }
     };
     qsizetype size = 0;
     for (const PostingList *list : lists) {
         size += list->size();
-        if (list->_blocks.isEmpty())
+        if (list->_chunks.isEmpty())
             take(list->_whole);
-        for (const Block &block : list->_blocks)
-            take(block.numbers);
+        for (const Chunk &chunk : list->_chunks) {
+            for (const Block &block : chunk.blocks)
+                take(block.numbers);
+        }
     }
-    return ofBlocks(std::move(blocks), size);
+    return ofChunks(std::move(chunks), size);
 }
 
 PostingList PostingList::edited(const std::vector<quint32> &out, const std::vector<quint32> &in,
                                 qsizetype blockSize) const
 {
-    QList<Block> blocks;
-    blocks.reserve(std::max<qsizetype>(_blocks.size(), 1) + qsizetype(in.size()) / blockSize + 1);
-    qsizetype size = 0;
-    // An edited run goes in even pieces of at most a block; a small remainder joins the block
-    // before when that has room, so that removals do not leave a trail of tiny blocks.
-    const auto place = [&](QList<quint32> numbers) {
-        const qsizetype count = numbers.size();
-        size += count;
-        if (count == 0)
-            return;
-        if (count < blockSize / 4 && !blocks.isEmpty() &&
-            blocks.back().numbers.size() + count <= blockSize) {
-            Block &before = blocks.back();
-            before.numbers.append(numbers);
-            before.last = numbers.back();
-            return;
-        }
-        const qsizetype pieces = (count + blockSize - 1) / blockSize;
-        if (pieces == 1) {
-            const quint32 last = numbers.back();
-            blocks.append({last, std::move(numbers)});
-            return;
-        }
-        for (qsizetype piece = 0; piece < pieces; ++piece) {
-            const qsizetype from = count * piece / pieces;
-            const qsizetype to = count * (piece + 1) / pieces;
-            blocks.append({numbers.at(to - 1), numbers.mid(from, to - from)});
-        }
-    };
-    if (_blocks.isEmpty()) {
+    Builder builder(blockSize);
+    qsizetype size = _size;
+    if (_chunks.isEmpty()) {
         const quint32 *numbers = _whole.constData();
-        place(merged(numbers, numbers + _whole.size(), out.cbegin(), out.cend(), in.cbegin(),
-                     in.cend()));
-        return ofBlocks(std::move(blocks), size);
+        QList<quint32> result = merged(numbers, numbers + _whole.size(), out.cbegin(), out.cend(),
+                                       in.cbegin(), in.cend());
+        size = result.size();
+        builder.place(std::move(result));
+        return builder.finished(size);
     }
     Numbers leaving = out.cbegin();
     Numbers joining = in.cbegin();
-    for (qsizetype index = 0; index < _blocks.size(); ++index) {
-        const Block &block = _blocks.at(index);
-        // A block takes the numbers up to its last; the last block takes all the rest.
-        const bool final = index + 1 == _blocks.size();
-        const Numbers leavingEnd =
-            final ? out.cend() : std::upper_bound(leaving, out.cend(), block.last);
-        const Numbers joiningEnd =
-            final ? in.cend() : std::upper_bound(joining, in.cend(), block.last);
-        if (leaving == leavingEnd && joining == joiningEnd) {
-            size += block.numbers.size();
-            blocks.append(block);
+    // The edits up to `last` (all the rest for the final part): a part takes the numbers up to its
+    // last, and the final part those above it too.
+    const auto landing = [&](quint32 last, bool final) {
+        return std::pair(final ? out.cend() : std::upper_bound(leaving, out.cend(), last),
+                         final ? in.cend() : std::upper_bound(joining, in.cend(), last));
+    };
+    for (qsizetype chunkIndex = 0; chunkIndex < _chunks.size(); ++chunkIndex) {
+        const Chunk &chunk = _chunks.at(chunkIndex);
+        const bool finalChunk = chunkIndex + 1 == _chunks.size();
+        const auto [chunkLeavingEnd, chunkJoiningEnd] = landing(chunk.last, finalChunk);
+        if (leaving == chunkLeavingEnd && joining == chunkJoiningEnd) {
+            builder.keep(chunk);
             continue;
         }
-        const quint32 *numbers = block.numbers.constData();
-        place(merged(numbers, numbers + block.numbers.size(), leaving, leavingEnd, joining,
-                     joiningEnd));
-        leaving = leavingEnd;
-        joining = joiningEnd;
+        for (qsizetype index = 0; index < chunk.blocks.size(); ++index) {
+            const Block &block = chunk.blocks.at(index);
+            const auto [leavingEnd, joiningEnd] =
+                landing(block.last, finalChunk && index + 1 == chunk.blocks.size());
+            if (leaving == leavingEnd && joining == joiningEnd) {
+                builder.keep(block);
+                continue;
+            }
+            const quint32 *numbers = block.numbers.constData();
+            QList<quint32> result = merged(numbers, numbers + block.numbers.size(), leaving,
+                                           leavingEnd, joining, joiningEnd);
+            size += result.size() - block.numbers.size();
+            builder.place(std::move(result));
+            leaving = leavingEnd;
+            joining = joiningEnd;
+        }
     }
-    return ofBlocks(std::move(blocks), size);
+    return builder.finished(size);
 }
 
 std::vector<qsizetype> PostingList::blockSizes() const
 {
     std::vector<qsizetype> sizes;
-    if (_blocks.isEmpty() && !_whole.isEmpty())
+    if (_chunks.isEmpty() && !_whole.isEmpty())
         sizes.push_back(_whole.size());
-    for (const Block &block : _blocks)
-        sizes.push_back(block.numbers.size());
+    for (const Chunk &chunk : _chunks) {
+        for (const Block &block : chunk.blocks)
+            sizes.push_back(block.numbers.size());
+    }
+    return sizes;
+}
+
+std::vector<qsizetype> PostingList::chunkSizes() const
+{
+    std::vector<qsizetype> sizes;
+    if (_chunks.isEmpty() && !_whole.isEmpty())
+        sizes.push_back(1);
+    for (const Chunk &chunk : _chunks)
+        sizes.push_back(chunk.blocks.size());
     return sizes;
 }
 
 PostingList::Cursor::Cursor(const PostingList &list)
 {
-    if (list._blocks.isEmpty()) {
+    if (list._chunks.isEmpty()) {
         _at = list._whole.constData();
         _end = _at + list._whole.size();
         return;
     }
-    _nextBlock = list._blocks.constData();
-    _blocksEnd = _nextBlock + list._blocks.size();
+    _nextChunk = list._chunks.constData();
+    _chunksEnd = _nextChunk + list._chunks.size();
+    enterNextChunk();
     enterNextBlock();
+}
+
+void PostingList::Cursor::enterNextChunk()
+{
+    _nextBlock = _nextChunk->blocks.constData();
+    _blocksEnd = _nextBlock + _nextChunk->blocks.size();
+    ++_nextChunk;
 }
 
 void PostingList::Cursor::enterNextBlock()
 {
-    if (_nextBlock == _blocksEnd)
-        return;
+    if (_nextBlock == _blocksEnd) {
+        if (_nextChunk == _chunksEnd)
+            return;
+        enterNextChunk();
+    }
     _at = _nextBlock->numbers.constData();
     _end = _at + _nextBlock->numbers.size();
     ++_nextBlock;
@@ -206,13 +327,19 @@ void PostingList::Cursor::seek(quint32 number)
     if (atEnd())
         return;
     if (_end[-1] < number) {
-        // The blocks' last numbers lie side by side: the blocks passed over are never read.
-        while (_nextBlock != _blocksEnd && _nextBlock->last < number)
-            ++_nextBlock;
-        if (_nextBlock == _blocksEnd) {
-            _at = _end;
-            return;
+        // The chunks' last numbers lie side by side, and so do the blocks' of a chunk: the chunks
+        // and blocks passed over are never read.
+        if (_nextBlock == _blocksEnd || _blocksEnd[-1].last < number) {
+            while (_nextChunk != _chunksEnd && _nextChunk->last < number)
+                ++_nextChunk;
+            if (_nextChunk == _chunksEnd) {
+                _at = _end;
+                return;
+            }
+            enterNextChunk();
         }
+        while (_nextBlock->last < number)
+            ++_nextBlock;
         enterNextBlock();
     }
     _at = firstNotBelow(_at, _end, number);

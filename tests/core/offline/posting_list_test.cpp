@@ -14,8 +14,10 @@ using namespace corvanta;
 
 namespace {
 
-// Small blocks, so that a few dozen numbers span several.
+// Small blocks, so that a few dozen numbers span several blocks and several chunks.
 constexpr qsizetype kBlock = 8;
+constexpr qsizetype kChunk = PostingList::chunkCapacity(kBlock);
+constexpr quint32 kChunkNumbers = kBlock * kChunk;
 
 using Numbers = std::vector<quint32>;
 
@@ -47,17 +49,32 @@ PostingList listOf(const std::vector<Numbers> &parts)
     return PostingList::joined(order, kBlock);
 }
 
-// The list holds exactly `numbers`, in blocks of at most kBlock, none empty, and a cursor seeks
-// to each place as a search of the plain list finds it, from the start and along the way.
+qsizetype sum(const std::vector<qsizetype> &sizes)
+{
+    return std::accumulate(sizes.begin(), sizes.end(), qsizetype(0));
+}
+
+// The list holds exactly `numbers`, in blocks of at most kBlock numbers and chunks of at most
+// kChunk blocks, none empty, and a cursor seeks to each place as a search of the plain list finds
+// it, from the start and along the way.
 void expectHolds(const PostingList &list, const Numbers &numbers)
 {
     ASSERT_EQ(walked(list), numbers);
     EXPECT_EQ(list.size(), qsizetype(numbers.size()));
+    if (!numbers.empty()) {
+        EXPECT_EQ(list.back(), numbers.back());
+    }
     const std::vector<qsizetype> sizes = list.blockSizes();
-    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), qsizetype(0)), list.size());
+    EXPECT_EQ(sum(sizes), list.size());
     for (qsizetype size : sizes) {
         EXPECT_GT(size, 0);
         EXPECT_LE(size, kBlock);
+    }
+    const std::vector<qsizetype> chunks = list.chunkSizes();
+    EXPECT_EQ(sum(chunks), qsizetype(sizes.size()));
+    for (qsizetype size : chunks) {
+        EXPECT_GT(size, 0);
+        EXPECT_LE(size, kChunk);
     }
     Numbers targets = {0, std::numeric_limits<quint32>::max()};
     for (quint32 number : numbers)
@@ -94,6 +111,14 @@ TEST(PostingList, JoinedPartsFillWholeBlocks)
     const PostingList list = listOf({range(1, 5), {}, range(6, 20), range(21, 23)});
     expectHolds(list, range(1, 23));
     EXPECT_EQ(list.blockSizes(), (std::vector<qsizetype>{8, 8, 7}));
+    EXPECT_EQ(list.chunkSizes(), (std::vector<qsizetype>{kChunk, 3 - kChunk}));
+    // Full chunks too, but for the last.
+    const PostingList chunked = listOf({range(1, 100), range(101, 150)});
+    expectHolds(chunked, range(1, 150));
+    std::vector<qsizetype> chunks = chunked.chunkSizes();
+    EXPECT_EQ(chunks.size(), size_t((19 + kChunk - 1) / kChunk));
+    chunks.pop_back();
+    EXPECT_EQ(chunks, std::vector<qsizetype>(chunks.size(), kChunk));
     expectHolds(listOf({range(1, 8)}), range(1, 8));
     expectHolds(listOf({}), {});
 }
@@ -165,4 +190,135 @@ TEST(PostingList, RandomEditsAnswerLikeThePlainList)
     }
     for (const auto &[version, numbers] : versions)
         ASSERT_EQ(walked(version), numbers);
+}
+
+// Each edit made to a list of four full chunks of even numbers, 10..520, and compared with the
+// plain list; then the edited version edited again at both ends, as the next change edits it.
+TEST(PostingList, EditsAtChunkEdgesAnswerLikeThePlainList)
+{
+    constexpr quint32 kFirst = 10;
+    const auto first = [](quint32 chunk) { return kFirst + 2 * kChunkNumbers * chunk; };
+    const auto last = [&](quint32 chunk) { return first(chunk + 1) - 2; };
+    const auto chunk = [&](quint32 index) { return range(first(index), last(index), 2); };
+    const Numbers plain = range(first(0), last(3), 2);
+    const struct
+    {
+        const char *name;
+        Numbers out;
+        Numbers in;
+    } cases[] = {
+        {"the first and last of a chunk leave", {first(1), last(1)}, {}},
+        {"the last of one chunk and the first of the next leave", {last(1), first(2)}, {}},
+        {"one between two chunks", {}, {last(1) + 1}},
+        {"a chunk emptied", chunk(1), {}},
+        {"the first chunk emptied", chunk(0), {}},
+        {"the last chunk emptied", chunk(3), {}},
+        {"all but the first chunk emptied", range(first(1), last(3), 2), {}},
+        {"a chunk emptied and filled again", chunk(2), chunk(2)},
+        {"a chunk emptied and filled between", chunk(2), range(first(2) + 1, last(2) - 1, 2)},
+        {"a chunk emptied, and one after the last", chunk(1), {last(3) + 1}},
+        {"a chunk left with its first number", range(first(1) + 2, last(1), 2), {}},
+        {"a chunk left with its last number", range(first(1), last(1) - 2, 2), {}},
+        {"every chunk left with one number", range(first(0) + 2, last(3), 2), {}},
+        {"a chunk doubled", {}, range(first(1) + 1, last(1) - 1, 2)},
+        {"many after the last", {}, range(last(3) + 1, last(3) + 3 * kChunkNumbers)},
+        {"one out of each chunk, others in",
+         {first(0) + 4, first(1) + 4, first(2) + 4, first(3) + 4},
+         {0, first(1) + 5, last(2) + 1, 5000}},
+        {"everything leaves", plain, {}},
+    };
+    const PostingList list = listOf({range(first(0), 98, 2), range(100, last(3), 2)});
+    ASSERT_EQ(list.chunkSizes(), std::vector<qsizetype>(4, kChunk));
+    for (const auto &edit : cases) {
+        SCOPED_TRACE(edit.name);
+        const PostingList next = list.edited(edit.out, edit.in, kBlock);
+        const Numbers expected = editedPlainly(plain, edit.out, edit.in);
+        expectHolds(next, expected);
+        EXPECT_EQ(walked(list), plain);
+        const Numbers ends = {kFirst - 1, 9000};
+        expectHolds(next.edited({}, ends, kBlock), editedPlainly(expected, {}, ends));
+        expectHolds(next, expected);
+    }
+}
+
+// Many edits that each take most numbers of one chunk leave neither a trail of tiny blocks nor one
+// of tiny chunks: what is left is gathered with what is before it.
+TEST(PostingList, ThinnedOutChunkByChunkGathersWhatIsLeft)
+{
+    constexpr quint32 kChunks = 24;
+    PostingList list = listOf({range(0, kChunks * kChunkNumbers - 1)});
+    Numbers plain = walked(list);
+    for (quint32 index = 0; index < kChunks; ++index) {
+        const quint32 first = index * kChunkNumbers;
+        // The first number of the chunk stays, the others leave.
+        const Numbers out = range(first + 1, first + kChunkNumbers - 1);
+        list = list.edited(out, {}, kBlock);
+        plain = editedPlainly(plain, out, {});
+        expectHolds(list, plain);
+    }
+    EXPECT_LE(list.blockSizes().size(), 2 * kChunks / kBlock);
+    EXPECT_LE(list.chunkSizes().size(), 2u);
+}
+
+TEST(PostingList, RandomEditsAcrossChunksAnswerLikeThePlainList)
+{
+    QRandomGenerator random(11);
+    constexpr quint32 kTop = 3000;
+    Numbers plain = range(0, kTop, 2);
+    PostingList list = listOf({plain});
+    std::vector<std::pair<PostingList, Numbers>> versions;
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        std::set<quint32> out;
+        std::set<quint32> in;
+        const quint32 from = random.bounded(kTop);
+        const quint32 span = random.bounded(1u, 3 * kChunkNumbers);
+        switch (round % 4) {
+        case 0: // scattered over the whole list
+            for (int i = 0; i < 30; ++i)
+                (random.bounded(2) == 0 ? out : in).insert(random.bounded(kTop + 100));
+            break;
+        case 1: // a stretch emptied
+            for (quint32 number = from; number < from + span; ++number)
+                out.insert(number);
+            break;
+        case 2: // a stretch filled
+            for (quint32 number = from; number < from + span; ++number)
+                in.insert(number);
+            break;
+        default: // a stretch emptied and a few come back
+            for (quint32 number = from; number < from + span; ++number)
+                (number % 7 == 0 ? in : out).insert(number);
+        }
+        const Numbers leaving(out.begin(), out.end());
+        const Numbers joining(in.begin(), in.end());
+        list = list.edited(leaving, joining, kBlock);
+        plain = editedPlainly(plain, leaving, joining);
+        expectHolds(list, plain);
+        versions.emplace_back(list, plain);
+    }
+    for (const auto &[version, numbers] : versions)
+        ASSERT_EQ(walked(version), numbers);
+}
+
+// Appending goes on past full blocks and chunks of the usual size.
+TEST(PostingList, AppendsAfterFullChunks)
+{
+    constexpr qsizetype kFullChunk = PostingList::chunkCapacity(PostingList::kBlockSize);
+    constexpr quint32 kFull = PostingList::kBlockSize * kFullChunk;
+    PostingList parts[2];
+    for (quint32 number = 0; number < kFull; ++number)
+        parts[number * 2 / kFull].append(number);
+    PostingList list = PostingList::joined({&parts[0], &parts[1]});
+    for (quint32 number = kFull; number < kFull + 300; ++number)
+        list.append(number);
+    EXPECT_EQ(walked(list), range(0, kFull + 299));
+    EXPECT_EQ(list.back(), kFull + 299);
+    EXPECT_EQ(list.chunkSizes(), (std::vector<qsizetype>{kFullChunk, 2}));
+    for (const quint32 target : {0u, kFull - 1, kFull, kFull + 299}) {
+        PostingList::Cursor cursor(list);
+        cursor.seek(target);
+        ASSERT_FALSE(cursor.atEnd());
+        EXPECT_EQ(*cursor, target);
+    }
 }
