@@ -189,7 +189,10 @@ protected:
 TEST_F(PromotionsScreensTest, AScannedPromotionIsChargedByTheTillInsideItsDaysOnly)
 {
     PromotionsScreen &screen = openAt<PromotionsScreen>(QStringLiteral("/promotions"));
-    EXPECT_TRUE(named(QStringLiteral("promoEmpty"))) << "no product is on promotion yet";
+    // The empty state shows once the page's first load is in, which may take a while on a busy
+    // machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("promoEmpty")); }, 5000))
+        << "no product is on promotion yet";
 
     // Spaces around it and small letters: found in the catalogue, which keeps "TEA-0001".
     scanOnPage(QStringLiteral(" tea-0001 "));
