@@ -104,6 +104,38 @@ Numbers editedPlainly(Numbers numbers, const Numbers &out, const Numbers &in)
     return Numbers(held.begin(), held.end());
 }
 
+// A list edited alongside a plain copy, each version kept: every edit must answer as the plain
+// list does, and leave the versions before it as they were.
+class EditedAlongside
+{
+public:
+    explicit EditedAlongside(const Numbers &numbers)
+        : _list(listOf({numbers}))
+        , _plain(numbers)
+    {}
+
+    void edit(const std::set<quint32> &out, const std::set<quint32> &in)
+    {
+        const Numbers leaving(out.begin(), out.end());
+        const Numbers joining(in.begin(), in.end());
+        _list = _list.edited(leaving, joining, kBlock);
+        _plain = editedPlainly(_plain, leaving, joining);
+        expectHolds(_list, _plain);
+        _versions.emplace_back(_list, _plain);
+    }
+
+    void expectVersionsKept() const
+    {
+        for (const auto &[version, numbers] : _versions)
+            ASSERT_EQ(walked(version), numbers);
+    }
+
+private:
+    PostingList _list;
+    Numbers _plain;
+    std::vector<std::pair<PostingList, Numbers>> _versions;
+};
+
 } // namespace
 
 TEST(PostingList, JoinedPartsFillWholeBlocks)
@@ -167,9 +199,7 @@ TEST(PostingList, EditsAnswerLikeThePlainList)
 TEST(PostingList, RandomEditsAnswerLikeThePlainList)
 {
     QRandomGenerator random(7);
-    PostingList list = listOf({range(0, 600, 3)});
-    Numbers plain = range(0, 600, 3);
-    std::vector<std::pair<PostingList, Numbers>> versions;
+    EditedAlongside edited(range(0, 600, 3));
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         std::set<quint32> out;
@@ -181,15 +211,9 @@ TEST(PostingList, RandomEditsAnswerLikeThePlainList)
                 round % 3 == 0 ? random.bounded(700u) : 300 + random.bounded(30u) * (round % 7);
             (random.bounded(2) == 0 ? out : in).insert(number);
         }
-        const Numbers leaving(out.begin(), out.end());
-        const Numbers joining(in.begin(), in.end());
-        list = list.edited(leaving, joining, kBlock);
-        plain = editedPlainly(plain, leaving, joining);
-        expectHolds(list, plain);
-        versions.emplace_back(list, plain);
+        edited.edit(out, in);
     }
-    for (const auto &[version, numbers] : versions)
-        ASSERT_EQ(walked(version), numbers);
+    edited.expectVersionsKept();
 }
 
 // Each edit made to a list of four full chunks of even numbers, 10..520, and compared with the
@@ -264,9 +288,7 @@ TEST(PostingList, RandomEditsAcrossChunksAnswerLikeThePlainList)
 {
     QRandomGenerator random(11);
     constexpr quint32 kTop = 3000;
-    Numbers plain = range(0, kTop, 2);
-    PostingList list = listOf({plain});
-    std::vector<std::pair<PostingList, Numbers>> versions;
+    EditedAlongside edited(range(0, kTop, 2));
     for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE(round);
         std::set<quint32> out;
@@ -290,15 +312,9 @@ TEST(PostingList, RandomEditsAcrossChunksAnswerLikeThePlainList)
             for (quint32 number = from; number < from + span; ++number)
                 (number % 7 == 0 ? in : out).insert(number);
         }
-        const Numbers leaving(out.begin(), out.end());
-        const Numbers joining(in.begin(), in.end());
-        list = list.edited(leaving, joining, kBlock);
-        plain = editedPlainly(plain, leaving, joining);
-        expectHolds(list, plain);
-        versions.emplace_back(list, plain);
+        edited.edit(out, in);
     }
-    for (const auto &[version, numbers] : versions)
-        ASSERT_EQ(walked(version), numbers);
+    edited.expectVersionsKept();
 }
 
 // Appending goes on past full blocks and chunks of the usual size.
