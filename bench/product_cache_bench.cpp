@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <QCoroFuture>
 #include <QCoroTask>
 
@@ -25,6 +27,8 @@ namespace {
 const QString kStore = QStringLiteral("S1");
 // A refresh pass applies up to 50 pages at once: 2,500 products at 50 a page.
 constexpr int kPassProducts = 2'500;
+// A small, a large and a very large catalogue.
+constexpr std::array kSizes{10'000, 100'000, 1'000'000};
 
 JsonObject product(int i, int version)
 {
@@ -76,19 +80,23 @@ T wait(QFuture<T> future)
     return QCoro::waitFor(qCoro(future).waitForFinished());
 }
 
+// Saves a catalogue of `size` products, with the change feed at its start.
+void saveCatalogue(AppDatabase &database, int size)
+{
+    QList<JsonObject> products;
+    products.reserve(size);
+    for (int i = 0; i < size; ++i)
+        products.append(product(i, 0));
+    wait(database.saveProductCache(kStore, products, QStringLiteral("c0"), QStringLiteral("t0")));
+}
+
 struct Catalogue
 {
     explicit Catalogue(int count)
         : size(count)
         , database(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
     {
-        QList<JsonObject> products;
-        products.reserve(size);
-        for (int i = 0; i < size; ++i)
-            products.append(product(i, 0));
-        wait(database.saveProductCache(kStore, products, QStringLiteral("c0"),
-                                       QStringLiteral("t0")));
-        products.clear();
+        saveCatalogue(database, size);
         pool = QCoro::waitFor(pools.pool(kStore));
         loadedMiB = bench::residentMiB();
     }
@@ -211,11 +219,7 @@ void BM_WriteProductDelta(benchmark::State &state)
     QTemporaryDir dir;
     SystemClock clock;
     AppDatabase database(dir.filePath(QStringLiteral("kestrova.sqlite")), clock);
-    QList<JsonObject> products;
-    for (int i = 0; i < int(state.range(0)); ++i)
-        products.append(product(i, 0));
-    wait(database.saveProductCache(kStore, products, QStringLiteral("c0"), QStringLiteral("t0")));
-    products.clear();
+    saveCatalogue(database, int(state.range(0)));
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -251,11 +255,11 @@ void BM_PatchPoolDelta(benchmark::State &state)
     }
 }
 
-// Each figure at a small, a large and a very large catalogue, with a delta of one page and of a
-// whole refresh pass, timed by the clock on the wall: the work runs on other threads.
+// Each figure at every catalogue size, with a delta of one page and of a whole refresh pass, timed
+// by the clock on the wall: the work runs on other threads.
 void overCatalogueSizesAndDeltas(benchmark::internal::Benchmark *bench)
 {
-    bench->ArgsProduct({{10'000, 100'000, 1'000'000}, {50, kPassProducts}})
+    bench->ArgsProduct({{kSizes.begin(), kSizes.end()}, {50, kPassProducts}})
         ->ArgNames({"products", "delta"})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -267,7 +271,7 @@ BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizesAndDeltas);
 BENCHMARK(BM_PatchPoolDelta)->Apply(overCatalogueSizesAndDeltas);
 // A catalogue's size at a time, so that each is built once for the benchmarks that change it.
 const bool registered = [] {
-    for (const int size : {10'000, 100'000, 1'000'000}) {
+    for (const int size : kSizes) {
         const auto timed = [](benchmark::internal::Benchmark *bench) {
             bench->Unit(benchmark::kMillisecond)->UseRealTime();
         };

@@ -78,8 +78,8 @@ public:
     // Rows the backend does not have: waiting ones and those given up after ten attempts.
     QFuture<int> unsentCount();
     QFuture<std::optional<OutboxData>> rowById(qint64 id);
-    // The figures of a store's unsent sales made at or after `since`: the same, to the last bit,
-    // as queuedTakingsFrom of those rows in the outbox's order.
+    // The figures of a store's unsent sales made at or after `since`, each added in the outbox's
+    // order with the credit due stored beside it, so that every reading gives the same sums.
     QFuture<QueuedTakings> queuedSalesSince(QString storeId, Instant since);
 
     DbWatch<std::optional<OutboxData>> *watchRowById(qint64 id, QObject *parent);

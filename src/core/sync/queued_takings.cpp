@@ -39,14 +39,4 @@ size_t qHash(const QueuedTakings &takings, size_t seed)
     return qHashMulti(seed, takings.count, takings.total, takings.creditDue);
 }
 
-QueuedTakings queuedTakingsFrom(const QList<OutboxData> &rows, Instant since)
-{
-    QueuedTakings takings;
-    for (const OutboxData &row : rows) {
-        if (row.createdAt >= since)
-            takings.add(row.totalAmount, creditDueOf(row.payloadJson, row.totalAmount));
-    }
-    return takings;
-}
-
 } // namespace corvanta

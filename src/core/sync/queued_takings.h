@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/db/outbox_data.h"
-#include "domain/instant.h"
+#include "domain/json.h"
 
 #include <QHashFunctions>
-#include <QList>
+#include <QString>
 
 namespace corvanta {
 
@@ -36,8 +35,5 @@ size_t qHash(const QueuedTakings &takings, size_t seed = 0);
 double creditDueOf(const JsonObject &payload, double totalAmount);
 // The same of a stored payload; one that does not decode is reported and owes nothing.
 double creditDueOf(const QString &payloadJson, double totalAmount);
-
-// Counts the rows made at or after `since`, as given.
-QueuedTakings queuedTakingsFrom(const QList<OutboxData> &rows, Instant since);
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #include "core/db/database_error.h"
 #include "support/qt_printers.h"
+#include "support/queued_takings_from.h"
 #include "support/temp_database.h"
 
 #include <QPromise>

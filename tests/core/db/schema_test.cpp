@@ -1,5 +1,6 @@
 #include "core/db/db_connection.h"
 #include "support/qt_printers.h"
+#include "support/queued_takings_from.h"
 #include "support/temp_database.h"
 
 #include <QSqlDatabase>

@@ -1,5 +1,5 @@
-#include "core/sync/queued_takings.h"
 #include "core/sync/stock_delta.h"
+#include "support/queued_takings_from.h"
 
 #include "support/qt_printers.h"
 
