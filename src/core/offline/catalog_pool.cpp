@@ -62,24 +62,26 @@ bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
 PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned &interned)
 {
     const StockFigures figures{product.stock, product.sellingPrice, product.lowStockThreshold};
-    PoolEntry entry{figures, std::move(product), {}, seq, key};
-    interned.share(entry.product.storeId);
-    interned.share(entry.product.unit);
-    interned.share(entry.product.category);
-    interned.share(entry.product.brand);
+    interned.share(product.storeId);
+    interned.share(product.unit);
+    interned.share(product.category);
+    interned.share(product.brand);
     // As SearchFields::of makes them.
-    const Product &held = entry.product;
-    entry.fields = {held.name.toLower(), held.sku.toLower(),
-                    held.barcode ? std::optional(held.barcode->toLower()) : std::nullopt,
-                    interned.lowered(held.category), interned.lowered(held.brand)};
-    return entry;
+    SearchFields fields{product.name.toLower(), product.sku.toLower(),
+                        product.barcode ? std::optional(product.barcode->toLower()) : std::nullopt,
+                        interned.lowered(product.category), interned.lowered(product.brand)};
+    return {figures,
+            std::make_shared<const PoolEntry::Item>(
+                PoolEntry::Item{std::move(product), std::move(fields)}),
+            seq, key};
 }
 
 GramIndex::Document documentOf(const PoolEntry &entry)
 {
-    const auto &barcode = entry.fields.barcode;
-    return {entry.key,
-            {entry.fields.name, entry.fields.sku, barcode ? QStringView(*barcode) : QStringView()}};
+    const auto &barcode = entry.fields().barcode;
+    return {
+        entry.key,
+        {entry.fields().name, entry.fields().sku, barcode ? QStringView(*barcode) : QStringView()}};
 }
 
 // The id, or the lower-case barcode, of an entry; none when it has none.
@@ -87,12 +89,12 @@ using KeyOf = const QString *(*)(const PoolEntry &);
 
 const QString *idOf(const PoolEntry &entry)
 {
-    return &entry.product.id;
+    return &entry.product().id;
 }
 
 const QString *barcodeOf(const PoolEntry &entry)
 {
-    return entry.fields.barcode ? &*entry.fields.barcode : nullptr;
+    return entry.fields().barcode ? &*entry.fields().barcode : nullptr;
 }
 
 // Follows an index past the entries that left `entries` and the ones that arrived in it.
@@ -301,7 +303,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
             sorted.emplace_back(&entry, qsizetype(sorted.size()));
     }
     parallelStableSort(sorted, [](const auto &a, const auto &b) {
-        return byNameThenId(a.first->product, b.first->product);
+        return byNameThenId(a.first->product(), b.first->product());
     });
 
     // Blocks and grams on all processors, each run of blocks on its own.
@@ -375,7 +377,7 @@ CatalogPool CatalogPool::rebuiltWith(const CatalogPool &base, const QList<PoolCh
 {
     QMap<qint64, const Product *> stored;
     base._entries.forEachFrom(0, [&stored](qsizetype, const PoolEntry &entry) {
-        stored.insert(entry.seq, &entry.product);
+        stored.insert(entry.seq, &entry.product());
         return true;
     });
     for (const PoolChange &change : changes) {
@@ -407,7 +409,7 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
         const std::optional<Product> &product = **it;
         const PoolEntry *held = entryOfSeq(it.key());
         const qsizetype position = held ? _entries.positionOfKey(held->key) : -1;
-        if (held && product && keepsPlace(held->product, *product)) {
+        if (held && product && keepsPlace(held->product(), *product)) {
             edits.push_back({position, PoolBlocks::Edit::Kind::replace,
                              entryOf(*product, it.key(), held->key, interned)});
             continue;
@@ -440,7 +442,7 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
         while (low < high) {
             const qsizetype middle = low + (high - low) / 2;
             const PoolEntry &entry = _entries.entry(middle);
-            if (comesBefore(entry.product, entry.seq, product, seq))
+            if (comesBefore(entry.product(), entry.seq, product, seq))
                 low = middle + 1;
             else
                 high = middle;
@@ -531,7 +533,7 @@ void CatalogPool::forEachMatch(const QString &lowerText,
         // A single character narrows nothing: every product is a candidate.
         _entries.forEachFrom(from, [&](qsizetype position, const PoolEntry &entry) {
             return position < end &&
-                   (!entry.fields.matchesSearch(lowerText) || visit(position, entry));
+                   (!entry.fields().matchesSearch(lowerText) || visit(position, entry));
         });
         return;
     }
@@ -544,7 +546,7 @@ void CatalogPool::forEachMatch(const QString &lowerText,
         if (position >= end)
             return false;
         const PoolEntry &entry = cursor.entry();
-        return (confirm && !entry.fields.matchesSearch(lowerText)) || visit(position, entry);
+        return (confirm && !entry.fields().matchesSearch(lowerText)) || visit(position, entry);
     });
 }
 
@@ -559,7 +561,7 @@ CatalogPage CatalogPool::query(const CatalogQuery &query) const
     CatalogPage page;
     QList<qsizetype> left;
     forEachMatch(searchKey(query.search), [&](qsizetype position, const PoolEntry &entry) {
-        const Product &product = entry.product;
+        const Product &product = entry.product();
         if (passesFlagFilters(product, query)) {
             page.meta.count(product);
             if (passesStockFilter(product, query.stockStatus))
@@ -582,7 +584,7 @@ QList<qsizetype> CatalogPool::matchingPositions(const QString &search, bool loos
     const CatalogQuery filter{.isLooseGood = looseOnly};
     QList<qsizetype> positions;
     const auto keep = [&](qsizetype position, const PoolEntry &entry) {
-        if (passesFlagFilters(entry.product, filter))
+        if (passesFlagFilters(entry.product(), filter))
             positions.append(position);
         return true;
     };
@@ -596,7 +598,7 @@ QList<Product> CatalogPool::search(const QString &text, int count) const
     if (count <= 0)
         return found;
     forEachMatch(searchKey(text), [&](qsizetype, const PoolEntry &entry) {
-        found.append(entry.product);
+        found.append(entry.product());
         return found.size() < count;
     });
     return found;
@@ -621,9 +623,9 @@ QList<SmartSuggestion> CatalogPool::rankSmartSuggestions(const QString &code) co
     // name; no bucket needs more than the whole list keeps.
     std::array<QList<const Product *>, 3> buckets;
     _entries.forEachFrom(0, [&buckets](qsizetype, const PoolEntry &entry) {
-        QList<const Product *> &bucket = buckets.at(size_t(stockBucket(entry.product)));
+        QList<const Product *> &bucket = buckets.at(size_t(stockBucket(entry.product())));
         if (bucket.size() < kMaxSuggestions)
-            bucket.append(&entry.product);
+            bucket.append(&entry.product());
         return buckets.front().size() < kMaxSuggestions;
     });
     QList<const Product *> ranked;
@@ -638,8 +640,8 @@ QList<SmartSuggestion> CatalogPool::searchSmartSuggestions(const QString &text) 
     const QString lowerText = searchKey(text);
     QList<const Product *> matching;
     _entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
-        if (entry.fields.matchesSuggestion(lowerText))
-            matching.append(&entry.product);
+        if (entry.fields().matchesSuggestion(lowerText))
+            matching.append(&entry.product());
         return matching.size() < kMaxSuggestions;
     });
     return toSuggestions(matching);

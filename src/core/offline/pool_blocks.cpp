@@ -25,32 +25,41 @@ PoolBlocks::Block::Block(std::vector<PoolEntry> made)
 
 PoolBlocks::PoolBlocks(std::vector<PoolEntry> sorted)
 {
+    reserve((sorted.size() + size_t(kBlockSize) - 1) / size_t(kBlockSize));
     for (size_t first = 0; first < sorted.size(); first += size_t(kBlockSize)) {
         const size_t last = std::min(sorted.size(), first + size_t(kBlockSize));
-        _blocks.push_back(std::make_shared<const Block>(
+        append(std::make_shared<const Block>(
             taken(sorted.begin() + qsizetype(first), sorted.begin() + qsizetype(last))));
     }
-    index();
 }
 
 PoolBlocks::PoolBlocks(std::vector<std::shared_ptr<const Block>> blocks)
-    : _blocks(std::move(blocks))
 {
-    index();
+    reserve(blocks.size());
+    for (std::shared_ptr<const Block> &block : blocks)
+        append(std::move(block));
 }
 
-void PoolBlocks::index()
+void PoolBlocks::reserve(size_t blocks)
 {
-    _starts.clear();
-    _firstKeys.clear();
-    _starts.reserve(_blocks.size());
-    _firstKeys.reserve(_blocks.size());
-    _size = 0;
-    for (const auto &block : _blocks) {
-        _starts.push_back(_size);
-        _firstKeys.push_back(block->keys.front());
-        _size += qsizetype(block->entries.size());
-    }
+    _blocks.reserve(blocks);
+    _starts.reserve(blocks);
+    _firstKeys.reserve(blocks);
+}
+
+void PoolBlocks::append(std::shared_ptr<const Block> block, qsizetype size, quint32 firstKey)
+{
+    _blocks.push_back(std::move(block));
+    _starts.push_back(_size);
+    _firstKeys.push_back(firstKey);
+    _size += size;
+}
+
+void PoolBlocks::append(std::shared_ptr<const Block> block)
+{
+    const qsizetype size = qsizetype(block->entries.size());
+    const quint32 firstKey = block->keys.front();
+    append(std::move(block), size, firstKey);
 }
 
 size_t PoolBlocks::blockOf(qsizetype position) const
@@ -84,7 +93,7 @@ qsizetype PoolBlocks::lowerBound(quint32 key) const
 PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
 {
     PoolBlocks next;
-    next._blocks.reserve(_blocks.size() + edits.size() / size_t(kBlockSize) + 1);
+    next.reserve(_blocks.size() + edits.size() / size_t(kBlockSize) + 1);
     auto edit = edits.begin();
     const auto cut = [&next](std::vector<PoolEntry> &merged) {
         // A block that grew past twice the size is cut again; an emptied one goes.
@@ -94,7 +103,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         for (size_t part = 0; part < parts && !merged.empty(); ++part) {
             const auto first = merged.begin() + qsizetype(merged.size() * part / parts);
             const auto last = merged.begin() + qsizetype(merged.size() * (part + 1) / parts);
-            next._blocks.push_back(std::make_shared<const Block>(taken(first, last)));
+            next.append(std::make_shared<const Block>(taken(first, last)));
         }
     };
     const auto insertionsAt = [&](qsizetype position, std::vector<PoolEntry> &merged) {
@@ -107,14 +116,15 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         return kept;
     };
     for (size_t block = 0; block < _blocks.size(); ++block) {
-        const std::vector<PoolEntry> &entries = _blocks[block]->entries;
-        const qsizetype start = _starts[block];
-        const qsizetype end = start + qsizetype(entries.size());
         const bool last = block + 1 == _blocks.size();
+        const qsizetype start = _starts[block];
+        const qsizetype end = last ? _size : _starts[block + 1];
         if (edit == edits.end() || edit->position > end || (edit->position == end && !last)) {
-            next._blocks.push_back(_blocks[block]);
+            // Told by this list's directory: a kept block is not read.
+            next.append(_blocks[block], end - start, _firstKeys[block]);
             continue;
         }
+        const std::vector<PoolEntry> &entries = _blocks[block]->entries;
         std::vector<PoolEntry> merged;
         merged.reserve(entries.size() + 8);
         for (size_t index = 0; index < entries.size(); ++index) {
@@ -130,7 +140,6 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         insertionsAt(0, merged);
         cut(merged);
     }
-    next.index();
     return next;
 }
 

@@ -21,9 +21,20 @@ struct StockFigures
 // number in the pool's order (increasing along the order, with gaps for later arrivals).
 struct PoolEntry
 {
+    // The product and its lower-case fields, made once and shared by every version of the pool
+    // that keeps them: a version that copies a block copies one reference per entry, where a copy
+    // of each field would touch a dozen texts scattered over the heap.
+    struct Item
+    {
+        Product product;
+        SearchFields fields;
+    };
+
+    const Product &product() const { return item->product; }
+    const SearchFields &fields() const { return item->fields; }
+
     StockFigures figures;
-    Product product;
-    SearchFields fields;
+    std::shared_ptr<const Item> item;
     qint64 seq = 0;
     quint32 key = 0;
 };
@@ -64,7 +75,7 @@ public:
     qsizetype size() const { return _size; }
     bool isEmpty() const { return _size == 0; }
     const PoolEntry &entry(qsizetype position) const;
-    const Product &at(qsizetype position) const { return entry(position).product; }
+    const Product &at(qsizetype position) const { return entry(position).product(); }
     const Product &operator[](qsizetype position) const { return at(position); }
     // The position of the entry with that key; -1 for none.
     qsizetype positionOfKey(quint32 key) const;
@@ -112,7 +123,10 @@ public:
 
 private:
     size_t blockOf(qsizetype position) const;
-    void index();
+    void reserve(size_t blocks);
+    // A block at the end, its size and first key told by the caller or read from it.
+    void append(std::shared_ptr<const Block> block, qsizetype size, quint32 firstKey);
+    void append(std::shared_ptr<const Block> block);
 
     std::vector<std::shared_ptr<const Block>> _blocks;
     // The position of each block's first entry, and that entry's key.

@@ -44,7 +44,7 @@ template <typename Visit>
 void forEachProduct(const PoolBlocks &products, Visit visit)
 {
     products.forEachFrom(0, [&visit](qsizetype i, const PoolEntry &entry) {
-        visit(i, entry.product);
+        visit(i, entry.product());
         return true;
     });
 }
