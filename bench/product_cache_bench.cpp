@@ -158,9 +158,11 @@ void BM_PatchProductStock(benchmark::State &state)
             kStore, {{QStringLiteral("p17"), -1}, {QStringLiteral("p4242"), -2.5}});
         catalogue.follow();
         probe.stop();
+        state.PauseTiming(); // reading the figures is no part of the change
         longestStall = std::max(longestStall, probe.longestStall());
         longestBusy = std::max(longestBusy, probe.longestBusy());
         mostResident = std::max(mostResident, bench::residentMiB());
+        state.ResumeTiming();
     }
     countMemory(state, catalogue, mostResident);
     state.counters["ui_stall_max_ms"] = longestStall;
@@ -199,9 +201,11 @@ void BM_ApplyProductDelta(benchmark::State &state)
             wait(catalogue.database.applyProductDelta(kStore, changed, deleted, from, to));
         catalogue.follow();
         probe.stop();
+        state.PauseTiming(); // reading the figures is no part of the change
         longestStall = std::max(longestStall, probe.longestStall());
         longestBusy = std::max(longestBusy, probe.longestBusy());
         mostResident = std::max(mostResident, bench::residentMiB());
+        state.ResumeTiming();
         if (!applied)
             state.SkipWithError("the cursor did not match");
     }

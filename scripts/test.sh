@@ -16,4 +16,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+log="$build/Testing/ctest-output.log"
+mkdir -p "$(dirname "$log")"
+if ! ctest --output-on-failure -j"$(nproc)" 2>&1 | tee "$log"; then
+    # LeakSanitizer's own tracer now and then crashes at exit on a loaded machine ("Tracer caught
+    # signal 11") after every test has passed. Only that failure earns a second run, of the failed
+    # tests alone; any other failure stands.
+    grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
+    echo "LeakSanitizer's tracer failed; running the failed tests once more."
+    ctest --rerun-failed --output-on-failure
+fi

@@ -84,28 +84,46 @@ JsonValue fromElement(simdjson::dom::element element)
 
 void appendString(QByteArray &out, const QString &text)
 {
-    out.append('"');
     const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            if (byte < 0x20) {
-                char escape[7];
-                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-                out.append(escape);
-            } else {
-                out.append(c);
-            }
+    out.append('"');
+    // Runs of bytes that need no escape, nearly every text whole, are copied at once.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        out.append(utf8.constData() + run, i - run);
+        run = i + 1;
+        switch (byte) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default: {
+            char escape[7];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out.append(escape);
+        }
         }
     }
+    out.append(utf8.constData() + run, utf8.size() - run);
     out.append('"');
 }
 
@@ -290,6 +308,8 @@ void checkJson(QByteArrayView bytes)
 QByteArray toJsonBytes(const JsonValue &value)
 {
     QByteArray out;
+    // A product or a sale's line: most texts written fit without growing the buffer.
+    out.reserve(1024);
     appendValue(out, value);
     return out;
 }
@@ -311,8 +331,8 @@ QString numberText(double value)
     // Shortest round-trip digits and their decimal exponent, then the layout rule of
     // ECMAScript's Number::toString, with ".0" kept on whole numbers.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string_view scientific(buffer, size_t(result.ptr - buffer));
     const size_t e = scientific.find('e');
     const bool negative = scientific.front() == '-';

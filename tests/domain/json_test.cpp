@@ -12,7 +12,8 @@ using namespace corvanta;
 
 TEST(Json, KeepsIntegersApartFromDoublesAndKeyOrder)
 {
-    const JsonValue value = parseJson(R"({"z":12,"a":12.0,"m":[1,2.5,"x",true,null],"big":18446744073709551615})");
+    const JsonValue value =
+        parseJson(R"({"z":12,"a":12.0,"m":[1,2.5,"x",true,null],"big":18446744073709551615})");
     const JsonObject json = value.toMap();
     EXPECT_TRUE(json.value(QLatin1String("z")).isInteger());
     EXPECT_TRUE(json.value(QLatin1String("a")).isDouble());
@@ -23,8 +24,9 @@ TEST(Json, KeepsIntegersApartFromDoublesAndKeyOrder)
 
 TEST(Json, ReadsAsciiAndOtherTextsAlikeAndLetTheLastDuplicateWin)
 {
-    const JsonObject json = parseJson(QByteArray(
-        R"({"name":"dal","নাম":"ডাল","mixed":"café","a":1,"b":2,"a":3})")).toMap();
+    const JsonObject json =
+        parseJson(QByteArray(R"({"name":"dal","নাম":"ডাল","mixed":"café","a":1,"b":2,"a":3})"))
+            .toMap();
     EXPECT_EQ(json.value(QLatin1String("name")).toString(), QStringLiteral("dal"));
     EXPECT_EQ(json.value(QStringLiteral("name")).toString(), QStringLiteral("dal"));
     EXPECT_EQ(json.value(QString::fromUtf8("নাম")).toString(), QString::fromUtf8("ডাল"));
@@ -110,6 +112,8 @@ TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
     json.insert(QStringLiteral("text"), QStringLiteral("a\"b\\c\nd\u0001é"));
     EXPECT_EQ(toJsonBytes(json), QByteArray(R"({"text":"a\"b\\c\nd\u0001)") + "\xc3\xa9\"}");
     EXPECT_EQ(parseJson(toJsonBytes(json)), JsonValue(json));
+    // Escapes at both ends of a text, and side by side.
+    EXPECT_EQ(toJsonBytes(JsonValue(QStringLiteral("\t\r\\\b\f"))), R"("\t\r\\\b\f")");
 
     json.insert(QStringLiteral("bad"), std::numeric_limits<double>::quiet_NaN());
     EXPECT_THROW(toJsonBytes(json), std::invalid_argument);
@@ -119,13 +123,26 @@ TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
 
 TEST(Json, NumberTextIsShortestRoundTrip)
 {
-    const struct { double value; const char *text; } cases[] = {
-        {12.0, "12.0"}, {12.5, "12.5"}, {0.1, "0.1"}, {-3.25, "-3.25"}, {0.0, "0.0"},
-        {1e21, "1e+21"}, {1.5e21, "1.5e+21"}, {1e20, "100000000000000000000.0"},
-        {1e-7, "1e-7"}, {0.000001, "0.000001"}, {123456.789, "123456.789"},
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {12.0, "12.0"},
+        {12.5, "12.5"},
+        {0.1, "0.1"},
+        {-3.25, "-3.25"},
+        {0.0, "0.0"},
+        {1e21, "1e+21"},
+        {1.5e21, "1.5e+21"},
+        {1e20, "100000000000000000000.0"},
+        {1e-7, "1e-7"},
+        {0.000001, "0.000001"},
+        {123456.789, "123456.789"},
         {0.30000000000000004, "0.30000000000000004"},
         // A long text right before a short one: the exponent is read within the short one.
-        {1.2345678e-100, "1.2345678e-100"}, {0.125, "0.125"},
+        {1.2345678e-100, "1.2345678e-100"},
+        {0.125, "0.125"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,12 +152,29 @@ TEST(Json, NumberTextIsShortestRoundTrip)
 
 TEST(Json, ParseDecimalAcceptsOnlyFiniteDecimalTexts)
 {
-    const struct { const char *text; std::optional<double> want; } cases[] = {
-        {"12", 12}, {" 12.50 ", 12.5}, {"-3.7", -3.7}, {"+4", 4}, {"1e3", 1000}, {"5.", 5},
-        {".5", 0.5}, {"1E-2", 0.01}, {"", std::nullopt}, {"abc", std::nullopt},
-        {"1e", std::nullopt}, {"0x10", std::nullopt}, {"NaN", std::nullopt},
-        {"Infinity", std::nullopt}, {"1e400", std::nullopt}, {"1 2", std::nullopt},
-        {"--1", std::nullopt}, {".", std::nullopt},
+    const struct
+    {
+        const char *text;
+        std::optional<double> want;
+    } cases[] = {
+        {"12", 12},
+        {" 12.50 ", 12.5},
+        {"-3.7", -3.7},
+        {"+4", 4},
+        {"1e3", 1000},
+        {"5.", 5},
+        {".5", 0.5},
+        {"1E-2", 0.01},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e", std::nullopt},
+        {"0x10", std::nullopt},
+        {"NaN", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1 2", std::nullopt},
+        {"--1", std::nullopt},
+        {".", std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

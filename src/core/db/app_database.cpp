@@ -419,7 +419,7 @@ QFuture<void> AppDatabase::saveProductCache(QString storeId, QList<JsonObject> p
 {
     const Instant now = _clock.now();
     return writeProducts<void>([=](DbConnection &connection, ProductCacheEdit &) {
-        DbTransaction transaction(connection);
+        DbTransaction transaction(connection, DbConnection::Durability::refillable);
         saveProducts(connection, storeId, products, cursorId, cursorUpdatedAt, now);
         transaction.commit();
     });
@@ -478,7 +478,7 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
 {
     const Instant now = _clock.now();
     return writeProducts<bool>([=](DbConnection &connection, ProductCacheEdit &edit) {
-        DbTransaction transaction(connection);
+        DbTransaction transaction(connection, DbConnection::Durability::refillable);
         const auto stored = loadHeader(connection, storeId);
         const auto storedUpdatedAt = stored ? stored->cursorUpdatedAt : std::nullopt;
         const auto storedId = stored ? stored->cursorId : std::nullopt;
@@ -515,7 +515,7 @@ QFuture<void> AppDatabase::editRows(QString storeId,
     // Read and write in one transaction: overlapping edits of a store lose nothing.
     return writeProducts<void>([=](DbConnection &connection, ProductCacheEdit &made) {
         made.kind = ProductCacheEdit::Kind::nothing;
-        DbTransaction transaction(connection);
+        DbTransaction transaction(connection, DbConnection::Durability::refillable);
         if (!loadHeader(connection, storeId))
             return;
         QList<ProductRowChange> changes = edit(connection);

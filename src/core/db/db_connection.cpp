@@ -164,22 +164,42 @@ int DbConnection::update(DbTable table, const SqlAssignments &columns, const QSt
                  values);
 }
 
-void DbConnection::begin()
+void DbConnection::begin(Durability durability)
 {
     ensureOpen();
-    if (!_db.transaction())
-        throw DatabaseError(errorText(QStringLiteral("BEGIN"), _db.lastError()));
+    if (durability == Durability::refillable) {
+        execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        _syncRelaxed = true;
+    }
+    if (!_db.transaction()) {
+        const QSqlError error = _db.lastError();
+        restoreSync();
+        throw DatabaseError(errorText(QStringLiteral("BEGIN"), error));
+    }
 }
 
 void DbConnection::commit()
 {
     if (!_db.commit())
         throw DatabaseError(errorText(QStringLiteral("COMMIT"), _db.lastError()));
+    restoreSync();
 }
 
 void DbConnection::rollback()
 {
     _db.rollback();
+    restoreSync();
+}
+
+void DbConnection::restoreSync() noexcept
+{
+    if (!std::exchange(_syncRelaxed, false))
+        return;
+    if (QSqlQuery(_db).exec(QStringLiteral("PRAGMA synchronous = FULL")))
+        return;
+    // Never go on unsynced: the next statement opens the file again, fully synced.
+    _statements.clear();
+    _db.close();
 }
 
 DbTables DbConnection::takeTouched()

@@ -26,6 +26,11 @@ class DbConnection
 {
 public:
     enum class InsertMode { plain, replace };
+    // How far a commit must reach before it returns. `refillable` is for caches the backend can
+    // fill again: their commits skip the sync of the log, and a crash or power cut may lose the
+    // latest of them whole (never part of one, never an earlier synced commit), which the next sync
+    // refills.
+    enum class Durability { synced, refillable };
 
     DbConnection(QString path, QString connectionName);
     ~DbConnection();
@@ -61,7 +66,7 @@ public:
     int update(DbTable table, const SqlAssignments &columns, const QString &where,
                const QVariantList &whereValues);
 
-    void begin();
+    void begin(Durability durability = Durability::synced);
     void commit();
     void rollback();
 
@@ -73,22 +78,25 @@ public:
 private:
     void ensureOpen();
     QSqlQuery &run(const QString &sql, const QVariantList &values);
+    void restoreSync() noexcept;
 
     QString _path;
     QString _name;
     QSqlDatabase _db;
     QHash<QString, QSqlQuery> _statements;
     DbTables _touched;
+    bool _syncRelaxed = false;
 };
 
 // Rolls back unless committed: a task that throws half-way leaves nothing behind.
 class DbTransaction
 {
 public:
-    explicit DbTransaction(DbConnection &connection)
+    explicit DbTransaction(DbConnection &connection,
+                           DbConnection::Durability durability = DbConnection::Durability::synced)
         : _connection(connection)
     {
-        _connection.begin();
+        _connection.begin(durability);
     }
     ~DbTransaction()
     {

@@ -381,15 +381,34 @@ TEST(Schema, AStoredListMovesToRowsLosingNothing)
                   .replace(QStringLiteral(R"("stock":1})"), QStringLiteral(R"("stock":2.0})")));
 }
 
-TEST(Schema, ConnectionWritesEveryCommitThroughToDisk)
+TEST(Schema, ConnectionSyncsEveryCommitButACachesRefillableOnes)
 {
     QTemporaryDir dir;
     DbConnection connection(dir.filePath(QStringLiteral("x.sqlite")), QStringLiteral("sync-test"));
-    const auto mode = connection.select(QStringLiteral("PRAGMA synchronous"), {},
-                                        [](const QSqlQuery &q) { return q.value(0).toInt(); });
-    EXPECT_EQ(mode, QList<int>{2}); // FULL
+    const auto mode = [&connection] {
+        return connection
+            .select(QStringLiteral("PRAGMA synchronous"), {},
+                    [](const QSqlQuery &q) { return q.value(0).toInt(); })
+            .value(0);
+    };
+    constexpr int kFull = 2;
+    constexpr int kNormal = 1;
+    EXPECT_EQ(mode(), kFull);
     const auto journal =
         connection.select(QStringLiteral("PRAGMA journal_mode"), {},
                           [](const QSqlQuery &q) { return q.value(0).toString(); });
     EXPECT_EQ(journal, QStringList{QStringLiteral("wal")});
+
+    // A cache's transaction skips the sync, and whatever follows it is synced again.
+    {
+        DbTransaction transaction(connection, DbConnection::Durability::refillable);
+        EXPECT_EQ(mode(), kNormal);
+        transaction.commit();
+    }
+    EXPECT_EQ(mode(), kFull) << "after a commit";
+    {
+        const DbTransaction rolledBack(connection, DbConnection::Durability::refillable);
+        EXPECT_EQ(mode(), kNormal);
+    }
+    EXPECT_EQ(mode(), kFull) << "after a rollback";
 }
