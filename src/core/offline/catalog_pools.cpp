@@ -4,8 +4,10 @@
 #include "core/observability/error_reporter.h"
 #include "core/platform/free_heap.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrentRun>
 
@@ -55,6 +57,22 @@ private:
     QList<QFuture<DecodedPart>> _parts;
 };
 
+// A large pool takes a while to free (a million products: a tenth of a second), and versions of it
+// share most of what they hold: whichever holder lets go of one last, the UI thread never frees it.
+template <typename... Args>
+CatalogPoolPtr freedOffUiThread(Args &&...args)
+{
+    return CatalogPoolPtr(
+        new CatalogPool(std::forward<Args>(args)...), [](const CatalogPool *pool) {
+            const QCoreApplication *application = QCoreApplication::instance();
+            QThreadPool *workers = QThreadPool::globalInstance();
+            if (application && workers && QThread::currentThread() == application->thread())
+                workers->start([pool] { delete pool; });
+            else
+                delete pool;
+        });
+}
+
 // Runs on a worker thread, while the parts are still being decoded; what the load left behind
 // goes back to the system afterwards.
 BuiltPool buildPool(const std::shared_ptr<PartDecoder> &decoder)
@@ -65,7 +83,7 @@ BuiltPool buildPool(const std::shared_ptr<PartDecoder> &decoder)
         if (!firstFailure)
             firstFailure = part.firstFailure;
     }
-    BuiltPool built{std::make_shared<const CatalogPool>(std::move(parts)), firstFailure};
+    BuiltPool built{freedOffUiThread(std::move(parts)), firstFailure};
     // Giving back what the load left behind takes a while on a large heap: the pool does not wait.
     QThreadPool::globalInstance()->start(returnFreeHeap);
     return built;
@@ -88,16 +106,15 @@ QList<PoolChange> decodeChanges(const QList<ProductRowChange> &changes)
     return decoded;
 }
 
-// A large pool takes a while to free: the last holder here lets a worker thread do it. Giving the
-// heap back holds every allocator lock for tens of milliseconds, stalling the UI thread's and the
-// next patch's allocations: it is worth it only for a pool that shares nothing with its successor.
-void releaseOffThread(CatalogPoolPtr pool, bool returnHeap)
+// Giving the heap back holds every allocator lock for tens of milliseconds, stalling the UI
+// thread's and the next patch's allocations: it is worth it only after a pool that shares nothing
+// with its successor, once it is freed.
+void releaseReturningHeap(CatalogPoolPtr pool)
 {
     if (pool && pool.use_count() == 1 && !pool->isEmpty())
-        QThreadPool::globalInstance()->start([pool = std::move(pool), returnHeap]() mutable {
+        QThreadPool::globalInstance()->start([pool = std::move(pool)]() mutable {
             pool.reset();
-            if (returnHeap)
-                returnFreeHeap();
+            returnFreeHeap();
         });
 }
 
@@ -215,7 +232,9 @@ void CatalogPools::finishLoad(const QString &storeId, quint64 generation,
     Slot &slot = _slots[storeId];
     // A failed load is not kept: the next question tries again.
     if (pool && (!slot.pool || generation >= slot.poolGeneration)) {
-        releaseOffThread(std::exchange(slot.pool, *pool), !patched);
+        CatalogPoolPtr replaced = std::exchange(slot.pool, *pool);
+        if (!patched)
+            releaseReturningHeap(std::move(replaced));
         slot.poolGeneration = generation;
     }
     slot.loading.reset();
@@ -274,7 +293,7 @@ QCoro::Task<> CatalogPools::rebuild(QString storeId, quint64 write, HeldPool bas
     std::optional<HeldPool> pool;
     try {
         const QFuture<HeldPool> building = QtConcurrent::run([base, changes] {
-            return std::make_shared<const CatalogPool>(base->withChanges(decodeChanges(changes)));
+            return freedOffUiThread(base->withChanges(decodeChanges(changes)));
         });
         pool = co_await building;
     } catch (...) {
@@ -309,7 +328,7 @@ void CatalogPools::onCacheChanged()
             ++it;
             continue;
         }
-        releaseOffThread(std::exchange(it->pool, nullptr), true);
+        releaseReturningHeap(std::exchange(it->pool, nullptr));
         it = it->loading ? std::next(it) : _slots.erase(it);
     }
     // The store in use is rebuilt at once, so that the next scan finds the pool ready.
