@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +83,15 @@ JsonValue fromElement(simdjson::dom::element element)
     return JsonValue(JsonValue::Null);
 }
 
+// JSON's two-character escapes, by the byte they stand for; other control bytes go as \u00XX.
+constexpr std::array<std::pair<char, std::string_view>, 7> kShortEscapes{{{'"', "\\\""},
+                                                                          {'\\', "\\\\"},
+                                                                          {'\b', "\\b"},
+                                                                          {'\f', "\\f"},
+                                                                          {'\n', "\\n"},
+                                                                          {'\r', "\\r"},
+                                                                          {'\t', "\\t"}}};
+
 void appendString(QByteArray &out, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -94,33 +104,14 @@ void appendString(QByteArray &out, const QString &text)
             continue;
         out.append(utf8.constData() + run, i - run);
         run = i + 1;
-        switch (byte) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\b':
-            out.append("\\b");
-            break;
-        case '\f':
-            out.append("\\f");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        default: {
-            char escape[7];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out.append(escape);
-        }
+        const auto escape = std::find_if(kShortEscapes.begin(), kShortEscapes.end(),
+                                         [byte](const auto &entry) { return entry.first == byte; });
+        if (escape != kShortEscapes.end()) {
+            out.append(escape->second.data(), qsizetype(escape->second.size()));
+        } else {
+            char numbered[7];
+            std::snprintf(numbered, sizeof numbered, "\\u%04x", byte);
+            out.append(numbered);
         }
     }
     out.append(utf8.constData() + run, utf8.size() - run);
