@@ -4,10 +4,19 @@
 set(CORVANTA_WARNING_FLAGS
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Werror)
 
-# PCH_FROM names a target whose precompiled header this one reuses: the test and benchmark
-# programs share their support library's, so a build holds (and compiles) it once, not per program.
+option(CORVANTA_UNITY_BUILD
+    "Compile each target's sources in batches, one translation unit a batch: a clean build does \
+the work of the headers and templates they share once a batch instead of once a file" ON)
+set(CORVANTA_UNITY_BATCH_SIZE 12 CACHE STRING "Sources in one batch of a batched build")
+set(CORVANTA_TEST_FILES_PER_SHARD 3 CACHE STRING
+    "Test files of a test program for each process CTest runs of it (in shards)")
+set(CORVANTA_TEST_CODE_OPTIMIZATION "" CACHE STRING
+    "Optimisation flag for the code that only tests run (tests, their support and the test \
+backends), e.g. -Og; empty keeps the build type's. The program's own code keeps the build type's")
+
+# PRODUCT marks the program's own code, which keeps the build type's optimisation.
 function(corvanta_setup_target target)
-    cmake_parse_arguments(PARSE_ARGV 1 setup "" "PCH_FROM" "")
+    cmake_parse_arguments(PARSE_ARGV 1 setup "PRODUCT" "" "")
     target_compile_features(${target} PRIVATE cxx_std_20)
     target_compile_options(${target} PRIVATE ${CORVANTA_WARNING_FLAGS})
     target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS _GLIBCXX_ASSERTIONS)
@@ -22,18 +31,48 @@ function(corvanta_setup_target target)
             -Wno-maybe-uninitialized)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
-    if(setup_PCH_FROM)
-        target_precompile_headers(${target} REUSE_FROM ${setup_PCH_FROM})
+    if(NOT setup_PRODUCT AND CORVANTA_TEST_CODE_OPTIMIZATION)
+        target_compile_options(${target} PRIVATE ${CORVANTA_TEST_CODE_OPTIMIZATION})
+    endif()
+    if(CORVANTA_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANTA_UNITY_BATCH_SIZE})
+        # Inside a batch a source counts as an included file, and GCC then warns of every
+        # coroutine frame that holds a type of the source's own anonymous namespace.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    # One precompiled header for each kind of code (corvanta_add_pch_owners).
+    if(setup_PRODUCT)
+        set(owner corvanta_pch_product)
     else()
+        set(owner corvanta_pch_tools)
+    endif()
+    if(target STREQUAL owner)
         target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${owner})
     endif()
 endfunction()
 
 # Product code (src/) says which texts are Latin-1 and which are UTF-8; tests may be looser.
 function(corvanta_setup_product_target target)
-    corvanta_setup_target(${target})
+    corvanta_setup_target(${target} PRODUCT)
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+endfunction()
+
+# The targets that make the precompiled header of each kind of code, the program's and that of the
+# tests and tools, for every other target of its kind to reuse. GCC takes a header only where each
+# definition it was made with is made too, so an owner defines no more than any target of its kind:
+# a target of its own, not the first of the kind, which may define a library's private macros.
+function(corvanta_add_pch_owners)
+    add_library(corvanta_pch_product OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_owner.cpp)
+    target_link_libraries(corvanta_pch_product PRIVATE Qt6::Core)
+    set_target_properties(corvanta_pch_product PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    corvanta_setup_product_target(corvanta_pch_product)
+    add_library(corvanta_pch_tools OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_owner.cpp)
+    target_link_libraries(corvanta_pch_tools PRIVATE Qt6::Core)
+    corvanta_setup_target(corvanta_pch_tools)
 endfunction()
 
 # A layer of the program: the sources below the given paths of src/ (folders, or a file's name
@@ -99,13 +138,29 @@ function(corvanta_add_test_modules)
         string(REPLACE "-" "_" name "${name}")
         file(GLOB module_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
         add_executable(${name} ${module_sources})
-        corvanta_setup_target(${name} PCH_FROM corvanta_test_support)
+        corvanta_setup_target(${name})
         target_link_libraries(${name} PRIVATE corvanta_test_support)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-        add_test(NAME ${rel} COMMAND ${name})
-        set_tests_properties(${rel} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANTA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
-            TIMEOUT 600)
+        # A program of many test files runs in shards, one test for CTest each, so that the long
+        # ones spread over the cores instead of ending a run alone.
+        list(FILTER module_sources INCLUDE REGEX "_test\\.cpp$")
+        list(LENGTH module_sources file_count)
+        math(EXPR shards "(${file_count} + ${CORVANTA_TEST_FILES_PER_SHARD} - 1) / ${CORVANTA_TEST_FILES_PER_SHARD}")
+        set(environment
+            "QT_QPA_PLATFORM=offscreen;CORVANTA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+        if(shards EQUAL 1)
+            add_test(NAME ${rel} COMMAND ${name})
+            set_tests_properties(${rel} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+            continue()
+        endif()
+        math(EXPR last "${shards} - 1")
+        foreach(shard RANGE ${last})
+            math(EXPR number "${shard} + 1")
+            set(test_name "${rel}#${number}")
+            add_test(NAME ${test_name} COMMAND ${name})
+            set_tests_properties(${test_name} PROPERTIES TIMEOUT 600 ENVIRONMENT
+                "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+        endforeach()
     endforeach()
 endfunction()
 
@@ -115,7 +170,7 @@ function(corvanta_add_benchmarks)
     foreach(source IN LISTS bench_sources)
         get_filename_component(name ${source} NAME_WE)
         add_executable(${name} ${source})
-        corvanta_setup_target(${name} PCH_FROM corvanta_bench_support)
+        corvanta_setup_target(${name})
         target_link_libraries(${name} PRIVATE corvanta_bench_support)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
     endforeach()

@@ -6,6 +6,8 @@ python3 "$root/tools/rules/check_co_await.py" "$root/src" "$root/tests" "$root/t
 # Tests are left out: they spell the colours and glyphs they expect, so that a wrong entry in the
 # theme's tables shows instead of agreeing with itself.
 python3 "$root/tools/rules/check_theme_literals.py" "$root/src" "$root/tools" "$root/bench"
+# A target's sources are compiled in batches, so their own names must not clash within a target.
+python3 "$root/tools/rules/check_unity_names.py" "$root"
 cd "$root"
 # Kept by hand: the JSON reader and writer and the instant parser break long expressions before
 # their operators, which reads better for their arithmetic and tables than the formatter's choice.

@@ -8,9 +8,11 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/check-rules.sh"
 source "$root/scripts/common.sh"
 # Line tables only: sanitizer reports keep their file and line, objects and links stay small.
+# The program's own code is built -O2; the tests, their support and the test backends -Og, which
+# compiles in half the time and changes nothing in the code under test.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCORVANTA_SANITIZE=ON \
-    -DCORVANTA_BUILD_BENCH=ON "${launcher[@]}"
+    -DCORVANTA_TEST_CODE_OPTIMIZATION=-Og -DCORVANTA_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"

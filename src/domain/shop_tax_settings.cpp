@@ -37,7 +37,7 @@ bool boolOr(const JsonObject &json, const char *key, bool fallback)
     return value->toBool();
 }
 
-std::optional<QString> stringOrNull(const JsonObject &json, const char *key)
+std::optional<QString> optionalString(const JsonObject &json, const char *key)
 {
     const auto value = present(json, key);
     if (!value)
@@ -49,7 +49,7 @@ std::optional<QString> stringOrNull(const JsonObject &json, const char *key)
 
 QString stringOr(const JsonObject &json, const char *key, const QString &fallback)
 {
-    return stringOrNull(json, key).value_or(fallback);
+    return optionalString(json, key).value_or(fallback);
 }
 
 double numberOr(const JsonObject &json, const char *key, double fallback)
@@ -133,7 +133,7 @@ ShopTaxSettings ShopTaxSettings::fromJson(const JsonObject &json)
     ShopTaxSettings settings;
     settings.enabled = json.value(QLatin1String("enabled")).isTrue();
     settings.pricesIncludeTax = boolOr(json, "pricesIncludeTax", true);
-    settings.taxId = stringOrNull(json, "taxId");
+    settings.taxId = optionalString(json, "taxId");
     if (settings.taxId && settings.taxId->isEmpty())
         settings.taxId.reset();
     settings.defaultRate = asTaxRate(json.value(QLatin1String("defaultRate")));

@@ -28,8 +28,8 @@ QCoro::Task<std::optional<QString>> answerPin(QString pin)
     co_return pin;
 }
 
-void queueSale(AppDatabase &database, const ManualClock &clock, const QString &syncId,
-               const QString &owner)
+void queueSaleOf(AppDatabase &database, const ManualClock &clock, const QString &syncId,
+                 const QString &owner)
 {
     JsonObject payload = SyncHarness::salePayload("p1", 1);
     payload.insert(QStringLiteral("offlineSyncId"), syncId);
@@ -122,7 +122,7 @@ TEST_F(StartupTest, SalesLeftFromTheLastRunGoOutWithTheSavedSessionOnceItIsRead)
     saveOwnerSession();
     {
         AppDatabase database(databasePath(), clock);
-        queueSale(database, clock, QStringLiteral("sync-1"), QStringLiteral("u-1"));
+        queueSaleOf(database, clock, QStringLiteral("sync-1"), QStringLiteral("u-1"));
     }
     StartupEnvironment slow = environment();
     slow.secrets = std::make_unique<SlowSecretStore>(secrets.cached());

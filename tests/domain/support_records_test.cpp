@@ -19,7 +19,7 @@ JsonObject ticket(const char *extra)
     return object(QByteArray(kTicket).append(extra).append('}').constData());
 }
 
-JsonObject without(JsonObject json, const char *key)
+JsonObject withoutKey(JsonObject json, const char *key)
 {
     json.remove(QLatin1String(key));
     return json;
@@ -69,15 +69,15 @@ TEST(Support, TicketsAndTheirRequiredKeys)
         std::function<void()> read;
         const char *want;
     } cases[] = {
-        {[&] { SupportTicket::fromJson(without(full, "topicId")); },
+        {[&] { SupportTicket::fromJson(withoutKey(full, "topicId")); },
          R"(missing "topicId" (want String))"},
-        {[&] { SupportTicket::fromJson(without(full, "lastMessageAt")); },
+        {[&] { SupportTicket::fromJson(withoutKey(full, "lastMessageAt")); },
          R"(missing "lastMessageAt" (want ISO-8601))"},
         {[&] { SupportTicket::fromJson(ticket(R"(,"storeName":3)")); },
          R"("storeName" is int, want String?)"},
         {[&] { SupportTicket::fromJson(ticket(R"(,"status":1)")); },
          R"("status" is int, want String)"},
-        {[&] { SupportTicketDetail::fromJson(without(full, "category")); },
+        {[&] { SupportTicketDetail::fromJson(withoutKey(full, "category")); },
          R"(missing "category" (want String))"},
     };
     for (const auto &c : cases) {

@@ -22,7 +22,7 @@ namespace {
 constexpr std::array kFlowKeys{"cashSales", "cashOnCredit", "cashCollections", "cashExpenses",
                                "cashPurchases"};
 
-qint64 cents(double amount)
+qint64 wholeCents(double amount)
 {
     return std::llround(amount * 100);
 }
@@ -35,7 +35,7 @@ std::array<qint64, kFlowKeys.size()> flowsOf(CashDrawerState &state, const QStri
     QMutexLocker lock(&state.mutex);
     for (const CashMovement &movement : std::as_const(state.movements)) {
         if (movement.storeId == storeId && movement.day == day)
-            sums.at(std::size_t(movement.flow)) += cents(movement.amount);
+            sums.at(std::size_t(movement.flow)) += wholeCents(movement.amount);
     }
     return sums;
 }
@@ -55,7 +55,7 @@ void DemoCashDrawer::note(const CashMovement &movement) const
     if (!kept.day.isValid())
         kept.day = today();
     QMutexLocker lock(&_state->mutex);
-    if (cents(kept.amount) == 0)
+    if (wholeCents(kept.amount) == 0)
         _state->movements.remove(kept.id);
     else
         _state->movements.insert(kept.id, kept);
@@ -106,9 +106,9 @@ double DemoCashDrawer::expectedCash(const QString &storeId, QDate day, double op
 {
     const auto sums = flowsOf(*_state, storeId, day);
     const auto sum = [&sums](CashFlow flow) { return sums.at(std::size_t(flow)); };
-    const qint64 expected = cents(openingFloat) + sum(CashFlow::sales) + sum(CashFlow::onCredit) +
-                            sum(CashFlow::collections) - sum(CashFlow::expenses) -
-                            sum(CashFlow::purchases);
+    const qint64 expected = wholeCents(openingFloat) + sum(CashFlow::sales) +
+                            sum(CashFlow::onCredit) + sum(CashFlow::collections) -
+                            sum(CashFlow::expenses) - sum(CashFlow::purchases);
     return double(expected) / 100;
 }
 

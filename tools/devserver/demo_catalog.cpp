@@ -32,7 +32,7 @@ QList<QJsonObject> productsOfStore(const DemoCatalog &catalog, const QString &st
     return found;
 }
 
-bool matches(const QJsonObject &product, const QString &search)
+bool matchesSearch(const QJsonObject &product, const QString &search)
 {
     for (const char *field : {"name", "sku", "barcode"}) {
         if (text(product, field).toLower().contains(search))
@@ -68,7 +68,7 @@ FakeResponse productPage(DemoCatalog &catalog, const RecordedRequest &request)
     QList<QJsonObject> left;
     QMutexLocker lock(&catalog.mutex);
     for (const QJsonObject &product : productsOfStore(catalog, storeIdOf(request))) {
-        if ((!search.isEmpty() && !matches(product, search)) ||
+        if ((!search.isEmpty() && !matchesSearch(product, search)) ||
             (looseGoods && !product[QLatin1String("isLooseGood")].toBool()) ||
             (promotions && product[QLatin1String("promoPrice")].isNull()))
             continue;

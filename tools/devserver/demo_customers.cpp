@@ -1,6 +1,7 @@
 #include "demo_customers.h"
 
 #include "demo_catalog_json.h"
+#include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -31,16 +32,6 @@ namespace {
 
 constexpr int kPickerLimit = 40;
 
-QString nowText()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
-
-double cents(double amount)
-{
-    return std::round(amount * 100) / 100;
-}
-
 QJsonObject *findCustomer(CustomerBook &book, const QString &storeId, const QString &id)
 {
     for (QJsonObject &customer : book.customers) {
@@ -51,14 +42,14 @@ QJsonObject *findCustomer(CustomerBook &book, const QString &storeId, const QStr
     return nullptr;
 }
 
-FakeResponse notFound()
+FakeResponse customerNotFound()
 {
     return FakeResponse::error(404, QStringLiteral("CUSTOMER_NOT_FOUND"),
                                QStringLiteral("No such customer."));
 }
 
 // The store's customers whose name or phone holds the search, largest due first.
-QList<QJsonObject> matching(CustomerBook &book, const RecordedRequest &request)
+QList<QJsonObject> matchingCustomers(CustomerBook &book, const RecordedRequest &request)
 {
     const QString search = request.queryValue(QStringLiteral("search")).value_or(QString());
     const QString needle = search.trimmed().toLower();
@@ -78,10 +69,10 @@ QList<QJsonObject> matching(CustomerBook &book, const RecordedRequest &request)
 }
 
 // With "page" the paged book; without it the picker's plain list.
-FakeResponse list(CustomerBook &book, const RecordedRequest &request)
+FakeResponse listCustomers(CustomerBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
-    const QList<QJsonObject> found = matching(book, request);
+    const QList<QJsonObject> found = matchingCustomers(book, request);
     const std::optional<QString> pageText = request.queryValue(QStringLiteral("page"));
     const int limit =
         request.queryValue(QStringLiteral("limit")).value_or(QString::number(kPickerLimit)).toInt();
@@ -122,12 +113,12 @@ FakeResponse stats(CustomerBook &book, const RecordedRequest &request)
         {"totalCustomers", total}, {"customersWithDue", withDue}, {"totalDue", cents(due)}}));
 }
 
-FakeResponse one(CustomerBook &book, const RecordedRequest &request)
+FakeResponse oneCustomer(CustomerBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
     const QJsonObject *customer =
         findCustomer(book, storeIdOf(request), request.pathParams.value(QStringLiteral("id")));
-    return customer ? FakeResponse::json(jsonBytesOf(*customer)) : notFound();
+    return customer ? FakeResponse::json(jsonBytesOf(*customer)) : customerNotFound();
 }
 
 FakeResponse ledger(CustomerBook &book, const RecordedRequest &request)
@@ -135,7 +126,7 @@ FakeResponse ledger(CustomerBook &book, const RecordedRequest &request)
     QMutexLocker lock(&book.mutex);
     const QString id = request.pathParams.value(QStringLiteral("id"));
     if (!findCustomer(book, storeIdOf(request), id))
-        return notFound();
+        return customerNotFound();
     QJsonArray rows;
     const QList<QJsonObject> entries = book.ledgers.value(id);
     for (auto row = entries.crbegin(); row != entries.crend(); ++row)
@@ -148,7 +139,7 @@ FakeResponse sales(CustomerBook &book, const RecordedRequest &request)
     QMutexLocker lock(&book.mutex);
     const QString id = request.pathParams.value(QStringLiteral("id"));
     if (!findCustomer(book, storeIdOf(request), id))
-        return notFound();
+        return customerNotFound();
     QJsonArray rows;
     const QList<QJsonObject> entries = book.sales.value(id);
     for (auto row = entries.crbegin(); row != entries.crend(); ++row)
@@ -156,7 +147,7 @@ FakeResponse sales(CustomerBook &book, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(QJsonObject{{"data", rows}}));
 }
 
-FakeResponse create(CustomerBook &book, const RecordedRequest &request)
+FakeResponse createCustomer(CustomerBook &book, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
     const QString name = body[QLatin1String("name")].toString().trimmed();
@@ -177,7 +168,7 @@ FakeResponse create(CustomerBook &book, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(customer), 201);
 }
 
-FakeResponse update(CustomerBook &book, const RecordedRequest &request)
+FakeResponse updateCustomer(CustomerBook &book, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
     const QString name = body[QLatin1String("name")].toString().trimmed();
@@ -188,7 +179,7 @@ FakeResponse update(CustomerBook &book, const RecordedRequest &request)
     QJsonObject *customer =
         findCustomer(book, storeIdOf(request), request.pathParams.value(QStringLiteral("id")));
     if (!customer)
-        return notFound();
+        return customerNotFound();
     customer->insert(QLatin1String("name"), name);
     customer->insert(QLatin1String("phone"), body[QLatin1String("phone")]);
     customer->insert(QLatin1String("address"), body[QLatin1String("address")]);
@@ -196,7 +187,7 @@ FakeResponse update(CustomerBook &book, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(*customer));
 }
 
-FakeResponse pay(CustomerBook &book, const RecordedRequest &request)
+FakeResponse payCustomer(CustomerBook &book, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
     const QString syncId = body[QLatin1String("offlineSyncId")].toString();
@@ -208,7 +199,7 @@ FakeResponse pay(CustomerBook &book, const RecordedRequest &request)
     const QString id = request.pathParams.value(QStringLiteral("id"));
     QJsonObject *customer = findCustomer(book, storeIdOf(request), id);
     if (!customer)
-        return notFound();
+        return customerNotFound();
     if (book.paymentIds.contains(syncId))
         return FakeResponse::json(jsonBytesOf(*customer), 201);
     const double due = customer->value(QLatin1String("totalDue")).toDouble();
@@ -288,21 +279,21 @@ void DemoCustomers::install(FakeBackend &backend) const
 {
     const std::shared_ptr<CustomerBook> book = _book;
     backend.on("GET", "/customers",
-               [book](const RecordedRequest &request) { return list(*book, request); });
+               [book](const RecordedRequest &request) { return listCustomers(*book, request); });
     backend.on("POST", "/customers",
-               [book](const RecordedRequest &request) { return create(*book, request); });
+               [book](const RecordedRequest &request) { return createCustomer(*book, request); });
     backend.on("GET", "/customers/stats",
                [book](const RecordedRequest &request) { return stats(*book, request); });
     backend.on("GET", "/customers/:id",
-               [book](const RecordedRequest &request) { return one(*book, request); });
+               [book](const RecordedRequest &request) { return oneCustomer(*book, request); });
     backend.on("PUT", "/customers/:id",
-               [book](const RecordedRequest &request) { return update(*book, request); });
+               [book](const RecordedRequest &request) { return updateCustomer(*book, request); });
     backend.on("GET", "/customers/:id/ledger",
                [book](const RecordedRequest &request) { return ledger(*book, request); });
     backend.on("GET", "/customers/:id/sales",
                [book](const RecordedRequest &request) { return sales(*book, request); });
     backend.on("POST", "/customers/:id/payments",
-               [book](const RecordedRequest &request) { return pay(*book, request); });
+               [book](const RecordedRequest &request) { return payCustomer(*book, request); });
 }
 
 void DemoCustomers::onCash(CashNote note) const

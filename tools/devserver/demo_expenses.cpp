@@ -1,6 +1,7 @@
 #include "demo_expenses.h"
 
 #include "demo_catalog_json.h"
+#include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -30,11 +31,6 @@ namespace {
 
 constexpr int kShopOffsetSeconds = 6 * 3600;
 
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 // The shop's wall clock written with a "Z", as the till writes expense dates.
 QString shopNowText()
 {
@@ -52,14 +48,9 @@ QString comparable(const QString &text, bool endOfDay = false)
     return moment.isValid() ? moment.toUTC().toString(Qt::ISODateWithMs) : text;
 }
 
-double cents(double amount)
-{
-    return std::round(amount * 100) / 100;
-}
-
 // Every demo expense is paid in cash, on the shop day its date names; `taken` is false once it is
 // deleted.
-void noteCash(const ExpenseBook &book, const QJsonObject &expense, bool taken = true)
+void noteExpenseCash(const ExpenseBook &book, const QJsonObject &expense, bool taken = true)
 {
     if (!book.cash || !book.inDrawer.contains(expense[QLatin1String("id")].toString()))
         return;
@@ -70,7 +61,7 @@ void noteCash(const ExpenseBook &book, const QJsonObject &expense, bool taken = 
                taken ? expense[QLatin1String("amount")].toDouble() : 0, day});
 }
 
-FakeResponse notFound(const char *what)
+FakeResponse expenseNotFound(const char *what)
 {
     return FakeResponse::error(404, QStringLiteral("NOT_FOUND"),
                                QStringLiteral("No such %1.").arg(QLatin1String(what)));
@@ -151,7 +142,7 @@ double sumOf(const QList<QJsonObject> &expenses)
     return cents(total);
 }
 
-FakeResponse list(ExpenseBook &book, const RecordedRequest &request)
+FakeResponse listExpenses(ExpenseBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
     const QList<QJsonObject> found = matching(book, request, true);
@@ -170,7 +161,7 @@ FakeResponse list(ExpenseBook &book, const RecordedRequest &request)
         {"meta", QJsonObject{{"filteredTotal", QString::number(sumOf(found), 'f', 2)}}}}));
 }
 
-FakeResponse summary(ExpenseBook &book, const RecordedRequest &request)
+FakeResponse expenseSummary(ExpenseBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
     const QList<QJsonObject> found = matching(book, request, false);
@@ -186,11 +177,11 @@ std::optional<FakeResponse> refusal(ExpenseBook &book, const RecordedRequest &re
         return FakeResponse::error(400, QStringLiteral("VALIDATION"),
                                    QStringLiteral("An amount above zero is needed."));
     if (!find(book.categories, storeIdOf(request), body[QLatin1String("categoryId")].toString()))
-        return notFound("category");
+        return expenseNotFound("category");
     return std::nullopt;
 }
 
-FakeResponse create(ExpenseBook &book, const RecordedRequest &request)
+FakeResponse createExpense(ExpenseBook &book, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
     QMutexLocker lock(&book.mutex);
@@ -214,18 +205,18 @@ FakeResponse create(ExpenseBook &book, const RecordedRequest &request)
                               {"createdAt", shopNowText()}};
     book.expenses.append(expense);
     book.inDrawer.insert(expense[QLatin1String("id")].toString());
-    noteCash(book, expense);
+    noteExpenseCash(book, expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, expense)), 201);
 }
 
-FakeResponse update(ExpenseBook &book, const RecordedRequest &request)
+FakeResponse updateExpense(ExpenseBook &book, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
     QMutexLocker lock(&book.mutex);
     QJsonObject *expense =
         find(book.expenses, storeIdOf(request), request.pathParams.value(QStringLiteral("id")));
     if (!expense)
-        return notFound("expense");
+        return expenseNotFound("expense");
     if (const std::optional<FakeResponse> refused = refusal(book, request, body))
         return *refused;
     expense->insert(QLatin1String("categoryId"), body[QLatin1String("categoryId")]);
@@ -233,7 +224,7 @@ FakeResponse update(ExpenseBook &book, const RecordedRequest &request)
     if (body.contains(QLatin1String("notes")))
         expense->insert(QLatin1String("notes"), body[QLatin1String("notes")]);
     expense->insert(QLatin1String("expenseDate"), body[QLatin1String("expenseDate")]);
-    noteCash(book, *expense);
+    noteExpenseCash(book, *expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, *expense)));
 }
 
@@ -243,8 +234,8 @@ FakeResponse remove(ExpenseBook &book, const RecordedRequest &request)
     const QString id = request.pathParams.value(QStringLiteral("id"));
     const QJsonObject *expense = find(book.expenses, storeIdOf(request), id);
     if (!expense)
-        return notFound("expense");
-    noteCash(book, *expense, false);
+        return expenseNotFound("expense");
+    noteExpenseCash(book, *expense, false);
     book.expenses.removeAt(expense - book.expenses.data());
     return FakeResponse::json(jsonBytesOf(QJsonObject{{"id", id}}));
 }
@@ -304,7 +295,7 @@ FakeResponse updateCategory(ExpenseBook &book, const RecordedRequest &request)
     QJsonObject *category =
         find(book.categories, storeIdOf(request), request.pathParams.value(QStringLiteral("id")));
     if (!category)
-        return notFound("category");
+        return expenseNotFound("category");
     category->insert(QLatin1String("name"), body[QLatin1String("name")].toString().trimmed());
     category->insert(QLatin1String("color"), body[QLatin1String("color")]);
     return FakeResponse::json(jsonBytesOf(*category));
@@ -316,7 +307,7 @@ FakeResponse setArchived(ExpenseBook &book, const RecordedRequest &request, bool
     QJsonObject *category =
         find(book.categories, storeIdOf(request), request.pathParams.value(QStringLiteral("id")));
     if (!category)
-        return notFound("category");
+        return expenseNotFound("category");
     category->insert(QLatin1String("isArchived"), archived);
     return FakeResponse::json(jsonBytesOf(*category));
 }
@@ -398,13 +389,13 @@ void DemoExpenses::install(FakeBackend &backend) const
 {
     const std::shared_ptr<ExpenseBook> book = _book;
     backend.on("GET", "/expenses",
-               [book](const RecordedRequest &request) { return list(*book, request); });
+               [book](const RecordedRequest &request) { return listExpenses(*book, request); });
     backend.on("GET", "/expenses/summary",
-               [book](const RecordedRequest &request) { return summary(*book, request); });
+               [book](const RecordedRequest &request) { return expenseSummary(*book, request); });
     backend.on("POST", "/expenses",
-               [book](const RecordedRequest &request) { return create(*book, request); });
+               [book](const RecordedRequest &request) { return createExpense(*book, request); });
     backend.on("PUT", "/expenses/:id",
-               [book](const RecordedRequest &request) { return update(*book, request); });
+               [book](const RecordedRequest &request) { return updateExpense(*book, request); });
     backend.on("DELETE", "/expenses/:id",
                [book](const RecordedRequest &request) { return remove(*book, request); });
     backend.on("GET", "/expense-categories",

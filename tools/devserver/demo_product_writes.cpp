@@ -26,14 +26,14 @@ double roundQuantity(double value)
     return std::round(value * 1000) / 1000;
 }
 
-QString newId(const char *prefix)
+QString prefixedId(const char *prefix)
 {
     return QLatin1String(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
 }
 
 QJsonObject barcodeRecord(const QJsonObject &product, const QString &code, bool generated)
 {
-    return {{"id", newId("bc-")},
+    return {{"id", prefixedId("bc-")},
             {"productId", product[QLatin1String("id")]},
             {"storeId", product[QLatin1String("storeId")]},
             {"barcode", code},
@@ -75,7 +75,7 @@ FakeResponse createProduct(DemoCatalog &catalog, const RecordedRequest &request)
     if (generate && code.isEmpty())
         code = generatedCode(catalog);
     const QString stamp = catalog.nextStamp();
-    QJsonObject product{{"id", newId("prod-")},
+    QJsonObject product{{"id", prefixedId("prod-")},
                         {"storeId", storeId},
                         {"sku", QString()},
                         {"category", QJsonValue()},

@@ -2,6 +2,7 @@
 
 #include "demo_catalog.h"
 #include "demo_catalog_json.h"
+#include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -22,16 +23,6 @@ namespace corvanta::fake {
 namespace {
 
 using Cents = qint64;
-
-QString nowText()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 Cents toCents(double amount)
 {

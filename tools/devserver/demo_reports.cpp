@@ -2,6 +2,7 @@
 
 #include "demo_catalog_json.h"
 #include "demo_sales.h"
+#include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -13,17 +14,6 @@
 namespace corvanta::fake {
 
 namespace {
-
-double cents(double amount)
-{
-    return std::round(amount * 100) / 100;
-}
-
-QString shopClockText(const QString &utc, const QTimeZone &zone)
-{
-    const QDateTime time = QDateTime::fromString(utc, Qt::ISODateWithMs).toTimeZone(zone);
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
-}
 
 struct ReportContext
 {
@@ -59,7 +49,7 @@ double lineProfit(const QJsonObject &line)
            line[QLatin1String("costPrice")].toDouble() * line[QLatin1String("quantity")].toDouble();
 }
 
-FakeResponse summary(const ReportContext &context, const RecordedRequest &request)
+FakeResponse reportSummary(const ReportContext &context, const RecordedRequest &request)
 {
     double revenue = 0;
     double profit = 0;
@@ -234,8 +224,9 @@ void installDemoReports(FakeBackend &backend, const DemoSalesLedger &ledger, con
 {
     const auto context = std::make_shared<ReportContext>(ReportContext{
         ledger, zone, now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); }});
-    backend.on("GET", "/reports/summary",
-               [context](const RecordedRequest &request) { return summary(*context, request); });
+    backend.on("GET", "/reports/summary", [context](const RecordedRequest &request) {
+        return reportSummary(*context, request);
+    });
     backend.on("GET", "/reports/daily-trend",
                [context](const RecordedRequest &request) { return dailyTrend(*context, request); });
     backend.on("GET", "/reports/top-products", [context](const RecordedRequest &request) {

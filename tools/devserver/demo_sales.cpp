@@ -1,6 +1,7 @@
 #include "demo_sales.h"
 
 #include "demo_catalog_json.h"
+#include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -29,11 +30,6 @@ struct SalesLedgerState
 namespace {
 
 constexpr int kDefaultLimit = 20;
-
-double cents(double amount)
-{
-    return std::round(amount * 100) / 100;
-}
 
 QString isoText(const QDateTime &time)
 {
@@ -151,12 +147,6 @@ QJsonObject seedPayload(const char *name, double price, double quantity, double 
 }
 
 // A UTC time as the shop's wall clock reads it, in the form of the period bounds.
-QString shopClockText(const QString &utc, const QTimeZone &zone)
-{
-    const QDateTime time = QDateTime::fromString(utc, Qt::ISODateWithMs).toTimeZone(zone);
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
-}
-
 // Whether a record's store and time fall within the request's store and bounds. Bounds are the
 // shop's wall-clock midnights written with a "Z".
 bool within(const QJsonObject &record, const RecordedRequest &request, const QTimeZone &zone)

@@ -1,6 +1,7 @@
 #include "demo_support.h"
 
 #include "demo_catalog_json.h"
+#include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -49,11 +50,6 @@ namespace {
 QString timeText(const QDateTime &time)
 {
     return time.toUTC().toString(Qt::ISODateWithMs);
-}
-
-QString nowText()
-{
-    return timeText(QDateTime::currentDateTimeUtc());
 }
 
 // A picture for the demo threads: bands of colour, as a photo of a receipt might look from afar.
@@ -181,7 +177,7 @@ void touch(SupportDesk &desk, QJsonObject *ticket, const QString &at)
     desk.tickets.prepend(moved);
 }
 
-void seed(SupportDesk &desk, const QDateTime &now)
+void seedTickets(SupportDesk &desk, const QDateTime &now)
 {
     const auto photo = [&desk](int width, int height, QColor from, QColor to) {
         const QString id = QStringLiteral("att-demo-%1").arg(desk.nextPhoto++);
@@ -237,7 +233,7 @@ void seed(SupportDesk &desk, const QDateTime &now)
                        timeText(now.addDays(-40)))});
 }
 
-FakeResponse list(SupportDesk &desk)
+FakeResponse listTickets(SupportDesk &desk)
 {
     QMutexLocker lock(&desk.mutex);
     QJsonArray tickets;
@@ -246,7 +242,7 @@ FakeResponse list(SupportDesk &desk)
     return FakeResponse::json(jsonBytesOf(tickets));
 }
 
-FakeResponse one(SupportDesk &desk, const RecordedRequest &request)
+FakeResponse oneTicket(SupportDesk &desk, const RecordedRequest &request)
 {
     QMutexLocker lock(&desk.mutex);
     QJsonObject *ticket = findTicket(desk, request.pathParams.value(QStringLiteral("id")));
@@ -256,7 +252,7 @@ FakeResponse one(SupportDesk &desk, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(withPhotoAddresses(desk, request, *ticket)));
 }
 
-FakeResponse create(SupportDesk &desk, const RecordedRequest &request)
+FakeResponse createTicket(SupportDesk &desk, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
     const QString topic = body["topicId"].toString();
@@ -376,7 +372,7 @@ FakeResponse photoFile(SupportDesk &desk, const RecordedRequest &request)
 DemoSupport::DemoSupport(const QDateTime &now)
     : _desk(std::make_shared<SupportDesk>())
 {
-    seed(*_desk, now);
+    seedTickets(*_desk, now);
 }
 
 DemoSupport::~DemoSupport() = default;
@@ -392,11 +388,11 @@ void DemoSupport::install(FakeBackend &backend) const
                [desk](const RecordedRequest &request) { return discard(*desk, request); });
     backend.on("GET", "/support/attachments/:id/file",
                [desk](const RecordedRequest &request) { return photoFile(*desk, request); });
-    backend.on("GET", "/support", [desk](const RecordedRequest &) { return list(*desk); });
+    backend.on("GET", "/support", [desk](const RecordedRequest &) { return listTickets(*desk); });
     backend.on("POST", "/support",
-               [desk](const RecordedRequest &request) { return create(*desk, request); });
+               [desk](const RecordedRequest &request) { return createTicket(*desk, request); });
     backend.on("GET", "/support/:id",
-               [desk](const RecordedRequest &request) { return one(*desk, request); });
+               [desk](const RecordedRequest &request) { return oneTicket(*desk, request); });
     backend.on("POST", "/support/:id/messages",
                [desk](const RecordedRequest &request) { return reply(*desk, request); });
     backend.on("POST", "/support/:id/close",

@@ -90,8 +90,8 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
 }
 
 // The till sends a sale's lines, not its total: the ledger's form of the sale has it.
-std::optional<QJsonObject> recordedSale(const DemoSalesLedger &ledger, const QString &storeId,
-                                        const QString &id)
+std::optional<QJsonObject> recordedSaleOf(const DemoSalesLedger &ledger, const QString &storeId,
+                                          const QString &id)
 {
     for (const QJsonObject &sale : ledger.sales(storeId)) {
         if (sale[QLatin1String("id")].toString() == id)
@@ -115,7 +115,7 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
         customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
         ledger.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
         if (const std::optional<QJsonObject> recorded =
-                recordedSale(ledger, storeIdOf(request), syncId))
+                recordedSaleOf(ledger, storeIdOf(request), syncId))
             state.drawer->noteSale(*recorded);
         QMutexLocker catalogLock(&state.catalog->mutex);
         state.catalog->moveStock(storeIdOf(request), sale[QLatin1String("items")].toArray(), -1);

@@ -8,7 +8,7 @@ const QString kId = QStringLiteral("id");
 const QString kStock = QStringLiteral("stock");
 
 // The "id" of an element that is an object with a text id, else none.
-std::optional<QString> idOf(const JsonValue &element)
+std::optional<QString> elementIdOf(const JsonValue &element)
 {
     if (!element.isMap())
         return std::nullopt;
@@ -36,12 +36,12 @@ JsonArray mergeDelta(const std::optional<JsonArray> &seed, const QList<JsonObjec
     };
     if (seed) {
         for (const JsonValue &element : *seed) {
-            if (const auto id = idOf(element))
+            if (const auto id = elementIdOf(element))
                 put(*id, element);
         }
     }
     for (const JsonObject &product : changed) {
-        if (const auto id = idOf(product))
+        if (const auto id = elementIdOf(product))
             put(*id, product);
     }
     QList<bool> deleted(products.size(), false);

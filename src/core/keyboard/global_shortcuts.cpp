@@ -15,11 +15,6 @@ namespace corvanta {
 
 namespace {
 
-bool matchesRow(const QKeyEvent &event, const char *id)
-{
-    return matchesKeys(event, shortcutKeys(QString::fromLatin1(id)));
-}
-
 const QList<std::pair<QString, QString>> &goTargets()
 {
     static const QList<std::pair<QString, QString>> targets{
@@ -84,7 +79,7 @@ bool GlobalShortcuts::handle(const QKeyEvent &event)
     if (_hooks.active && !_hooks.active())
         return false;
     const bool modal = isModalOpen();
-    if (!modal && matchesRow(event, "palette")) {
+    if (!modal && matchesShortcut(event, "palette")) {
         _hooks.openPalette();
         return true;
     }
@@ -92,22 +87,22 @@ bool GlobalShortcuts::handle(const QKeyEvent &event)
         openHelp();
         return true;
     }
-    if (matchesRow(event, "save"))
+    if (matchesShortcut(event, "save"))
         return PageActions::run(PageActionKind::save);
-    if (matchesRow(event, "submit"))
+    if (matchesShortcut(event, "submit"))
         return PageActions::run(PageActionKind::submit);
-    if (matchesRow(event, "print"))
+    if (matchesShortcut(event, "print"))
         return PageActions::run(PageActionKind::print);
     if (modal)
         return false;
-    if (matchesRow(event, "new"))
+    if (matchesShortcut(event, "new"))
         return PageActions::run(PageActionKind::newItem);
-    if (matchesRow(event, "back")) {
+    if (matchesShortcut(event, "back")) {
         if (!PageActions::run(PageActionKind::back))
             _hooks.back();
         return true;
     }
-    if (matchesRow(event, "refresh"))
+    if (matchesShortcut(event, "refresh"))
         return PageActions::run(PageActionKind::refresh);
     if (isTextInputFocused()) {
         _pendingGo.reset();
@@ -140,9 +135,9 @@ bool GlobalShortcuts::handleUnmodified(const QKeyEvent &event)
     }
     if (name == u"/")
         return PageActions::run(PageActionKind::search);
-    if (matchesRow(event, "periodPrev"))
+    if (matchesShortcut(event, "periodPrev"))
         return PageActions::run(PageActionKind::periodPrev);
-    if (matchesRow(event, "periodNext"))
+    if (matchesShortcut(event, "periodNext"))
         return PageActions::run(PageActionKind::periodNext);
     if (name == u"arrowdown")
         return PageActions::run(PageActionKind::rowDown);

@@ -1,5 +1,7 @@
 #include "core/keyboard/shortcut_table.h"
 
+#include "core/keyboard/key_matcher.h"
+
 #include <stdexcept>
 
 namespace corvanta {
@@ -12,7 +14,7 @@ ShortcutSpec row(const char *id, const char *keys, const char *section, const ch
             QString::fromLatin1(platform)};
 }
 
-QList<ShortcutSpec> buildTable()
+QList<ShortcutSpec> buildShortcutTable()
 {
     return {
         row("palette", "mod+k", "global", "both"),
@@ -86,7 +88,7 @@ QList<ShortcutSpec> buildTable()
 
 const QList<ShortcutSpec> &shortcutTable()
 {
-    static const QList<ShortcutSpec> table = buildTable();
+    static const QList<ShortcutSpec> table = buildShortcutTable();
     return table;
 }
 
@@ -122,6 +124,11 @@ QList<ShortcutSpec> shortcutsIn(const QString &section)
             rows.append(spec);
     }
     return rows;
+}
+
+bool matchesShortcut(const QKeyEvent &event, const char *id)
+{
+    return matchesKeys(event, shortcutKeys(QString::fromLatin1(id)));
 }
 
 } // namespace corvanta

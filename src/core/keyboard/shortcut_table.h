@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QKeyEvent;
+
 namespace corvanta {
 
 // One keyboard shortcut: its keys in the key-text grammar ("mod+/ | ?", "g h").
@@ -26,6 +28,9 @@ const QHash<QString, ShortcutSpec> &shortcutsById();
 QString shortcutKeys(const QString &id);
 // The same look-up for ids that a handler builds ("tender" + n).
 const ShortcutSpec &shortcutSpec(const QString &id);
+
+// Whether a key event presses the keys of a shortcut of the table.
+bool matchesShortcut(const QKeyEvent &event, const char *id);
 
 // The rows of a section in table order; none for an unknown section.
 QList<ShortcutSpec> shortcutsIn(const QString &section);

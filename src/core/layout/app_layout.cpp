@@ -34,8 +34,8 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kWideFrom = 1024;
-constexpr int kPhoneBelow = 768;
+constexpr int kShellWideFrom = 1024;
+constexpr int kShellPhoneBelow = 768;
 
 // Closes the newest open dialog, sheet or menu; false when none is open.
 bool closeTopModal(QWidget *window)
@@ -63,8 +63,8 @@ bool closeTopModal(QWidget *window)
 AppLayout::Chrome AppLayout::chromeFor(int width, const QString &tillLayout,
                                        const QString &mobileLayout)
 {
-    const bool wide = width >= kWideFrom;
-    const bool phone = width < kPhoneBelow;
+    const bool wide = width >= kShellWideFrom;
+    const bool phone = width < kShellPhoneBelow;
     const PosLayoutSpec &till = posLayoutSpec(tillLayout);
     const MobileLayoutSpec &mobile = mobileLayoutSpec(mobileLayout);
     Chrome chrome;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kHeaderHeight = 68;
 constexpr int kShortScreen = 860;
-constexpr int kNarrowBelow = 120;
+constexpr int kRailNarrowBelow = 120;
 constexpr int kToggleSize = 28;
 constexpr int kToggleTop = 78;
 constexpr int kDrawerWidth = 288;
@@ -164,7 +164,7 @@ void Sidebar::followSession()
 void Sidebar::rebuild()
 {
     setFixedWidth(_collapsed ? kCollapsedWidth : kExpandedWidth);
-    const bool narrow = width() < kNarrowBelow;
+    const bool narrow = width() < kRailNarrowBelow;
     const QWidget *screen = window();
     _short = screen && screen->height() <= kShortScreen;
     delete _content;

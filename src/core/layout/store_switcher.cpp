@@ -19,7 +19,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kWideFrom = 640;
+constexpr int kSwitcherWideFrom = 640;
 
 QWidget *storeIconBox(int size, bool onDark)
 {
@@ -63,7 +63,7 @@ QStringList StoreSwitcher::shownStores() const
 bool StoreSwitcher::isWide() const
 {
     const QWidget *screen = window();
-    return screen && screen != this ? screen->width() >= kWideFrom : true;
+    return screen && screen != this ? screen->width() >= kSwitcherWideFrom : true;
 }
 
 void StoreSwitcher::showEvent(QShowEvent *event)

@@ -21,8 +21,8 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kNarrowBelow = 1024;
-constexpr int kPhoneBelow = 768;
+constexpr int kTopBarNarrowBelow = 1024;
+constexpr int kTopBarPhoneBelow = 768;
 
 NavItem plainItem(const char *key, char16_t icon, const char *path, QRgb color = 0,
                   bool onlyWithoutSettings = false)
@@ -120,7 +120,7 @@ void Topbar::setLocation(const QString &location)
 void Topbar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int kind = width() < kPhoneBelow ? 0 : width() < kNarrowBelow ? 1 : 2;
+    const int kind = width() < kTopBarPhoneBelow ? 0 : width() < kTopBarNarrowBelow ? 1 : 2;
     if (kind != _builtFor)
         rebuild();
 }
@@ -137,9 +137,9 @@ void Topbar::rebuild()
 {
     delete _content;
     const int w = width();
-    _builtFor = w < kPhoneBelow ? 0 : w < kNarrowBelow ? 1 : 2;
-    const bool narrow = w < kNarrowBelow;
-    const bool phone = w < kPhoneBelow;
+    _builtFor = w < kTopBarPhoneBelow ? 0 : w < kTopBarNarrowBelow ? 1 : 2;
+    const bool narrow = w < kTopBarNarrowBelow;
+    const bool phone = w < kTopBarPhoneBelow;
     const bool crumbs = _variant == TopbarVariant::full && !narrow;
     const bool menu =
         (_variant == TopbarVariant::slim && !narrow) || (phone && _phoneLayout.drawer);

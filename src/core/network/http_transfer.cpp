@@ -2,6 +2,7 @@
 
 #include "core/network/api_exception.h"
 #include "core/network/network_failure.h"
+#include "core/platform/delete_later.h"
 #include "domain/json_reader.h"
 
 #include <QNetworkAccessManager>
@@ -62,11 +63,6 @@ private:
     QTimer _timer;
     Phase _phase = Phase::Connecting;
     std::optional<ApiErrorKind> _expired;
-};
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
 };
 
 // Errors below 100 are failures of the connection itself; the others are Qt's reading of an

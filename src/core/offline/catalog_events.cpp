@@ -22,7 +22,7 @@ std::optional<int> statusOf(const QNetworkReply *reply)
     return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
 }
 
-bool isSuccess(int status)
+bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
 }
@@ -109,7 +109,7 @@ void CatalogEvents::onMetaData(QNetworkReply *reply, quint64 generation)
         return;
     const std::optional<int> status = statusOf(reply);
     // An error answer is judged when it has ended.
-    if (!status || !isSuccess(*status))
+    if (!status || !isSuccessStatus(*status))
         return;
     _answered = true;
     _backoffBeforeAnswer = _backoff;

@@ -13,11 +13,6 @@ namespace corvanta {
 namespace {
 
 // A job may only be deleted once control has left its signal emission.
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 template <typename JobType>
 std::unique_ptr<JobType, DeleteLater> makeJob(const QString &service, const QString &key)
 {

@@ -18,8 +18,8 @@ constexpr int kDotsPerMm = 8;
 constexpr double kMargin = 16;
 constexpr double kPriceGap = 12;
 constexpr double kMinNameWidth = 40;
-constexpr int kTitleLimit = 25;
-constexpr int kTitleKept = 22;
+constexpr int kLabelTitleLimit = 25;
+constexpr int kLabelTitleKept = 22;
 // Fonts are sized in points; at 72 dots per inch a point is one dot, fractions included.
 constexpr int kDotsPerMeterAt72Dpi = 2835;
 
@@ -67,7 +67,8 @@ LabelTextSizes labelTextSizes(int heightDots)
 QString labelTitle(const QString &name)
 {
     const QString upper = name.toUpper();
-    return upper.size() > kTitleLimit ? upper.left(kTitleKept) + QStringLiteral("...") : upper;
+    return upper.size() > kLabelTitleLimit ? upper.left(kLabelTitleKept) + QStringLiteral("...")
+                                           : upper;
 }
 
 MonoBitmap renderLabelBitmap(const QString &barcode, const QString &name,

@@ -83,7 +83,7 @@ TextBlock wrapped(const QString &text, ReceiptTextStyle style, Qt::LayoutDirecti
     return {layout, width, height};
 }
 
-TextBlock oneLine(const QList<ReceiptSpan> &spans, Qt::LayoutDirection direction)
+TextBlock singleLineBlock(const QList<ReceiptSpan> &spans, Qt::LayoutDirection direction)
 {
     qreal lineHeight = 0;
     for (const ReceiptSpan &span : spans)
@@ -121,7 +121,7 @@ QList<ReceiptSpan> cutSpans(const QList<ReceiptSpan> &spans, qsizetype length)
 TextBlock fittedLabel(const QList<ReceiptSpan> &spans, qreal maxWidth,
                       Qt::LayoutDirection direction)
 {
-    TextBlock whole = oneLine(spans, direction);
+    TextBlock whole = singleLineBlock(spans, direction);
     if (whole.width <= maxWidth || spans.isEmpty())
         return whole;
     QString text;
@@ -132,12 +132,12 @@ TextBlock fittedLabel(const QList<ReceiptSpan> &spans, qreal maxWidth,
     for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary())
         cuts.append(at);
     // Binary search for the longest cut that still fits.
-    TextBlock best = oneLine({}, direction);
+    TextBlock best = singleLineBlock({}, direction);
     qsizetype low = 0;
     qsizetype high = cuts.size() - 1;
     while (low <= high) {
         const qsizetype middle = (low + high) / 2;
-        TextBlock candidate = oneLine(cutSpans(spans, cuts.at(middle)), direction);
+        TextBlock candidate = singleLineBlock(cutSpans(spans, cuts.at(middle)), direction);
         if (candidate.width <= maxWidth) {
             best = candidate;
             low = middle + 1;
@@ -183,7 +183,7 @@ void ReceiptPainter::row(const QString &label, const QString &value, ReceiptText
 void ReceiptPainter::rowSpans(const QList<ReceiptSpan> &label, const QString &value,
                               ReceiptTextStyle style)
 {
-    const TextBlock valueBlock = oneLine({{value, style}}, _direction);
+    const TextBlock valueBlock = singleLineBlock({{value, style}}, _direction);
     const TextBlock labelBlock =
         fittedLabel(label, _width - valueBlock.width - kRowSpacing, _direction);
     const bool leftToRight = _direction == Qt::LeftToRight;
@@ -219,7 +219,7 @@ void ReceiptPainter::barcode(const QString &text, ReceiptTextStyle style)
     }
     // The human-readable line is centred under the bars, its glyphs centred in a box of the
     // style's size.
-    const TextBlock caption = oneLine({{content, style}}, Qt::LeftToRight);
+    const TextBlock caption = singleLineBlock({{content, style}}, Qt::LeftToRight);
     const qreal captionLine = caption.layout->lineAt(0).height();
     const QPointF captionAt((_width - caption.width) / 2, _y + barHeight + kBarcodeTextGap +
                                                               (textHeight - captionLine) / 2 -

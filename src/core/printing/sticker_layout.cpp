@@ -31,8 +31,8 @@ constexpr qreal kMaxBarcodeHeight = 360;
 constexpr qreal kCutGuideWidth = 6;
 constexpr qreal kMinCutSheetWidthPt = 259.2;
 constexpr qreal kMinCutSheetHeightPt = 180;
-constexpr int kTitleLimit = 18;
-constexpr int kTitleKept = 15;
+constexpr int kStickerTitleLimit = 18;
+constexpr int kStickerTitleKept = 15;
 constexpr int kPictureDpi = 300;
 
 QFont stickerFont(const QStringList &families, int pixelSize, QFont::Weight weight)
@@ -140,7 +140,8 @@ bool isCutSheet(const PdfPageFormat &format)
 QString stickerTitle(const QString &productName)
 {
     const QString upper = productName.toUpper();
-    return upper.size() > kTitleLimit ? upper.left(kTitleKept) + QStringLiteral("...") : upper;
+    return upper.size() > kStickerTitleLimit ? upper.left(kStickerTitleKept) + QStringLiteral("...")
+                                             : upper;
 }
 
 PdfLayout stickerPdfLayout(const StickerContent &content, const QStringList &families)

@@ -18,7 +18,7 @@ NavItem item(const char *key, char16_t icon, const char *path, NavGroup group)
                    group};
 }
 
-QList<NavItem> buildTable()
+QList<NavItem> buildNavTable()
 {
     QList<NavItem> table{
         item("nav.home", AppIcons::home, "/home", NavGroup::counter),
@@ -60,7 +60,7 @@ bool NavItem::isActiveAt(QStringView location) const
 
 const QList<NavItem> &navItems()
 {
-    static const QList<NavItem> table = buildTable();
+    static const QList<NavItem> table = buildNavTable();
     return table;
 }
 

@@ -6,7 +6,7 @@ namespace corvanta {
 
 namespace {
 
-QList<RouteAccessEntry> buildTable()
+QList<RouteAccessEntry> buildAccessTable()
 {
     const QString owner = QStringLiteral("OWNER");
     const QString admin = QStringLiteral("ADMIN");
@@ -64,7 +64,7 @@ bool governs(QStringView row, QStringView path)
 
 const QList<RouteAccessEntry> &routeAccessTable()
 {
-    static const QList<RouteAccessEntry> table = buildTable();
+    static const QList<RouteAccessEntry> table = buildAccessTable();
     return table;
 }
 

@@ -13,11 +13,11 @@
 namespace corvanta {
 
 namespace {
-constexpr int kBadgeSize = 64;
-constexpr int kIconSize = 32;
+constexpr int kErrorBadgeSize = 64;
+constexpr int kErrorIconSize = 32;
 constexpr int kButtonIconSize = 18;
 constexpr int kDescriptionWidth = 320;
-constexpr int kGap = 16;
+constexpr int kErrorGap = 16;
 constexpr int kGapBeforeButton = 24;
 } // namespace
 
@@ -32,10 +32,11 @@ RouteErrorScreen::RouteErrorScreen(const Translator &translator, QWidget *parent
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
 
-    auto *icon = new IconView(AppIcons::warningAmber, kIconSize, QColor(AppColors::error), this);
+    auto *icon =
+        new IconView(AppIcons::warningAmber, kErrorIconSize, QColor(AppColors::error), this);
     QColor tint(AppColors::error);
     tint.setAlphaF(0.1f);
-    icon->setBadge({tint, kBadgeSize, kBadgeSize / 2});
+    icon->setBadge({tint, kErrorBadgeSize, kErrorBadgeSize / 2});
 
     _title->setObjectName(QStringLiteral("routeErrorTitle"));
     _title->setAlignment(Qt::AlignCenter);
@@ -54,9 +55,9 @@ RouteErrorScreen::RouteErrorScreen(const Translator &translator, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addSpacing(kGap);
+    layout->addSpacing(kErrorGap);
     layout->addWidget(_title, 0, Qt::AlignHCenter);
-    layout->addSpacing(kGap / 2);
+    layout->addSpacing(kErrorGap / 2);
     // Without an alignment of its own the wrapped text gets the height its width needs; it takes
     // the width first, up to its maximum, and the stretches centre it.
     auto *descriptionRow = new QHBoxLayout;

@@ -18,12 +18,12 @@ namespace {
 constexpr int kTileSize = 72;
 constexpr int kTileRadius = 20;
 constexpr int kTileIconSize = 36;
-constexpr int kGap = 12;
+constexpr int kSplashGap = 12;
 constexpr int kMinimumStores = 2;
 
 const QString kDetailSeparator = QStringLiteral(" · ");
 
-bool isBlank(const std::optional<QString> &text)
+bool isBlankText(const std::optional<QString> &text)
 {
     return !text || text->trimmed().isEmpty();
 }
@@ -78,11 +78,11 @@ ShopSplash::ShopSplash(const Translator &translator, std::function<Session()> re
     auto *content = new QVBoxLayout(_overlay);
     content->addStretch();
     content->addWidget(tile, 0, Qt::AlignHCenter);
-    content->addSpacing(kGap * 2);
+    content->addSpacing(kSplashGap * 2);
     content->addWidget(_caption);
-    content->addSpacing(kGap / 2);
+    content->addSpacing(kSplashGap / 2);
     content->addWidget(_name);
-    content->addSpacing(kGap / 2);
+    content->addSpacing(kSplashGap / 2);
     content->addWidget(_details);
     content->addStretch();
 
@@ -149,7 +149,7 @@ void ShopSplash::redraw()
     _name->setText(_shop->name);
     QStringList details;
     for (const std::optional<QString> &part : {_shop->organizationName, _shop->address}) {
-        if (!isBlank(part))
+        if (!isBlankText(part))
             details.append(*part);
     }
     _details->setText(details.join(kDetailSeparator));

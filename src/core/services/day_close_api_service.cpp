@@ -1,6 +1,7 @@
 #include "core/services/day_close_api_service.h"
 
 #include "core/network/api_client.h"
+#include "domain/json_body.h"
 #include "domain/json_reader.h"
 
 namespace corvanta {
@@ -8,16 +9,6 @@ namespace corvanta {
 namespace {
 
 const QString kPath = QStringLiteral("/day-close");
-
-// An empty or missing body counts as an empty object.
-JsonObject objectBody(const JsonValue &body, const char *what)
-{
-    if (body.isUndefined() || body.isNull())
-        return {};
-    if (!body.isMap())
-        JsonReader::wrongType(what, body, "Map");
-    return body.toMap();
-}
 
 } // namespace
 

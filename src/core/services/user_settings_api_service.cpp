@@ -15,8 +15,8 @@ const QString kNewEmail = QStringLiteral("newEmail");
 const QString kCurrentPassword = QStringLiteral("currentPassword");
 
 // Path and body are taken by value: nothing the caller made lives across the wait.
-QCoro::Task<JsonValue> send(ApiClient *client, HttpMethod method, QString path,
-                            std::optional<JsonValue> body)
+QCoro::Task<JsonValue> sendSettings(ApiClient *client, HttpMethod method, QString path,
+                                    std::optional<JsonValue> body)
 {
     ApiRequestOptions options{.body = std::move(body)};
     const ApiResponse answer = co_await client->send(method, path, std::move(options));
@@ -26,7 +26,7 @@ QCoro::Task<JsonValue> send(ApiClient *client, HttpMethod method, QString path,
 QCoro::Task<JsonObject> sendJson(ApiClient *client, HttpMethod method, QString path,
                                  std::optional<JsonValue> body)
 {
-    const JsonValue answer = co_await send(client, method, path, std::move(body));
+    const JsonValue answer = co_await sendSettings(client, method, path, std::move(body));
     co_return objectBody(answer, "answer");
 }
 
@@ -82,7 +82,7 @@ QCoro::Task<JsonObject> UserSettingsApiService::updateProfile(QString name, QStr
     const QString path = kMe;
     const std::optional<JsonValue> sent = JsonValue(body);
     // Any answer that is not an object counts as an empty one: the name sent then stands.
-    const JsonValue answer = co_await send(_client, HttpMethod::Patch, path, sent);
+    const JsonValue answer = co_await sendSettings(_client, HttpMethod::Patch, path, sent);
     co_return answer.isMap() ? answer.toMap() : JsonObject();
 }
 

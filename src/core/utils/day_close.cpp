@@ -14,7 +14,7 @@ double number(const JsonObject &json, const char *key)
 }
 
 // Any present value written as text; absent or null gives nothing.
-std::optional<QString> text(const JsonObject &json, const char *key)
+std::optional<QString> optionalText(const JsonObject &json, const char *key)
 {
     const JsonValue value = json.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull())
@@ -45,14 +45,14 @@ DifferenceKind differenceKind(double countedMinusExpected)
 DayCloseRecord DayCloseRecord::fromJson(const JsonObject &json)
 {
     DayCloseRecord record;
-    record.id = text(json, "id");
-    record.businessDate = text(json, "businessDate");
+    record.id = optionalText(json, "id");
+    record.businessDate = optionalText(json, "businessDate");
     record.openingFloat = number(json, "openingFloat");
     record.expectedCash = number(json, "expectedCash");
     record.countedCash = number(json, "countedCash");
     record.difference = number(json, "difference");
-    record.notes = text(json, "notes");
-    record.userName = text(json, "userName");
+    record.notes = optionalText(json, "notes");
+    record.userName = optionalText(json, "userName");
     return record;
 }
 

@@ -8,7 +8,8 @@ namespace corvanta {
 
 namespace {
 
-constexpr PdfScript kScriptOrder[] = {PdfScript::bengali, PdfScript::devanagari, PdfScript::arabic};
+constexpr PdfScript kFallbackScriptOrder[] = {PdfScript::bengali, PdfScript::devanagari,
+                                              PdfScript::arabic};
 
 std::optional<QFont> face(const QString &path, QFont::Weight weight)
 {
@@ -45,7 +46,7 @@ QCoro::Task<PdfFallbackFonts> loadPdfFonts(QSet<PdfScript> scripts,
     // lets callers await it like the other steps of making a document.
     QList<QFont> bold;
     QList<QFont> regular;
-    for (const PdfScript script : kScriptOrder) {
+    for (const PdfScript script : kFallbackScriptOrder) {
         if (!scripts.contains(script) || !files.contains(script))
             continue;
         const PdfScriptFontFiles paths = files.value(script);

@@ -10,7 +10,7 @@ namespace corvanta {
 namespace {
 
 QPointer<ToastStack> shownStack;
-int nextSeq = 1;
+int nextToastSeq = 1;
 
 // The main window that holds the context, even when the context sits in a dialog; nothing for a
 // context that is not on screen.
@@ -55,7 +55,7 @@ void AppToast::show(QWidget *context, ToastData toast)
     // toasts with it) does the next toast start a new stack, so toasts never stop showing.
     if (!shownStack)
         shownStack = new ToastStack(overlay);
-    toast.seq = nextSeq++;
+    toast.seq = nextToastSeq++;
     shownStack->add(toast);
 }
 

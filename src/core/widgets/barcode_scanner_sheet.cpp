@@ -18,7 +18,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kPadding = 20;
+constexpr int kSheetPadding = 20;
 constexpr int kReaderIconSize = 56;
 
 } // namespace
@@ -46,7 +46,7 @@ BarcodeScannerSheet::BarcodeScannerSheet(QWidget *context)
         return Translator::trOf(context, QString::fromLatin1(key));
     };
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, 4, kPadding, kPadding);
+    column->setContentsMargins(kSheetPadding, 4, kSheetPadding, kSheetPadding);
     column->setSpacing(12);
     auto *title = new QLabel(text("barcode.scanTitle"));
     title->setObjectName(QStringLiteral("barcodeScannerTitle"));
@@ -64,7 +64,7 @@ BarcodeScannerSheet::BarcodeScannerSheet(QWidget *context)
     connect(cancel, &QPushButton::clicked, this, [this] { _sheet->closeWith({}); });
     column->addWidget(cancel);
     _sheet->setBody(this);
-    setMinimumHeight(int(context->window()->height() * kHeightShare) - kPadding);
+    setMinimumHeight(int(context->window()->height() * kHeightShare) - kSheetPadding);
 }
 
 QWidget *BarcodeScannerSheet::codeReader()

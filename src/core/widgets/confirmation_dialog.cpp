@@ -22,10 +22,10 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kIconSize = 28;
-constexpr int kBadgeSize = 56;
-constexpr int kPadding = 24;
-constexpr int kSpinnerSize = 16;
+constexpr int kDialogIconSize = 28;
+constexpr int kDialogBadgeSize = 56;
+constexpr int kDialogPadding = 24;
+constexpr int kDialogSpinnerSize = 16;
 constexpr qreal kSpinnerStroke = 2;
 
 std::optional<bool> nextAnswer;
@@ -111,12 +111,12 @@ ConfirmationDialog::ConfirmationDialog(QWidget *context, ConfirmationOptions opt
     panel()->setProperty("variant", destructive ? QStringLiteral("destructive") : QString());
 
     const QColor accent(accentOf(_options.variant));
-    auto *icon = new IconView(_options.icon.value_or(defaultIconOf(_options.variant)), kIconSize,
-                              accent, this);
+    auto *icon = new IconView(_options.icon.value_or(defaultIconOf(_options.variant)),
+                              kDialogIconSize, accent, this);
     icon->setObjectName(QStringLiteral("confirmationIcon"));
     QColor tint = accent;
     tint.setAlphaF(0.12f);
-    icon->setBadge({tint, kBadgeSize, kBadgeSize / 2});
+    icon->setBadge({tint, kDialogBadgeSize, kDialogBadgeSize / 2});
 
     _cancel->setProperty("variant", QStringLiteral("outlined"));
     if (destructive)
@@ -131,14 +131,14 @@ ConfirmationDialog::ConfirmationDialog(QWidget *context, ConfirmationOptions opt
     buttons->addWidget(_confirm, 1);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, kDialogPadding);
     layout->setSpacing(0);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addWidget(centredText(QStringLiteral("confirmationTitle"), _options.title, this));
     layout->addSpacing(8);
     layout->addWidget(centredText(QStringLiteral("confirmationMessage"), _options.message, this));
-    layout->addSpacing(kPadding);
+    layout->addSpacing(kDialogPadding);
     layout->addLayout(buttons);
 
     retranslate();
@@ -209,10 +209,10 @@ void ConfirmationDialog::setBusy(bool busy)
     _cancel->setEnabled(!busy);
     _confirm->setEnabled(!busy);
     _confirm->setProperty("busy", busy);
-    _confirm->setIcon(
-        busy ? ProgressRing::toIcon(kSpinnerSize, kSpinnerStroke, QColor(AppColors::onPrimary))
-             : QIcon());
-    _confirm->setIconSize(QSize(kSpinnerSize, kSpinnerSize));
+    _confirm->setIcon(busy ? ProgressRing::toIcon(kDialogSpinnerSize, kSpinnerStroke,
+                                                  QColor(AppColors::onPrimary))
+                           : QIcon());
+    _confirm->setIconSize(QSize(kDialogSpinnerSize, kDialogSpinnerSize));
     restyle(_confirm);
     _confirm->setFullText(_options.confirmText.toUpper());
 }

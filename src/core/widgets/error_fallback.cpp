@@ -12,8 +12,8 @@
 namespace corvanta {
 
 namespace {
-constexpr int kIconSize = 32;
-constexpr int kBadgeSize = 64;
+constexpr int kFallbackIconSize = 32;
+constexpr int kFallbackBadgeSize = 64;
 const QString kFixedMessage = QStringLiteral("Something went wrong");
 } // namespace
 
@@ -25,10 +25,11 @@ ErrorFallback::ErrorFallback(QWidget *parent)
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_StyledBackground);
 
-    auto *icon = new IconView(AppIcons::warningAmber, kIconSize, QColor(AppColors::error), this);
+    auto *icon =
+        new IconView(AppIcons::warningAmber, kFallbackIconSize, QColor(AppColors::error), this);
     QColor tint(AppColors::error);
     tint.setAlphaF(0.1f);
-    icon->setBadge({tint, kBadgeSize, kBadgeSize / 2});
+    icon->setBadge({tint, kFallbackBadgeSize, kFallbackBadgeSize / 2});
 
     _label->setObjectName(QStringLiteral("errorFallbackMessage"));
     _label->setAlignment(Qt::AlignCenter);

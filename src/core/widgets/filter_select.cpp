@@ -14,8 +14,8 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kIconSize = 18;
-constexpr int kPadding = 12;
+constexpr int kSelectIconSize = 18;
+constexpr int kSelectPadding = 12;
 
 } // namespace
 
@@ -63,12 +63,15 @@ FilterSelect::FilterSelect(char16_t icon, QList<FilterOption> options, const QSt
 
 QSize FilterSelect::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(_shown) + 2 * kIconSize + 2 * 8 + 2 * kPadding, 44};
+    return {fontMetrics().horizontalAdvance(_shown) + 2 * kSelectIconSize + 2 * 8 +
+                2 * kSelectPadding,
+            44};
 }
 
 QSize FilterSelect::minimumSizeHint() const
 {
-    return {2 * kIconSize + 3 * kPadding + fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4,
+    return {2 * kSelectIconSize + 3 * kSelectPadding +
+                fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4,
             44};
 }
 
@@ -84,18 +87,18 @@ void FilterSelect::paintEvent(QPaintEvent *)
     option.features &= ~QStyleOptionButton::HasMenu;
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
-    const QPixmap lead =
-        IconView::toIcon(_icon, kIconSize, QColor(AppColors::muted)).pixmap(kIconSize, kIconSize);
+    const QRect area = rect().adjusted(kSelectPadding, 0, -kSelectPadding, 0);
+    const QPixmap lead = IconView::toIcon(_icon, kSelectIconSize, QColor(AppColors::muted))
+                             .pixmap(kSelectIconSize, kSelectIconSize);
     const QPixmap chevron =
-        IconView::toIcon(AppIcons::expandMore, kIconSize, QColor(AppColors::muted))
-            .pixmap(kIconSize, kIconSize);
-    const int top = (height() - kIconSize) / 2;
-    const int leadX = rtl ? area.right() - kIconSize + 1 : area.left();
-    const int chevronX = rtl ? area.left() : area.right() - kIconSize + 1;
+        IconView::toIcon(AppIcons::expandMore, kSelectIconSize, QColor(AppColors::muted))
+            .pixmap(kSelectIconSize, kSelectIconSize);
+    const int top = (height() - kSelectIconSize) / 2;
+    const int leadX = rtl ? area.right() - kSelectIconSize + 1 : area.left();
+    const int chevronX = rtl ? area.left() : area.right() - kSelectIconSize + 1;
     painter.drawPixmap(leadX, top, lead);
     painter.drawPixmap(chevronX, top, chevron);
-    const QRect words = area.adjusted(kIconSize + 8, 0, -(kIconSize + 8), 0);
+    const QRect words = area.adjusted(kSelectIconSize + 8, 0, -(kSelectIconSize + 8), 0);
     painter.setPen(QColor(AppColors::text));
     painter.setFont(font());
     painter.drawText(words, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),

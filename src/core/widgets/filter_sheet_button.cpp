@@ -6,7 +6,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kSize = 44;
+constexpr int kButtonSize = 44;
 constexpr int kDotSize = 8;
 constexpr int kDotInset = 5;
 
@@ -17,7 +17,7 @@ FilterSheetButton::FilterSheetButton(const QIcon &icon, const QColor &dotColour,
     , _dotColour(dotColour)
 {
     setProperty("variant", QStringLiteral("outlined"));
-    setFixedSize(kSize, kSize);
+    setFixedSize(kButtonSize, kButtonSize);
     setCursor(Qt::PointingHandCursor);
 }
 

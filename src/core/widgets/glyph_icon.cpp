@@ -16,7 +16,7 @@ constexpr int kDensity = 2;
 constexpr qreal kDisabledOpacity = 0.4;
 
 template <typename Paint>
-QPixmap paintedPixmap(int pixelSize, qreal opacity, const Paint &paint)
+QPixmap densePixmap(int pixelSize, qreal opacity, const Paint &paint)
 {
     QPixmap pixmap(pixelSize * kDensity, pixelSize * kDensity);
     pixmap.setDevicePixelRatio(kDensity);
@@ -30,11 +30,11 @@ QPixmap paintedPixmap(int pixelSize, qreal opacity, const Paint &paint)
 
 // The icon of a disabled button is the same picture, faint.
 template <typename Paint>
-QIcon paintedIcon(int pixelSize, const Paint &paint)
+QIcon iconWithFaintState(int pixelSize, const Paint &paint)
 {
     QIcon icon;
-    icon.addPixmap(paintedPixmap(pixelSize, 1.0, paint), QIcon::Normal);
-    icon.addPixmap(paintedPixmap(pixelSize, kDisabledOpacity, paint), QIcon::Disabled);
+    icon.addPixmap(densePixmap(pixelSize, 1.0, paint), QIcon::Normal);
+    icon.addPixmap(densePixmap(pixelSize, kDisabledOpacity, paint), QIcon::Disabled);
     return icon;
 }
 
@@ -42,7 +42,7 @@ QIcon paintedIcon(int pixelSize, const Paint &paint)
 
 QIcon glyphIcon(char16_t glyph, QColor colour, int pixelSize)
 {
-    return paintedIcon(pixelSize, [&](QPainter &painter, const QRectF &area) {
+    return iconWithFaintState(pixelSize, [&](QPainter &painter, const QRectF &area) {
         painter.setFont(AppFonts::iconFont(pixelSize));
         painter.setPen(colour);
         painter.drawText(area, Qt::AlignCenter, QString(QChar(glyph)));
@@ -51,7 +51,7 @@ QIcon glyphIcon(char16_t glyph, QColor colour, int pixelSize)
 
 QIcon busyIcon(QColor colour, int pixelSize)
 {
-    return paintedIcon(pixelSize, [&](QPainter &painter, const QRectF &area) {
+    return iconWithFaintState(pixelSize, [&](QPainter &painter, const QRectF &area) {
         ProgressRing ring(pixelSize - 2, 2, colour);
         ring.resize(area.size().toSize());
         ring.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);

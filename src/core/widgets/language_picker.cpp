@@ -18,7 +18,7 @@ namespace corvanta {
 namespace {
 
 constexpr int kTriggerHeight = 36;
-constexpr int kBadgeSide = 32;
+constexpr int kLanguageBadgeSide = 32;
 
 QLabel *passive(QLabel *label)
 {
@@ -45,7 +45,7 @@ QPushButton *menuItem(const LanguageOption &option, bool selected, QWidget *pare
 
     auto *badge = textLabel(QStringLiteral("languageBadge"), option.shortLabel, row);
     badge->setProperty("selected", selected);
-    badge->setFixedSize(kBadgeSide, kBadgeSide);
+    badge->setFixedSize(kLanguageBadgeSide, kLanguageBadgeSide);
     badge->setAlignment(Qt::AlignCenter);
 
     auto *names = new QVBoxLayout;

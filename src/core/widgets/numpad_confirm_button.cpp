@@ -8,7 +8,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kIconSize = 20;
+constexpr int kConfirmIconSize = 20;
 constexpr int kHeight = 52;
 
 } // namespace
@@ -18,8 +18,8 @@ NumpadConfirmButton::NumpadConfirmButton(QWidget *parent)
 {
     setObjectName(QStringLiteral("numpadConfirm"));
     setFocusPolicy(Qt::NoFocus);
-    setIcon(glyphIcon(AppIcons::check, QColor(AppColors::onPrimary), kIconSize));
-    setIconSize(QSize(kIconSize, kIconSize));
+    setIcon(glyphIcon(AppIcons::check, QColor(AppColors::onPrimary), kConfirmIconSize));
+    setIconSize(QSize(kConfirmIconSize, kConfirmIconSize));
     setMinimumHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -10,8 +10,8 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kSize = 36;
-constexpr int kIconSize = 20;
+constexpr int kCloseButtonSize = 36;
+constexpr int kCloseIconSize = 20;
 
 } // namespace
 
@@ -20,9 +20,9 @@ NumpadSheetCloseButton::NumpadSheetCloseButton(const Translator &translator, QWi
 {
     setObjectName(QStringLiteral("numpadSheetClose"));
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(kSize, kSize);
-    setIcon(glyphIcon(AppIcons::close, QColor(AppColors::muted), kIconSize));
-    setIconSize(QSize(kIconSize, kIconSize));
+    setFixedSize(kCloseButtonSize, kCloseButtonSize);
+    setIcon(glyphIcon(AppIcons::close, QColor(AppColors::muted), kCloseIconSize));
+    setIconSize(QSize(kCloseIconSize, kCloseIconSize));
     setAccessibleName(translator.tr(QStringLiteral("common.close")));
     connect(this, &QToolButton::clicked, this, [this] { closeNumpadSheet(this); });
 }

@@ -13,7 +13,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kGap = 10;
+constexpr int kBoxGap = 10;
 
 } // namespace
 
@@ -67,7 +67,7 @@ void OtpCodeInput::clear()
 QSize OtpCodeInput::sizeHint() const
 {
     const int side = 56;
-    return {std::min(kMaximumRowWidth, length() * side + (length() - 1) * kGap), side};
+    return {std::min(kMaximumRowWidth, length() * side + (length() - 1) * kBoxGap), side};
 }
 
 void OtpCodeInput::handleInput(int index, const QString &text)
@@ -143,12 +143,12 @@ void OtpCodeInput::placeBoxes()
     if (n == 0)
         return;
     const int rowWidth = std::min(width(), kMaximumRowWidth);
-    const int side = std::max(1, (rowWidth - (n - 1) * kGap) / n);
-    const int used = n * side + (n - 1) * kGap;
+    const int side = std::max(1, (rowWidth - (n - 1) * kBoxGap) / n);
+    const int used = n * side + (n - 1) * kBoxGap;
     const int left = (width() - used) / 2;
     setFixedHeight(side);
     for (int i = 0; i < n; ++i)
-        _boxes[i]->setGeometry(left + i * (side + kGap), 0, side, side);
+        _boxes[i]->setGeometry(left + i * (side + kBoxGap), 0, side, side);
 }
 
 } // namespace corvanta

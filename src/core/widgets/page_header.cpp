@@ -20,7 +20,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kGap = 12;
+constexpr int kHeaderGap = 12;
 
 void clearLayout(QWidget *widget)
 {
@@ -54,7 +54,7 @@ void PageHeader::buildTitleRow(const Translator &translator)
     _titleRow = new QWidget(this);
     auto *row = new QHBoxLayout(_titleRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kGap);
+    row->setSpacing(kHeaderGap);
     if (_options.backTo) {
         _back = new QToolButton;
         _back->setObjectName(QStringLiteral("pageBack"));
@@ -138,7 +138,7 @@ void PageHeader::arrange(int windowWidth)
             outer->addWidget(_actionsArea, 0, Qt::AlignLeading);
     }
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(kGap);
+    outer->setSpacing(kHeaderGap);
 }
 
 std::function<void()> PageHeader::backAction()

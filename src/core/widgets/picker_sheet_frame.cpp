@@ -15,7 +15,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kBadgeSide = 44;
+constexpr int kFrameBadgeSide = 44;
 
 QLabel *passiveLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
@@ -44,13 +44,13 @@ PickerRow::PickerRow(Badge badge, const QString &firstLine, const QString &secon
         QColor tint(selected ? AppColors::primary : AppColors::secondary);
         if (selected)
             tint.setAlphaF(0.12f);
-        icon->setBadge({tint, kBadgeSide, kBadgeSide / 2});
+        icon->setBadge({tint, kFrameBadgeSide, kFrameBadgeSide / 2});
         badgeView = icon;
     } else {
         auto *flag = passiveLabel(QStringLiteral("pickerRowBadge"), badge.text, this);
         flag->setProperty("selected", selected);
         flag->setAlignment(Qt::AlignCenter);
-        flag->setFixedSize(kBadgeSide, kBadgeSide);
+        flag->setFixedSize(kFrameBadgeSide, kFrameBadgeSide);
         badgeView = flag;
     }
     badgeView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -74,7 +74,7 @@ PickerRow::PickerRow(Badge badge, const QString &firstLine, const QString &secon
         check->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(check);
     }
-    setMinimumHeight(kBadgeSide + 16);
+    setMinimumHeight(kFrameBadgeSide + 16);
 }
 
 PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &title,

@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/stat_tone.h"
 
 #include <QFrame>
@@ -53,11 +54,9 @@ bool isOfflineFailure(const QueryErrorState::Options &options)
     }
 }
 
-QLabel *plainLabel(const QString &text, const QString &objectName)
+QLabel *wrappedLabel(const QString &text, const QString &objectName)
 {
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, objectName);
     label->setWordWrap(true);
     return label;
 }
@@ -107,7 +106,7 @@ void QueryErrorState::buildBlock(const Translator &translator, bool card)
     column->setContentsMargins(card ? 32 : 8, card ? 32 : 8, card ? 32 : 8, card ? 32 : 8);
     column->setSpacing(card ? 16 : 8);
     column->addWidget(card ? alertIcon(32, 64) : alertIcon(24, 24), 0, Qt::AlignHCenter);
-    QLabel *text = plainLabel(_text, QStringLiteral("queryErrorText"));
+    QLabel *text = wrappedLabel(_text, QStringLiteral("queryErrorText"));
     text->setAlignment(Qt::AlignCenter);
     text->setProperty("muted", !card);
     column->addWidget(text);
@@ -155,14 +154,14 @@ void QueryErrorState::buildBanner(const Translator &translator)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     if (_offline) {
-        QLabel *title = plainLabel(translator.tr(QStringLiteral("connection.offlineTitle")),
-                                   QStringLiteral("queryErrorTitle"));
+        QLabel *title = wrappedLabel(translator.tr(QStringLiteral("connection.offlineTitle")),
+                                     QStringLiteral("queryErrorTitle"));
         texts->addWidget(title);
-        texts->addWidget(plainLabel(translator.tr(QStringLiteral("connection.offlineWait")),
-                                    QStringLiteral("queryErrorDetail")));
+        texts->addWidget(wrappedLabel(translator.tr(QStringLiteral("connection.offlineWait")),
+                                      QStringLiteral("queryErrorDetail")));
         _text = title->text();
     } else {
-        texts->addWidget(plainLabel(_text, QStringLiteral("queryErrorText")));
+        texts->addWidget(wrappedLabel(_text, QStringLiteral("queryErrorText")));
     }
     row->addLayout(texts, 1);
 

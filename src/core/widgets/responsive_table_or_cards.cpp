@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kRowHeight = 64; // 20 above and below a line of text
 constexpr int kCardGap = 8;
-constexpr qreal kCardRadius = 16;
+constexpr qreal kListCardRadius = 16;
 
 void makeQuiet(QAbstractItemView *view)
 {
@@ -71,7 +71,7 @@ ResponsiveTableOrCards::ResponsiveTableOrCards(QAbstractItemModel *model, Option
     _stack->addWidget(_table);
     _stack->addWidget(_cards);
     _tableFrame = new ActiveRowFrame(_table, 0);
-    _cardFrame = new ActiveRowFrame(_cards, kCardRadius);
+    _cardFrame = new ActiveRowFrame(_cards, kListCardRadius);
     for (QAbstractItemView *view :
          {static_cast<QAbstractItemView *>(_table), static_cast<QAbstractItemView *>(_cards)})
         view->installEventFilter(this);

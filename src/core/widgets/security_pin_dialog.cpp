@@ -28,7 +28,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kSpinnerSize = 18;
+constexpr int kPinSpinnerSize = 18;
 constexpr int kPanelWidth = 400;
 
 QLabel *centredLabel(const QString &objectName, QWidget *parent)
@@ -243,9 +243,9 @@ void SecurityPinDialog::setBusy(bool busy)
     _busy = busy;
     setDismissible(!busy);
     _cancel->setEnabled(!busy);
-    _submit->setIcon(busy ? ProgressRing::toIcon(kSpinnerSize, 2, QColor(AppColors::onPrimary))
+    _submit->setIcon(busy ? ProgressRing::toIcon(kPinSpinnerSize, 2, QColor(AppColors::onPrimary))
                           : QIcon());
-    _submit->setIconSize(QSize(kSpinnerSize, kSpinnerSize));
+    _submit->setIconSize(QSize(kPinSpinnerSize, kPinSpinnerSize));
     setStyleState(_submit, "busy", busy);
     retranslate();
     refreshButtons();

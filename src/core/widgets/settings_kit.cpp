@@ -22,7 +22,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kSpinnerSize = 16;
+constexpr int kSettingsSpinnerSize = 16;
 
 QLabel *mutedLabel(const QString &objectName)
 {
@@ -142,7 +142,7 @@ SettingsSaveButton::SettingsSaveButton(const Translator &translator, QWidget *pa
 {
     setObjectName(QStringLiteral("settingsSave"));
     setAutoDefault(false);
-    setIconSize(QSize(kSpinnerSize, kSpinnerSize));
+    setIconSize(QSize(kSettingsSpinnerSize, kSettingsSpinnerSize));
     setState(false, false);
 }
 
@@ -151,7 +151,8 @@ void SettingsSaveButton::setState(bool enabled, bool busy)
     _busy = busy;
     setEnabled(enabled && !busy);
     setText(busy ? QString() : _label);
-    setIcon(busy ? ProgressRing::toIcon(kSpinnerSize, 2, QColor(AppColors::onPrimary)) : QIcon());
+    setIcon(busy ? ProgressRing::toIcon(kSettingsSpinnerSize, 2, QColor(AppColors::onPrimary))
+                 : QIcon());
     setStyleState(this, "busy", busy);
 }
 

@@ -7,7 +7,7 @@
 namespace corvanta {
 
 namespace {
-constexpr qreal kCardRadius = 16;
+constexpr qreal kStatCardRadius = 16;
 } // namespace
 
 bool isCompactWidth(int windowWidth)
@@ -21,7 +21,8 @@ void paintCardSurface(QPainter &painter, const QRect &area, QColor fill, QColor 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), kStatCardRadius,
+                            kStatCardRadius);
     painter.restore();
 }
 

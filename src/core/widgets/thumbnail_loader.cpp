@@ -1,6 +1,7 @@
 #include "core/widgets/thumbnail_loader.h"
 
 #include "core/observability/error_reporter.h"
+#include "core/platform/delete_later.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -16,11 +17,6 @@
 namespace corvanta {
 
 namespace {
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 
 bool isWebAddress(const QUrl &url)
 {

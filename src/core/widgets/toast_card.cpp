@@ -13,8 +13,8 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kIconSize = 20;
-constexpr int kPadding = 14;
+constexpr int kToastIconSize = 20;
+constexpr int kToastPadding = 14;
 constexpr int kSpacing = 10;
 
 struct Kind
@@ -36,7 +36,7 @@ Kind kindOf(ToastType type)
     return {"info", AppIcons::info};
 }
 
-QLabel *textLabel(const QString &objectName, const QString &text, QWidget *parent)
+QLabel *messageLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
@@ -57,14 +57,15 @@ ToastCard::ToastCard(const ToastData &toast, QWidget *parent)
     setProperty("kind", QString::fromLatin1(kind.name));
     setProperty("seq", toast.seq);
 
-    auto *icon = new IconView(kind.glyph, kIconSize, this);
+    auto *icon = new IconView(kind.glyph, kToastIconSize, this);
     icon->setObjectName(QStringLiteral("toastIcon"));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(QStringLiteral("toastMessage"), toast.message, this));
+    texts->addWidget(messageLabel(QStringLiteral("toastMessage"), toast.message, this));
     if (toast.description)
-        texts->addWidget(textLabel(QStringLiteral("toastDescription"), *toast.description, this));
+        texts->addWidget(
+            messageLabel(QStringLiteral("toastDescription"), *toast.description, this));
 
     _closeButton->setObjectName(QStringLiteral("toastClose"));
     _closeButton->setText(QString(QChar(AppIcons::close)));
@@ -72,7 +73,7 @@ ToastCard::ToastCard(const ToastData &toast, QWidget *parent)
     connect(_closeButton, &QToolButton::clicked, this, &ToastCard::close);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setContentsMargins(kToastPadding, kToastPadding, kToastPadding, kToastPadding);
     row->setSpacing(kSpacing);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);

@@ -11,7 +11,7 @@ namespace {
 
 using fake::FakeResponse;
 
-bool waitFor(const std::function<bool()> &condition)
+bool eventually(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, 5000);
 }
@@ -32,11 +32,11 @@ protected:
     int connections() const { return hits("GET", "/products/events"); }
     bool streamsOpen(int count)
     {
-        return waitFor([&] { return backend.openEventStreams() == count; });
+        return eventually([&] { return backend.openEventStreams() == count; });
     }
     bool refreshes(int count)
     {
-        return waitFor([&] { return hits("GET", "/products/sync") == count; });
+        return eventually([&] { return hits("GET", "/products/sync") == count; });
     }
 
     bool signedIn = true;
@@ -60,7 +60,7 @@ TEST_F(CatalogLiveTest, SignedInItListensAndCatchesUpAtOnce)
     EXPECT_EQ(hits("GET", "/products"), 1);
 
     backend.sendEvent("{}");
-    ASSERT_TRUE(waitFor([&] { return rings == 2; }));
+    ASSERT_TRUE(eventually([&] { return rings == 2; }));
     ASSERT_TRUE(refreshes(2));
     // The cached product answers are stale now.
     await(client.get("/products"));
@@ -81,7 +81,7 @@ TEST_F(CatalogLiveTest, OnlyAStoreSwitchOpensANewConnection)
     storeGeneration = 2;
     preferences.setString("active_store_id", "s2");
     EXPECT_EQ(rings, 2);
-    ASSERT_TRUE(waitFor([&] { return connections() == 2; }));
+    ASSERT_TRUE(eventually([&] { return connections() == 2; }));
     ASSERT_TRUE(streamsOpen(1));
     EXPECT_EQ(backend.requestsTo("GET", "/products/events").last().header("x-store-id"),
               QByteArray("s2"));
@@ -123,7 +123,7 @@ TEST_F(CatalogLiveTest, WhileClaimedRingsLeaveTheRefreshToTheClaimer)
     const auto release = live.claim();
     EXPECT_EQ(live.claims(), 1);
     backend.sendEvent("{}");
-    ASSERT_TRUE(waitFor([&] { return rings == 2; }));
+    ASSERT_TRUE(eventually([&] { return rings == 2; }));
     QTest::qWait(200);
     EXPECT_EQ(hits("GET", "/products/sync"), 1);
 
@@ -146,7 +146,7 @@ TEST_F(CatalogLiveTest, ABurstOfEventsGivesOneMorePass)
     for (int i = 0; i < 30; ++i)
         burst += "data: {}\n";
     backend.sendRaw(burst);
-    ASSERT_TRUE(waitFor([&] { return rings == 31; }));
+    ASSERT_TRUE(eventually([&] { return rings == 31; }));
     ASSERT_TRUE(refreshes(2));
     QTest::qWait(300);
     EXPECT_EQ(hits("GET", "/products/sync"), 2);

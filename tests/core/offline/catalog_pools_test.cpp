@@ -7,16 +7,16 @@ using namespace corvanta::test;
 
 namespace {
 
-const QString kStore = QStringLiteral("s1");
+const QString kPoolsStore = QStringLiteral("s1");
 
 class CatalogPoolsTest : public ::testing::Test
 {
 protected:
-    QFuture<void> save(const QList<JsonObject> &products, const QString &storeId = kStore)
+    QFuture<void> save(const QList<JsonObject> &products, const QString &storeId = kPoolsStore)
     {
         return file.db.saveProductCache(storeId, products, std::nullopt, std::nullopt);
     }
-    QStringList poolIds(const QString &storeId = kStore)
+    QStringList poolIds(const QString &storeId = kPoolsStore)
     {
         return idsOf(await(pools.pool(storeId))->search(QString(), 1000));
     }
@@ -28,8 +28,8 @@ protected:
 TEST_F(CatalogPoolsTest, KeepsThePoolUntilTheCacheIsWritten)
 {
     await(save({productJson("p1", "Rice")}));
-    const CatalogPoolPtr first = await(pools.pool(kStore));
-    EXPECT_EQ(await(pools.pool(kStore)), first);
+    const CatalogPoolPtr first = await(pools.pool(kPoolsStore));
+    EXPECT_EQ(await(pools.pool(kPoolsStore)), first);
     EXPECT_EQ(pools.loadsStarted(), 1);
 
     await(save({productJson("p1", "Rice"), productJson("p2", "Tea")}));
@@ -44,11 +44,11 @@ TEST_F(CatalogPoolsTest, KeepsThePoolUntilTheCacheIsWritten)
 TEST_F(CatalogPoolsTest, AnAnswerNeverPredatesItsQuestion)
 {
     await(save({productJson("p1", "Rice")}));
-    await(pools.pool(kStore));
+    await(pools.pool(kPoolsStore));
 
-    auto before = pools.pool(kStore);
+    auto before = pools.pool(kPoolsStore);
     const QFuture<void> write = save({productJson("p2", "Tea")});
-    auto after = pools.pool(kStore);
+    auto after = pools.pool(kPoolsStore);
     EXPECT_EQ(idsOf(await(std::move(before))->search(QString())), QStringList({"p1"}));
     EXPECT_EQ(idsOf(await(std::move(after))->search(QString())), QStringList({"p2"}));
     EXPECT_TRUE(write.isFinished());
@@ -60,9 +60,9 @@ TEST_F(CatalogPoolsTest, AQuestionWaitingForAWriteEndsWhenThePoolsGo)
 {
     auto owned = std::make_unique<CatalogPools>(file.db);
     await(save({productJson("p1", "Rice")}));
-    await(owned->pool(kStore));
+    await(owned->pool(kPoolsStore));
     const QFuture<void> write = save({productJson("p2", "Tea")});
-    auto waiting = owned->pool(kStore);
+    auto waiting = owned->pool(kPoolsStore);
     owned.reset();
     EXPECT_TRUE(await(std::move(waiting))->isEmpty());
     await(write);
@@ -71,7 +71,7 @@ TEST_F(CatalogPoolsTest, AQuestionWaitingForAWriteEndsWhenThePoolsGo)
 TEST_F(CatalogPoolsTest, ABurstOfWritesRebuildsAFewTimes)
 {
     await(save({productJson("p0", "Start")}));
-    await(pools.pool(kStore));
+    await(pools.pool(kPoolsStore));
     QFuture<void> last;
     for (int i = 1; i <= 20; ++i)
         last = save({productJson(QByteArray("p" + QByteArray::number(i)).constData(), "Item")});
@@ -86,7 +86,7 @@ TEST_F(CatalogPoolsTest, OnlyTheStoreInUseIsRebuiltAfterAWrite)
     await(save({productJson("p1", "Rice")}));
     await(save({productJson("x1", "Salt")}, QStringLiteral("s2")));
     await(pools.pool(QStringLiteral("s2")));
-    await(pools.pool(kStore));
+    await(pools.pool(kPoolsStore));
     const int loads = pools.loadsStarted();
 
     await(save({productJson("p2", "Tea")}));

@@ -10,42 +10,42 @@
 namespace corvanta {
 namespace {
 
-using Fixture = test::PrintServiceFixture;
+using FlowFixture = test::PrintServiceFixture;
 
 TEST(ReceiptPrintFlow, RoutesToTheDefaultPrinterOrTheSystemDialog)
 {
     struct Case
     {
         const char *name;
-        std::function<void(Fixture &)> arrange;
+        std::function<void(FlowFixture &)> arrange;
         ReceiptPrintRoute route;
         QString failure; // the failure's text form for directFailed
         int dialogJobs;  // jobs through the print dialog
         int spooledJobs; // jobs straight to a system printer
         int sentJobs;    // byte streams to a raw printer
     };
-    const auto useDefault = [](Fixture &f, const PrinterProfile &printer) {
+    const auto useDefault = [](FlowFixture &f, const PrinterProfile &printer) {
         f.printerPrefs.saveProfile(printer);
         f.printerPrefs.setDefaultPrinter(PrinterRole::receipt, printer.id);
     };
     const Case cases[] = {
         {"no default receipt printer",
-         [](Fixture &) {},
+         [](FlowFixture &) {},
          ReceiptPrintRoute::systemDialog,
          {},
          1,
          0,
          0},
         {"the default names a deleted printer",
-         [](Fixture &f) { f.printerPrefs.setDefaultPrinter(PrinterRole::receipt, u"gone"_qs); },
+         [](FlowFixture &f) { f.printerPrefs.setDefaultPrinter(PrinterRole::receipt, u"gone"_qs); },
          ReceiptPrintRoute::systemDialog,
          {},
          1,
          0,
          0},
         {"a network printer",
-         [&](Fixture &f) {
-             useDefault(f, Fixture::profile(PrinterTransportType::network, u"prn-01"_qs));
+         [&](FlowFixture &f) {
+             useDefault(f, FlowFixture::profile(PrinterTransportType::network, u"prn-01"_qs));
          },
          ReceiptPrintRoute::direct,
          {},
@@ -53,8 +53,8 @@ TEST(ReceiptPrintFlow, RoutesToTheDefaultPrinterOrTheSystemDialog)
          0,
          1},
         {"a system printer prints without a dialog",
-         [&](Fixture &f) {
-             useDefault(f, Fixture::profile(PrinterTransportType::system, u"ipp://front"_qs));
+         [&](FlowFixture &f) {
+             useDefault(f, FlowFixture::profile(PrinterTransportType::system, u"ipp://front"_qs));
          },
          ReceiptPrintRoute::direct,
          {},
@@ -62,27 +62,27 @@ TEST(ReceiptPrintFlow, RoutesToTheDefaultPrinterOrTheSystemDialog)
          1,
          0},
         {"a network address with letters for its port",
-         [&](Fixture &f) {
-             useDefault(f, Fixture::profile(PrinterTransportType::network, u"prn-01:91x"_qs));
+         [&](FlowFixture &f) {
+             useDefault(f, FlowFixture::profile(PrinterTransportType::network, u"prn-01:91x"_qs));
          },
          ReceiptPrintRoute::directFailed,
          u"PrintFailure(invalidProfile: bad address prn-01:91x)"_qs, 0, 0, 0},
         {"a printer that does not answer",
-         [&](Fixture &f) {
-             useDefault(f, Fixture::profile(PrinterTransportType::network, u"prn-01"_qs));
+         [&](FlowFixture &f) {
+             useDefault(f, FlowFixture::profile(PrinterTransportType::network, u"prn-01"_qs));
              f.transportFailure = std::make_exception_ptr(
                  PrintFailure(PrintFailureCode::connectFailed, u"timeout"_qs));
          },
          ReceiptPrintRoute::directFailed, u"PrintFailure(connectFailed: timeout)"_qs, 0, 0, 0},
         {"an error that is no printing failure",
-         [&](Fixture &f) {
-             useDefault(f, Fixture::profile(PrinterTransportType::network, u"prn-01"_qs));
+         [&](FlowFixture &f) {
+             useDefault(f, FlowFixture::profile(PrinterTransportType::network, u"prn-01"_qs));
              f.transportFailure = std::make_exception_ptr(std::runtime_error("broken"));
          },
          ReceiptPrintRoute::directFailed, u"PrintFailure(unknown)"_qs, 0, 0, 0},
         {"a system printer whose spooler refuses",
-         [&](Fixture &f) {
-             useDefault(f, Fixture::profile(PrinterTransportType::system, u"ipp://front"_qs));
+         [&](FlowFixture &f) {
+             useDefault(f, FlowFixture::profile(PrinterTransportType::system, u"ipp://front"_qs));
              f.systemPrinting.spoolerTakesJobs = false;
          },
          ReceiptPrintRoute::directFailed, u"PrintFailure(writeFailed: spooler refused)"_qs, 0, 1,
@@ -90,7 +90,7 @@ TEST(ReceiptPrintFlow, RoutesToTheDefaultPrinterOrTheSystemDialog)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        FlowFixture f;
         c.arrange(f);
         const ReceiptPrintResult result =
             test::await(printReceiptSmart(f.context, test::sampleReceipt(), u"en"_qs, true));
@@ -111,8 +111,8 @@ TEST(ReceiptPrintFlow, RoutesToTheDefaultPrinterOrTheSystemDialog)
 
 TEST(ReceiptPrintFlow, ACashSaleOpensTheDrawerOfTheDefaultPrinter)
 {
-    Fixture f;
-    PrinterProfile printer = Fixture::profile(PrinterTransportType::network, u"prn-01"_qs);
+    FlowFixture f;
+    PrinterProfile printer = FlowFixture::profile(PrinterTransportType::network, u"prn-01"_qs);
     printer.drawerKick = true;
     f.printerPrefs.saveProfile(printer);
     const QByteArray pulse("\x1b\x70\x00\x19\xfa", 5);
@@ -125,17 +125,17 @@ TEST(ReceiptPrintFlow, ACashSaleOpensTheDrawerOfTheDefaultPrinter)
 
 TEST(ReceiptPrintFlow, WithoutSystemPrintingTheDialogFailsToTheCaller)
 {
-    Fixture f;
+    FlowFixture f;
     f.context.systemPrinting = nullptr;
     const std::optional<PrintFailure> failure =
-        Fixture::failureOf(printReceiptSmart(f.context, test::sampleReceipt(), u"en"_qs));
+        FlowFixture::failureOf(printReceiptSmart(f.context, test::sampleReceipt(), u"en"_qs));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), PrintFailureCode::unavailable);
 }
 
 TEST(ReceiptPrintFlow, DialogJobIsNamedReceiptWithoutAReceiptNumber)
 {
-    Fixture f;
+    FlowFixture f;
     ReceiptData data = test::sampleReceipt();
     data.receiptNumber.clear();
     test::await(printReceiptSmart(f.context, data, u"en"_qs));

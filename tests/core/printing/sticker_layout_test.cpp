@@ -23,13 +23,13 @@ StickerContent sticker(const QString &barcode, const QString &shop = QStringLite
     return {QStringLiteral("Mustard oil"), barcode, QStringLiteral("৳250"), shop};
 }
 
-struct Scan
+struct StickerScan
 {
     ZXing::BarcodeFormat format = ZXing::BarcodeFormat::None;
     std::string text;
 };
 
-Scan scan(const QImage &picture)
+StickerScan scanSticker(const QImage &picture)
 {
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::Result result =
@@ -85,7 +85,7 @@ TEST(StickerLayout, DrawsTheCodeAsEan13WhenItCanElseAsCode128)
         SCOPED_TRACE(c.name);
         const QImage picture = renderStickerPicture(sticker(c.barcode), kFamilies);
         EXPECT_EQ(picture.size(), QSize(600, 300));
-        const Scan read = scan(picture);
+        const StickerScan read = scanSticker(picture);
         EXPECT_EQ(read.format, c.format);
         EXPECT_EQ(read.text, c.read);
     }
@@ -108,7 +108,7 @@ TEST(StickerLayout, CutsLongNamesAndLeavesAnEmptyShopLineOut)
     const QImage without = renderStickerPicture(
         sticker(QStringLiteral("2000000000015"), QStringLiteral("  ")), kFamilies);
     EXPECT_LT(inkRowsOf(without), inkRowsOf(withShop));
-    EXPECT_EQ(scan(without).text, "2000000000015");
+    EXPECT_EQ(scanSticker(without).text, "2000000000015");
 }
 
 TEST(StickerLayout, PageIsTheStickerOnLabelsAndACentredStickerOnCutSheets)

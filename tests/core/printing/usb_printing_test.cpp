@@ -12,7 +12,7 @@ using namespace corvanta::test;
 
 namespace {
 
-QVariantMap device(const QVariant &name, const QVariant &label, bool printerClass)
+QVariantMap usbDevice(const QVariant &name, const QVariant &label, bool printerClass)
 {
     QVariantMap map{{"label", label},
                     {"vendorId", 0x0416},
@@ -25,7 +25,7 @@ QVariantMap device(const QVariant &name, const QVariant &label, bool printerClas
 
 // The failure a call ends in, or nothing when it succeeds.
 template <typename T>
-std::optional<PrintFailure> failureOf(QCoro::Task<T> task)
+std::optional<PrintFailure> usbFailureOf(QCoro::Task<T> task)
 {
     try {
         await(std::move(task));
@@ -44,12 +44,12 @@ TEST(UsbPrintingTest, ListsReadableDevicesPrintersFirst)
                         {"productId", 2.0},
                         {"isPrinterClass", "true"}};
     channel.answer = QVariantList{
-        device("/dev/bus/usb/001/004", "Keyboard", false),
-        device(QVariant(), "Nameless", true),
-        device(7, "Numbered", true),
-        device("/dev/bus/usb/001/007", "", true),
+        usbDevice("/dev/bus/usb/001/004", "Keyboard", false),
+        usbDevice(QVariant(), "Nameless", true),
+        usbDevice(7, "Numbered", true),
+        usbDevice("/dev/bus/usb/001/007", "", true),
         untyped,
-        device("/dev/bus/usb/001/008", "POS-80", true),
+        usbDevice("/dev/bus/usb/001/008", "POS-80", true),
     };
 
     const QList<UsbPrinterDevice> devices = await(UsbPrinting(&channel).listDevices());
@@ -103,7 +103,7 @@ TEST(UsbPrintingTest, NativeFailuresBecomePrintFailures)
         channel.answer = UsbChannelError(c.code, c.message);
         const UsbPrinting usb(&channel);
         for (const auto &failure :
-             {failureOf(usb.listDevices()), failureOf(usb.write("/dev/usb/lp0", "job"))}) {
+             {usbFailureOf(usb.listDevices()), usbFailureOf(usb.write("/dev/usb/lp0", "job"))}) {
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->code(), c.expected);
             EXPECT_EQ(failure->message(), c.expectedMessage);
@@ -114,8 +114,8 @@ TEST(UsbPrintingTest, NativeFailuresBecomePrintFailures)
 TEST(UsbPrintingTest, WithoutANativeSideUsbIsUnavailable)
 {
     const UsbPrinting usb(nullptr);
-    const auto listing = failureOf(usb.listDevices());
-    const auto sending = failureOf(UsbPrinterTransport("/dev/usb/lp0", usb).send("job"));
+    const auto listing = usbFailureOf(usb.listDevices());
+    const auto sending = usbFailureOf(UsbPrinterTransport("/dev/usb/lp0", usb).send("job"));
     for (const auto &failure : {listing, sending}) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->toString(), QString("PrintFailure(unavailable: no channel)"));

@@ -9,7 +9,7 @@ using namespace corvanta;
 
 namespace {
 
-QStringList idsOf(const QList<ShopTimeZone> &zones)
+QStringList zoneIds(const QList<ShopTimeZone> &zones)
 {
     QStringList ids;
     for (const ShopTimeZone &zone : zones)
@@ -50,7 +50,7 @@ TEST(TimeZones, EveryMarketZoneIsInTheTableWithTheSameOffset)
     for (const Market &market : marketTable()) {
         SCOPED_TRACE(market.code.toStdString());
         const QList<ShopTimeZone> zones = shopTimeZonesForCountry(market.code);
-        EXPECT_TRUE(idsOf(zones).contains(market.timeZone));
+        EXPECT_TRUE(zoneIds(zones).contains(market.timeZone));
         EXPECT_EQ(timeZoneOffset(market.timeZone), std::chrono::minutes(market.utcOffsetMinutes));
     }
 }
@@ -87,13 +87,13 @@ TEST(TimeZones, ShopZoneIsTheOrganisationsOrElseTheCountrys)
 
 TEST(TimeZones, ZonesOfACountryInTableOrder)
 {
-    EXPECT_EQ(idsOf(shopTimeZonesForCountry(QString("CA"))),
+    EXPECT_EQ(zoneIds(shopTimeZonesForCountry(QString("CA"))),
               QStringList({"America/St_Johns", "America/Halifax", "America/Toronto",
                            "America/Winnipeg", "America/Edmonton", "America/Vancouver"}));
-    EXPECT_EQ(idsOf(shopTimeZonesForCountry(QString("portugal"))),
+    EXPECT_EQ(zoneIds(shopTimeZonesForCountry(QString("portugal"))),
               QStringList({"Europe/Lisbon", "Atlantic/Azores"}));
     EXPECT_EQ(shopTimeZonesForCountry(QString("US")).size(), 7);
-    EXPECT_EQ(idsOf(shopTimeZonesForCountry(QString("Atlantis"))), QStringList({"Asia/Dhaka"}));
+    EXPECT_EQ(zoneIds(shopTimeZonesForCountry(QString("Atlantis"))), QStringList({"Asia/Dhaka"}));
 }
 
 TEST(TimeZones, FormatUtcOffset)

@@ -20,8 +20,8 @@ namespace {
 
 using fake::FakeResponse;
 
-QByteArray purchase(const char *id, const char *vendor, double total, double paid,
-                    const char *status)
+QByteArray purchaseJson(const char *id, const char *vendor, double total, double paid,
+                        const char *status)
 {
     return QStringLiteral(R"({"id":"%1","storeId":"s1","userId":"u1","vendorName":"%2",)"
                           R"("invoiceNumber":"INV-%1","purchaseDate":"2024-12-30",)"
@@ -44,10 +44,10 @@ protected:
         backend.on("GET", "/stock-purchases", [](const fake::RecordedRequest &request) {
             const bool second = request.query.queryItemValue(QStringLiteral("page")) == u"2";
             const QList<QByteArray> rows =
-                second ? QList<QByteArray>{purchase("p3", "Karim Traders", 300, 0, "UNPAID")}
-                       : QList<QByteArray>{purchase("p1", "Fresh Farm", 1000, 400, "PARTIAL"),
-                                           purchase("p2", "Daily Foods", 250.5, 0, "UNPAID"),
-                                           purchase("p4", "Rahim Store", 800, 800, "PAID")};
+                second ? QList<QByteArray>{purchaseJson("p3", "Karim Traders", 300, 0, "UNPAID")}
+                       : QList<QByteArray>{purchaseJson("p1", "Fresh Farm", 1000, 400, "PARTIAL"),
+                                           purchaseJson("p2", "Daily Foods", 250.5, 0, "UNPAID"),
+                                           purchaseJson("p4", "Rahim Store", 800, 800, "PAID")};
             return FakeResponse::json("{\"data\":[" + rows.join(',') +
                                       "],\"total\":4,\"page\":1,\"limit\":20,\"totalPages\":2}");
         });

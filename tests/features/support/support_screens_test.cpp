@@ -42,7 +42,7 @@ QDateTime testNow()
         QTimeZone::utc());
 }
 
-QJsonObject bodyOf(const RecordedRequest &request)
+QJsonObject requestBody(const RecordedRequest &request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
@@ -179,7 +179,7 @@ TEST_F(SupportScreensTest, OpensATicketWithAPhotoRepliesAndShowsTheThread)
     ASSERT_TRUE(QTest::qWaitFor([this] { return location().startsWith(u"/support/tkt-"); }, 5000));
     const auto created = backend.requestsTo("POST", "/support");
     ASSERT_EQ(created.size(), 1);
-    const QJsonObject sent = bodyOf(created.first());
+    const QJsonObject sent = requestBody(created.first());
     EXPECT_EQ(sent["topicId"].toString(), QStringLiteral("bug.printer"));
     EXPECT_EQ(sent["subject"].toString(), QStringLiteral("The printer does not print"));
     EXPECT_EQ(sent["body"].toString(), QStringLiteral("The printer prints blank receipts."));
@@ -278,7 +278,7 @@ TEST_F(SupportScreensTest, PhotosNeverSentAreDiscardedAndAFailedTicketDropsItsPh
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !backend.requestsTo("POST", "/support/attachments/discard").isEmpty(); },
         3000));
-    EXPECT_EQ(bodyOf(backend.requestsTo("POST", "/support/attachments/discard").first())["ids"]
+    EXPECT_EQ(requestBody(backend.requestsTo("POST", "/support/attachments/discard").first())["ids"]
                   .toArray()
                   .size(),
               2);
@@ -300,9 +300,9 @@ TEST_F(SupportScreensTest, PhotosNeverSentAreDiscardedAndAFailedTicketDropsItsPh
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !backend.requestsTo("POST", "/support/attachments/discard").isEmpty(); },
         3000));
-    EXPECT_EQ(
-        bodyOf(backend.requestsTo("POST", "/support/attachments/discard").first())["ids"].toArray(),
-        QJsonArray({unsent}));
+    EXPECT_EQ(requestBody(backend.requestsTo("POST", "/support/attachments/discard").first())["ids"]
+                  .toArray(),
+              QJsonArray({unsent}));
     EXPECT_TRUE(backend.requestsTo("POST", "/support").isEmpty());
     backend.clearRequests();
 
@@ -384,9 +384,9 @@ TEST_F(SupportScreensTest, TheReplyCountsDownNearItsLimitAndThePickerKeepsToThre
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !backend.requestsTo("POST", "/support/attachments/discard").isEmpty(); },
         3000));
-    EXPECT_EQ(
-        bodyOf(backend.requestsTo("POST", "/support/attachments/discard").first())["ids"].toArray(),
-        QJsonArray({removed}));
+    EXPECT_EQ(requestBody(backend.requestsTo("POST", "/support/attachments/discard").first())["ids"]
+                  .toArray(),
+              QJsonArray({removed}));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace corvanta {
 namespace {
 
 // Light slate at 35 %.
-constexpr int kScrimAlpha = 89;
+constexpr int kLookupScrimAlpha = 89;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void BarcodeLookupOverlay::showCode(const std::optional<QString> &code)
 
 void BarcodeLookupOverlay::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), withAlpha(QColor(AppColors::outline), kScrimAlpha));
+    QPainter(this).fillRect(rect(), withAlpha(QColor(AppColors::outline), kLookupScrimAlpha));
 }
 
 } // namespace corvanta

@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/scanner/camera_error_panel.h"
 #include "core/widgets/scanner/camera_preview.h"
 #include "core/widgets/scanner/torch_button.h"
@@ -34,14 +35,6 @@ std::unique_ptr<CameraFrameSource> openCamera(AppContext &app)
     if (!app.camera)
         return std::make_unique<UnavailableCamera>(CameraError::unsupported);
     return app.camera->openCamera(CameraScanning::Request{});
-}
-
-QLabel *plainLabel(const QString &text, const char *name)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
@@ -101,8 +94,8 @@ QWidget *BarcodeScannerOverlay::buildCard()
     QWidget *strip = buildCameraArea();
     strip->setFixedHeight(kStripHeight);
     column->addWidget(strip);
-    QLabel *footer =
-        plainLabel(_app.translator->tr(QStringLiteral("scan.footer")).toUpper(), "scannerFooter");
+    QLabel *footer = plainLabel(_app.translator->tr(QStringLiteral("scan.footer")).toUpper(),
+                                QStringLiteral("scannerFooter"));
     footer->setAlignment(Qt::AlignCenter);
     footer->setWordWrap(true);
     column->addWidget(footer);
@@ -121,13 +114,13 @@ QWidget *BarcodeScannerOverlay::buildCardHeader()
     row->addWidget(icon);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(
-        plainLabel(translator.tr(QStringLiteral("scan.title")).toUpper(), "scannerTitle"));
-    titles->addWidget(
-        plainLabel(translator.tr(QStringLiteral("scan.statusReady")).toUpper(), "scannerStatus"));
+    titles->addWidget(plainLabel(translator.tr(QStringLiteral("scan.title")).toUpper(),
+                                 QStringLiteral("scannerTitle")));
+    titles->addWidget(plainLabel(translator.tr(QStringLiteral("scan.statusReady")).toUpper(),
+                                 QStringLiteral("scannerStatus")));
     row->addLayout(titles, 1);
-    row->addWidget(
-        plainLabel(translator.tr(QStringLiteral("scan.active")).toUpper(), "scannerActivePill"));
+    row->addWidget(plainLabel(translator.tr(QStringLiteral("scan.active")).toUpper(),
+                              QStringLiteral("scannerActivePill")));
     auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("scannerClose"));
     close->setToolTip(translator.tr(QStringLiteral("common.close")));

@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/scanner/barcode_scanner_overlay.h"
 #include "core/widgets/scanner/scan_session_row.h"
 
@@ -33,14 +34,6 @@ QHash<QString, double> quantities(const QList<ScanSessionItem> &items)
     for (const ScanSessionItem &item : items)
         seen.insert(item.id, item.quantity);
     return seen;
-}
-
-QLabel *plainLabel(const QString &text, const char *name)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
@@ -120,8 +113,8 @@ QWidget *ScanSessionPage::buildChips()
     hint->setContentsMargins(12, 0, 14, 0);
     hint->setSpacing(6);
     hint->addWidget(new IconView(AppIcons::qrCodeScanner, 16, QColor(AppColors::Scanner::mark)));
-    hint->addWidget(
-        plainLabel(_app.translator->tr(QStringLiteral("scan.aimHint")), "scanHintText"));
+    hint->addWidget(plainLabel(_app.translator->tr(QStringLiteral("scan.aimHint")),
+                               QStringLiteral("scanHintText")));
     return _hintChip;
 }
 
@@ -140,9 +133,9 @@ QWidget *ScanSessionPage::buildSheet(QWidget *footer)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 10, 16, 8);
-    header->addWidget(
-        plainLabel(_app.translator->tr(QStringLiteral("scan.addedItems")), "scanSessionHeader"));
-    _countBadge = plainLabel(QString(), "scanSessionCount");
+    header->addWidget(plainLabel(_app.translator->tr(QStringLiteral("scan.addedItems")),
+                                 QStringLiteral("scanSessionHeader")));
+    _countBadge = plainLabel(QString(), QStringLiteral("scanSessionCount"));
     _countBadge->setAlignment(Qt::AlignCenter);
     header->addWidget(_countBadge);
     header->addStretch(1);
@@ -169,12 +162,12 @@ QWidget *ScanSessionPage::buildSheet(QWidget *footer)
     empty->addStretch(1);
     empty->addWidget(new IconView(AppIcons::qrCodeScanner, 36, QColor(AppColors::faint)), 0,
                      Qt::AlignHCenter);
-    QLabel *emptyTitle =
-        plainLabel(_app.translator->tr(QStringLiteral("scan.emptyTitle")), "scanEmptyTitle");
+    QLabel *emptyTitle = plainLabel(_app.translator->tr(QStringLiteral("scan.emptyTitle")),
+                                    QStringLiteral("scanEmptyTitle"));
     emptyTitle->setAlignment(Qt::AlignCenter);
     empty->addWidget(emptyTitle);
-    QLabel *emptyHint =
-        plainLabel(_app.translator->tr(QStringLiteral("scan.emptyHint")), "scanEmptyHint");
+    QLabel *emptyHint = plainLabel(_app.translator->tr(QStringLiteral("scan.emptyHint")),
+                                   QStringLiteral("scanEmptyHint"));
     emptyHint->setAlignment(Qt::AlignCenter);
     emptyHint->setWordWrap(true);
     empty->addWidget(emptyHint);

@@ -15,7 +15,7 @@ namespace corvanta {
 namespace {
 
 // Light slate at 60 %.
-constexpr int kScrimAlpha = 153;
+constexpr int kScanningScrimAlpha = 153;
 
 } // namespace
 
@@ -54,7 +54,7 @@ ScanningOverlay::ScanningOverlay(const Translator &translator, QWidget *parent)
 
 void ScanningOverlay::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), withAlpha(QColor(AppColors::outline), kScrimAlpha));
+    QPainter(this).fillRect(rect(), withAlpha(QColor(AppColors::outline), kScanningScrimAlpha));
 }
 
 void ScanningOverlay::mousePressEvent(QMouseEvent *event)

@@ -23,7 +23,7 @@ std::optional<double> numberOf(const JsonValue &value)
     return number;
 }
 
-double figure(const JsonObject &json, const char *key, QStringList &unreadable)
+double insightFigure(const JsonObject &json, const char *key, QStringList &unreadable)
 {
     const JsonValue value = json.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull())
@@ -38,7 +38,7 @@ double figure(const JsonObject &json, const char *key, QStringList &unreadable)
 qint64 count(const JsonObject &json, const char *key, QStringList &unreadable)
 {
     constexpr double kLimit = 1e15;
-    const double number = figure(json, key, unreadable);
+    const double number = insightFigure(json, key, unreadable);
     if (std::abs(number) > kLimit) {
         unreadable.append(QLatin1String(key));
         return 0;
@@ -51,7 +51,7 @@ qint64 count(const JsonObject &json, const char *key, QStringList &unreadable)
 ActivityInsightsData ActivityInsightsData::fromJson(const JsonObject &json)
 {
     ActivityInsightsData data;
-    data.totalSalesToday = figure(json, "totalSalesToday", data.unreadable);
+    data.totalSalesToday = insightFigure(json, "totalSalesToday", data.unreadable);
     data.movementsToday = count(json, "movementsToday", data.unreadable);
     data.alertsToday = count(json, "alertsToday", data.unreadable);
     return data;

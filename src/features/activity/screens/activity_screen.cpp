@@ -44,7 +44,7 @@ namespace corvanta {
 namespace {
 
 constexpr double kReloadingOpacity = 0.6;
-constexpr int kCardHeight = 208;
+constexpr int kScreenCardHeight = 208;
 
 QString timeZoneOf(const AppContext &app)
 {
@@ -378,7 +378,7 @@ QWidget *ActivityScreen::timeline()
             card =
                 new ActivityCustomerCard(translator, format, *entry, [this] { openCustomers(); });
         }
-        card->setFixedHeight(kCardHeight);
+        card->setFixedHeight(kScreenCardHeight);
         cells->addWidget(card, i / columns, i % columns);
     }
     for (int column = 0; column < columns; ++column)

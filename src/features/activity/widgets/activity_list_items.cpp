@@ -21,7 +21,7 @@ using namespace activity_parts;
 
 namespace {
 
-constexpr double kVoidedSaturation = 0.25;
+constexpr double kVoidedRowSaturation = 0.25;
 
 QColor faded(QRgb colour)
 {
@@ -152,7 +152,7 @@ ActivitySaleListItem::ActivitySaleListItem(const ActivityRowContext &context, co
     QFrame *frame = rowFrame(this, "activitySaleFace", voided ? QStringLiteral("rose") : QString(),
                              std::move(onTap));
     if (voided)
-        frame->setGraphicsEffect(new DesaturateEffect(kVoidedSaturation, frame));
+        frame->setGraphicsEffect(new DesaturateEffect(kVoidedRowSaturation, frame));
     QWidget *who = identity(
         iconTile(AppIcons::receiptLong, QColor(voided ? AppColors::rose500 : AppColors::primary)),
         title(u'#' + sale.receiptNumber, true),

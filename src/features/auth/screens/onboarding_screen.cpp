@@ -29,7 +29,7 @@ namespace corvanta {
 namespace {
 
 constexpr int kLogoHeight = 100;
-constexpr int kPickerInset = 16;
+constexpr int kOnboardingPickerInset = 16;
 
 } // namespace
 
@@ -167,7 +167,7 @@ void OnboardingScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     _picker->adjustSize();
-    _picker->move(width() - kPickerInset - _picker->width(), kPickerInset);
+    _picker->move(width() - kOnboardingPickerInset - _picker->width(), kOnboardingPickerInset);
 }
 
 void OnboardingScreen::changeEvent(QEvent *event)

@@ -18,6 +18,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/window_size.h"
 #include "features/customers/utils/payment_amount.h"
 #include "features/customers/widgets/customer_form_dialog.h"
@@ -43,14 +44,6 @@ namespace {
 QString newSyncId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-QLabel *plainLabel(const QString &text, const QString &objectName)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 QString tenderLabel(const Translator &translator, const QString &code)

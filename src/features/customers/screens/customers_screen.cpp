@@ -18,6 +18,7 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/pagination_bar.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
@@ -36,14 +37,6 @@
 namespace corvanta {
 
 namespace {
-
-QLabel *plainLabel(const QString &text, const QString &objectName)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QPushButton *addButton(const QString &label, const QString &objectName)
 {

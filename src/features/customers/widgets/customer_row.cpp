@@ -6,6 +6,7 @@
 #include "core/utils/money_format.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,14 +19,6 @@
 namespace corvanta {
 
 namespace {
-
-QLabel *plainLabel(const QString &text, const QString &objectName)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QPushButton *actionButton(const QString &text, const QString &objectName,
                           const std::function<void()> &action)

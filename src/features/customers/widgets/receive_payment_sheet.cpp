@@ -34,7 +34,7 @@ namespace corvanta {
 
 namespace {
 
-QString newSyncId()
+QString newPaymentSyncId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -69,7 +69,7 @@ ReceivePaymentSheet::ReceivePaymentSheet(AppContext &app, std::optional<Customer
     , _methods(offeredMethods(app))
     // The first tender the market offers: never a cash pill that is not there.
     , _method(_methods.isEmpty() ? QStringLiteral("CASH") : _methods.first())
-    , _offlineSyncId(newSyncId())
+    , _offlineSyncId(newPaymentSyncId())
     , _column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("receivePaymentSheet"));
@@ -285,7 +285,7 @@ QCoro::Task<> ReceivePaymentSheet::confirm()
         co_await api.recordPayment(customerId, syncId, method, value);
         if (!self)
             co_return;
-        _offlineSyncId = newSyncId();
+        _offlineSyncId = newPaymentSyncId();
         AppAudio(*_app.preferences, _app.audio).play(QString(AppAudio::kSuccess));
         AppToast::success(this, translator.tr(QStringLiteral("customers.payment_success")));
         Q_EMIT paid();

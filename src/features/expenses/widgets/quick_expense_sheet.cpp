@@ -33,7 +33,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kTileSize = 40;
+constexpr int kQuickTileSize = 40;
 constexpr int kTileIconSize = 22;
 constexpr int kCategoriesMaxHeight = 132;
 
@@ -60,7 +60,7 @@ QuickExpenseSheet::QuickExpenseSheet(AppContext &app, QWidget *parent)
     auto *tile = new IconView(AppIcons::moneyOff, kTileIconSize, QColor(AppColors::rose));
     QColor tint(AppColors::rose);
     tint.setAlphaF(0.12f);
-    tile->setBadge({tint, kTileSize, 10});
+    tile->setBadge({tint, kQuickTileSize, 10});
     auto *header =
         new NumpadSheetHeader(translator, translator.tr(QStringLiteral("pos.quickExpense")),
                               translator.tr(QStringLiteral("pos.quickExpenseHint")), 2, tile, this);

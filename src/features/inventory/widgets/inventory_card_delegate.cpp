@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kPadding = 20;
 constexpr int kGap = 16; // between cards, shared half and half by neighbours
-constexpr int kThumb = 44;
-constexpr int kPillHeight = 20;
+constexpr int kCardThumb = 44;
+constexpr int kCardPillHeight = 20;
 constexpr int kBarHeight = 6;
 constexpr qreal kRadius = 14;
 
@@ -118,23 +118,23 @@ void InventoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     // Header: tile, status and SKU, the name under them.
     const int x = card.left();
     const int y = card.top();
-    paintInventoryThumb(*painter, draw.place({x, y, kThumb, kThumb}), product.sku);
-    const int textLeft = x + kThumb + 12;
-    const QRect pillAt = draw.place({textLeft, y, 1, kPillHeight});
+    paintInventoryThumb(*painter, draw.place({x, y, kCardThumb, kCardThumb}), product.sku);
+    const int textLeft = x + kCardThumb + 12;
+    const QRect pillAt = draw.place({textLeft, y, 1, kCardPillHeight});
     const int pillWidth = paintStatusPill(
         *painter,
         direction == Qt::RightToLeft ? QPoint(pillAt.right(), y) : QPoint(pillAt.left(), y),
-        kPillHeight, status, _translator.tr(statusLabelKey(status)), direction);
+        kCardPillHeight, status, _translator.tr(statusLabelKey(status)), direction);
     const QString sku = product.sku.isEmpty() ? _translator.tr(QStringLiteral("inventory.noSku"))
                                               : product.sku.toUpper();
     const int skuLeft = textLeft + pillWidth + 8;
-    draw.text({skuLeft, y, card.right() - skuLeft, kPillHeight}, Qt::AlignLeft | Qt::AlignVCenter,
-              sku, caption, muted);
-    draw.text({textLeft, y + kPillHeight + 4, card.right() - textLeft, 20},
+    draw.text({skuLeft, y, card.right() - skuLeft, kCardPillHeight},
+              Qt::AlignLeft | Qt::AlignVCenter, sku, caption, muted);
+    draw.text({textLeft, y + kCardPillHeight + 4, card.right() - textLeft, 20},
               Qt::AlignLeft | Qt::AlignVCenter, product.name, strong, text);
 
     // The four blocks spread over the card's height.
-    const int headerHeight = kThumb;
+    const int headerHeight = kCardThumb;
     const int stockHeight = 40;
     const int pricingHeight = 46;
     const int footerHeight = 22;

@@ -15,8 +15,8 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kThumb = 36;
-constexpr int kPillHeight = 22;
+constexpr int kCellThumb = 36;
+constexpr int kCellPillHeight = 22;
 
 // Text in a rectangle given left to right, placed and aligned for the row's direction.
 void drawText(QPainter &painter, const QRect &cell, const QRect &rect,
@@ -56,9 +56,10 @@ void InventoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     case InventoryTableModel::product: {
         paintInventoryThumb(
             *painter,
-            QStyle::visualRect(direction, cell, {cell.left(), middle - kThumb / 2, kThumb, kThumb}),
+            QStyle::visualRect(direction, cell,
+                               {cell.left(), middle - kCellThumb / 2, kCellThumb, kCellThumb}),
             product.sku);
-        const int left = cell.left() + kThumb + 12;
+        const int left = cell.left() + kCellThumb + 12;
         const int width = cell.right() - left;
         drawText(*painter, cell, {left, middle - 19, width, 20}, direction, product.name,
                  AppFonts::textFont(14, QFont::DemiBold), QColor(AppColors::text));
@@ -74,9 +75,9 @@ void InventoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     }
     case InventoryTableModel::status: {
         const QRect start =
-            QStyle::visualRect(direction, cell, {cell.left(), middle - kPillHeight / 2, 1, 1});
+            QStyle::visualRect(direction, cell, {cell.left(), middle - kCellPillHeight / 2, 1, 1});
         paintStatusPill(
-            *painter, {start.left(), middle - kPillHeight / 2}, kPillHeight, status,
+            *painter, {start.left(), middle - kCellPillHeight / 2}, kCellPillHeight, status,
             _model.data(_model.index(index.row(), InventoryTableModel::status), Qt::DisplayRole)
                 .toString(),
             direction);

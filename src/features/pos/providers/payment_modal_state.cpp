@@ -43,11 +43,6 @@ const Translator &translatorOf(const AppContext &app)
     return app.translator ? *app.translator : english;
 }
 
-bool matches(const QKeyEvent &event, const char *shortcutId)
-{
-    return matchesKeys(event, shortcutKeys(QString::fromLatin1(shortcutId)));
-}
-
 // Lenient reading of a typed amount: anything that is not a plain number is nothing.
 double readAmount(const QString &text)
 {
@@ -481,20 +476,20 @@ bool PaymentModalState::handleKey(const QKeyEvent &event)
     if (event.type() != QEvent::KeyPress)
         return false;
     if (_submitting)
-        return matches(event, "exactCash") || matches(event, "stepBack");
+        return matchesShortcut(event, "exactCash") || matchesShortcut(event, "stepBack");
     if (_step == PaymentStep::success) {
-        if (matches(event, "receiptPrint")) {
+        if (matchesShortcut(event, "receiptPrint")) {
             printReceipt();
             return true;
         }
-        if (matches(event, "newSale") && !isTextInputFocused()) {
+        if (matchesShortcut(event, "newSale") && !isTextInputFocused()) {
             Q_EMIT closeRequested();
             return true;
         }
-        return matches(event, "stepBack") || matches(event, "exactCash");
+        return matchesShortcut(event, "stepBack") || matchesShortcut(event, "exactCash");
     }
     const bool canPay = _step == PaymentStep::method || _step == PaymentStep::details;
-    if (matches(event, "exactCash")) {
+    if (matchesShortcut(event, "exactCash")) {
         if (canPay && !_cart.isEmpty()) {
             _method = kCashTender;
             notify();
@@ -504,19 +499,19 @@ bool PaymentModalState::handleKey(const QKeyEvent &event)
     }
     const char *const tenderKeys[] = {"payTender2", "payTender3"};
     for (int index = 1; index <= 2; ++index) {
-        if (!matches(event, tenderKeys[index - 1]))
+        if (!matchesShortcut(event, tenderKeys[index - 1]))
             continue;
         const QStringList quick = tendersFor(_shopCountry, TenderContext::quickPay);
         if (canPay && index < quick.size())
             selectMethod(quick.at(index));
         return true;
     }
-    if (matches(event, "payCustomer")) {
+    if (matchesShortcut(event, "payCustomer")) {
         if (canPay)
             showStep(PaymentStep::customer);
         return true;
     }
-    if (matches(event, "stepBack")) {
+    if (matchesShortcut(event, "stepBack")) {
         if (_step == PaymentStep::method)
             Q_EMIT closeRequested();
         else

@@ -16,6 +16,7 @@
 #include "core/utils/units.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "domain/quantity.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/widgets/pos_keyboard.h"
@@ -29,20 +30,6 @@
 #include <cmath>
 
 namespace corvanta {
-
-namespace {
-
-bool matches(const QKeyEvent &event, const char *id)
-{
-    return matchesKeys(event, shortcutKeys(QString::fromLatin1(id)));
-}
-
-double roundQuantity(double value)
-{
-    return std::round(value * 1000) / 1000;
-}
-
-} // namespace
 
 bool PosScreen::shouldIgnoreWedgeKey() const
 {
@@ -80,7 +67,7 @@ bool PosScreen::wedgeKeyHandler(const QKeyEvent &event)
     const bool hasLines = !_cart->isEmpty();
     if (routeShortcut(event, hasLines))
         return true;
-    if (!_keyboard->inCart() && matches(event, "toCart")) {
+    if (!_keyboard->inCart() && matchesShortcut(event, "toCart")) {
         const bool tab = event.key() == Qt::Key_Tab;
         if (!tab || searchField()->hasFocus()) {
             if (hasLines)
@@ -112,7 +99,7 @@ bool PosScreen::routeShortcut(const QKeyEvent &event, bool hasLines)
             openPayment({.quickPayMethod = tenders.at(n - 1)});
         return true;
     }
-    if (matches(event, "focusSearch")) {
+    if (matchesShortcut(event, "focusSearch")) {
         focusSearch();
         return true;
     }
@@ -126,48 +113,48 @@ bool PosScreen::routeShortcut(const QKeyEvent &event, bool hasLines)
         }
         return true;
     }
-    if (matches(event, "newCart")) {
+    if (matchesShortcut(event, "newCart")) {
         if (_cart->cartCount() < CartProvider::kMaxCarts) {
             _keyboard->leaveCart();
             _cart->newCart();
         }
         return true;
     }
-    if (matches(event, "pay") || matches(event, "customer")) {
+    if (matchesShortcut(event, "pay") || matchesShortcut(event, "customer")) {
         if (hasLines) {
             _keyboard->leaveCart();
-            openPayment({.onCustomer = matches(event, "customer")});
+            openPayment({.onCustomer = matchesShortcut(event, "customer")});
         }
         return true;
     }
-    if (matches(event, "quickSale")) {
+    if (matchesShortcut(event, "quickSale")) {
         if (quickSaleAllowed())
             openQuickSale();
         return true;
     }
-    if (matches(event, "quickExpense")) {
+    if (matchesShortcut(event, "quickExpense")) {
         if (userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN")}))
             openQuickExpense();
         return true;
     }
-    if (matches(event, "receive")) {
+    if (matchesShortcut(event, "receive")) {
         if (userHasAnyRole(
                 {QStringLiteral("OWNER"), QStringLiteral("ADMIN"), QStringLiteral("CASHIER")}))
             openReceive();
         return true;
     }
-    if (matches(event, "discountMode")) {
+    if (matchesShortcut(event, "discountMode")) {
         if (_keyboard->onToggleDiscountMode)
             _keyboard->onToggleDiscountMode();
         return true;
     }
-    if (matches(event, "discount")) {
+    if (matchesShortcut(event, "discount")) {
         _keyboard->leaveCart();
         if (_keyboard->onFocusDiscount)
             _keyboard->onFocusDiscount();
         return true;
     }
-    if (matches(event, "dayClose")) {
+    if (matchesShortcut(event, "dayClose")) {
         const std::optional<UserInfo> &user = _app.auth->user();
         const QStringList roles =
             user ? roleWires(user->roles()) : QStringList{QStringLiteral("CASHIER")};
@@ -175,7 +162,7 @@ bool PosScreen::routeShortcut(const QKeyEvent &event, bool hasLines)
             openDayClose();
         return true;
     }
-    if (matches(event, "clearCart")) {
+    if (matchesShortcut(event, "clearCart")) {
         if (hasLines)
             guarded(confirmClearCart(), QStringLiteral("PosScreen.clearCart"));
         return true;

@@ -27,7 +27,7 @@ namespace corvanta {
 
 namespace {
 
-QLabel *plain(const QString &text, int pixelSize, QFont::Weight weight)
+QLabel *summaryLabel(const QString &text, int pixelSize, QFont::Weight weight)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -49,9 +49,9 @@ QWidget *tile(const QString &name, const QString &caption, const QString &value,
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
-    QLabel *label = plain(caption.toUpper(), 11, QFont::DemiBold);
+    QLabel *label = summaryLabel(caption.toUpper(), 11, QFont::DemiBold);
     label->setProperty("muted", true);
-    QLabel *figure = plain(value, 18, QFont::Bold);
+    QLabel *figure = summaryLabel(value, 18, QFont::Bold);
     figure->setObjectName(name + QStringLiteral("Value"));
     figure->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(colour).name()));
     column->addWidget(label);
@@ -95,8 +95,9 @@ DaySummarySheet::DaySummarySheet(const Translator &translator, const FormatConte
     top->addWidget(new IconView(AppIcons::insights, 24, QColor(AppColors::surface)));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(plain(translator.tr(QStringLiteral("daySummary.title")), 18, QFont::Bold));
-    QLabel *date = plain(formatShopDateOnly(_data.date, format.language), 13, QFont::Normal);
+    titles->addWidget(
+        summaryLabel(translator.tr(QStringLiteral("daySummary.title")), 18, QFont::Bold));
+    QLabel *date = summaryLabel(formatShopDateOnly(_data.date, format.language), 13, QFont::Normal);
     date->setObjectName(QStringLiteral("daySummaryDate"));
     titles->addWidget(date);
     top->addLayout(titles, 1);
@@ -110,14 +111,14 @@ DaySummarySheet::DaySummarySheet(const Translator &translator, const FormatConte
     top->addWidget(close, 0, Qt::AlignTop);
     bandColumn->addLayout(top);
     QLabel *sales =
-        plain(translator.tr(QStringLiteral("daySummary.sales")).toUpper() + u' ' +
-                  translator.trParams(
-                      QStringLiteral("pos.todaySaleCount"),
-                      {{QStringLiteral("count"), formatNumber(double(_data.saleCount), format)}}),
-              12, QFont::DemiBold);
+        summaryLabel(translator.tr(QStringLiteral("daySummary.sales")).toUpper() + u' ' +
+                         translator.trParams(QStringLiteral("pos.todaySaleCount"),
+                                             {{QStringLiteral("count"),
+                                               formatNumber(double(_data.saleCount), format)}}),
+                     12, QFont::DemiBold);
     sales->setObjectName(QStringLiteral("daySummarySales"));
     bandColumn->addWidget(sales);
-    QLabel *revenue = plain(formatTotal(_data.revenue, format), 32, QFont::ExtraBold);
+    QLabel *revenue = summaryLabel(formatTotal(_data.revenue, format), 32, QFont::ExtraBold);
     revenue->setObjectName(QStringLiteral("daySummaryRevenue"));
     bandColumn->addWidget(revenue);
     column->addWidget(band);
@@ -135,10 +136,11 @@ DaySummarySheet::DaySummarySheet(const Translator &translator, const FormatConte
                      1);
     column->addLayout(tiles);
     if (_data.untrackedRevenue > 0) {
-        QLabel *note = plain(translator.trParams(QStringLiteral("reports.profitUnknownOn"),
-                                                 {{QStringLiteral("amount"),
-                                                   formatTotal(_data.untrackedRevenue, format)}}),
-                             12, QFont::Normal);
+        QLabel *note =
+            summaryLabel(translator.trParams(QStringLiteral("reports.profitUnknownOn"),
+                                             {{QStringLiteral("amount"),
+                                               formatTotal(_data.untrackedRevenue, format)}}),
+                         12, QFont::Normal);
         note->setObjectName(QStringLiteral("daySummaryUntracked"));
         note->setWordWrap(true);
         note->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(AppColors::warning).name()));

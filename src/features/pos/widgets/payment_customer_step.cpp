@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/plain_label.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/payment_modal_state.h"
 #include "features/pos/widgets/payment_controls.h"
@@ -19,14 +20,6 @@
 namespace corvanta {
 
 namespace {
-
-QLabel *plainLabel(const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 // What a row shows, so the list is rebuilt only when it would look different.
 QString rowKey(const Customer &customer)
@@ -179,9 +172,9 @@ QWidget *PaymentCustomerStep::customerRow(const Customer &customer)
     row->setMinimumHeight(56);
     QLabel *avatar = avatarLabel(row);
     avatar->setText(avatarLetter(customer.name));
-    QLabel *name = plainLabel(QStringLiteral("paymentCustomerName"), row);
+    QLabel *name = plainLabel({}, QStringLiteral("paymentCustomerName"), row);
     name->setText(customer.name);
-    QLabel *phone = plainLabel(QStringLiteral("paymentCustomerPhone"), row);
+    QLabel *phone = plainLabel({}, QStringLiteral("paymentCustomerPhone"), row);
     const QString phoneText = customer.phone.value_or(QString());
     phone->setText(phoneText.isEmpty() ? QStringLiteral("No phone") : phoneText);
     auto *text = new QVBoxLayout;
@@ -194,7 +187,7 @@ QWidget *PaymentCustomerStep::customerRow(const Customer &customer)
     layout->addWidget(avatar);
     layout->addLayout(text, 1);
     if (customer.totalDue > 0) {
-        QLabel *due = plainLabel(QStringLiteral("paymentCustomerDue"), row);
+        QLabel *due = plainLabel({}, QStringLiteral("paymentCustomerDue"), row);
         due->setText(formatTotal(customer.totalDue, _format));
         layout->addWidget(due);
     }

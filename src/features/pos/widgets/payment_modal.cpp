@@ -28,7 +28,7 @@ namespace corvanta {
 
 namespace {
 
-const Translator &translatorOf(const AppContext &app)
+const Translator &modalTranslator(const AppContext &app)
 {
     static const Translator english;
     return app.translator ? *app.translator : english;
@@ -50,7 +50,7 @@ PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart
     setObjectName(QStringLiteral("paymentModal"));
     panel()->setObjectName(QStringLiteral("paymentPanel"));
     setDismissible(false);
-    const Translator &translator = translatorOf(app);
+    const Translator &translator = modalTranslator(app);
 
     auto *indicator = new QWidget(this);
     indicator->setObjectName(QStringLiteral("paymentStepIndicator"));
@@ -143,7 +143,7 @@ void PaymentModal::showStepContent()
 {
     const PaymentStep step = _state->step();
     _shownStep = step;
-    const Translator &translator = translatorOf(_app);
+    const Translator &translator = modalTranslator(_app);
     const FormatContext &format = *_app.format;
     // The old step may be the sender of the click that changed the step.
     if (_content) {

@@ -38,7 +38,7 @@ QPushButton *chip(const QString &name, const QString &text)
     return button;
 }
 
-QToolButton *squareButton(const QString &name, char16_t glyph, QRgb colour)
+QToolButton *barSquareButton(const QString &name, char16_t glyph, QRgb colour)
 {
     auto *button = new QToolButton;
     button->setObjectName(name);
@@ -89,7 +89,7 @@ PosSearchBar::PosSearchBar(ProductProvider &products, CartProvider &cart, PosKey
     _refresh->setObjectName(QStringLiteral("posRefresh"));
     main->addWidget(_refresh);
     _scanner =
-        squareButton(QStringLiteral("posScannerToggle"), AppIcons::cropFree, AppColors::muted);
+        barSquareButton(QStringLiteral("posScannerToggle"), AppIcons::cropFree, AppColors::muted);
     connect(_scanner, &QToolButton::clicked, this, [this] {
         if (_inputs.onToggleScanner)
             _inputs.onToggleScanner();

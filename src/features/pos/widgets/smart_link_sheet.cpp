@@ -56,7 +56,7 @@ QString hex(QRgb colour)
     return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
-QLabel *plain(const QString &text, const QString &name = {})
+QLabel *linkLabel(const QString &text, const QString &name = {})
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -130,10 +130,10 @@ QWidget *SmartLinkSheet::buildHeader()
     title->addWidget(badge);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *heading = plain(translator.tr(QStringLiteral("pos.newBarcodeDetected")));
+    QLabel *heading = linkLabel(translator.tr(QStringLiteral("pos.newBarcodeDetected")));
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     texts->addWidget(heading);
-    _code = plain(_current, QStringLiteral("smartLinkCode"));
+    _code = linkLabel(_current, QStringLiteral("smartLinkCode"));
     _code->setStyleSheet(QStringLiteral("font-family: 'DejaVu Sans Mono'; color: %1;")
                              .arg(hex(AppColors::slate600)));
     texts->addWidget(_code);
@@ -147,7 +147,7 @@ QWidget *SmartLinkSheet::buildHeader()
     title->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(title);
 
-    QLabel *question = plain(translator.tr(QStringLiteral("pos.isThisYourProduct")));
+    QLabel *question = linkLabel(translator.tr(QStringLiteral("pos.isThisYourProduct")));
     question->setProperty("muted", true);
     column->addWidget(question);
 
@@ -271,8 +271,8 @@ void SmartLinkSheet::rebuildList()
     }
     const Translator &translator = *_app.translator;
     if (_loading) {
-        QLabel *spinner = plain(translator.tr(QStringLiteral("common.loading")),
-                                QStringLiteral("smartLinkLoading"));
+        QLabel *spinner = linkLabel(translator.tr(QStringLiteral("common.loading")),
+                                    QStringLiteral("smartLinkLoading"));
         spinner->setAlignment(Qt::AlignCenter);
         spinner->setProperty("muted", true);
         _list->addWidget(spinner);
@@ -283,10 +283,10 @@ void SmartLinkSheet::rebuildList()
     if (rows.isEmpty()) {
         auto *icon = new IconView(AppIcons::inventory2, 48, QColor(AppColors::outlineStrong));
         _list->addWidget(icon, 0, Qt::AlignHCenter);
-        QLabel *empty = plain(translator.tr(_search->text().isEmpty()
-                                                ? QStringLiteral("common.noData")
-                                                : QStringLiteral("product.no_results_filter")),
-                              QStringLiteral("smartLinkEmpty"));
+        QLabel *empty = linkLabel(translator.tr(_search->text().isEmpty()
+                                                    ? QStringLiteral("common.noData")
+                                                    : QStringLiteral("product.no_results_filter")),
+                                  QStringLiteral("smartLinkEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setProperty("muted", true);
         _list->addWidget(empty);
@@ -317,14 +317,14 @@ QWidget *SmartLinkSheet::buildRow(const SmartSuggestion &suggestion)
 
     auto *info = new QVBoxLayout;
     info->setSpacing(2);
-    info->addWidget(plain(suggestion.name));
+    info->addWidget(linkLabel(suggestion.name));
     QString sub;
     if (suggestion.barcode && !suggestion.barcode->isEmpty())
         sub = *suggestion.barcode;
     if (suggestion.category && !suggestion.category->isEmpty())
         sub += QStringLiteral(" \u2022 ") + *suggestion.category;
     if (!sub.isEmpty()) {
-        QLabel *detail = plain(sub);
+        QLabel *detail = linkLabel(sub);
         detail->setProperty("muted", true);
         detail->setProperty("textStyle", QStringLiteral("bodySmall"));
         info->addWidget(detail);
@@ -333,12 +333,12 @@ QWidget *SmartLinkSheet::buildRow(const SmartSuggestion &suggestion)
 
     auto *end = new QVBoxLayout;
     end->setSpacing(2);
-    QLabel *price = plain(currencySymbol(_app.format->currency) +
-                          QString::number(suggestion.sellingPrice, 'f', 2));
+    QLabel *price = linkLabel(currencySymbol(_app.format->currency) +
+                              QString::number(suggestion.sellingPrice, 'f', 2));
     price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     price->setProperty("textStyle", QStringLiteral("titleSmall"));
     end->addWidget(price);
-    QLabel *badge = plain(status.label);
+    QLabel *badge = linkLabel(status.label);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; "
                                         "padding: 1px 6px; font-size: 11px; font-weight: 600;")

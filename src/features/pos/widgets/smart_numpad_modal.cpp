@@ -10,6 +10,7 @@
 #include "core/widgets/numpad_confirm_button.h"
 #include "core/widgets/numpad_grid.h"
 #include "core/widgets/numpad_sheet_header.h"
+#include "core/widgets/plain_label.h"
 #include "features/pos/providers/cart_provider.h"
 
 #include <QHBoxLayout>
@@ -23,20 +24,12 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kClearSize = 32;
+constexpr int kNumpadClearSize = 32;
 constexpr int kClearIconSize = 18;
-
-QLabel *plainLabel(const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QLabel *warningLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
-    QLabel *label = plainLabel(objectName, parent);
+    QLabel *label = plainLabel({}, objectName, parent);
     label->setText(text);
     label->setWordWrap(true);
     return label;
@@ -146,13 +139,13 @@ QWidget *SmartNumpadModal::buildLiveDisplay()
 {
     auto *display = new QFrame(this);
     display->setObjectName(QStringLiteral("numpadLiveDisplay"));
-    _figure = plainLabel(QStringLiteral("numpadFigure"), display);
-    _figureUnit = plainLabel(QStringLiteral("numpadFigureUnit"), display);
-    _preview = plainLabel(QStringLiteral("numpadPreview"), display);
+    _figure = plainLabel({}, QStringLiteral("numpadFigure"), display);
+    _figureUnit = plainLabel({}, QStringLiteral("numpadFigureUnit"), display);
+    _preview = plainLabel({}, QStringLiteral("numpadPreview"), display);
     _clear = new QPushButton(display);
     _clear->setObjectName(QStringLiteral("numpadClear"));
     _clear->setFocusPolicy(Qt::NoFocus);
-    _clear->setFixedSize(kClearSize, kClearSize);
+    _clear->setFixedSize(kNumpadClearSize, kNumpadClearSize);
     _clear->setIcon(glyphIcon(AppIcons::close, QColor(AppColors::muted), kClearIconSize));
     _clear->setIconSize(QSize(kClearIconSize, kClearIconSize));
     _clear->setToolTip(_translator.tr(QStringLiteral("payment.clearAmount")));
@@ -177,7 +170,7 @@ QWidget *SmartNumpadModal::buildLiveDisplay()
 QWidget *SmartNumpadModal::buildPresets()
 {
     auto *presets = new QWidget(this);
-    QLabel *heading = plainLabel(QStringLiteral("numpadPresetsHeading"), presets);
+    QLabel *heading = plainLabel({}, QStringLiteral("numpadPresetsHeading"), presets);
     heading->setText(_translator.tr(isEdit() ? QStringLiteral("pos.quickAmountsSet")
                                              : QStringLiteral("pos.quickAmountsAdd")));
     auto *chips = new QWidget;

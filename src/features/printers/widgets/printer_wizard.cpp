@@ -10,6 +10,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
 #include "features/printers/providers/printer_wizard_state.h"
+#include "features/printers/widgets/transport_icon.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -47,21 +48,6 @@ const char *stepTitleKey(Step step)
         return "printers.stepPaper";
     }
     return "";
-}
-
-char16_t transportIcon(PrinterTransportType transport)
-{
-    switch (transport) {
-    case PrinterTransportType::network:
-        return AppIcons::router;
-    case PrinterTransportType::bluetooth:
-        return AppIcons::bluetooth;
-    case PrinterTransportType::usb:
-        return AppIcons::usb;
-    case PrinterTransportType::system:
-        return AppIcons::print;
-    }
-    return AppIcons::print;
 }
 
 QPushButton *option(const QString &objectName, char16_t icon, const QString &title,

@@ -13,6 +13,7 @@
 #include "core/widgets/status_pill.h"
 #include "features/printers/providers/printers_card_state.h"
 #include "features/printers/widgets/printer_wizard.h"
+#include "features/printers/widgets/transport_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,21 +25,6 @@
 namespace corvanta {
 
 namespace {
-
-char16_t transportIcon(PrinterTransportType transport)
-{
-    switch (transport) {
-    case PrinterTransportType::network:
-        return AppIcons::router;
-    case PrinterTransportType::bluetooth:
-        return AppIcons::bluetooth;
-    case PrinterTransportType::usb:
-        return AppIcons::usb;
-    case PrinterTransportType::system:
-        return AppIcons::print;
-    }
-    return AppIcons::print;
-}
 
 QPushButton *addButton(const QString &label)
 {

@@ -8,7 +8,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kMaxWidth = 896;
+constexpr int kFormMaxWidth = 896;
 
 } // namespace
 
@@ -25,7 +25,7 @@ ProductFormPage::ProductFormPage(QWidget *parent)
     centre->setProperty("surface", QStringLiteral("page"));
     auto *row = new QHBoxLayout(centre);
     row->setContentsMargins(0, 0, 0, 0);
-    _column->setMaximumWidth(kMaxWidth);
+    _column->setMaximumWidth(kFormMaxWidth);
     _column->setProperty("surface", QStringLiteral("page"));
     auto *column = new QVBoxLayout(_column);
     column->setContentsMargins(24, 24, 24, 24);

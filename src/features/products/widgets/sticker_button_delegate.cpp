@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kHeight = 32;
 constexpr int kIcon = 16;
-constexpr int kPadding = 10;
+constexpr int kButtonPadding = 10;
 constexpr int kGap = 6;
 
 QFont labelFont()
@@ -30,8 +30,8 @@ QRect StickerButtonDelegate::buttonRect(const QStyleOptionViewItem &option,
 {
     const QString text = index.data().toString();
     const int width =
-        std::min(option.rect.width() - 4,
-                 2 * kPadding + kIcon + kGap + QFontMetrics(labelFont()).horizontalAdvance(text));
+        std::min(option.rect.width() - 4, 2 * kButtonPadding + kIcon + kGap +
+                                              QFontMetrics(labelFont()).horizontalAdvance(text));
     const QRect end(option.rect.right() - 4 - width + 1, option.rect.center().y() - kHeight / 2,
                     width, kHeight);
     return QStyle::visualRect(option.direction, option.rect, end);
@@ -56,7 +56,7 @@ void StickerButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->setBrush(tint);
     painter->drawRoundedRect(button, 8, 8);
     painter->setPen(QColor(AppColors::primary));
-    const QRect inner = button.adjusted(kPadding, 0, -kPadding, 0);
+    const QRect inner = button.adjusted(kButtonPadding, 0, -kButtonPadding, 0);
     const QRect icon = QStyle::visualRect(option.direction, inner,
                                           QRect(inner.left(), inner.top(), kIcon, inner.height()));
     painter->setFont(AppFonts::iconFont(kIcon));
@@ -73,7 +73,7 @@ void StickerButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 
 QSize StickerButtonDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return {2 * kPadding + kIcon + kGap +
+    return {2 * kButtonPadding + kIcon + kGap +
                 QFontMetrics(labelFont()).horizontalAdvance(index.data().toString()) + 8,
             kHeight + 16};
 }

@@ -46,7 +46,7 @@ namespace corvanta {
 
 namespace {
 
-QLabel *plain(const QString &text)
+QLabel *wrappedText(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -54,7 +54,7 @@ QLabel *plain(const QString &text)
     return label;
 }
 
-QFrame *panel()
+QFrame *supplierPanel()
 {
     auto *frame = new QFrame;
     frame->setProperty("purchaseCard", true);
@@ -342,7 +342,7 @@ QWidget *SupplierDetailScreen::buildPage()
            StatTone::violet);
     column->addWidget(figures);
     if (supplier.notes && !supplier.notes->trimmed().isEmpty()) {
-        QLabel *notes = plain(*supplier.notes);
+        QLabel *notes = wrappedText(*supplier.notes);
         notes->setObjectName(QStringLiteral("supplierNotes"));
         notes->setProperty("muted", true);
         column->addWidget(notes);
@@ -435,7 +435,7 @@ QWidget *SupplierDetailScreen::purchaseRow(const StockPurchase &purchase, bool s
     QString title = date ? formatShopDateOnly(*date, format.language) : purchase.purchaseDate;
     if (purchase.invoiceNumber && !purchase.invoiceNumber->isEmpty())
         title += QStringLiteral(" · ") + *purchase.invoiceNumber;
-    line->addWidget(plain(title), 0, at);
+    line->addWidget(wrappedText(title), 0, at);
     auto *open = new QPushButton(formatMoney(purchase.totalAmount, format));
     open->setObjectName(QStringLiteral("supplierPurchase_") + purchase.id);
     open->setProperty("variant", QStringLiteral("text"));
@@ -445,8 +445,8 @@ QWidget *SupplierDetailScreen::purchaseRow(const StockPurchase &purchase, bool s
     line->addWidget(open, 0, at + 1, Qt::AlignTrailing);
     line->addWidget(purchaseStatusBadge(translator, purchase.paymentStatus), 1, at);
     if (purchase.outstanding() > 0.005) {
-        QLabel *owed = plain(translator.tr(QStringLiteral("purchases.due")) + u' ' +
-                             formatMoney(purchase.outstanding(), format));
+        QLabel *owed = wrappedText(translator.tr(QStringLiteral("purchases.due")) + u' ' +
+                                   formatMoney(purchase.outstanding(), format));
         owed->setProperty("movement", QStringLiteral("out"));
         line->addWidget(owed, 1, at + 1, Qt::AlignTrailing);
     }
@@ -457,13 +457,13 @@ QWidget *SupplierDetailScreen::purchaseRow(const StockPurchase &purchase, bool s
 QWidget *SupplierDetailScreen::dueTab()
 {
     const Translator &translator = *_app.translator;
-    QFrame *frame = panel();
+    QFrame *frame = supplierPanel();
     if (_dueLoading && _due.isEmpty()) {
         frame->layout()->addWidget(new PageLoader(translator, {}));
         return frame;
     }
     if (_due.isEmpty()) {
-        frame->layout()->addWidget(plain(translator.tr(QStringLiteral("suppliers.noDue"))));
+        frame->layout()->addWidget(wrappedText(translator.tr(QStringLiteral("suppliers.noDue"))));
         return frame;
     }
     const bool mayPay = mayRecordPurchases(_app);
@@ -485,9 +485,10 @@ QWidget *SupplierDetailScreen::dueTab()
 
 QWidget *SupplierDetailScreen::historyTab()
 {
-    QFrame *frame = panel();
+    QFrame *frame = supplierPanel();
     if (_history.isEmpty())
-        frame->layout()->addWidget(plain(_app.translator->tr(QStringLiteral("purchases.empty"))));
+        frame->layout()->addWidget(
+            wrappedText(_app.translator->tr(QStringLiteral("purchases.empty"))));
     for (const StockPurchase &purchase : _history)
         frame->layout()->addWidget(purchaseRow(purchase, false));
     auto *pages = new PaginationBar(*_app.translator);
@@ -502,13 +503,13 @@ QWidget *SupplierDetailScreen::productsTab()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    QFrame *frame = panel();
+    QFrame *frame = supplierPanel();
     if (!_products) {
         frame->layout()->addWidget(new PageLoader(translator, {}));
         return frame;
     }
     if (_products->isEmpty())
-        frame->layout()->addWidget(plain(translator.tr(QStringLiteral("common.noData"))));
+        frame->layout()->addWidget(wrappedText(translator.tr(QStringLiteral("common.noData"))));
     for (const SupplierProduct &product : *_products) {
         auto *check = new QCheckBox(product.productName + QStringLiteral(" · ") +
                                     translator.tr(QStringLiteral("purchases.cost")) + u' ' +

@@ -24,7 +24,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kMaxContentWidth = 720;
+constexpr int kSectionMaxWidth = 720;
 
 int widthClassOf(int width)
 {
@@ -137,7 +137,7 @@ void SettingsSectionScreen::rebuild()
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(padding, padding, padding, padding);
     auto *content = new QWidget;
-    content->setMaximumWidth(kMaxContentWidth);
+    content->setMaximumWidth(kSectionMaxWidth);
     outer->addWidget(content);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);

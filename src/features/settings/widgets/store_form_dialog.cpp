@@ -20,7 +20,7 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kMaximumWidth = 512;
+constexpr int kStoreFormMaxWidth = 512;
 
 std::optional<QString> presentText(const QLineEdit *field)
 {
@@ -56,7 +56,7 @@ QCoro::Task<bool> showStoreFormDialog(QWidget *context, AppContext &app,
 }
 
 StoreFormDialog::StoreFormDialog(QWidget *context, AppContext &app, std::optional<StoreData> store)
-    : SheetDialog(context, kMaximumWidth)
+    : SheetDialog(context, kStoreFormMaxWidth)
     , _app(app)
     , _store(std::move(store))
     , _problem(adminProblemBanner())

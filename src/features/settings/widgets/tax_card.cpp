@@ -21,7 +21,7 @@ namespace {
 
 // The tax id's caption is the shop's own word (often Latin) and stays at the start edge in any
 // direction, as its neighbours do.
-QLabel *caption(const QString &text, Qt::LayoutDirection direction)
+QLabel *taxCaption(const QString &text, Qt::LayoutDirection direction)
 {
     auto *label = new QLabel(text.toUpper());
     label->setProperty("muted", true);
@@ -85,7 +85,7 @@ void TaxCard::rebuildDetails()
         auto *column = new QVBoxLayout(_details);
         column->setContentsMargins(0, 4, 0, 0);
         column->setSpacing(8);
-        column->addWidget(caption(settings->idLabel, layoutDirection()));
+        column->addWidget(taxCaption(settings->idLabel, layoutDirection()));
         _taxId = new QLineEdit(settings->taxId.value_or(QString()));
         _taxId->setObjectName(QStringLiteral("taxIdField"));
         styleSettingsField(_taxId);
@@ -97,7 +97,7 @@ void TaxCard::rebuildDetails()
         column->addLayout(idRow);
 
         column->addWidget(
-            caption(t.tr(QStringLiteral("settings.tax.defaultRate")), layoutDirection()));
+            taxCaption(t.tr(QStringLiteral("settings.tax.defaultRate")), layoutDirection()));
         QList<SettingsSegmentedOption> chips;
         for (double rate : settings->rates)
             chips.append({TaxProvider::rateText(rate) + QLatin1Char('%'), std::nullopt,
@@ -114,7 +114,8 @@ void TaxCard::rebuildDetails()
         styleSettingsField(_rate);
         column->addWidget(_rate);
 
-        column->addWidget(caption(t.tr(QStringLiteral("settings.tax.pricing")), layoutDirection()));
+        column->addWidget(
+            taxCaption(t.tr(QStringLiteral("settings.tax.pricing")), layoutDirection()));
         _pricing = new SettingsSegmented({option(t.tr(QStringLiteral("settings.tax.inclusive")),
                                                  AppColors::primary, "taxInclusive"),
                                           option(t.tr(QStringLiteral("settings.tax.exclusive")),
