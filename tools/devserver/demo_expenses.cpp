@@ -21,53 +21,26 @@ struct ExpenseBook
     QList<QJsonObject> categories;
     QList<QJsonObject> expenses;
     QSet<QString> syncIds;
-    CashNote cash;
-    // The expenses recorded through the server: the demo's seeded ones were never in the drawer.
-    QSet<QString> inDrawer;
+    DemoClock clock;
 };
 
 namespace {
-
-constexpr int kShopOffsetSeconds = 6 * 3600;
 
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// The shop's wall clock written with a "Z", as the till writes expense dates.
-QString shopNowText()
+// An expense's date as a wall-clock value, for the order of the list: a plain day counts from its
+// first moment.
+QDateTime dateOf(const QJsonObject &expense)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSeconds).toString(Qt::ISODateWithMs);
-}
-
-// A sortable text of a bound or an expense date: a plain day counts from its first moment, or its
-// last one for the end of a range.
-QString comparable(const QString &text, bool endOfDay = false)
-{
-    if (text.size() == 10)
-        return text +
-               (endOfDay ? QStringLiteral("T23:59:59.999Z") : QStringLiteral("T00:00:00.000Z"));
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return moment.isValid() ? moment.toUTC().toString(Qt::ISODateWithMs) : text;
+    return DemoClock::read(expense[QLatin1String("expenseDate")].toString()).value_or(QDateTime());
 }
 
 double cents(double amount)
 {
     return std::round(amount * 100) / 100;
-}
-
-// Every demo expense is paid in cash, on the shop day its date names; `taken` is false once it is
-// deleted.
-void noteCash(const ExpenseBook &book, const QJsonObject &expense, bool taken = true)
-{
-    if (!book.cash || !book.inDrawer.contains(expense[QLatin1String("id")].toString()))
-        return;
-    const QDate day =
-        QDate::fromString(expense[QLatin1String("expenseDate")].toString().left(10), Qt::ISODate);
-    book.cash({QStringLiteral("expense:") + expense[QLatin1String("id")].toString(),
-               expense[QLatin1String("storeId")].toString(), CashFlow::expenses,
-               taken ? expense[QLatin1String("amount")].toDouble() : 0, day});
 }
 
 FakeResponse notFound(const char *what)
@@ -109,9 +82,8 @@ QJsonObject withCategory(ExpenseBook &book, QJsonObject expense)
 // The store's expenses within the range, newest first; with `narrow` also by category and search.
 QList<QJsonObject> matching(ExpenseBook &book, const RecordedRequest &request, bool narrow)
 {
-    const QString from = comparable(request.queryValue(QStringLiteral("from")).value_or(QString()));
-    const std::optional<QString> toText = request.queryValue(QStringLiteral("to"));
-    const QString to = toText ? comparable(*toText, true) : QString();
+    const ShopPeriod period(request.queryValue(QStringLiteral("from")),
+                            request.queryValue(QStringLiteral("to")));
     const QString categoryId =
         narrow ? request.queryValue(QStringLiteral("categoryId")).value_or(QString()) : QString();
     const QString search =
@@ -122,8 +94,7 @@ QList<QJsonObject> matching(ExpenseBook &book, const RecordedRequest &request, b
     for (const QJsonObject &expense : std::as_const(book.expenses)) {
         if (expense[QLatin1String("storeId")].toString() != storeIdOf(request))
             continue;
-        const QString date = comparable(expense[QLatin1String("expenseDate")].toString());
-        if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
+        if (!period.contains(expense[QLatin1String("expenseDate")].toString()))
             continue;
         if (!categoryId.isEmpty() && expense[QLatin1String("categoryId")].toString() != categoryId)
             continue;
@@ -137,8 +108,7 @@ QList<QJsonObject> matching(ExpenseBook &book, const RecordedRequest &request, b
         found.append(shown);
     }
     std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return comparable(a[QLatin1String("expenseDate")].toString()) >
-               comparable(b[QLatin1String("expenseDate")].toString());
+        return dateOf(a) > dateOf(b);
     });
     return found;
 }
@@ -210,11 +180,9 @@ FakeResponse create(ExpenseBook &book, const RecordedRequest &request)
                               {"amount", cents(body[QLatin1String("amount")].toDouble())},
                               {"paymentMethod", "CASH"},
                               {"notes", body[QLatin1String("notes")].toString()},
-                              {"expenseDate", date.isEmpty() ? shopNowText() : date},
-                              {"createdAt", shopNowText()}};
+                              {"expenseDate", date.isEmpty() ? book.clock.shopNowText() : date},
+                              {"createdAt", book.clock.shopNowText()}};
     book.expenses.append(expense);
-    book.inDrawer.insert(expense[QLatin1String("id")].toString());
-    noteCash(book, expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, expense)), 201);
 }
 
@@ -233,7 +201,6 @@ FakeResponse update(ExpenseBook &book, const RecordedRequest &request)
     if (body.contains(QLatin1String("notes")))
         expense->insert(QLatin1String("notes"), body[QLatin1String("notes")]);
     expense->insert(QLatin1String("expenseDate"), body[QLatin1String("expenseDate")]);
-    noteCash(book, *expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, *expense)));
 }
 
@@ -244,7 +211,6 @@ FakeResponse remove(ExpenseBook &book, const RecordedRequest &request)
     const QJsonObject *expense = find(book.expenses, storeIdOf(request), id);
     if (!expense)
         return notFound("expense");
-    noteCash(book, *expense, false);
     book.expenses.removeAt(expense - book.expenses.data());
     return FakeResponse::json(jsonBytesOf(QJsonObject{{"id", id}}));
 }
@@ -323,9 +289,10 @@ FakeResponse setArchived(ExpenseBook &book, const RecordedRequest &request, bool
 
 } // namespace
 
-DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
+DemoExpenses::DemoExpenses(const QString &storeId, DemoClock clock)
     : _book(std::make_shared<ExpenseBook>())
 {
+    _book->clock = std::move(clock);
     const struct
     {
         const char *id;
@@ -368,11 +335,10 @@ DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
         {"cat-rent", 18000, "Shop rent", 9},
         {"cat-repairs", 800, "Shutter lock", 40},
     };
-    const QDateTime now =
-        shopNow.isValid() ? shopNow : QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSeconds);
+    const QDateTime now = _book->clock.shopNow();
     int number = 0;
     for (const auto &seed : expenseSeeds) {
-        const QString date = now.addDays(-seed.daysBack).toString(Qt::ISODateWithMs);
+        const QString date = DemoClock::text(now.addDays(-seed.daysBack));
         _book->expenses.append(QJsonObject{{"id", QStringLiteral("exp-%1").arg(++number)},
                                            {"storeId", storeId},
                                            {"userId", "user-owner"},
@@ -388,10 +354,33 @@ DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
 
 DemoExpenses::~DemoExpenses() = default;
 
-void DemoExpenses::onCash(CashNote note) const
+CashSource DemoExpenses::cash() const
 {
-    QMutexLocker lock(&_book->mutex);
-    _book->cash = std::move(note);
+    return [book = _book](const QString &storeId, QDate day, CashTally &tally) {
+        QMutexLocker lock(&book->mutex);
+        for (const QJsonObject &expense : std::as_const(book->expenses)) {
+            if (expense[QLatin1String("storeId")].toString() == storeId &&
+                expense[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH") &&
+                DemoClock::dayOf(expense[QLatin1String("expenseDate")].toString()) == day)
+                tally.add(CashFlow::expenses, expense[QLatin1String("amount")].toDouble());
+        }
+    };
+}
+
+PeriodTotals DemoExpenses::totals() const
+{
+    return [book = _book](const QString &storeId, const ShopPeriod &period) {
+        PeriodTotal total;
+        QMutexLocker lock(&book->mutex);
+        for (const QJsonObject &expense : std::as_const(book->expenses)) {
+            if (expense[QLatin1String("storeId")].toString() == storeId &&
+                period.contains(expense[QLatin1String("expenseDate")].toString())) {
+                total.amount += expense[QLatin1String("amount")].toDouble();
+                total.count += 1;
+            }
+        }
+        return total;
+    };
 }
 
 void DemoExpenses::install(FakeBackend &backend) const

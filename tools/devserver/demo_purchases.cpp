@@ -5,7 +5,6 @@
 
 #include "fake_backend/fake_backend.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,11 +21,6 @@ namespace corvanta::fake {
 namespace {
 
 using Cents = qint64;
-
-QString nowText()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
 
 QString newId()
 {
@@ -149,20 +143,8 @@ struct PurchaseState
     QList<Purchase> purchases;
     // Writes already applied, by their offline sync id.
     QSet<QString> appliedSyncIds;
-    CashNote cash;
+    DemoClock clock;
 };
-
-// A payment's cash leaves the drawer when it is made and comes back when it is undone.
-void noteCash(const PurchaseState &state, const Purchase &purchase, const Payment &payment,
-              bool paid = true)
-{
-    if (state.cash && payment.method == QLatin1String("CASH"))
-        state.cash({QStringLiteral("purchase-payment:") + payment.id,
-                    purchase.storeId,
-                    CashFlow::purchases,
-                    paid ? money(payment.amount) : 0,
-                    {}});
-}
 
 // The lines' dues in order take what a payment leaves unallocated.
 void allocateInOrder(Purchase &purchase, Payment &payment, Cents amount)
@@ -177,12 +159,14 @@ void allocateInOrder(Purchase &purchase, Payment &payment, Cents amount)
     }
 }
 
+// A payment made at `paidAt`, the shop's wall clock.
 std::optional<QString> pay(Purchase &purchase, Cents amount, const QString &method,
-                           const QString &notes, const QJsonArray &allocations)
+                           const QString &notes, const QJsonArray &allocations,
+                           const QString &paidAt)
 {
     if (amount <= 0 || amount > purchase.outstanding())
         return QStringLiteral("The amount must be above 0 and at most what is owed.");
-    Payment payment{newId(), amount, method, notes, nowText(), {}};
+    Payment payment{newId(), amount, method, notes, paidAt, {}};
     Cents allocated = 0;
     for (const QJsonValue &each : allocations) {
         const QString lineId = each[QLatin1String("purchaseItemId")].toString();
@@ -199,7 +183,7 @@ std::optional<QString> pay(Purchase &purchase, Cents amount, const QString &meth
         return QStringLiteral("The allocations exceed the amount.");
     allocateInOrder(purchase, payment, amount - allocated);
     purchase.payments.append(payment);
-    purchase.updatedAt = nowText();
+    purchase.updatedAt = paidAt;
     return std::nullopt;
 }
 
@@ -490,14 +474,15 @@ FakeResponse createPurchase(FakeBackend &backend, PurchaseState &state,
         purchase.supplierId = supplierFor(state, purchase.storeId, purchase.vendorName,
                                           body[QLatin1String("vendorPhone")].toString());
         purchase.invoiceNumber = body[QLatin1String("invoiceNumber")].toString();
-        purchase.purchaseDate = body[QLatin1String("purchaseDate")].toString(nowText());
+        const QString now = state.clock.shopNowText();
+        purchase.purchaseDate = body[QLatin1String("purchaseDate")].toString(now);
         purchase.paymentMethod = body[QLatin1String("paymentMethod")].toString("CASH");
         purchase.notes = body[QLatin1String("notes")].toString();
-        purchase.createdAt = purchase.updatedAt = nowText();
+        purchase.createdAt = purchase.updatedAt = now;
         const Cents paid =
             std::min(toCents(body[QLatin1String("paidAmount")].toDouble()), purchase.total());
-        if (paid > 0 && !pay(purchase, paid, purchase.paymentMethod, {}, {}))
-            noteCash(state, purchase, purchase.payments.constLast());
+        if (paid > 0)
+            pay(purchase, paid, purchase.paymentMethod, {}, {}, now);
         state.purchases.append(purchase);
         if (!syncId.isEmpty())
             state.appliedSyncIds.insert(syncId);
@@ -524,7 +509,7 @@ FakeResponse updatePurchase(PurchaseState &state, const RecordedRequest &request
     take("purchaseDate", purchase->purchaseDate);
     take("notes", purchase->notes);
     purchase->supplierId = supplierFor(state, purchase->storeId, purchase->vendorName, {});
-    purchase->updatedAt = nowText();
+    purchase->updatedAt = state.clock.shopNowText();
     return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)));
 }
 
@@ -538,8 +523,6 @@ FakeResponse deletePurchase(FakeBackend &backend, PurchaseState &state,
         if (!purchase)
             return notFound(QStringLiteral("Purchase"));
         removed = *purchase;
-        for (const Payment &payment : std::as_const(removed.payments))
-            noteCash(state, removed, payment, false);
         state.purchases.removeIf([&removed](const Purchase &p) { return p.id == removed.id; });
     }
     applyToStock(*state.stock, removed.storeId, removed.lines, {}, false, -1);
@@ -557,12 +540,12 @@ FakeResponse recordPayment(PurchaseState &state, const RecordedRequest &request)
         return notFound(QStringLiteral("Purchase"));
     if (!syncId.isEmpty() && state.appliedSyncIds.contains(syncId))
         return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)), 201);
-    if (const auto error = pay(*purchase, toCents(body[QLatin1String("amount")].toDouble()),
-                               body[QLatin1String("paymentMethod")].toString("CASH"),
-                               body[QLatin1String("notes")].toString(),
-                               body[QLatin1String("allocations")].toArray()))
+    if (const auto error =
+            pay(*purchase, toCents(body[QLatin1String("amount")].toDouble()),
+                body[QLatin1String("paymentMethod")].toString("CASH"),
+                body[QLatin1String("notes")].toString(),
+                body[QLatin1String("allocations")].toArray(), state.clock.shopNowText()))
         return invalid(*error);
-    noteCash(state, *purchase, purchase->payments.constLast());
     if (!syncId.isEmpty())
         state.appliedSyncIds.insert(syncId);
     return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)), 201);
@@ -584,9 +567,8 @@ FakeResponse deletePayment(PurchaseState &state, const RecordedRequest &request)
                     line.paid -= allocation.amount;
             }
         }
-        noteCash(state, *purchase, purchase->payments[i], false);
         purchase->payments.removeAt(i);
-        purchase->updatedAt = nowText();
+        purchase->updatedAt = state.clock.shopNowText();
         return FakeResponse::json("{}");
     }
     return notFound(QStringLiteral("Payment"));
@@ -604,8 +586,7 @@ FakeResponse bulkPay(PurchaseState &state, const RecordedRequest &request)
             if (purchase.id != id.toString() || purchase.storeId != storeIdOf(request))
                 continue;
             const Cents owed = purchase.outstanding();
-            if (owed > 0 && !pay(purchase, owed, method, {}, {})) {
-                noteCash(state, purchase, purchase.payments.constLast());
+            if (owed > 0 && !pay(purchase, owed, method, {}, {}, state.clock.shopNowText())) {
                 ++count;
                 total += owed;
             }
@@ -700,21 +681,20 @@ FakeResponse supplierProducts(PurchaseState &state, const RecordedRequest &reque
     return FakeResponse::json(jsonBytesOf(answer));
 }
 
-QString daysAgo(int days)
-{
-    return QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODateWithMs);
-}
-
-// History that is already in the demo stock: it is not applied again.
+// History that is already in the demo stock: it is not applied again. Each seeded purchase was
+// paid, where it was, on the day it was made.
 void seed(PurchaseState &state)
 {
+    const QDateTime now = state.clock.shopNow();
+    const auto daysAgo = [&now](int days) { return DemoClock::text(now.addDays(-days)); };
     state.suppliers = {
         {"sup-karim", "store-main", "Karim Traders", "+880 1711-000111", "Rice and oil"},
         {"sup-rupali", "store-main", "Rupali Foods", "01811000222", {}},
         {"sup-haque", "store-market", "Haque Poultry", "01911000333", {}}};
-    const auto purchase = [&state](const QString &id, const QString &storeId,
-                                   const QString &supplierId, const QString &vendor,
-                                   const QString &invoice, int age, QList<Line> lines, Cents paid) {
+    const auto purchase = [&state, &daysAgo](const QString &id, const QString &storeId,
+                                             const QString &supplierId, const QString &vendor,
+                                             const QString &invoice, int age, QList<Line> lines,
+                                             Cents paid) {
         Purchase made{id,     storeId, vendor,       supplierId,   invoice, daysAgo(age),
                       "CASH", {},      daysAgo(age), daysAgo(age), {},      {}};
         for (Line &line : lines) {
@@ -723,7 +703,7 @@ void seed(PurchaseState &state)
             made.lines.append(line);
         }
         if (paid > 0)
-            pay(made, paid, made.paymentMethod, {}, {});
+            pay(made, paid, made.paymentMethod, {}, {}, made.purchaseDate);
         state.purchases.append(made);
     };
     purchase("pur-1001", "store-main", "sup-karim", "Karim Traders", "KT-1001", 12,
@@ -740,13 +720,55 @@ void seed(PurchaseState &state)
              {{{}, "prod-eggs", "Eggs (dozen)", 30, 130}}, 0);
 }
 
+CashSource cashOf(std::shared_ptr<PurchaseState> state)
+{
+    return [state = std::move(state)](const QString &storeId, QDate day, CashTally &tally) {
+        QMutexLocker lock(&state->mutex);
+        for (const Purchase &purchase : std::as_const(state->purchases)) {
+            if (purchase.storeId != storeId)
+                continue;
+            for (const Payment &payment : purchase.payments) {
+                if (payment.method == QLatin1String("CASH") &&
+                    DemoClock::dayOf(payment.paidAt) == day)
+                    tally.add(CashFlow::purchases, money(payment.amount));
+            }
+        }
+    };
+}
+
+PeriodTotals totalsOf(std::shared_ptr<PurchaseState> state)
+{
+    return [state = std::move(state)](const QString &storeId, const ShopPeriod &period) {
+        PeriodTotal total;
+        Cents amount = 0;
+        Cents paid = 0;
+        QMutexLocker lock(&state->mutex);
+        for (const Purchase &purchase : std::as_const(state->purchases)) {
+            if (purchase.storeId != storeId)
+                continue;
+            if (period.contains(purchase.purchaseDate)) {
+                amount += purchase.total();
+                total.count += 1;
+            }
+            for (const Payment &payment : purchase.payments) {
+                if (period.contains(payment.paidAt))
+                    paid += payment.amount;
+            }
+        }
+        total.amount = money(amount);
+        total.paid = money(paid);
+        return total;
+    };
+}
+
 } // namespace
 
-void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock, CashNote cash)
+DemoPurchaseBook installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock,
+                                      DemoClock clock)
 {
     auto state = std::make_shared<PurchaseState>();
     state->stock = std::move(stock);
-    state->cash = std::move(cash);
+    state->clock = std::move(clock);
     seed(*state);
     FakeBackend *server = &backend;
     // The fixed paths first: the first route that matches answers.
@@ -792,6 +814,7 @@ void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> sto
     backend.on("GET", "/suppliers/:id/products", [state](const RecordedRequest &request) {
         return supplierProducts(*state, request);
     });
+    return {cashOf(state), totalsOf(state)};
 }
 
 } // namespace corvanta::fake
