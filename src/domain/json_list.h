@@ -17,9 +17,10 @@ template <typename T>
 struct JsonList
 {
     // The array's objects in order; other elements are skipped, and a member of that name that
-    // is no array counts as an empty one.
+    // is no array gives none.
     QList<T> records;
-    // The object's other members, as parseJson decodes them.
+    // The object's other members, as parseJson decodes them, with the member of that name when it
+    // is no array: the reader tells a wrong kind from an absent list.
     JsonObject others;
 };
 
