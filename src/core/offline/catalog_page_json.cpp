@@ -94,8 +94,10 @@ CatalogPage catalogPageFromJson(QByteArrayView text)
 DeltaPage deltaPageFromJson(QByteArrayView text)
 {
     std::optional<JsonList<JsonObject>> list;
+    // A text holds no more characters than UTF-8 bytes: only the products with a text beyond the
+    // shorter bound in bytes are measured.
     if (!text.isEmpty())
-        list = objectListFromJsonText(text, "changed");
+        list = objectListFromJsonText(text, "changed", size_t(answer_limits::kProductTextLength));
     if (!list)
         throw MalformedResponseException(QStringLiteral("the change feed answered no JSON object"));
     DeltaPage page;
@@ -103,12 +105,15 @@ DeltaPage deltaPageFromJson(QByteArrayView text)
     // "changed" is among the others only when it is no list.
     listOrNone(answer, "changed");
     page.changed = std::move(list->records);
-    page.changed.removeIf([&page](const JsonObject &product) {
-        std::optional<QString> refusal = overLongText(product);
-        if (refusal)
-            page.refused.append(*std::move(refusal));
-        return refusal.has_value();
-    });
+    qsizetype leftOut = 0;
+    for (const qsizetype at : std::as_const(list->withLongTexts)) {
+        std::optional<QString> refusal = overLongText(page.changed.at(at - leftOut));
+        if (!refusal)
+            continue;
+        page.refused.append(*std::move(refusal));
+        page.changed.removeAt(at - leftOut);
+        ++leftOut;
+    }
     for (const JsonValue &id : listOrNone(answer, "deletedIds")) {
         if (id.isString())
             page.deletedIds.append(id.toString());

@@ -201,6 +201,7 @@ TEST(DeltaPageFromJson, RefusesWhatTheFeedDoesNotPromise)
 {
     const QByteArray longName(1001, 'n');
     const QByteArray longImage = "https://img.example/" + QByteArray(8192 - 20, 'i');
+    const QByteArray wideName = QString(1001, QChar(0xE9)).toUtf8();
     const struct
     {
         const char *name;
@@ -239,6 +240,23 @@ TEST(DeltaPageFromJson, RefusesWhatTheFeedDoesNotPromise)
          R"({"changed":[{"id":"p1","name":")" + longName + R"("},{"id":"p2","name":"Tea"}]})",
          R"(delta {"id":"p2","name":"Tea"} deleted  last refused: the change feed's product "p1")"
          R"( was left out: its "name" holds 1001 characters, more than 1000)"},
+        {"two names beyond their length among others",
+         R"({"changed":[{"id":"p1"},{"id":"p2","name":")" + longName +
+             R"("},{"id":"p3"},)"
+             R"({"id":"p4","sku":")" +
+             longName + R"("},{"id":"p5"}]})",
+         R"(delta {"id":"p1"} {"id":"p3"} {"id":"p5"} deleted  last refused: the change feed's )"
+         R"(product "p2" was left out: its "name" holds 1001 characters, more than 1000|the )"
+         R"(change feed's product "p4" was left out: its "sku" holds 1001 characters, more )"
+         R"(than 1000)"},
+        // Characters are counted, not bytes.
+        {"a name of two-byte letters within its length",
+         R"({"changed":[{"id":"p1","name":")" + wideName.left(2000) + R"("}]})",
+         R"(delta {"id":"p1","name":")" + wideName.left(2000) + R"("} deleted  last)"},
+        {"a name of two-byte letters beyond its length",
+         R"({"changed":[{"id":"p1","name":")" + wideName + R"("}]})",
+         R"(delta deleted  last refused: the change feed's product "p1" was left out: its "name")"
+         R"( holds 1001 characters, more than 1000)"},
         {"an image address at its length",
          R"({"changed":[{"id":"p1","imageUrl":")" + longImage + R"("}]})",
          R"(delta {"id":"p1","imageUrl":")" + longImage + R"("} deleted  last)"},
