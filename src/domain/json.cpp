@@ -278,8 +278,12 @@ std::optional<simdjson::dom::array> arrayAndOthers(simdjson::dom::object object,
         else
             insertMember(others, field.key, fromElement(field.value));
     }
-    if (!list || list->type() != simdjson::dom::element_type::ARRAY)
+    if (!list)
         return std::nullopt;
+    if (list->type() != simdjson::dom::element_type::ARRAY) {
+        insertMember(others, key, fromElement(*list));
+        return std::nullopt;
+    }
     return list->get_array().value_unsafe();
 }
 

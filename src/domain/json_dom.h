@@ -30,7 +30,8 @@ QString text(std::string_view utf8);
 JsonValue value(simdjson::dom::element element);
 
 // The array under `key`, when the object's member of that name (its last one, as in the decoded
-// object) is an array; every other member goes into `others` as parseJson decodes it.
+// object) is an array; every other member, and that one when it is no array, goes into `others`
+// as parseJson decodes it.
 std::optional<simdjson::dom::array> arrayAndOthers(simdjson::dom::object object,
                                                    std::string_view key, JsonObject &others);
 

@@ -4,8 +4,24 @@
 
 namespace corvanta {
 
+namespace {
+
+bool holdsTextLongerThan(simdjson::dom::object object, size_t bytes)
+{
+    for (const auto field : object) {
+        if (field.value.type() == simdjson::dom::element_type::STRING &&
+            field.value.get_string().value_unsafe().size() > bytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<JsonList<JsonObject>> objectListFromJsonText(QByteArrayView text,
-                                                           std::string_view key)
+                                                           std::string_view key,
+                                                           std::optional<size_t> longTextBytes)
 {
     const simdjson::dom::element root =
         json_dom::parse(json_dom::documentParser(), text.data(), size_t(text.size()));
@@ -17,8 +33,11 @@ std::optional<JsonList<JsonObject>> objectListFromJsonText(QByteArrayView text,
         return list;
     list.records.reserve(qsizetype(items->size()));
     for (const simdjson::dom::element item : *items) {
-        if (item.type() == simdjson::dom::element_type::OBJECT)
-            list.records.append(json_dom::value(item).toMap());
+        if (item.type() != simdjson::dom::element_type::OBJECT)
+            continue;
+        if (longTextBytes && holdsTextLongerThan(item.get_object().value_unsafe(), *longTextBytes))
+            list.withLongTexts.append(list.records.size());
+        list.records.append(json_dom::value(item).toMap());
     }
     return list;
 }

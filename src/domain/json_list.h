@@ -17,15 +17,22 @@ template <typename T>
 struct JsonList
 {
     // The array's objects in order; other elements are skipped, and a member of that name that
-    // is no array counts as an empty one.
+    // is no array gives none.
     QList<T> records;
-    // The object's other members, as parseJson decodes them.
+    // The object's other members, as parseJson decodes them, with the member of that name when it
+    // is no array: the reader tells a wrong kind from an absent list.
     JsonObject others;
+    // The places in `records`, in order, of the records with a text among their own members that
+    // is longer than the reader was asked to look for; empty when it was asked for none.
+    QList<qsizetype> withLongTexts;
 };
 
-// The objects of the array `key`, each as parseJson decodes it. Nothing when the text is JSON but
-// no object; JsonSyntaxError when it is not JSON.
-std::optional<JsonList<JsonObject>> objectListFromJsonText(QByteArrayView text,
-                                                           std::string_view key);
+// The objects of the array `key`, each as parseJson decodes it. With `longTextBytes`, the records
+// that hold a text of more UTF-8 bytes than that are named in `withLongTexts`: the lengths are
+// seen before the texts are decoded, so that a reader can bound its texts at little cost. Nothing
+// when the text is JSON but no object; JsonSyntaxError when it is not JSON.
+std::optional<JsonList<JsonObject>>
+objectListFromJsonText(QByteArrayView text, std::string_view key,
+                       std::optional<size_t> longTextBytes = std::nullopt);
 
 } // namespace corvanta

@@ -412,12 +412,24 @@ protected:
 
     // The till's catalogue did not load: it says so, the cashier asks for it again and goes back
     // to the search with its key.
-    void retryCatalogue()
+    // The till's first load failed. It says so and offers to try again, unless a later refresh
+    // has caught up on its own meanwhile (a ring of the live catalogue after the sign-in).
+    void catchUpCatalogue()
     {
-        QWidget *error = waitShown(QStringLiteral("posProductsError"));
-        auto *retry = shownChild<QAbstractButton>(*error, QStringLiteral("queryErrorRetry"));
-        ASSERT_TRUE(retry) << "the error offers to try again";
-        QTest::mouseClick(retry, Qt::LeftButton);
+        ProductGridSection *grid = nullptr;
+        const auto settled = [&] {
+            grid = root->findChild<ProductGridSection *>();
+            return grid && (grid->state() == ProductGridSection::State::grid ||
+                            grid->state() == ProductGridSection::State::error);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(settled, 10000)) << "the till shows neither its products "
+                                                        "nor why it has none";
+        if (grid->state() == ProductGridSection::State::error) {
+            QWidget *error = waitShown(QStringLiteral("posProductsError"));
+            auto *retry = shownChild<QAbstractButton>(*error, QStringLiteral("queryErrorRetry"));
+            ASSERT_TRUE(retry) << "the error offers to try again";
+            QTest::mouseClick(retry, Qt::LeftButton);
+        }
         till();
         press(Qt::Key_F4);
     }

@@ -34,12 +34,13 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     logOut();
 
     // A cashier sells on the same device. The device changed hands, so the till loads the
-    // catalogue afresh; on a stormy day its first answer is a server error.
+    // catalogue afresh; on a stormy day its first answer is a server error, which the till gets
+    // over.
     if (GetParam().weather == Weather::stormy)
         backend.fault("GET", "/products/sync", fake::Fault::answer(kDown).once());
     signIn(kCashierEmail, QStringLiteral("/pos"));
     if (GetParam().weather == Weather::stormy) {
-        retryCatalogue();
+        catchUpCatalogue();
         EXPECT_EQ(backend.faultsApplied("GET", "/products/sync"), 1);
     }
     PosScreen &screen = till();

@@ -27,6 +27,13 @@ void OutboxBackend::loseAnswers(int count, std::chrono::milliseconds hold)
     _hold = hold;
 }
 
+void OutboxBackend::replaceAnswers(int count, fake::FakeResponse answer)
+{
+    QMutexLocker lock(&_mutex);
+    _replace = count;
+    _replacement = std::move(answer);
+}
+
 void OutboxBackend::omitReceipts(bool omit)
 {
     QMutexLocker lock(&_mutex);
@@ -84,6 +91,10 @@ fake::FakeResponse OutboxBackend::handle(const fake::RecordedRequest &request)
             _receipts.insert(syncId, QStringLiteral("R-%1").arg(_applied.size() + 1));
             _stores.insert(syncId, request.header("x-store-id").value_or(QByteArray()));
             _applied.append(syncId);
+        }
+        if (_replace > 0) {
+            --_replace;
+            return _replacement;
         }
         if (_lose > 0) {
             --_lose;

@@ -28,6 +28,10 @@ public:
     // Applies the next `count` writes, then holds each answer back for `hold`, longer than the
     // client waits: the write is on the backend, the client never hears of it.
     void loseAnswers(int count, std::chrono::milliseconds hold);
+    // Applies the next `count` writes but answers each with `answer`, as a proxy that puts its
+    // own page in place of the backend's answer: the write is on the backend, the client hears
+    // something else.
+    void replaceAnswers(int count, fake::FakeResponse answer);
     // Answers without a receipt number.
     void omitReceipts(bool omit);
 
@@ -49,6 +53,8 @@ private:
     int _requests = 0;
     int _lose = 0;
     std::chrono::milliseconds _hold{0};
+    int _replace = 0;
+    fake::FakeResponse _replacement;
     bool _omitReceipts = false;
     QStringList _applied;
     QStringList _received;

@@ -31,12 +31,18 @@ OutboxData SyncHarness::row(qint64 id)
 
 qint64 SyncHarness::queueSale(const char *storeId, const char *owner)
 {
+    return queueWrite("/sync", "sale", storeId, owner);
+}
+
+qint64 SyncHarness::queueWrite(const char *endpoint, const char *kind, const char *storeId,
+                               const char *owner)
+{
     const QString syncId = SaleSubmitter::newUuidV4();
     JsonObject payload = salePayload("p1", 1);
     payload.insert(QStringLiteral("offlineSyncId"), syncId);
-    return await(file.db.enqueue(file.clock.now(), QStringLiteral("/sync"), QStringLiteral("sale"),
-                                 syncId, payload, 10, QString::fromUtf8(storeId),
-                                 QString::fromUtf8(owner)));
+    return await(file.db.enqueue(file.clock.now(), QString::fromUtf8(endpoint),
+                                 QString::fromUtf8(kind), syncId, payload, 10,
+                                 QString::fromUtf8(storeId), QString::fromUtf8(owner)));
 }
 
 JsonObject SyncHarness::salePayload(const char *productId, double quantity)

@@ -26,6 +26,9 @@ struct SyncHarness : BackendFixture
 
     // Queues a sale as the submitter would, without asking the engine to send it.
     qint64 queueSale(const char *storeId = "s1", const char *owner = kUser);
+    // The same for a write of any kind to its endpoint.
+    qint64 queueWrite(const char *endpoint, const char *kind, const char *storeId = "s1",
+                      const char *owner = kUser);
 
     OutboxBackend outbox{backend};
     TempDatabase file{clock};

@@ -236,8 +236,9 @@ QCoro::Task<ApiResponse> ApiClient::execute(Request request)
         const TransferTimeouts timeouts = request.options.timeouts.value_or(_settings.timeouts);
         const JsonBody jsonBody =
             request.options.keepJsonBytes ? JsonBody::bytes : JsonBody::decoded;
+        const qint64 maxBody = request.options.maxBodySize.value_or(answer_limits::kBody);
         response = co_await transfer(&_manager, networkRequest, verb, request.body, timeouts,
-                                     request.options.cancelToken, jsonBody);
+                                     request.options.cancelToken, jsonBody, maxBody);
     } catch (const ApiException &error) {
         failure = error;
     }

@@ -45,6 +45,10 @@ struct ApiRequestOptions
     // to be JSON but not decoded, for callers that read large answers straight into records.
     // Cached apart from the decoded answers of the same request.
     bool keepJsonBytes = false;
+    // The largest answer body taken, in bytes; answer_limits::kBody when not given. A larger one
+    // is refused before it is read to its end: a success fails with MalformedResponseException,
+    // an error answer keeps its status without its body.
+    std::optional<qint64> maxBodySize{};
 };
 
 // The security PIN the backend asked for: none given, a wrong one given, or none set up yet.

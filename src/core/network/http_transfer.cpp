@@ -11,16 +11,18 @@
 
 #include <QCoroNetworkReply>
 
+#include <limits>
+
 namespace corvanta {
 
 namespace {
 
-// Times the phases of a reply and aborts it when one takes too long. Qt reports an abort as a
-// cancel, so the watch remembers which time-out fired.
+// Times the phases of a reply and aborts it when one takes too long or when its body grows beyond
+// `maxBody`. Qt reports an abort as a cancel, so the watch remembers why it aborted.
 class TransferWatch
 {
 public:
-    TransferWatch(QNetworkReply *reply, TransferTimeouts timeouts)
+    TransferWatch(QNetworkReply *reply, TransferTimeouts timeouts, qint64 maxBody)
         : _timeouts(timeouts)
     {
         _timer.setSingleShot(true);
@@ -45,8 +47,24 @@ public:
         QObject::connect(reply, &QNetworkReply::requestSent, &_timer, receiving);
         QObject::connect(reply, &QNetworkReply::metaDataChanged, &_timer, receiving);
         QObject::connect(reply, &QNetworkReply::downloadProgress, &_timer, receiving);
+        // The announced size refuses a large body before it comes; the bytes held so far, one
+        // that announces none or announces less. Qt holds back progress signals that come close
+        // together, not the arrival of bytes.
+        const auto measure = [this, reply, maxBody](qint64 held, qint64 announced) {
+            if (_tooLarge || (held <= maxBody && announced <= maxBody))
+                return;
+            _tooLarge = true;
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        };
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &_timer,
+                         [measure](qint64, qint64 total) { measure(0, total); });
+        QObject::connect(reply, &QNetworkReply::readyRead, &_timer,
+                         [reply, measure] { measure(reply->bytesAvailable(), -1); });
         _timer.start(_timeouts.connect);
     }
+
+    // The body grew beyond its largest size; the reply is aborted, or about to be.
+    bool tooLarge() const { return _tooLarge; }
 
     // The time-out that aborted the reply, if one did.
     std::optional<ApiErrorKind> expired(const QNetworkReply *reply) const
@@ -63,6 +81,7 @@ private:
     QTimer _timer;
     Phase _phase = Phase::Connecting;
     std::optional<ApiErrorKind> _expired;
+    bool _tooLarge = false;
 };
 
 // Errors below 100 are failures of the connection itself; the others are Qt's reading of an
@@ -136,11 +155,43 @@ int settledStatus(const QNetworkReply *reply, const TransferWatch &watch, const 
     return status.toInt();
 }
 
-ApiException badResponse(const QString &name, ApiResponse response)
+ApiException badResponse(const QString &name, ApiResponse response, const QString &note = {})
 {
     return ApiException(ApiErrorKind::BadResponse,
-                        name + QStringLiteral(" answered ") + QString::number(response.statusCode),
+                        name + QStringLiteral(" answered ") + QString::number(response.statusCode) +
+                            note,
                         std::move(response));
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kKilobyte = 1024;
+    if (bytes % (kKilobyte * kKilobyte) == 0)
+        return QStringLiteral("%1 MB").arg(bytes / (kKilobyte * kKilobyte));
+    if (bytes % kKilobyte == 0)
+        return QStringLiteral("%1 KB").arg(bytes / kKilobyte);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+// An answer whose body is larger than the request takes. An error answer still fails by its
+// status, without its body; a success is not the answer the caller asked for.
+[[noreturn]] void refuseLargeBody(const QString &name, QNetworkReply &reply, qint64 maxBody)
+{
+    const QString limit = sizeText(maxBody);
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !isSuccess(status.toInt())) {
+        ApiResponse response;
+        response.statusCode = status.toInt();
+        response.headers = reply.rawHeaderPairs();
+        response.data = JsonValue(JsonValue::Null);
+        throw badResponse(name, std::move(response),
+                          QStringLiteral(" with a body of more than ") + limit +
+                              QStringLiteral(" (not read)"));
+    }
+    throw MalformedResponseException(name + QStringLiteral(" answered with a body of more than ") +
+                                     limit +
+                                     QStringLiteral(", which answers of its kind never "
+                                                    "need: refused"));
 }
 
 } // namespace
@@ -156,14 +207,15 @@ ApiResponse answerOf(QNetworkReply &reply, JsonBody jsonBody)
 
 QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
                                   QByteArray verb, QByteArray body, TransferTimeouts timeouts,
-                                  std::optional<CancelToken> cancel, JsonBody jsonBody)
+                                  std::optional<CancelToken> cancel, JsonBody jsonBody,
+                                  qint64 maxBodySize)
 {
     const QString name = QString::fromLatin1(verb) + QLatin1Char(' ') + request.url().path();
     if (cancel && cancel->isCancelled())
         throw ApiException(ApiErrorKind::Cancelled, name + QStringLiteral(" was cancelled"));
 
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(send(manager, request, verb, body));
-    TransferWatch watch(reply.get(), timeouts);
+    TransferWatch watch(reply.get(), timeouts, maxBodySize);
     // Queued, so that a caller who cancels is not re-entered by its own failing request.
     if (cancel) {
         QObject::connect(cancel->state(), &CancelState::cancelled, reply.get(),
@@ -171,6 +223,8 @@ QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkReques
     }
     co_await reply.get();
 
+    if (watch.tooLarge() || reply->bytesAvailable() > maxBodySize)
+        refuseLargeBody(name, *reply, maxBodySize);
     settledStatus(reply.get(), watch, name);
     ApiResponse response = answerOf(*reply, jsonBody);
     if (!isSuccess(response.statusCode))
@@ -183,7 +237,8 @@ QCoro::Task<> download(QNetworkAccessManager *manager, QNetworkRequest request, 
 {
     const QString name = QStringLiteral("GET ") + request.url().path();
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(manager->get(request));
-    TransferWatch watch(reply.get(), timeouts);
+    // The body goes to the sink, not to memory: its size is the sink's business.
+    TransferWatch watch(reply.get(), timeouts, std::numeric_limits<qint64>::max());
     QNetworkReply *const network = reply.get();
     bool sinkFailed = false;
     // Only a successful answer's body goes to the sink; an error body stays for the failure.

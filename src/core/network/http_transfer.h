@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/answer_limits.h"
 #include "core/network/api_response.h"
 #include "core/network/cancel_token.h"
 
@@ -32,11 +33,14 @@ enum class JsonBody { decoded, bytes };
 
 // One round trip: sends the request and reads the whole answer. An answer with a status from 200
 // to 299 is returned; any other status, a transport failure, a time-out and a cancel throw
-// ApiException; a success whose JSON body cannot be decoded throws MalformedResponseException.
+// ApiException; a success whose JSON body cannot be decoded throws MalformedResponseException. A
+// body larger than `maxBodySize` bytes is not read to its end: a success throws
+// MalformedResponseException, any other status ApiException with the status and no body.
 QCoro::Task<ApiResponse> transfer(QNetworkAccessManager *manager, QNetworkRequest request,
                                   QByteArray verb, QByteArray body, TransferTimeouts timeouts,
                                   std::optional<CancelToken> cancel,
-                                  JsonBody jsonBody = JsonBody::decoded);
+                                  JsonBody jsonBody = JsonBody::decoded,
+                                  qint64 maxBodySize = answer_limits::kBody);
 
 // What a reply that has its status carries: the status, the headers and the body read so far,
 // decoded as JSON when the answer says it is JSON. A success whose JSON body cannot be decoded

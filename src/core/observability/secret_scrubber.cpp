@@ -11,15 +11,17 @@ namespace {
 
 const QString kRedacted = QStringLiteral("[redacted]");
 
-// Starts before a key that is a whole word, quoted (also inside an escaped JSON text), or bare.
+// Starts before a key that is a whole word, quoted (also inside an escaped JSON text), or bare; a
+// key may follow an escaped line break ("\r\n" written out, as headers are inside a JSON text).
 // Capture 2 is the key, capture 3 the value: a JSON text (its end may be cut off), an escaped JSON
-// text, a single-quoted text, or a bare word.
+// text, a single-quoted text, or a bare word. The last two end at an escaped line break, which
+// ends a header's value: what follows is the next header, not part of the secret.
 const QRegularExpression &keyValuePattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"re((?<![A-Za-z0-9_.\-])(\\?["']|)([A-Za-z][A-Za-z0-9_.\-]*)\1\s*[:=]\s*)re"
-                       R"re(("(?:[^"\\]|\\.)*"?|\\"(?:[^"\\]|\\[^"])*(?:\\")?|'[^']*'?)re"
-                       R"re(|[^\s&#;,"'{}\[\]()<>]+))re"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"re((?:(?<![A-Za-z0-9_.\-\\])|(?<=\\[nr]))(\\?["']|)([A-Za-z][A-Za-z0-9_.\-]*)\1)re"
+        R"re(\s*[:=]\s*("(?:[^"\\]|\\.)*"?|\\"(?:[^"\\]|\\[^"nr])*(?:\\")?|'[^']*'?)re"
+        R"re(|(?:[^\s&#;,"'{}\[\]()<>\\]|\\(?![nr]))+))re"));
     return pattern;
 }
 
@@ -71,7 +73,9 @@ bool isSecretKey(QStringView key)
                                             QStringLiteral("pin"),      QStringLiteral("otp"),
                                             QStringLiteral("token"),    QStringLiteral("secret")};
     const QStringList words = keyWords(key);
-    if (!words.isEmpty() && words.last() == u"code")
+    // A qualified code ("otpCode", "reset_code") is one the user was sent; the bare "code" of an
+    // error answer names the error and is what a log is read for.
+    if (words.size() > 1 && words.last() == u"code")
         return true;
     return std::any_of(words.begin(), words.end(),
                        [](const QString &word) { return secretWords.contains(word); });

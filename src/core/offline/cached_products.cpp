@@ -1,6 +1,7 @@
 #include "core/offline/cached_products.h"
 
 #include "core/db/app_database.h"
+#include "core/network/answer_limits.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/observability/error_reporter.h"
@@ -95,7 +96,9 @@ QCoro::Task<CatalogPage> CachedProducts::find(CatalogQuery query)
 
 QCoro::Task<CatalogPage> CachedProducts::findOnServer(CatalogQuery query)
 {
-    ApiRequestOptions options{.query = pageQuery(query), .keepJsonBytes = true};
+    ApiRequestOptions options{.query = pageQuery(query),
+                              .keepJsonBytes = true,
+                              .maxBodySize = answer_limits::kCataloguePageBody};
     const QString path = QStringLiteral("/products");
     const ApiResponse answer = co_await _client.get(path, std::move(options));
     co_return catalogPageFromJson(answer.jsonBytes);

@@ -10,12 +10,12 @@
 #include <optional>
 
 // The catalogue's two large answers, read from their JSON text without decoding it into the JSON
-// model first. An empty text, or JSON that is no object, counts as an empty answer; a text that
-// is not JSON throws JsonSyntaxError.
+// model first. A text that is not JSON throws JsonSyntaxError.
 namespace corvanta {
 
-// A page of GET "/products". Elements of "data" that are not objects are skipped; a product that
-// Product::fromJson refuses fails the page with its failure.
+// A page of GET "/products". An empty text, or JSON that is no object, counts as an empty page.
+// Elements of "data" that are not objects are skipped; a product that Product::fromJson refuses
+// fails the page with its failure.
 CatalogPage catalogPageFromJson(QByteArrayView text);
 
 // One answer of the change feed, GET "/products/sync".
@@ -25,8 +25,17 @@ struct DeltaPage
     QStringList deletedIds;
     std::optional<DeltaCursor> cursor;
     bool hasMore = false;
+    // Changed products left out because a text of theirs is beyond its length, each as the
+    // failure to report.
+    QStringList refused;
 };
 
+// Absent or null members count as empty lists, no cursor and no more pages; elements of "changed"
+// that are not objects and of "deletedIds" that are not texts are skipped. Anything else that is
+// not what the feed promises throws MalformedResponseException, so that the page is not taken for
+// "no changes": an answer that is no JSON object (an empty one included), "changed" or
+// "deletedIds" that is no list, "hasMore" that is no flag, or a cursor that is not an object of
+// the texts "updatedAt" and "id" within answer_limits::kProductTextLength.
 DeltaPage deltaPageFromJson(QByteArrayView text);
 
 } // namespace corvanta

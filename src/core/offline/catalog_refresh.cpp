@@ -1,11 +1,14 @@
 #include "core/offline/catalog_refresh.h"
 
 #include "core/db/app_database.h"
+#include "core/network/answer_limits.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/catalog_page_json.h"
+#include "domain/json_reader.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <QCoroFuture>
 
@@ -68,6 +71,13 @@ QCoro::Task<> CatalogRefresh::runUntilCurrent(std::shared_ptr<SharedOutcome<bool
 QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
 {
     QPointer self(this);
+    std::exception_ptr failure;
+    // Set as the pass ends, however it ends: a failure speaks for its own pass only, and a
+    // recovered feed must not go on looking broken to those who ask.
+    const auto recordOutcome = qScopeGuard([&self, &failure] {
+        if (self)
+            self->_lastFailure = failure;
+    });
     const std::optional<QString> storeId = _activeStore();
     if (!storeId || storeId->isEmpty())
         co_return Pass::unchanged;
@@ -84,12 +94,16 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             ApiRequestOptions options{.query = cursorQuery(cursor),
                                       .headers = {{"x-store-id", storeId->toUtf8()}},
                                       .noCache = true,
-                                      .keepJsonBytes = true};
+                                      .keepJsonBytes = true,
+                                      .maxBodySize = answer_limits::kCataloguePageBody};
             const QString path = QStringLiteral("/products/sync");
             const ApiResponse answer = co_await _client.get(path, std::move(options));
             if (!self)
                 co_return Pass::unchanged;
             const DeltaPage page = deltaPageFromJson(answer.jsonBytes);
+            for (const QString &refusal : page.refused)
+                ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(refusal)),
+                                      QStringLiteral("CachedProducts.refresh"));
             changed.append(page.changed);
             deletedIds.append(page.deletedIds);
             const std::optional<DeltaCursor> used = cursor;
@@ -105,8 +119,7 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
         co_return applied ? Pass::applied : Pass::lost;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.refresh"));
-        if (self)
-            _lastFailure = std::current_exception();
+        failure = std::current_exception();
     }
     co_return Pass::unchanged;
 }

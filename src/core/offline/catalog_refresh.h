@@ -37,7 +37,8 @@ public:
     // pass is reported and changes nothing.
     std::shared_ptr<SharedOutcome<bool>> start();
     bool isRunning() const { return _running != nullptr; }
-    // Why the last pass of the last finished refresh failed; null when it did not.
+    // Why the last finished pass failed; null when it did not. An earlier failure is forgotten as
+    // soon as a pass gets through.
     std::exception_ptr lastFailure() const { return _lastFailure; }
 
 private:

@@ -2,12 +2,14 @@
 
 #include "core/db/app_database.h"
 #include "core/db/json_text.h"
+#include "core/network/answer_limits.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/observability/error_reporter.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/clock.h"
 #include "core/platform/connectivity_monitor.h"
+#include "domain/json_reader.h"
 
 #include <QCoroFuture>
 
@@ -57,13 +59,57 @@ QString drainContext(const OutboxData &row)
     return QStringLiteral("SyncEngine.drain row=") + row.endpoint;
 }
 
-OutboxReceipt receiptOf(qint64 rowId, const JsonObject &body)
+QString jsonKindOf(const JsonValue &value)
 {
-    OutboxReceipt receipt{rowId, std::nullopt, std::nullopt};
+    if (value.isArray())
+        return QStringLiteral("a list");
+    if (value.isString())
+        return QStringLiteral("a text");
+    if (value.isBool())
+        return QStringLiteral("a flag");
+    if (value.isInteger() || value.isDouble())
+        return QStringLiteral("a number");
+    return QStringLiteral("nothing");
+}
+
+// The backend acknowledges a write with a JSON object. Anything else that comes with a success
+// status (a proxy's or gateway's page, an empty body, null, a list, a text) says nothing of
+// whether the backend has the write: the try has failed, and the row goes again with its sync id,
+// which the backend applies once.
+JsonObject acknowledgement(const OutboxData &row, const ApiResponse &response)
+{
+    if (response.data.isMap())
+        return response.data.toMap();
+    const QByteArray type = response.header("content-type");
+    throw MalformedResponseException(
+        QStringLiteral("POST %1 answered %2 with %3 (%4), not the JSON object that acknowledges a "
+                       "write: to be sent again")
+            .arg(row.endpoint)
+            .arg(response.statusCode)
+            .arg(jsonKindOf(response.data),
+                 type.isEmpty() ? QStringLiteral("no content type") : QString::fromUtf8(type)));
+}
+
+OutboxReceipt receiptOf(const OutboxData &row, const JsonObject &body)
+{
+    OutboxReceipt receipt{row.id, std::nullopt, std::nullopt};
     if (const JsonValue number = body.value(QStringLiteral("receiptNumber"));
         !number.isNull() && !number.isUndefined()) {
         receipt.receiptNumber =
             number.isString() ? number.toString() : QString::fromUtf8(toJsonBytes(number));
+    }
+    // The write is acknowledged all the same; only the number is not kept or shown.
+    if (const qsizetype length = receipt.receiptNumber ? receipt.receiptNumber->size() : 0;
+        length > answer_limits::kReceiptNumberLength) {
+        ErrorReporter::report(
+            std::make_exception_ptr(MalformedResponseException(
+                QStringLiteral("the receipt number for row %1 holds %2 characters, more than %3: "
+                               "not kept")
+                    .arg(row.id)
+                    .arg(length)
+                    .arg(answer_limits::kReceiptNumberLength))),
+            drainContext(row));
+        receipt.receiptNumber.reset();
     }
     if (const JsonValue notes = body.value(QStringLiteral("conflicts")); notes.isArray())
         receipt.conflicts = jsonTexts(notes.toArray());
@@ -280,15 +326,16 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
         ApiRequestOptions options;
         options.body = row.payload();
         options.headers = {{QByteArrayLiteral("x-store-id"), row.storeId.toUtf8()}};
+        options.maxBodySize = answer_limits::kOutboxAnswerBody;
         const ApiResponse response = co_await _client.post(row.endpoint, std::move(options));
         if (!self)
             co_return Outcome::stop;
-        markSentLater(row, response.data.isMap() ? response.data.toMap() : JsonObject());
+        markSentLater(row, acknowledgement(row, response));
         co_return Outcome::next;
     } catch (const ApiException &error) {
         failure = error;
     } catch (...) {
-        // The payload cannot be read, or the answer cannot be decoded.
+        // The payload cannot be read, or the answer is not the backend's acknowledgement.
         fault = std::current_exception();
     }
     if (!self)
@@ -305,7 +352,7 @@ void SyncEngine::markSentLater(const OutboxData &row, const JsonObject &body)
     // The backend answered: whatever paused sending is over.
     _connectionPause = {};
     _acknowledged.insert(row.id);
-    _unmarked.append({receiptOf(row.id, body), row.storeId, row.retryCount});
+    _unmarked.append({receiptOf(row, body), row.storeId, row.retryCount});
     if (_marking)
         return;
     auto done = std::make_shared<QPromise<void>>();

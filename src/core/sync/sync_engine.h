@@ -27,13 +27,14 @@ class ConnectivityMonitor;
 
 // Sends the outbox to the backend, one row at a time, oldest first, each to its endpoint for its
 // own store and only under the identity of the user who queued it: rows of other users wait for
-// them. A row is written as sent only once the backend acknowledged it; while one such write
-// reaches the disk the next rows go out, and the rows they acknowledge meanwhile are written
-// together, so that a drain costs about one disk sync per batch rather than one per row. After a
-// failure it decides who is at fault: the row (it is retried later with a growing delay and given
-// up after ten attempts; a store that refuses the row with 403 counts as the row's fault), the
-// connection or the backend (sending pauses with a growing delay), the rate limit (sending pauses
-// as long as the backend asks) or the session (sending stops until the next sign-in).
+// them. A row is written as sent only once the backend acknowledged it with a success whose body
+// is a JSON object (any other success is a failed try); while one such write reaches the disk the
+// next rows go out, and the rows they acknowledge meanwhile are written together, so that a drain
+// costs about one disk sync per batch rather than one per row. After a failure it decides who is
+// at fault: the row (it is retried later with a growing delay and given up after ten attempts; a
+// store that refuses the row with 403 counts as the row's fault), the connection or the backend
+// (sending pauses with a growing delay), the rate limit (sending pauses as long as the backend
+// asks) or the session (sending stops until the next sign-in).
 class SyncEngine : public QObject
 {
     Q_OBJECT

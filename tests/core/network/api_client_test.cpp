@@ -187,6 +187,39 @@ TEST_F(ApiClientTest, ASuccessWithAnUnreadableBodyIsMalformed)
     EXPECT_TRUE(get("/empty").data.isNull());
 }
 
+TEST_F(ApiClientTest, ABodyAboveItsRequestsSizeIsRefusedUnread)
+{
+    const QByteArray text = '"' + QByteArray(998, 'x') + '"';
+    backend.on("GET", "/page", FakeResponse::json(text));
+    backend.on("GET", "/failing", FakeResponse{500, text, "text/plain", {}});
+    EXPECT_EQ(get("/page", {.noCache = true, .maxBodySize = 1000}).data.toString().size(), 998);
+    try {
+        get("/page", {.noCache = true, .maxBodySize = 999});
+        ADD_FAILURE() << "a body above its size was taken";
+    } catch (const MalformedResponseException &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("GET /api/page answered with a body of more "
+                                                  "than 999 bytes, which answers of its kind "
+                                                  "never need: refused"));
+    }
+
+    // An error answer still fails by its status.
+    const ApiException failure = failureOf(client.get("/failing", {.maxBodySize = 512}));
+    EXPECT_EQ(failure.kind(), ApiErrorKind::BadResponse);
+    EXPECT_EQ(failure.statusCode(), 500);
+    EXPECT_TRUE(failure.response()->data.isNull());
+    EXPECT_EQ(failure.detail(),
+              QStringLiteral("GET /api/failing answered 500 with a body of more than 512 bytes "
+                             "(not read)"));
+
+    // A body that announces no size is cut off once it has grown beyond it.
+    backend.serveEvents(QStringLiteral("/stream"));
+    auto streaming = client.get("/stream", {.noCache = true, .maxBodySize = 64 * 1024});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.openEventStreams() == 1; }));
+    for (int piece = 0; piece < 4; ++piece)
+        backend.sendEvent(QByteArray(32 * 1024, 'x'));
+    EXPECT_THROW(await(std::move(streaming)), MalformedResponseException);
+}
+
 TEST_F(ApiClientTest, TimeOutsAreToldApartFromCancels)
 {
     backend.on("GET", "/slow", FakeResponse::json("{}"));

@@ -71,7 +71,7 @@ TEST(ErrorReporter, WritesOneLinePerErrorWithTimeContextTypeAndMessage)
                           answer(500, parseJson(R"({"code":"INTERNAL","message":"down"})")))),
          "SyncEngine.drain row=42",
          R"([SyncEngine.drain row=42] ApiException(bad response): POST /sales answered 500, )"
-         R"(body: {"code":[redacted],"message":"down"})"},
+         R"(body: {"code":"INTERNAL","message":"down"})"},
         {"an error answer in plain text",
          std::make_exception_ptr(ApiException(ApiErrorKind::BadResponse, "GET /x answered 502",
                                               answer(502, QString("Bad gateway\r\n")))),
@@ -119,7 +119,8 @@ TEST(ErrorReporter, ScrubsSecretsFromMessagesRequestsAnswersAndContexts)
         "Authorization: Bearer S3CRET", jwt,
         R"({"password":"S3CRET"})",     "password=S3CRET",
         R"({"pin":"S3CRET"})",          R"({"securityPin":"S3CRET"})",
-        R"({"otp":"S3CRET"})",          R"({"code":"S3CRET"})",
+        R"({"otp":"S3CRET"})",          R"({"otpCode":"S3CRET"})",
+        R"({"resetCode":"S3CRET"})",    R"({"verificationCode":"S3CRET"})",
         R"({"token":"S3CRET"})",        R"({"accessToken":"S3CRET"})",
         R"({"refreshToken":"S3CRET"})", "https://shop.example/api/auth?pin=S3CRET&store=1",
         "/auth/verify?otp=S3CRET",      "refresh_token=S3CRET",
@@ -156,6 +157,40 @@ TEST(ErrorReporter, ScrubsSecretsFromMessagesRequestsAnswersAndContexts)
             EXPECT_TRUE(line.contains("[redacted]")) << line.toStdString();
         }
         EXPECT_TRUE(lines[4].contains(R"("message":"Wrong PIN")")) << lines[4].toStdString();
+    }
+}
+
+TEST(ErrorReporter, AnErrorAnswerKeepsItsCodeAndLosesOnlyItsSecrets)
+{
+    const struct
+    {
+        const char *body;
+        const char *rest; // the line after its time
+    } cases[] = {
+        {R"({"code":"OUT_OF_STOCK","message":"Only 2 left"})",
+         R"({"code":"OUT_OF_STOCK","message":"Only 2 left"})"},
+        {R"({"code":"OTP_EXPIRED","otpCode":"771234","resetCode":"5521"})",
+         R"({"code":"OTP_EXPIRED","otpCode":[redacted],"resetCode":[redacted]})"},
+        {R"({"error":{"code":"E7","verificationCode":991}})",
+         R"({"error":{"code":"E7","verificationCode":[redacted]}})"},
+        {"{\"sent\":\"x-security-pin: 4821\\r\\nx-store-id: s1\"}",
+         R"({"sent":"x-security-pin: [redacted]\r\nx-store-id: s1"})"},
+        {"{\"sent\":\"password=a1\\nAuthorization: Bearer t\"}",
+         R"({"sent":"password=[redacted]\nAuthorization: Bearer [redacted]"})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        const ErrorLogCapture log;
+        ErrorReporter::report(std::make_exception_ptr(
+                                  ApiException(ApiErrorKind::BadResponse, "POST /sync answered 422",
+                                               answer(422, parseJson(QByteArray(c.body))))),
+                              "SyncEngine.drain row=/sync");
+        const QStringList lines = log.lines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].mid(lines[0].indexOf(u' ') + 1),
+                  QStringLiteral("[SyncEngine.drain row=/sync] ApiException(bad response): "
+                                 "POST /sync answered 422, body: ") +
+                      QString::fromUtf8(c.rest));
     }
 }
 

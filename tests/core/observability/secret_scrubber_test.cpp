@@ -25,8 +25,13 @@ TEST(SecretScrubber, HidesTokensAndTheValuesOfSecretKeys)
         // JSON pairs: texts (escaped quotes included), numbers, spaces, cut texts.
         {R"({"password":"hun\"ter2","name":"Rahim"})", R"({"password":[redacted],"name":"Rahim"})"},
         {R"({"pin" : 4821, "store":"S1"})", R"({"pin" : [redacted], "store":"S1"})"},
-        {R"({"securityPin":"4821","otp":"771234","code":"771234"})",
-         R"({"securityPin":[redacted],"otp":[redacted],"code":[redacted]})"},
+        {R"({"securityPin":"4821","otp":"771234","otpCode":"771234"})",
+         R"({"securityPin":[redacted],"otp":[redacted],"otpCode":[redacted]})"},
+        // Codes the user was sent go by qualified keys; the bare "code" names an error.
+        {R"({"code":"OTP_INVALID","resetCode":"1","verificationCode":"2","verification_code":"3"})",
+         R"({"code":"OTP_INVALID","resetCode":[redacted],"verificationCode":[redacted],)"
+         R"("verification_code":[redacted]})"},
+        {"code=E42 reset-code=99", "code=E42 reset-code=[redacted]"},
         {R"({"token":"t1","accessToken":"t2","refreshToken":"t3"})",
          R"({"token":[redacted],"accessToken":[redacted],"refreshToken":[redacted]})"},
         {R"({"newPassword":"a b c)", R"({"newPassword":[redacted])"},
@@ -40,6 +45,14 @@ TEST(SecretScrubber, HidesTokensAndTheValuesOfSecretKeys)
         {"note: password: hunter2", "note: password: [redacted]"},
         {"SECURITY_PIN=1 Pin=2 otpCode=3 client.secret=4",
          "SECURITY_PIN=[redacted] Pin=[redacted] otpCode=[redacted] client.secret=[redacted]"},
+        // Headers inside a JSON text: a hidden value ends at the escaped line break, and a key
+        // right after one is still found.
+        {R"({"headers":"x-security-pin: 4821\r\nx-store-id: s1\r\nAuthorization: Bearer t"})",
+         R"({"headers":"x-security-pin: [redacted]\r\nx-store-id: s1\r\n)"
+         R"(Authorization: Bearer [redacted]"})"},
+        {R"(a: 1\npassword: hunter2\nnext: 2)", R"(a: 1\npassword: [redacted]\nnext: 2)"},
+        {R"(body {\"otpCode\":\"771234\r\nHost: x)", R"(body {\"otpCode\":[redacted]\r\nHost: x)"},
+        {R"(password=ab\cd\ next)", R"(password=[redacted] next)"},
         // What only looks like them stays.
         {"SyncEngine.drain row=42", "SyncEngine.drain row=42"},
         {R"({"barcode":"2000000000015","pinned":true,"spin":1})",

@@ -47,13 +47,11 @@ CatalogPage pageThroughJsonModel(const QByteArray &text)
     return page;
 }
 
+// For pages of the kinds that the feed promises.
 DeltaPage deltaThroughJsonModel(const QByteArray &text)
 {
-    const JsonValue body = decoded(text);
+    const JsonObject answer = decoded(text).toMap();
     DeltaPage page;
-    if (!body.isMap())
-        return page;
-    const JsonObject answer = body.toMap();
     for (const JsonValue &product : answer.value(QLatin1String("changed")).toArray()) {
         if (product.isMap())
             page.changed.append(product.toMap());
@@ -91,6 +89,8 @@ QByteArray written(const DeltaPage &page)
     if (page.cursor)
         out += " cursor " + page.cursor->id.toUtf8() + '@' + page.cursor->updatedAt.toUtf8();
     out += page.hasMore ? " more" : " last";
+    if (!page.refused.isEmpty())
+        out += " refused: " + page.refused.join(u'|').toUtf8();
     return out;
 }
 
@@ -181,22 +181,11 @@ TEST(DeltaPageFromJson, ReadsWhatTheJsonModelReads)
         {"a changed product given twice", R"({"changed":[{"id":"p1","id":"p2"}]})", "delta {"},
         {"deleted ids that are not texts",
          R"({"deletedIds":[1,"p2",null,{"id":"p3"},["p4"],"p5"]})", "delta deleted p2|p5 last"},
-        {"deleted ids that are no list", R"({"deletedIds":"p1"})", "delta deleted  last"},
-        {"changed that is no list", R"({"changed":{"id":"p1"}})", "delta deleted  last"},
         {"changed given twice", R"({"changed":[{"id":"a"}],"changed":[{"id":"b"}]})",
          R"(delta {"id":"b"})"},
-        {"a cursor without its id", R"({"cursor":{"updatedAt":"t1"},"hasMore":true})",
-         "delta deleted  more"},
-        {"a cursor with a number id", R"({"cursor":{"updatedAt":"t1","id":5}})",
-         "delta deleted  last"},
-        {"a cursor that is no object", R"({"cursor":["t1","p1"]})", "delta deleted  last"},
         {"a cursor with keys reversed", R"({"cursor":{"id":"p1","updatedAt":"t1"}})",
          "delta deleted  cursor p1@t1"},
-        {"more that is not true", R"({"hasMore":1})", "delta deleted  last"},
-        {"more as text", R"({"hasMore":"true"})", "delta deleted  last"},
         {"a number beyond doubles", R"({"changed":[{"stock":-1e400}]})", "not JSON"},
-        {"a list", R"([{"id":"p1"}])", "delta deleted  last"},
-        {"empty", "", "delta deleted  last"},
         {"cut off", R"({"changed":[)", "not JSON"},
     };
     for (const ReadCase &test : cases) {
@@ -204,5 +193,80 @@ TEST(DeltaPageFromJson, ReadsWhatTheJsonModelReads)
         const QByteArray expected = outcome([&] { return deltaThroughJsonModel(test.text); });
         EXPECT_TRUE(expected.startsWith(test.expected)) << expected.constData();
         EXPECT_EQ(outcome([&] { return deltaPageFromJson(test.text); }), expected);
+    }
+}
+
+// A page that is not what the feed promises must not pass for one without changes.
+TEST(DeltaPageFromJson, RefusesWhatTheFeedDoesNotPromise)
+{
+    const QByteArray longName(1001, 'n');
+    const QByteArray longImage = "https://img.example/" + QByteArray(8192 - 20, 'i');
+    const QByteArray wideName = QString(1001, QChar(0xE9)).toUtf8();
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QByteArray expected;
+    } cases[] = {
+        {"no object: a list", R"([{"id":"p1"}])",
+         "malformed: the change feed answered no JSON object"},
+        {"no object: a text", R"("ok")", "malformed: the change feed answered no JSON object"},
+        {"no object: null", "null", "malformed: the change feed answered no JSON object"},
+        {"no object: empty", "", "malformed: the change feed answered no JSON object"},
+        {"changed that is an object", R"({"changed":{"id":"p1"}})",
+         R"(malformed: "changed" is Map, want List)"},
+        {"changed as a text after a list", R"({"changed":[{"id":"a"}],"changed":"a"})",
+         R"(malformed: "changed" is String, want List)"},
+        {"deleted ids as a text", R"({"deletedIds":"p1"})",
+         R"(malformed: "deletedIds" is String, want List)"},
+        {"a cursor that is a list", R"({"cursor":["t1","p1"]})",
+         R"(malformed: "cursor" is List, want object)"},
+        {"a cursor without its id", R"({"cursor":{"updatedAt":"t1"},"hasMore":true})",
+         R"(malformed: missing "id" (want String))"},
+        {"a cursor with a number id", R"({"cursor":{"updatedAt":"t1","id":5}})",
+         R"(malformed: "id" is int, want String)"},
+        {"a cursor beyond its length",
+         R"({"cursor":{"updatedAt":"t1","id":")" + longName + R"("}})",
+         R"(malformed: the change feed's cursor "id" holds 1001 characters, more than 1000)"},
+        {"more as a word", R"({"hasMore":"yes"})", R"(malformed: "hasMore" is String, want bool)"},
+        {"more as a list", R"({"hasMore":[true]})", R"(malformed: "hasMore" is List, want bool)"},
+        // What the reader of any record takes for a flag, and null for absent.
+        {"more as the text true", R"({"hasMore":"true"})", "delta deleted  more"},
+        {"more as 1", R"({"hasMore":1})", "delta deleted  more"},
+        {"nulls", R"({"changed":null,"deletedIds":null,"cursor":null,"hasMore":null})",
+         "delta deleted  last"},
+        // One product with an over-long text is left out, not the page.
+        {"a name beyond its length",
+         R"({"changed":[{"id":"p1","name":")" + longName + R"("},{"id":"p2","name":"Tea"}]})",
+         R"(delta {"id":"p2","name":"Tea"} deleted  last refused: the change feed's product "p1")"
+         R"( was left out: its "name" holds 1001 characters, more than 1000)"},
+        {"two names beyond their length among others",
+         R"({"changed":[{"id":"p1"},{"id":"p2","name":")" + longName +
+             R"("},{"id":"p3"},)"
+             R"({"id":"p4","sku":")" +
+             longName + R"("},{"id":"p5"}]})",
+         R"(delta {"id":"p1"} {"id":"p3"} {"id":"p5"} deleted  last refused: the change feed's )"
+         R"(product "p2" was left out: its "name" holds 1001 characters, more than 1000|the )"
+         R"(change feed's product "p4" was left out: its "sku" holds 1001 characters, more )"
+         R"(than 1000)"},
+        // Characters are counted, not bytes.
+        {"a name of two-byte letters within its length",
+         R"({"changed":[{"id":"p1","name":")" + wideName.left(2000) + R"("}]})",
+         R"(delta {"id":"p1","name":")" + wideName.left(2000) + R"("} deleted  last)"},
+        {"a name of two-byte letters beyond its length",
+         R"({"changed":[{"id":"p1","name":")" + wideName + R"("}]})",
+         R"(delta deleted  last refused: the change feed's product "p1" was left out: its "name")"
+         R"( holds 1001 characters, more than 1000)"},
+        {"an image address at its length",
+         R"({"changed":[{"id":"p1","imageUrl":")" + longImage + R"("}]})",
+         R"(delta {"id":"p1","imageUrl":")" + longImage + R"("} deleted  last)"},
+        {"an image address beyond its length",
+         R"({"changed":[{"id":"p1","imageUrl":")" + longImage + R"(i"}]})",
+         R"(delta deleted  last refused: the change feed's product "p1" was left out: its )"
+         R"("imageUrl" holds 8193 characters, more than 8192)"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(outcome([&] { return deltaPageFromJson(test.text); }), test.expected);
     }
 }

@@ -1,4 +1,5 @@
 #include "support/catalog_fixture.h"
+#include "support/error_log_capture.h"
 
 #include <atomic>
 
@@ -219,6 +220,69 @@ TEST_F(CatalogRefreshTest, AStoreSwitchDuringAPassLeavesBothCataloguesApart)
         EXPECT_EQ(request.header("x-store-id"), QByteArray("s1"));
     EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1", "p2", "p3"}));
     EXPECT_EQ(storedIds(storedRow(QStringLiteral("s2")).value()), QStringList({"q1"}));
+}
+
+// A page that the feed does not promise fails its pass: nothing is written, the cursor stays, the
+// failure is logged; the next good page is taken, and the failure is forgotten with it.
+TEST_F(CatalogRefreshTest, AMalformedPageFailsItsPassAndTheNextGoodOneIsTaken)
+{
+    const DeltaCursor c1{"c1", "t1"};
+    const QByteArray good = toJsonBytes(feedPage({productJson("p2", "Tea")}, {}, c1, false));
+    const struct
+    {
+        const char *name;
+        FakeResponse answer;
+    } cases[] = {
+        {"changed that is no list",
+         FakeResponse::json(R"({"changed":{"id":"p2"},"cursor":{"updatedAt":"t1","id":"c1"}})")},
+        {"a cursor that is a list",
+         FakeResponse::json(R"({"changed":[],"cursor":["t1","c1"],"hasMore":false})")},
+        {"more as a word", FakeResponse::json(R"({"changed":[],"hasMore":"soon"})")},
+        {"a gateway's page", FakeResponse{200, "<html>Bad gateway</html>", "text/html", {}}},
+        {"an empty answer", FakeResponse::json("")},
+        {"cut-off JSON", FakeResponse::json(good.left(good.size() / 2))},
+        {"a server failure", FakeResponse::error(500, "INTERNAL", "down")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeProducts({productJson("p1", "Rice")}, c0);
+        const ProductCacheData before = storedRow().value();
+        {
+            const ErrorLogCapture log;
+            backend.on("GET", "/products/sync", c.answer);
+            EXPECT_FALSE(await(catalog.refresh()));
+            EXPECT_EQ(storedRow(), before);
+            EXPECT_TRUE(catalog.lastRefreshFailure());
+            const QStringList lines = log.lines();
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines[0].contains("[CachedProducts.refresh]")) << lines[0].toStdString();
+        }
+        backend.on("GET", "/products/sync", FakeResponse::json(good));
+        EXPECT_TRUE(await(catalog.refresh()));
+        EXPECT_FALSE(catalog.lastRefreshFailure());
+        EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1", "p2"}));
+        EXPECT_EQ(storedRow()->cursorId, c1.id);
+    }
+}
+
+TEST_F(CatalogRefreshTest, AProductWithAnOverLongTextIsLeftOutAndLogged)
+{
+    storeProducts({productJson("p1", "Rice")}, c0);
+    const DeltaCursor c1{"c1", "t1"};
+    JsonObject huge = productJson("p2", "Tea");
+    huge.insert(QStringLiteral("name"), QString(8 * 1024 * 1024, u'x'));
+    feed({{"c0", feedPage({huge, productJson("p3", "Salt")}, {}, c1, false)}});
+    const ErrorLogCapture log;
+    EXPECT_TRUE(await(catalog.refresh()));
+    EXPECT_FALSE(catalog.lastRefreshFailure());
+    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1", "p3"}));
+    EXPECT_EQ(storedRow()->cursorId, c1.id);
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(R"([CachedProducts.refresh] MalformedResponseException: the )"
+                                  R"(change feed's product "p2" was left out: its "name" holds )"
+                                  R"(8388608 characters, more than 1000)"))
+        << lines[0].toStdString();
 }
 
 } // namespace

@@ -289,6 +289,119 @@ TEST_F(SyncEngineTest, AnswerWithoutReceiptOrWithANumberAndConflicts)
               (QStringList{QStringLiteral("stock low"), QStringLiteral("5")}));
 }
 
+// Only a success whose body is a JSON object acknowledges a write, whatever its kind; any other
+// success is a failed try of the row, logged, and the row goes again with its sync id.
+TEST(SyncEngineAcknowledgement, OnlyAJsonObjectMarksARowOfAnyKindSent)
+{
+    const FakeResponse gatewayPage{
+        200, "<html><body>502 Bad Gateway</body></html>", "text/html", {}};
+    const struct
+    {
+        const char *name;
+        FakeResponse answer;
+        bool acknowledged;
+        std::optional<QString> receipt;
+        // What the log line of each row says, when one is written.
+        const char *logged;
+    } cases[] = {
+        {"a gateway's page",
+         gatewayPage,
+         false,
+         {},
+         "with a text (text/html), not the JSON object"},
+        {"an empty body", FakeResponse::json("", 201), false, {}, "with nothing"},
+        {"null", FakeResponse::json("null"), false, {}, "with nothing (application/json)"},
+        {"a list", FakeResponse::json("[]"), false, {}, "with a list"},
+        {"a text", FakeResponse::json(R"("ok")"), false, {}, "with a text (application/json)"},
+        {"a body above its size",
+         FakeResponse::json(R"({"receiptNumber":")" + QByteArray(1024 * 1024, '9') + R"("})", 201),
+         false,
+         {},
+         "answered with a body of more than 1 MB"},
+        {"an empty object", FakeResponse::json("{}"), true, {}, nullptr},
+        {"a receipt", FakeResponse::json(R"({"receiptNumber":"R-77"})", 201), true, "R-77",
+         nullptr},
+        {"a receipt number beyond its length",
+         FakeResponse::json(R"({"receiptNumber":")" + QByteArray(65, '7') + R"("})", 201),
+         true,
+         {},
+         "holds 65 characters, more than 64: not kept"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncHarness sync;
+        const QList<qint64> rows = {sync.queueWrite("/sync", "sale"),
+                                    sync.queueWrite("/stock-purchases", "purchase"),
+                                    sync.queueWrite("/expenses", "expense")};
+        const QStringList syncIds = sync.outboxSyncIds();
+        // The first try of each row hears the case's answer; later ones reach the backend.
+        const FakeResponse answer = c.answer;
+        sync.outbox.setScript([answer](int n, const fake::RecordedRequest &) {
+            return n <= 3 ? std::optional(answer) : std::nullopt;
+        });
+        const ErrorLogCapture log;
+        await(sync.engine.drain());
+
+        const QStringList lines = log.lines();
+        EXPECT_EQ(lines.size(), c.logged ? rows.size() : 0) << lines.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].contains(c.logged)) << lines[i].toStdString();
+            EXPECT_TRUE(lines[i].contains(sync.row(rows[i]).endpoint)) << lines[i].toStdString();
+        }
+        EXPECT_FALSE(sync.engine.pausedUntil()) << "the row's fault, not the connection's";
+        for (const qint64 id : rows) {
+            const OutboxData row = sync.row(id);
+            EXPECT_EQ(row.status,
+                      QString(c.acknowledged ? OutboxStatus::synced : OutboxStatus::pending));
+            EXPECT_EQ(row.retryCount, c.acknowledged ? 0 : 1);
+            EXPECT_EQ(row.receiptNumber, c.receipt);
+        }
+        if (c.acknowledged)
+            continue;
+
+        // Sent again after its delay, each write reaches the backend once.
+        sync.file.clock.advance(SyncEngine::backoffFor(1));
+        await(sync.engine.drain());
+        EXPECT_EQ(sync.outbox.applied(), syncIds);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(sync.outbox.postsOf(syncIds[i]), 2);
+            const OutboxData row = sync.row(rows[i]);
+            EXPECT_EQ(row.status, QString(OutboxStatus::synced));
+            EXPECT_EQ(row.receiptNumber, sync.outbox.receiptOf(syncIds[i]));
+        }
+    }
+}
+
+TEST(SyncEngineAcknowledgement, ASaleWhoseFirstAnswerWasAGatewaysPageIsAppliedOnce)
+{
+    const FakeResponse gatewayPage{200, "<html>Bad gateway</html>", "text/html", {}};
+    for (const bool reachedBackend : {false, true}) {
+        SCOPED_TRACE(reachedBackend ? "the backend applied it" : "the backend never saw it");
+        SyncHarness sync;
+        if (reachedBackend) {
+            sync.outbox.replaceAnswers(1, gatewayPage);
+        } else {
+            sync.outbox.setScript([gatewayPage](int n, const fake::RecordedRequest &) {
+                return n == 1 ? std::optional(gatewayPage) : std::nullopt;
+            });
+        }
+        const SaleSubmitResult sale =
+            await(sync.submitter.submit(SyncHarness::salePayload("p1", 2), "s1", 20));
+        EXPECT_FALSE(await(*sale.delivered));
+        EXPECT_EQ(sync.row(sale.outboxId).status, QString(OutboxStatus::pending));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.engine.isDraining(); }, kPatience));
+
+        sync.file.clock.advance(SyncEngine::backoffFor(1));
+        await(sync.engine.drain());
+        const QString syncId = sync.outboxSyncIds().value(0);
+        EXPECT_EQ(sync.outbox.applied(), QStringList{syncId});
+        EXPECT_EQ(sync.outbox.postsOf(syncId), 2);
+        const OutboxData row = sync.row(sale.outboxId);
+        EXPECT_EQ(row.status, QString(OutboxStatus::synced));
+        EXPECT_EQ(row.receiptNumber, sync.outbox.receiptOf(syncId));
+    }
+}
+
 TEST_F(SyncEngineTest, ARowIsNeverOnTheNetworkTwiceAtOnce)
 {
     const qint64 id = queueSale();

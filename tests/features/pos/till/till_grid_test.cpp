@@ -154,6 +154,52 @@ TEST_F(TillGridTest, AFirstLoadThatFailsShowsTheErrorWithARetry)
     app().router().go(QStringLiteral("/pos"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return till() && grid().state() == ProductGridSection::State::error; }, 10000));
+
+    // The backend is back: the retry shows the catalogue.
+    backend.clearFaults();
+    auto *retry = grid().findChild<QPushButton *>(QStringLiteral("queryErrorRetry"));
+    ASSERT_TRUE(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid().state() == ProductGridSection::State::grid; }, 10000));
+    EXPECT_EQ(grid().model()->rowCount(), 4);
+}
+
+// A refresh that fails once must not leave the till behind the catalogue for good.
+TEST_F(TillGridTest, AfterAFailedRefreshTheGridFollowsTheBackendsPricesAgain)
+{
+    backend.serveEvents(QStringLiteral("/products/events"));
+    openTill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.openEventStreams() > 0; }, 10000));
+    const auto shownPrice = [this] {
+        const ProductGridModel &model = *grid().model();
+        const int row = model.rowOf(QStringLiteral("p1"));
+        return row < 0 ? -1.0 : model.productAt(row).sellingPrice;
+    };
+    ASSERT_EQ(shownPrice(), 40);
+    const struct
+    {
+        const char *name;
+        FakeResponse failure;
+    } failures[] = {
+        {"a server failure", FakeResponse::error(500, QStringLiteral("INTERNAL"), "down")},
+        {"cut-off JSON", FakeResponse::json(R"({"changed":[{"id":"p1","name":"Mini)")},
+    };
+    for (const auto &each : failures) {
+        SCOPED_TRACE(each.name);
+        const int failed = backend.faultsApplied("GET", "/products/sync");
+        backend.fault("GET", "/products/sync", fake::Fault::answer(each.failure).once());
+        backend.sendEvent("changed");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return backend.faultsApplied("GET", "/products/sync") == failed + 1; }, 10000));
+
+        // The price changes on the backend, which says so.
+        catalog[0].sellingPrice += 5;
+        serveCatalog();
+        backend.sendEvent("changed");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPrice() == catalog[0].sellingPrice; }, 10000))
+            << shownPrice();
+    }
 }
 
 TEST_F(TillGridTest, ACellRepaintsWithItsCartQuantityAndTheFlash)
