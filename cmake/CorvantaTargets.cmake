@@ -7,7 +7,7 @@ set(CORVANTA_WARNING_FLAGS
 option(CORVANTA_UNITY_BUILD
     "Compile each target's sources in batches, one translation unit a batch: a clean build does \
 the work of the headers and templates they share once a batch instead of once a file" ON)
-set(CORVANTA_UNITY_BATCH_SIZE 12 CACHE STRING "Sources in one batch of a batched build")
+set(CORVANTA_UNITY_BATCH_SIZE 24 CACHE STRING "Sources in one batch of a batched build")
 set(CORVANTA_TEST_FILES_PER_SHARD 3 CACHE STRING
     "Test files of a test program for each process CTest runs of it (in shards)")
 set(CORVANTA_TEST_CODE_OPTIMIZATION "" CACHE STRING

@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/observability/error_reporter.h"
+#include "core/offline/parallel_ranges.h"
 #include "core/platform/free_heap.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,10 @@ public:
         const QMutexLocker lock(&_mutex);
         std::vector<DecodedPart> decoded;
         decoded.reserve(size_t(_parts.size()));
-        for (QFuture<DecodedPart> &part : _parts)
+        for (QFuture<DecodedPart> &part : _parts) {
+            waitForPoolWork(part);
             decoded.push_back(part.takeResult());
+        }
         _parts.clear();
         return decoded;
     }

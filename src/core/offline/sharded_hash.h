@@ -151,6 +151,8 @@ public:
 private:
     static size_t hashOf(const Key &key)
     {
+        // Qt's own overloads too, which a qHash of this namespace would hide from plain keys.
+        using ::qHash;
         if constexpr (kKeepsHash)
             return qHash(key, QHashSeed::globalSeed());
         else

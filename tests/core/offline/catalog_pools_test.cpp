@@ -2,6 +2,9 @@
 
 #include "support/catalog_fixture.h"
 
+#include <QScopeGuard>
+#include <QThreadPool>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
@@ -38,6 +41,27 @@ TEST_F(CatalogPoolsTest, KeepsThePoolUntilTheCacheIsWritten)
     await(save({productJson("x1", "Salt")}, QStringLiteral("s2")));
     EXPECT_EQ(poolIds(QStringLiteral("s2")), QStringList({"x1"}));
     EXPECT_TRUE(await(pools.pool(QStringLiteral("none")))->isEmpty());
+}
+
+// A shop computer with one or two processors has as many workers: a build that waits on its own
+// worker for the parts it hands out must not leave none to do them.
+TEST_F(CatalogPoolsTest, BuildsFinishOnAPoolOfOneWorker)
+{
+    QThreadPool *workers = QThreadPool::globalInstance();
+    const int usual = workers->maxThreadCount();
+    workers->setMaxThreadCount(1);
+    const auto restore = qScopeGuard([&] { workers->setMaxThreadCount(usual); });
+
+    QList<JsonObject> products;
+    for (int i = 0; i < 5000; ++i)
+        products.append(
+            productJson(QStringLiteral("p%1").arg(i), QStringLiteral("Rice %1").arg(i)));
+    await(save(products));
+    await(save(products.mid(0, 3000), QStringLiteral("s2")));
+    auto first = pools.pool(kPoolsStore);
+    auto second = pools.pool(QStringLiteral("s2"));
+    EXPECT_EQ(await(std::move(first))->search(QString(), 10000).size(), 5000);
+    EXPECT_EQ(await(std::move(second))->search(QString(), 10000).size(), 3000);
 }
 
 // A question asked after a write was issued sees it, even before the write has finished.

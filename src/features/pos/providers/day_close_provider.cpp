@@ -16,7 +16,7 @@ namespace corvanta {
 namespace {
 
 // A typed amount: empty, or text that is not a finite number, counts as 0.
-double typedAmount(const QString &text)
+double countedAmount(const QString &text)
 {
     return asDouble(JsonValue(text));
 }
@@ -46,12 +46,12 @@ DayCloseProvider::Phase DayCloseProvider::phase() const
 
 double DayCloseProvider::openingFloat() const
 {
-    return typedAmount(_openingFloatText);
+    return countedAmount(_openingFloatText);
 }
 
 double DayCloseProvider::counted() const
 {
-    return typedAmount(_countedText);
+    return countedAmount(_countedText);
 }
 
 double DayCloseProvider::expected() const
@@ -88,7 +88,7 @@ void DayCloseProvider::setOpeningFloatText(const QString &text)
 
 bool DayCloseProvider::setCountedText(const QString &text)
 {
-    if (!text.isEmpty() && typedAmount(text) > kMaxCount)
+    if (!text.isEmpty() && countedAmount(text) > kMaxCount)
         return false;
     _countedText = text;
     Q_EMIT changed();
