@@ -54,8 +54,8 @@ TEST_F(CatalogPoolsTest, BuildsFinishOnAPoolOfOneWorker)
 
     QList<JsonObject> products;
     for (int i = 0; i < 5000; ++i)
-        products.append(
-            productJson(QStringLiteral("p%1").arg(i), QStringLiteral("Rice %1").arg(i)));
+        products.append(productJson(QByteArray("p" + QByteArray::number(i)).constData(),
+                                    QByteArray("Rice " + QByteArray::number(i)).constData()));
     await(save(products));
     await(save(products.mid(0, 3000), QStringLiteral("s2")));
     auto first = pools.pool(kPoolsStore);
