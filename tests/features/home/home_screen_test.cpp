@@ -210,7 +210,10 @@ TEST_F(HomeScreenTest, AQueuedSaleRaisesTheFiguresAtOnceAndASyncKeepsThemRight)
     QCoreApplication::processEvents();
     EXPECT_TRUE(home->findChild<QPushButton *>(QStringLiteral("homePendingChip")));
 
-    // Once sent, the reload counts the sale once: from the server, no longer from the outbox.
+    // Once sent, the reload counts the sale once: from the server, no longer from the outbox. A
+    // drain still meeting the fault would mark its try after the clock moves on and hold the row
+    // back: the fault goes once none runs.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !context().syncEngine->isDraining(); }, 10000));
     backend.clearFaults();
     clock.advance(std::chrono::minutes(10));
     await(context().syncEngine->drain());
