@@ -211,12 +211,23 @@ TEST_F(HomeScreenTest, AQueuedSaleRaisesTheFiguresAtOnceAndASyncKeepsThemRight)
     EXPECT_TRUE(home->findChild<QPushButton *>(QStringLiteral("homePendingChip")));
 
     // Once sent, the reload counts the sale once: from the server, no longer from the outbox. A
-    // drain still meeting the fault would mark its try after the clock moves on and hold the row
-    // back: the fault goes once none runs.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !context().syncEngine->isDraining(); }, 10000));
+    // try that met the fault may be answered only after the fault is lifted and pause the engine
+    // from then on: the clock moves on a minute at a time until a drain gets the sale through.
     backend.clearFaults();
     clock.advance(std::chrono::minutes(10));
-    await(context().syncEngine->drain());
+    int kicks = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!ledger.sales("s1").isEmpty())
+                return true;
+            if (!context().syncEngine->isDraining() && kicks < 30) {
+                ++kicks;
+                clock.advance(std::chrono::minutes(1));
+                QCoro::Task<> kick = context().syncEngine->drain();
+            }
+            return false;
+        },
+        20000));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return !state().isRefreshing() && state().summary() &&
