@@ -20,7 +20,7 @@ import collections
 import pathlib
 import sys
 
-from cpp_source import tokenize
+from cpp_source import print_problems, tokenize
 
 FOLDERS = ("src", "tests", "tools", "bench")
 # Tokens that end the part of a declaration that names it.
@@ -131,13 +131,7 @@ def main(argv):
     if len(argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    problems = clashes(argv[1])
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(f"{len(problems)} names of a source's own clash within a target", file=sys.stderr)
-        return 1
-    return 0
+    return print_problems(clashes(argv[1]), "names of a source's own clash within a target")
 
 
 if __name__ == "__main__":

@@ -56,6 +56,12 @@ def report(paths, check_file, summary):
     """Prints each problem the check finds in the sources under `paths`, then `summary` with their
     count on standard error; returns the exit status."""
     problems = [problem for path in sources(paths) for problem in check_file(path)]
+    return print_problems(problems, summary)
+
+
+def print_problems(problems, summary):
+    """Prints each problem, then `summary` with their count on standard error; returns the exit
+    status."""
     for problem in problems:
         print(problem)
     if problems:
