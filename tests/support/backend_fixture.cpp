@@ -12,6 +12,13 @@ int BackendEnvironment::hits(const QByteArray &method, const QString &path) cons
     return int(backend.requestsTo(method, path).size());
 }
 
+void BackendEnvironment::sendMarkerRequest(ApiClient &client)
+{
+    backend.on("GET", kMarkerPath, fake::FakeResponse::json("{}"));
+    const QString path = kMarkerPath;
+    await(client.get(path));
+}
+
 std::unique_ptr<ApiClient> BackendEnvironment::makeClient(const QUrl &base,
                                                           TransferTimeouts timeouts,
                                                           const Preferences &preferences)

@@ -8,9 +8,11 @@
 #include "features/pos/screens/pos_screen.h"
 #include "features/pos/widgets/pos_keyboard.h"
 #include "features/pos/widgets/product_grid_section.h"
+#include "support/await.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/manual_clock.h"
+#include "support/settled_layout.h"
 #include "support/shop_fixture.h"
 #include "support/test_output.h"
 
@@ -70,7 +72,7 @@ inline void wedgeScan(ManualClock &clock, QWidget *target, const QString &code)
     }
     clock.advance(std::chrono::milliseconds(3));
     QTest::keyClick(target, Qt::Key_Return);
-    QTest::qWait(int(WedgeScannerMixin::kSettleDelay.count()) + 60);
+    waitOutTimersOf(WedgeScannerMixin::kSettleDelay);
     QCoreApplication::processEvents();
     clock.advance(std::chrono::milliseconds(500));
 }
@@ -117,7 +119,7 @@ protected:
             !QTest::qWaitFor([this] { return grid().state() == ProductGridSection::State::grid; },
                              10000))
             throw std::runtime_error("the catalogue did not show");
-        QTest::qWait(20);
+        waitForSettledLayout(*root);
         return *till();
     }
 
@@ -162,7 +164,7 @@ protected:
 
     void saveShot(const QString &name)
     {
-        QTest::qWait(80);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("till-") + name + QStringLiteral(".png"));
     }
 
