@@ -2,11 +2,13 @@
 
 #include "support/fake_system_printing.h"
 #include "support/outbox_backend.h"
+#include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
 #include <QApplication>
 
 #include <memory>
+#include <stdexcept>
 
 namespace corvanta::test {
 
@@ -39,6 +41,22 @@ protected:
         QApplication::setActiveWindow(root.get());
         // Keys go to the window itself when the offscreen platform leaves it inactive.
         (void)QTest::qWaitForWindowActive(root.get(), 1000);
+    }
+
+    // Resizes the window and waits until it has taken the size and laid itself out; once more
+    // after the page has rearranged, since the wider arrangement may have held the window wider.
+    void resizeAndSettle(int width, int height)
+    {
+        const QSize size(width, height);
+        resize(width, height);
+        (void)QTest::qWaitFor([&] { return root->size() == size; }, 300);
+        waitForSettledLayout(*root);
+        if (root->size() == size)
+            return;
+        resize(width, height);
+        if (!QTest::qWaitFor([&] { return root->size() == size; }, 5000))
+            throw std::runtime_error("the window kept another size");
+        waitForSettledLayout(*root);
     }
 
     FakeSystemPrinting *systemPrinting = nullptr;

@@ -36,6 +36,7 @@ public:
             QTcpSocket *peer = _server.nextPendingConnection();
             connect(peer, &QTcpSocket::readyRead, this,
                     [this, peer] { received += peer->readAll(); });
+            connect(peer, &QTcpSocket::disconnected, this, [this] { ++closed; });
         });
         _server.listen(QHostAddress::LocalHost);
     }
@@ -43,6 +44,8 @@ public:
     int port() const { return _server.serverPort(); }
 
     QByteArray received;
+    // Connections the till has closed: a job's last byte has come by then.
+    int closed = 0;
 
 private:
     QTcpServer _server;

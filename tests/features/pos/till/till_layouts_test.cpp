@@ -83,14 +83,6 @@ protected:
         waitForSettledLayout(*root);
     }
 
-    // Lets the window take the size and lay itself out.
-    void resizeAndSettle(int width, int height)
-    {
-        resize(width, height);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 5000));
-        waitForSettledLayout(*root);
-    }
-
     bool quickCashEnabled()
     {
         auto *button = shown<QAbstractButton>(QStringLiteral("posQuickCash"));
