@@ -15,8 +15,10 @@ int BackendEnvironment::hits(const QByteArray &method, const QString &path) cons
 void BackendEnvironment::sendMarkerRequest(ApiClient &client)
 {
     backend.on("GET", kMarkerPath, fake::FakeResponse::json("{}"));
+    // Asked of the network every time, never answered from the cache.
     const QString path = kMarkerPath;
-    await(client.get(path));
+    ApiRequestOptions options{.noCache = true};
+    await(client.get(path, std::move(options)));
 }
 
 std::unique_ptr<ApiClient> BackendEnvironment::makeClient(const QUrl &base,

@@ -69,7 +69,8 @@ TEST_F(LocaleScopesTest, LanguageChangeRebuildsEveryChildOnceAfterTheEvent)
 {
     LocaleScopes scopes(translator, &root);
     QSignalSpy rebuilds(&scopes, &LocaleScopes::rebuildRequested);
-    QCoreApplication::sendPostedEvents();             // the queued rebuild, if one was asked for
+    // The queued rebuild, if one was asked for.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0})); // the start language rebuilds nothing
 
     translator.setLanguage("bn");

@@ -129,7 +129,14 @@ struct ScrollMemoryTest : ::testing::Test
     void settle()
     {
         QCoreApplication::sendPostedEvents();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return bar()->maximum() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                QWidget *page = view.currentPage();
+                auto *list =
+                    page ? page->findChild<QListWidget *>(QStringLiteral("list")) : nullptr;
+                return list && list->verticalScrollBar()->maximum() > 0;
+            },
+            5000));
     }
 
     // Leaves the list scrolled to the offset and comes back to it while its rows still load.

@@ -371,7 +371,13 @@ TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillA
     EXPECT_FALSE(shown<QWidget>(QStringLiteral("posDockViewOrder")));
     screen.addWithPending(catalog.at(1));
     screen.addWithPending(catalog.at(0));
-    (void)QTest::qWaitFor([&] { return dock->height() == 120; }, 5000);
+    // The new lines show a turn after they were made.
+    (void)QTest::qWaitFor(
+        [&] {
+            return dock->height() == 120 && shown<QWidget>(QStringLiteral("posCartLine_p1")) &&
+                   shown<QWidget>(QStringLiteral("posCartLine_p2"));
+        },
+        5000);
     EXPECT_EQ(dock->height(), 120);
     auto *tape = shown<QWidget>(QStringLiteral("posTape"));
     ASSERT_TRUE(tape);

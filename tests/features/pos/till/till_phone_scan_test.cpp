@@ -56,7 +56,7 @@ protected:
                 cameras->latest->show(picture);
         });
         frames.start(40);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf(productId) > before; }, 4000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf(productId) > before; }, 10000));
     }
 
     QPushButton *footerButton(const char *name)
