@@ -43,20 +43,19 @@ protected:
         (void)QTest::qWaitForWindowActive(root.get(), 1000);
     }
 
-    // Resizes the window and waits until it has taken the size and laid itself out; once more
-    // after the page has rearranged, since the wider arrangement may have held the window wider.
+    // Resizes the window and waits until it has taken the size (or its least size) and laid
+    // itself out; once more after the page has rearranged, since the wider arrangement may have
+    // held the window wider.
     void resizeAndSettle(int width, int height)
     {
         const QSize size(width, height);
-        resize(width, height);
-        (void)QTest::qWaitFor([&] { return root->size() == size; }, 300);
-        waitForSettledLayout(*root);
-        if (root->size() == size)
-            return;
-        resize(width, height);
-        if (!QTest::qWaitFor([&] { return root->size() == size; }, 5000))
-            throw std::runtime_error("the window kept another size");
-        waitForSettledLayout(*root);
+        for (int pass = 0; pass < 2 && (pass == 0 || root->size() != size); ++pass) {
+            resize(width, height);
+            if (!QTest::qWaitFor(
+                    [&] { return root->size() == size.expandedTo(root->minimumSize()); }, 5000))
+                throw std::runtime_error("the window kept another size");
+            waitForSettledLayout(*root);
+        }
     }
 
     FakeSystemPrinting *systemPrinting = nullptr;

@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
@@ -99,11 +101,16 @@ protected:
         return screen;
     }
 
+    // The window takes the width, or its least width, and lays itself out; once more after the
+    // page has rearranged, since the wider arrangement may have held the window wider.
     void resizeTo(int width)
     {
-        root->resize(width, 800);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return root->width() == width; }, 3000));
-        waitForSettledLayout(*root, 3000);
+        for (int pass = 0; pass < 2 && (pass == 0 || root->width() != width); ++pass) {
+            root->resize(width, 800);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return root->width() == std::max(width, root->minimumWidth()); }, 3000));
+            waitForSettledLayout(*root, 3000);
+        }
     }
 
     StockAdjustDialog *adjust(InventoryScreen *screen, const char *id)
