@@ -25,6 +25,8 @@ protected:
             root->show();
         resize(width, height);
         app().router().go(location);
+        // The page left goes first, so that only the new one is found.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Screen *screen = nullptr;
         if (!QTest::qWaitFor([&] { return (screen = root->findChild<Screen *>()) != nullptr; },
                              5000))
