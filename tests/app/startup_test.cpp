@@ -163,8 +163,11 @@ TEST_F(StartupTest, RefusalsOfTheBackendEndTheSessionWithTheirMessage)
 
         const ApiRequestOptions noOptions;
         EXPECT_THROW(await(app.api->get(QStringLiteral("/reports"), noOptions)), ApiException);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !app.auth->isAuthenticated(); }, 5000));
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !app.auth->isAuthenticated() && location() == QStringLiteral("/onboarding");
+            },
+            5000));
         EXPECT_EQ(app.auth->consumeSessionMessageKey(), c.message);
         EXPECT_EQ(app.appState->identityGeneration(), identityChanges + (c.signedIn ? 1 : 0));
         EXPECT_EQ(location(), QStringLiteral("/onboarding"));

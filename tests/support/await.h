@@ -2,9 +2,11 @@
 
 #include <QFuture>
 #include <QTest>
+#include <QTimer>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +77,22 @@ T await(QCoro::Task<T> task)
             std::rethrow_exception(error);
         return *std::move(result);
     }
+}
+
+// Runs the event loop until a precise timer of `delay`, started now, has fired. Qt fires timers in
+// the order they come due, so every timer of at most that delay that the code started before has
+// fired by then (a coarse one may come 5% late, hence the margin): for code without a clock seam,
+// what a stopped or cancelled timer would have done has shown by then.
+inline void waitOutTimersOf(std::chrono::milliseconds delay)
+{
+    QTimer marker;
+    marker.setSingleShot(true);
+    marker.setTimerType(Qt::PreciseTimer);
+    bool fired = false;
+    QObject::connect(&marker, &QTimer::timeout, [&fired] { fired = true; });
+    marker.start(delay + delay / 16 + std::chrono::milliseconds(2));
+    if (!QTest::qWaitFor([&fired] { return fired; }, 60'000))
+        throw std::runtime_error("the timer did not fire");
 }
 
 } // namespace corvanta::test

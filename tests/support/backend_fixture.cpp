@@ -12,6 +12,15 @@ int BackendEnvironment::hits(const QByteArray &method, const QString &path) cons
     return int(backend.requestsTo(method, path).size());
 }
 
+void BackendEnvironment::sendMarkerRequest(ApiClient &client)
+{
+    backend.on("GET", kMarkerPath, fake::FakeResponse::json("{}"));
+    // Asked of the network every time, never answered from the cache.
+    const QString path = kMarkerPath;
+    ApiRequestOptions options{.noCache = true};
+    await(client.get(path, std::move(options)));
+}
+
 std::unique_ptr<ApiClient> BackendEnvironment::makeClient(const QUrl &base,
                                                           TransferTimeouts timeouts,
                                                           const Preferences &preferences)

@@ -34,6 +34,11 @@ struct BackendEnvironment
 
     QString preferencesPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
     int hits(const QByteArray &method, const QString &path) const;
+    // Sends a request of the test's own to kMarkerPath through the client and waits for its
+    // answer. The client sends requests in the order they were asked for: what the code under test
+    // asked it for before has been sent by then, so a test can assert that nothing was.
+    void sendMarkerRequest(ApiClient &client);
+    static inline const QString kMarkerPath = QStringLiteral("/test-marker");
     // A client of its own to another address or with other time limits.
     std::unique_ptr<ApiClient> makeClient(const QUrl &base, TransferTimeouts timeouts,
                                           const Preferences &preferences);

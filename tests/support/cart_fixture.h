@@ -4,6 +4,7 @@
 #include "domain/json.h"
 #include "features/pos/providers/cart_provider.h"
 
+#include "support/await.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 
@@ -52,7 +53,7 @@ protected:
     }
 
     // Lets the draft write that is due run.
-    static void settle() { QTest::qWait(int(CartProvider::kDraftDelay.count()) + 100); }
+    static void settle() { waitOutTimersOf(CartProvider::kDraftDelay); }
 
     QTemporaryDir dir;
     Preferences preferences{dir.filePath(QStringLiteral("preferences.json"))};

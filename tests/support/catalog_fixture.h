@@ -38,6 +38,15 @@ protected:
         return await(file.db.loadProductCache(storeId));
     }
 
+    // Asks for a refresh and waits for it; gives how many passes were asked of the backend before,
+    // since its requests were last cleared. One still under way counts too: the refresh asked for
+    // here joins it and makes it run one pass more.
+    int refreshPassesBefore()
+    {
+        await(catalog.refresh());
+        return hits("GET", QStringLiteral("/products/sync")) - 1;
+    }
+
     TempDatabase file{clock};
     CachedProducts catalog{&file.db, client,
                            [this] { return preferences.getString("active_store_id"); }};

@@ -4,6 +4,7 @@
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_modal.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
 #include "support/shop_fixture.h"
 #include "support/shown_widgets.h"
 #include "support/test_output.h"
@@ -123,7 +124,7 @@ protected:
 
     void saveShot(const QString &name)
     {
-        QTest::qWait(50); // a size change climbs one level per turn of the event loop
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("payment-") + name + QStringLiteral(".png"));
     }
 

@@ -2,6 +2,7 @@
 
 #include "support/fake_system_printing.h"
 #include "support/outbox_backend.h"
+#include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
 #include <QApplication>
@@ -39,6 +40,20 @@ protected:
         QApplication::setActiveWindow(root.get());
         // Keys go to the window itself when the offscreen platform leaves it inactive.
         (void)QTest::qWaitForWindowActive(root.get(), 1000);
+    }
+
+    // Resizes the window and waits until it has taken the size and laid itself out; once more
+    // after the page has rearranged, since the wider arrangement may have held the window wider.
+    void resizeAndSettle(int width, int height)
+    {
+        const QSize size(width, height);
+        for (int pass = 0; pass < 2; ++pass) {
+            resize(width, height);
+            (void)QTest::qWaitFor([&] { return root->size() == size; }, pass == 0 ? 300 : 1000);
+            waitForSettledLayout(*root);
+            if (root->size() == size)
+                return;
+        }
     }
 
     FakeSystemPrinting *systemPrinting = nullptr;

@@ -8,9 +8,11 @@
 #include "features/pos/screens/pos_screen.h"
 #include "features/pos/widgets/pos_keyboard.h"
 #include "features/pos/widgets/product_grid_section.h"
+#include "support/await.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/manual_clock.h"
+#include "support/settled_layout.h"
 #include "support/shop_fixture.h"
 #include "support/test_output.h"
 
@@ -34,6 +36,7 @@ public:
             QTcpSocket *peer = _server.nextPendingConnection();
             connect(peer, &QTcpSocket::readyRead, this,
                     [this, peer] { received += peer->readAll(); });
+            connect(peer, &QTcpSocket::disconnected, this, [this] { ++closed; });
         });
         _server.listen(QHostAddress::LocalHost);
     }
@@ -41,6 +44,8 @@ public:
     int port() const { return _server.serverPort(); }
 
     QByteArray received;
+    // Connections the till has closed: a job's last byte has come by then.
+    int closed = 0;
 
 private:
     QTcpServer _server;
@@ -70,7 +75,7 @@ inline void wedgeScan(ManualClock &clock, QWidget *target, const QString &code)
     }
     clock.advance(std::chrono::milliseconds(3));
     QTest::keyClick(target, Qt::Key_Return);
-    QTest::qWait(int(WedgeScannerMixin::kSettleDelay.count()) + 60);
+    waitOutTimersOf(WedgeScannerMixin::kSettleDelay);
     QCoreApplication::processEvents();
     clock.advance(std::chrono::milliseconds(500));
 }
@@ -117,7 +122,7 @@ protected:
             !QTest::qWaitFor([this] { return grid().state() == ProductGridSection::State::grid; },
                              10000))
             throw std::runtime_error("the catalogue did not show");
-        QTest::qWait(20);
+        waitForSettledLayout(*root);
         return *till();
     }
 
@@ -162,7 +167,7 @@ protected:
 
     void saveShot(const QString &name)
     {
-        QTest::qWait(80);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("till-") + name + QStringLiteral(".png"));
     }
 

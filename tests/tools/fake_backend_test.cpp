@@ -95,7 +95,9 @@ TEST_F(FakeBackendTest, FaultsFailDropHangAndSlowARoute)
     _backend.fault("GET", "/stores", Fault::hanging());
     std::unique_ptr<QNetworkReply> held(_network.get(request("/stores")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return _backend.hungRequests() == 1; }, 5000));
-    QTest::qWait(50);
+    // A later request is answered while the held one still waits.
+    std::unique_ptr<QNetworkReply> later(_network.get(request("/users/me")));
+    ASSERT_TRUE(finish(later.get()));
     EXPECT_FALSE(held->isFinished());
     _backend.releaseHung();
     ASSERT_TRUE(finish(held.get()));

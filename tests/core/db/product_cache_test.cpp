@@ -197,8 +197,11 @@ TEST_F(ProductCache, EveryWriteIsAnnounced)
     await(file.db.patchProductStock(QStringLiteral("no-row"), {{QStringLiteral("a"), 1}}));
     await(file.db.patchProductStock(kStore, {{QStringLiteral("a"), 1}}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes.count() == 2; }));
+    // Announced with the tables it wrote, at once with a change of the cache.
+    QSignalSpy tables(&file.db, &AppDatabase::tablesChanged);
     await(file.db.saveList(kStore, QStringLiteral("k"), {}));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tables.isEmpty(); }));
+    EXPECT_EQ(tables.first().first().value<DbTables>(), DbTables(DbTable::listCache));
     EXPECT_EQ(changes.count(), 2);
 }
 

@@ -5,9 +5,9 @@
 #include "support/qt_printers.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QSignalSpy>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -69,18 +69,19 @@ TEST_F(LocaleScopesTest, LanguageChangeRebuildsEveryChildOnceAfterTheEvent)
 {
     LocaleScopes scopes(translator, &root);
     QSignalSpy rebuilds(&scopes, &LocaleScopes::rebuildRequested);
-    QTest::qWait(0);
+    // The queued rebuild, if one was asked for.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0})); // the start language rebuilds nothing
 
     translator.setLanguage("bn");
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0})); // not while the change is handled
     translator.setLanguage("hi"); // a second change before the rebuild adds none
-    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(rebuilds.size(), 1);
 
     translator.setLanguage("en");
-    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(counts(), (std::vector<int>{0, 2, 2}));
 }
 
@@ -135,7 +136,7 @@ TEST_F(LocaleScopesTest, MarketChangeBetweenSignedInStatesRebuilds)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
         scopes.setMarketKey(step.key);
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(rebuilds.size(), step.rebuildsAfter);
         EXPECT_EQ(screen->retranslations, step.rebuildsAfter);
     }

@@ -1,5 +1,6 @@
 #include "core/keyboard/wedge_scanner_mixin.h"
 
+#include "support/await.h"
 #include "support/key_recorder.h"
 #include "support/manual_clock.h"
 #include "support/manual_ticker.h"
@@ -304,6 +305,6 @@ TEST_F(WedgeScannerTest, RealTimerDeliversAfterTheSettleDelayUnlessTheHostWentFi
     heard.clear();
     type(QStringLiteral("ABC123"));
     live.reset();
-    QTest::qWait(int(WedgeScannerMixin::kSettleDelay.count()) * 2);
+    test::waitOutTimersOf(WedgeScannerMixin::kSettleDelay);
     EXPECT_TRUE(heard.isEmpty());
 }

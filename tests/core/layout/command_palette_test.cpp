@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/utils/money_format.h"
 
+#include "support/await.h"
 #include "support/qt_printers.h"
 
 #include <QCoroTimer>
@@ -107,7 +108,6 @@ TEST_F(CommandPaletteTest, AnswersOfAnOlderQueryAreDropped)
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return searchesRunning == 0 && !palette->provider().products().isEmpty(); },
         3000));
-    QTest::qWait(20);
     ASSERT_EQ(palette->provider().products().size(), 1);
     EXPECT_EQ(palette->provider().products().first().id, QStringLiteral("p-ric"))
         << "the slower answer for \"ri\" came last and was dropped";
@@ -126,7 +126,7 @@ TEST_F(CommandPaletteTest, OneCustomerRequestForTheTextAfterThePause)
     // The same text again is not asked again.
     QTest::keyClick(palette->field(), Qt::Key_Backspace);
     QTest::keyClicks(palette->field(), QStringLiteral("c"));
-    QTest::qWait(450);
+    test::waitOutTimersOf(CommandPaletteProvider::kCustomerDelay);
     EXPECT_EQ(customerRequests, QStringList{QStringLiteral("abc")});
 }
 
@@ -134,7 +134,7 @@ TEST_F(CommandPaletteTest, ShortQueriesFilterPagesAndActionsOnly)
 {
     open({QStringLiteral("OWNER")});
     type(QStringLiteral("p"));
-    QTest::qWait(400);
+    test::waitOutTimersOf(CommandPaletteProvider::kCustomerDelay);
     EXPECT_TRUE(palette->provider().products().isEmpty());
     EXPECT_TRUE(customerRequests.isEmpty());
     EXPECT_EQ(targetsOf(translator.tr(QStringLiteral("palette.pages"))),
@@ -171,7 +171,7 @@ TEST_F(CommandPaletteTest, ActionsAndCustomerSearchFollowTheRoles)
         if (c.customers) {
             EXPECT_TRUE(QTest::qWaitFor([this] { return !customerRequests.isEmpty(); }, 5000));
         } else {
-            QTest::qWait(400);
+            test::waitOutTimersOf(CommandPaletteProvider::kCustomerDelay);
             EXPECT_TRUE(customerRequests.isEmpty());
         }
     }

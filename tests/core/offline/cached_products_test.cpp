@@ -4,6 +4,7 @@
 #include "support/catalog_fixture.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -86,8 +87,7 @@ TEST_F(CachedProductsTest, FindAsksTheServerWhenTheCopyCannotAnswer)
         if (c.refreshes) {
             EXPECT_TRUE(refreshStarted());
         } else {
-            QTest::qWait(100);
-            EXPECT_EQ(hits("GET", "/products/sync"), 0);
+            EXPECT_EQ(refreshPassesBefore(), 0);
         }
     }
 }
@@ -128,8 +128,7 @@ TEST_F(CachedProductsTest, ResolveAsksTheServerForWhatTheCopyLacks)
     EXPECT_FALSE(await(catalog.resolveBarcode("999")));
     EXPECT_FALSE(await(catalog.resolveId("blank")));
     EXPECT_FALSE(await(catalog.resolveId("..")));
-    QTest::qWait(100);
-    EXPECT_EQ(hits("GET", "/products/sync"), 0);
+    EXPECT_EQ(refreshPassesBefore(), 0);
 }
 
 TEST_F(CachedProductsTest, WritesGoThroughToTheCopy)
@@ -180,17 +179,20 @@ TEST_F(CachedProductsTest, AWatchCallsOnceAfterABurstOfChanges)
     for (int i = 0; i < 5; ++i) {
         await(catalog.upsert(catalogProduct("p1", "Rice")));
         sinceLastWrite.start();
+        // Writes spread over time, each within the quiet period: the watch reads no clock.
         QTest::qWait(20);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
-    QTest::qWait(400);
+    waitOutTimersOf(CatalogWatch::kQuietPeriod);
     EXPECT_EQ(calls, 1);
     EXPECT_GE(quietBeforeCall, 290);
 
     // A cancelled watch stays silent.
     watch->cancel();
+    QSignalSpy announced(&file.db, &AppDatabase::productCacheChanged);
     await(catalog.upsert(catalogProduct("p1", "Rice")));
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced.count() == 1; }, 5000));
+    waitOutTimersOf(CatalogWatch::kQuietPeriod);
     EXPECT_EQ(calls, 1);
 }
 

@@ -49,6 +49,13 @@ protected:
     {
         return waitFor([&] { return rings == count; });
     }
+    // Ends the open stream and waits until the events have seen its end, which comes after every
+    // byte sent before it: what those bytes rang has rung by then.
+    bool readToTheEnd(const CatalogEvents &events)
+    {
+        backend.closeEvents();
+        return waitFor([&] { return events.isRetryPending(); });
+    }
 
     int rings = 0;
     int unauthorized = 0;
@@ -67,14 +74,15 @@ TEST_F(CatalogEventsTest, RingsForEveryDataLineAndForNothingElse)
     backend.sendRaw("data: one\nevent: product.updated\n: a comment\nid: 7\nretry: 5\n\n"
                     "data:two\r\ndata: thr");
     ASSERT_TRUE(rang(2));
-    // A line rings only once it is complete.
+    // A line rings only once it is complete. Nothing shows that its first half has been read: the
+    // pause gives a wrong ring time to come.
     QTest::qWait(50);
     EXPECT_EQ(rings, 2);
     backend.sendRaw("ee\r");
     ASSERT_TRUE(rang(3));
     backend.sendEvent("{\"id\":\"p1\"}\n{\"id\":\"p2\"}", "product.updated");
     ASSERT_TRUE(rang(5));
-    QTest::qWait(50);
+    ASSERT_TRUE(readToTheEnd(*events));
     EXPECT_EQ(rings, 5);
     EXPECT_EQ(connections(), 1);
 }
@@ -89,7 +97,7 @@ TEST_F(CatalogEventsTest, ADroppedStreamComesBackAndRingsOnceForWhatItMissed)
     ASSERT_TRUE(rang(1));
     backend.sendEvent("x");
     ASSERT_TRUE(rang(2));
-    QTest::qWait(50);
+    ASSERT_TRUE(readToTheEnd(*events));
     EXPECT_EQ(rings, 2);
 }
 
@@ -129,7 +137,7 @@ TEST_F(CatalogEventsTest, ARefusedSessionStopsTheStreamForGood)
         events->start();
         ASSERT_TRUE(waitFor([&] { return !events->isRunning(); }));
         EXPECT_FALSE(events->isRetryPending());
-        QTest::qWait(300);
+        waitOutTimersOf(kTiming.firstBackoff);
         EXPECT_EQ(connections(), 1);
         // The client's own reaction to a 401: the session ends.
         EXPECT_EQ(unauthorized, status == 401 ? 1 : 0);
@@ -159,7 +167,7 @@ TEST_F(CatalogEventsTest, TextThatIsNotUtf8EndsTheConnection)
     ASSERT_TRUE(waitFor([&] { return connections() == 2; }));
     // Only the ring for what may have been missed; the broken line rang nothing.
     ASSERT_TRUE(rang(1));
-    QTest::qWait(50);
+    ASSERT_TRUE(readToTheEnd(*events));
     EXPECT_EQ(rings, 1);
 }
 
@@ -189,7 +197,7 @@ TEST_F(CatalogEventsTest, ALineThatNeverEndsIsAFaultAndTheDelaysGoOnGrowing)
     }
     // Only the rings for what may have been missed after each reconnection.
     ASSERT_TRUE(rang(3));
-    QTest::qWait(50);
+    ASSERT_TRUE(readToTheEnd(*events));
     EXPECT_EQ(rings, 3);
 }
 
@@ -202,7 +210,7 @@ TEST_F(CatalogEventsTest, AfterStopNothingRingsOrReconnects)
     events->stop();
     ASSERT_TRUE(streamsOpen(0));
     backend.sendEvent("late");
-    QTest::qWait(300);
+    waitOutTimersOf(kTiming.firstBackoff);
     EXPECT_EQ(rings, 0);
     EXPECT_FALSE(events->isRetryPending());
     EXPECT_EQ(connections(), 1);

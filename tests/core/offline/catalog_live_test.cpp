@@ -75,6 +75,7 @@ TEST_F(CatalogLiveTest, OnlyAStoreSwitchOpensANewConnection)
 
     preferences.setString("unrelated", "x");
     EXPECT_EQ(rings, 1);
+    // A new connection rings at once (checked above); the pause lets a stray one reach the backend.
     QTest::qWait(100);
     EXPECT_EQ(connections(), 1);
 
@@ -124,14 +125,14 @@ TEST_F(CatalogLiveTest, WhileClaimedRingsLeaveTheRefreshToTheClaimer)
     EXPECT_EQ(live.claims(), 1);
     backend.sendEvent("{}");
     ASSERT_TRUE(eventually([&] { return rings == 2; }));
-    QTest::qWait(200);
-    EXPECT_EQ(hits("GET", "/products/sync"), 1);
+    EXPECT_EQ(refreshPassesBefore(), 1);
+    backend.clearRequests();
 
     release();
     release();
     EXPECT_EQ(live.claims(), 0);
     backend.sendEvent("{}");
-    ASSERT_TRUE(refreshes(2));
+    ASSERT_TRUE(refreshes(1));
 }
 
 TEST_F(CatalogLiveTest, ABurstOfEventsGivesOneMorePass)
@@ -139,7 +140,7 @@ TEST_F(CatalogLiveTest, ABurstOfEventsGivesOneMorePass)
     live.attach();
     ASSERT_TRUE(streamsOpen(1));
     ASSERT_TRUE(refreshes(1));
-    QTest::qWait(100);
+    EXPECT_EQ(refreshPassesBefore(), 1);
     backend.clearRequests();
 
     QByteArray burst;
@@ -148,8 +149,7 @@ TEST_F(CatalogLiveTest, ABurstOfEventsGivesOneMorePass)
     backend.sendRaw(burst);
     ASSERT_TRUE(eventually([&] { return rings == 31; }));
     ASSERT_TRUE(refreshes(2));
-    QTest::qWait(300);
-    EXPECT_EQ(hits("GET", "/products/sync"), 2);
+    EXPECT_EQ(refreshPassesBefore(), 2);
     EXPECT_EQ(backend.openEventStreams(), 1);
     EXPECT_EQ(connections(), 0);
 }

@@ -3,6 +3,7 @@
 #include "support/catalog_fixture.h"
 
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QThreadPool>
 
 using namespace corvanta;
@@ -113,9 +114,11 @@ TEST_F(CatalogPoolsTest, OnlyTheStoreInUseIsRebuiltAfterAWrite)
     await(pools.pool(kPoolsStore));
     const int loads = pools.loadsStarted();
 
+    // Loads start when the write is announced.
+    QSignalSpy announced(&file.db, &AppDatabase::productCacheChanged);
     await(save({productJson("p2", "Tea")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pools.loadsStarted() == loads + 1; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced.count() == 1; }, 5000));
     EXPECT_EQ(pools.loadsStarted(), loads + 1);
     EXPECT_EQ(poolIds(), QStringList({"p2"}));
     EXPECT_EQ(pools.loadsStarted(), loads + 1);

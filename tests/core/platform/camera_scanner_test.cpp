@@ -5,6 +5,7 @@
 #include "support/barcode_pictures.h"
 #include "support/fake_camera.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -155,16 +156,18 @@ TEST(CameraScanner, ReadsAtMostOneFramePerAnalysisInterval)
     auto owned = std::make_unique<FakeCamera>();
     FakeCamera &camera = *owned;
     DecoderLog log;
-    CameraScanner scanner(std::move(owned), loggingDecoder(log, {}));
-    scanner.start();
+    auto scanner = std::make_unique<CameraScanner>(std::move(owned), loggingDecoder(log, {}));
+    scanner->start();
     const QImage frame = frameWithoutCode({320, 180}, 0, false);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 900) {
         camera.show(frame);
+        // The camera's pace; the scanner reads the steady clock, no seam to drive.
         QTest::qWait(10);
     }
-    QTest::qWait(50);
+    // Deleting it waits for the reads it handed out.
+    scanner.reset();
     // Reads start at 0, 250, 500 and 750 ms at the most.
     EXPECT_GE(log.calls.load(), 2);
     EXPECT_LE(log.calls.load(), 4);
@@ -190,7 +193,7 @@ TEST(CameraScanner, DeletingItStopsTheCameraAndWaitsForTheReadUnderWay)
     EXPECT_TRUE(camera.isNull());
     // The report of the read that finished while the scanner went is dropped, not delivered to a
     // deleted object.
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
 }
 
 // A camera error reported for one frame's read is a frame without codes: reading goes on.

@@ -195,8 +195,8 @@ TEST_F(SessionTest, ATokenThatExpiresWhileRunningEndsTheSessionsRequests)
     await(session.refreshStores());
     await(session.refreshUser());
     session.checkOrgCountry("BD");
-    QTest::qWait(50);
-    EXPECT_TRUE(backend.requests().isEmpty());
+    sendMarkerRequest(_run->client);
+    EXPECT_EQ(backend.requests().size(), 1) << "the marker alone";
 }
 
 TEST_F(SessionTest, RefreshedStoresKeepTheActiveStoreWhileItIsListed)
@@ -366,7 +366,7 @@ TEST_F(SessionTest, AnAnnouncedOrganisationCountryRefreshesTheUserOnlyWhenItDiff
     backend.on("GET", "/users/me", FakeResponse::json(meJson(user("u1"), {store("S1")})));
 
     session.checkOrgCountry("IN");
-    QTest::qWait(50);
+    sendMarkerRequest(_run->client);
     EXPECT_EQ(hits("GET", "/users/me"), 0);
 
     session.checkOrgCountry("BD");

@@ -101,7 +101,9 @@ TEST_F(MaintenanceTest, PollsUntilTheBackendIsBackWithoutOverlappingChecks)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !polling.isActive(); }, 3000));
     EXPECT_EQ(checks(), 2);
     EXPECT_FALSE(polling.isPolling());
-    QTest::qWait(150);
+    // A poll still due would have started a check by then.
+    waitOutTimersOf(50ms);
+    EXPECT_FALSE(polling.isChecking());
     EXPECT_EQ(checks(), 2);
 
     // A slow answer is not overtaken by the next tick.

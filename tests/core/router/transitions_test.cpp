@@ -4,8 +4,10 @@
 #include "core/router/router.h"
 #include "core/router/router_view.h"
 #include "core/router/scroll_memory.h"
+#include "support/await.h"
 #include "support/qt_printers.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,8 +125,19 @@ struct ScrollMemoryTest : ::testing::Test
             ->verticalScrollBar();
     }
 
-    // Lets the page find its list and lay it out.
-    void settle() { QTest::qWait(50); }
+    // Lets the page find its list (a queued look for it) and lay out the rows it has.
+    void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                QWidget *page = view.currentPage();
+                auto *list =
+                    page ? page->findChild<QListWidget *>(QStringLiteral("list")) : nullptr;
+                return list && list->verticalScrollBar()->maximum() > 0;
+            },
+            5000));
+    }
 
     // Leaves the list scrolled to the offset and comes back to it while its rows still load.
     void returnToAListThatLoadsLate(int offset)
@@ -136,7 +149,8 @@ struct ScrollMemoryTest : ::testing::Test
 
         listDelay = 300;
         router.go(u"/products");
-        settle();
+        // The page finds its list and makes its first attempt; the rows are still to come.
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -172,6 +186,8 @@ TEST_F(ScrollMemoryTest, TheUsersOwnScrollingCancelsTheRestore)
 {
     returnToAListThatLoadsLate(1200);
     bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QTest::qWait(500);
+    // Once the rows are there, a restore still waiting would take the next retry.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bar()->maximum() >= 1200; }, 5000));
+    test::waitOutTimersOf(std::chrono::milliseconds(50));
     EXPECT_LT(bar()->value(), 100);
 }

@@ -118,6 +118,7 @@ TEST_F(ShopSplashTest, AnnouncesEveryChangeOfStoreOnlyToUsersWithSeveralStores)
 TEST_F(ShopSplashTest, SecondSwitchWhileShownRestartsTheTimeWithTheNewStore)
 {
     switchTo(QStringLiteral("s1"));
+    // The time shown is what the test is about, and the splash's timers read no clock.
     QTest::qWait(ShopSplash::kShowMs * 2 / 3);
     switchTo(QStringLiteral("s2"));
     QTest::qWait(ShopSplash::kShowMs * 2 / 3); // past the first switch's time

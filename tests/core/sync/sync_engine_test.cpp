@@ -1,10 +1,12 @@
 #include "core/db/app_database.h"
 #include "core/sync/outbox_handover.h"
 
+#include "support/await.h"
 #include "support/error_log_capture.h"
 #include "support/qt_printers.h"
 #include "support/sync_harness.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -94,7 +96,9 @@ TEST_F(SyncEngineTest, OnlyARealConnectionReadingOrTheForegroundStartsADrain)
     queueSale();
     sync.connectivity.setReading({ConnectivityKind::none});
     sync.connectivity.setReading({});
-    QTest::qWait(100);
+    // A drain starts at once and is under way until the backend has answered.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(sync.engine.isDraining());
     EXPECT_EQ(sent(), 0);
     sync.lifecycle.resume();
     ASSERT_TRUE(
@@ -149,7 +153,8 @@ TEST_F(SyncEngineTest, RefusedSessionStopsSendingUntilTheNextSignIn)
     // Nothing goes out while stopped, whatever asks for it.
     await(sync.engine.pushImmediately(b));
     sync.lifecycle.resume();
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(sync.engine.isDraining());
     EXPECT_EQ(sent(), 2);
 
     sync.engine.resumeAfterLogin();
@@ -609,7 +614,9 @@ TEST_F(SyncEngineTest, TheHeartbeatKeepsTryingWhileRowsWait)
     EXPECT_TRUE(sync.engine.heartbeatActive());
     // Ticks during the pause send nothing; the first tick after it sends.
     sync.backend.clearFaults();
-    QTest::qWait(200);
+    // A tick comes within one interval; a drain it started would still be under way or done.
+    waitOutTimersOf(50ms);
+    EXPECT_FALSE(sync.engine.isDraining());
     EXPECT_TRUE(sync.outbox.applied().isEmpty());
     sync.file.clock.advance(1s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 1; }, kPatience));

@@ -1,5 +1,7 @@
 #include "core/utils/debouncer.h"
 
+#include "support/await.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@ TEST(Debouncer, RunsOnlyTheLastActionAfterAQuietDelay)
     QElapsedTimer sinceLast;
 
     debouncer.run([&] { ran.append("first"); });
+    // Time within the delay is what the test is about, and the debouncer reads no clock.
     QTest::qWait(100);
     debouncer.run([&] { ran.append("second"); });
     QTest::qWait(100);
@@ -23,7 +26,7 @@ TEST(Debouncer, RunsOnlyTheLastActionAfterAQuietDelay)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 5000));
     EXPECT_GE(sinceLast.elapsed(), 300);
-    QTest::qWait(400);
+    test::waitOutTimersOf(debouncer.delay());
     EXPECT_EQ(ran, QStringList({"third"}));
 }
 
@@ -33,7 +36,7 @@ TEST(Debouncer, CancelDropsThePendingAction)
     int runs = 0;
     debouncer.run([&] { ++runs; });
     debouncer.cancel();
-    QTest::qWait(150);
+    test::waitOutTimersOf(debouncer.delay());
     EXPECT_EQ(runs, 0);
 
     // Still usable after a cancel, also from inside its own action.
@@ -51,6 +54,6 @@ TEST(Debouncer, DestroyingItDropsThePendingAction)
         Debouncer debouncer(20ms);
         debouncer.run([&] { ++runs; });
     }
-    QTest::qWait(100);
+    test::waitOutTimersOf(20ms);
     EXPECT_EQ(runs, 0);
 }

@@ -85,6 +85,7 @@ TEST_F(AppToastTest, SameIdReplacesTheOlderToastAndStartsAFullLifetime)
     AppToast::success(window.get(), QStringLiteral("first sale"), {.id = QStringLiteral("pos")});
     AppToast::error(window.get(), QStringLiteral("line cap"), QStringLiteral("line-cap"));
     AppToast::info(window.get(), QStringLiteral("no id"));
+    // The older toasts' age is what the test is about, and the cards read no clock.
     QTest::qWait(1500);
 
     QElapsedTimer replaced;

@@ -5,6 +5,7 @@
 
 #include "support/checked_picture.h"
 #include "support/qt_printers.h"
+#include "support/settled_layout.h"
 #include "support/temp_database.h"
 #include "support/test_output.h"
 
@@ -69,8 +70,12 @@ protected:
 TEST_F(PendingRecords, WithoutStoreOrDatabaseShowsThePlaceholder)
 {
     enqueue("a", "sale", "s1", "2024-03-05T10:00:00Z");
-    for (auto *list : {makeList(&file.db, std::nullopt), makeList(nullptr, QStringLiteral("s1"))}) {
-        QTest::qWait(100);
+    const auto lists = {makeList(&file.db, std::nullopt), makeList(nullptr, QStringLiteral("s1"))};
+    // A list that watches, made after them, shows the row once the database has answered: a watch
+    // of theirs would have been answered before.
+    PendingRecordList *watching = makeList(&file.db, QStringLiteral("s1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watching->shownIds().size() == 1; }));
+    for (auto *list : lists) {
         EXPECT_TRUE(placeholderShown(list));
         EXPECT_TRUE(list->shownIds().isEmpty());
     }
@@ -91,7 +96,7 @@ TEST_F(PendingRecords, FollowsTheQueuedRowsOfItsKindAndStore)
     const auto chips = list->findChildren<QLabel *>(QStringLiteral("pendingChipText"));
     ASSERT_EQ(chips.size(), 2);
     EXPECT_EQ(chips[0]->text(), QStringLiteral("Waiting to sync"));
-    QTest::qWait(20);
+    waitForSettledLayout(*list);
     saveCheckedPicture(*list, QStringLiteral("pending_record_list.png"));
 
     // Given up after ten refusals: still shown, marked as not sent. Sent: gone.

@@ -2,6 +2,7 @@
 
 #include "core/i18n/translator.h"
 
+#include "support/await.h"
 #include "support/qt_printers.h"
 #include "widget_window.h"
 
@@ -19,9 +20,12 @@ using namespace std::chrono_literals;
 class SearchFieldTest : public ::testing::Test
 {
 protected:
+    static constexpr std::chrono::milliseconds kDebounce = 80ms;
+
     SearchField *makeField(std::optional<QString> initial = std::nullopt)
     {
-        auto *field = new SearchField(_translator, {initial, QStringLiteral("Search"), 80ms, 44});
+        auto *field =
+            new SearchField(_translator, {initial, QStringLiteral("Search"), kDebounce, 44});
         _window.add(field);
         return field;
     }
@@ -47,7 +51,7 @@ TEST_F(SearchFieldTest, QuickTypingIsReportedOnceWithEveryCharacterAfterThePause
     QTest::keyClicks(input(field), QStringLiteral("abc"));
     EXPECT_EQ(changed.count(), 0);
     ASSERT_TRUE(changed.wait(1000));
-    QTest::qWait(200);
+    waitOutTimersOf(kDebounce);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].toString(), QStringLiteral("abc"));
 }
@@ -60,7 +64,7 @@ TEST_F(SearchFieldTest, EnterReportsAtOnceAndDropsThePendingReport)
     QTest::keyClick(input(field), Qt::Key_Return);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].toString(), QStringLiteral("tea"));
-    QTest::qWait(200);
+    waitOutTimersOf(kDebounce);
     EXPECT_EQ(changed.count(), 1);
 }
 
@@ -75,7 +79,7 @@ TEST_F(SearchFieldTest, ClearingReportsAnEmptyTextAtOnceAndHidesTheButton)
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].toString(), QString());
     EXPECT_TRUE(clear(field)->isHidden());
-    QTest::qWait(200);
+    waitOutTimersOf(kDebounce);
     EXPECT_EQ(changed.count(), 1) << "the old text must not follow";
 }
 
@@ -103,7 +107,7 @@ TEST_F(SearchFieldTest, ClosingThePageWithinThePauseDropsTheReport)
     QObject::connect(field, &SearchField::changed, [&reports] { ++reports; });
     QTest::keyClicks(input(field), QStringLiteral("x"));
     delete field;
-    QTest::qWait(200);
+    waitOutTimersOf(kDebounce);
     EXPECT_EQ(reports, 0);
 }
 

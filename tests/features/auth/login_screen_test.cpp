@@ -116,7 +116,7 @@ TEST_F(LoginScreenTest, AddressesAreCheckedBeforeAnythingIsSent)
         if (c.problem) {
             EXPECT_EQ(problem->text(), tr(c.problem));
             EXPECT_FALSE(problem->isHidden());
-            QTest::qWait(50);
+            sendMarkerRequest(client);
             EXPECT_EQ(hits("POST", kLogin), before);
         } else {
             EXPECT_TRUE(problem->isHidden());

@@ -93,7 +93,7 @@ TEST_F(RegisterScreenTest, RegisterThenCodeThenLandingPage)
 
     backend.on("POST", kVerify, FakeResponse::json(sessionJson()));
     typeCode(QStringLiteral("12345"));
-    QTest::qWait(50);
+    sendMarkerRequest(client);
     EXPECT_EQ(hits("POST", kVerify), 0); // five digits never send
     typeMore(QStringLiteral("6"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return location() == QStringLiteral("/home"); }, 5000));
@@ -137,7 +137,7 @@ TEST_F(RegisterScreenTest, TheFormIsCheckedInOrderBeforeAnythingIsSent)
         click(QStringLiteral("registerSubmit"));
         EXPECT_EQ(banner(), tr(c.problem));
     }
-    QTest::qWait(50);
+    sendMarkerRequest(client);
     EXPECT_EQ(hits("POST", kRegister), 0);
 }
 

@@ -88,7 +88,8 @@ TEST_F(SecurityPinTest, TwoWaitingRequestsShareOnePromptAndBothGoThroughWithTheP
     ASSERT_TRUE(QTest::qWaitFor([this] { return backend.requests().size() == 2; }, 5000));
     SecurityPinDialog *dialog = waitForDialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::qWait(100);
+    // Both refusals are in by the time a later request is answered.
+    sendMarkerRequest(client);
     EXPECT_EQ(dialogs().size(), 1);
 
     QTest::keyClicks(pinField(dialog), QString::fromLatin1(kPin));

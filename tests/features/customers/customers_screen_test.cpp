@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <atomic>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
@@ -58,8 +60,10 @@ protected:
                 customerJson("c-5", "Ämir Õz", "01711000005", 75)};
         backend.on("GET", "/customers", [this](const RecordedRequest &request) {
             const QString search = request.queryValue("search").value_or(QString());
-            if (search.startsWith(QLatin1String("slow")))
+            if (search.startsWith(QLatin1String("slow"))) {
                 QThread::msleep(600);
+                ++slowAnswers;
+            }
             QJsonArray found;
             for (const QJsonObject &each : std::as_const(book)) {
                 if (each["name"].toString().contains(search.trimmed(), Qt::CaseInsensitive) ||
@@ -92,6 +96,8 @@ protected:
     }
 
     QList<QJsonObject> book;
+    // Answers to a "slow" search given so far (counted on the backend's threads).
+    std::atomic_int slowAnswers = 0;
     std::unique_ptr<CustomersScreen> screen;
 };
 
@@ -124,8 +130,10 @@ TEST_F(CustomersScreenTest, ALateAnswerOfAnOlderSearchNeverReplacesTheNewest)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return provider.search() == QStringLiteral("Karima"); }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.loading(); }, 3000));
-    // The slow answer (all five customers) arrives after the newest one and is dropped.
-    QTest::qWait(800);
+    // The slow answer (all five customers) arrives after the newest one and is dropped: it is in by
+    // the time a later request is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswers > 0; }, 5000));
+    sendMarkerRequest(*context().api);
     ASSERT_EQ(provider.customers().size(), 1);
     EXPECT_EQ(provider.customers().first().name, QStringLiteral("Karima Begum"));
 }
@@ -143,12 +151,21 @@ TEST_F(CustomersScreenTest, ThePickerShowsOnlyTheNewestSearchAndPaysThatCustomer
     // Largest debts first.
     EXPECT_EQ(picker->results().first().name, QStringLiteral("Karima Begum"));
     QTest::keyClicks(picker->searchInput(), QStringLiteral("slow"));
-    QTest::qWait(450);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const RecordedRequest &request : backend.requestsTo("GET", "/customers")) {
+                if (request.queryValue("search") == QStringLiteral("slow"))
+                    return true;
+            }
+            return false;
+        },
+        3000));
     picker->searchInput()->clear();
     QTest::keyClicks(picker->searchInput(), QStringLiteral("Joy"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !picker->isLoading() && picker->results().size() == 1; }, 3000));
-    QTest::qWait(800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswers > 0; }, 5000));
+    sendMarkerRequest(*context().api);
     ASSERT_EQ(picker->results().size(), 1);
     EXPECT_EQ(picker->results().first().name, QStringLiteral("Joy Das"));
 }

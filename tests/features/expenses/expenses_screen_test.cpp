@@ -191,10 +191,14 @@ TEST_F(ExpensesScreenTest, TheNewestFilterWinsOverALateAnswer)
     slow.count = 1;
     backend.fault("GET", "/expenses", slow);
     book.setPreset(QStringLiteral("year"));
-    QTest::qWait(100);
+    // The year's answer is held up at the backend before the next filter is chosen.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return backend.faultsApplied("GET", "/expenses") == 1; }, 5000));
     book.setPreset(QStringLiteral("today"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !book.loading(); }, 5000));
-    QTest::qWait(900);
+    // Once the backend's hold is over, the late answer is in by the time a later request is.
+    waitOutTimersOf(slow.delay);
+    sendMarkerRequest(*context().api);
     EXPECT_EQ(book.expenses().size(), 2);
     EXPECT_EQ(cards().size(), 2);
 }
@@ -235,7 +239,7 @@ TEST_F(ExpensesScreenTest, ArchivingACategoryInUseAsksFirst)
     ConfirmationDialog::setNextAnswer(false);
     QTest::mouseClick(rent->findChild<QPushButton *>(QStringLiteral("categoryArchive")),
                       Qt::LeftButton);
-    QTest::qWait(200);
+    sendMarkerRequest(*context().api);
     EXPECT_TRUE(backend.requestsTo("DELETE", "/expense-categories/cat-rent").isEmpty());
 
     rent = manager->findChild<QWidget *>(QStringLiteral("categoryRow_cat-rent"));

@@ -95,8 +95,21 @@ protected:
                 return screen && screen->provider().hasLoaded() && !screen->provider().isLoading();
             },
             5000));
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
         return screen;
+    }
+
+    // The window takes the width, or its least width, and lays itself out; once more after the
+    // page has rearranged, since the wider arrangement may have held the window wider.
+    void resizeTo(int width)
+    {
+        for (int pass = 0; pass < 2; ++pass) {
+            root->resize(width, 800);
+            (void)QTest::qWaitFor([&] { return root->width() == width; }, pass == 0 ? 300 : 1000);
+            waitForSettledLayout(*root, 3000);
+            if (root->width() == width)
+                return;
+        }
     }
 
     StockAdjustDialog *adjust(InventoryScreen *screen, const char *id)
@@ -180,7 +193,8 @@ TEST_F(InventoryScreenTest, AFailedPriceChangeAfterTheStockChangeNeverBooksTheSt
     QTest::mouseClick(part<QPushButton>(dialog, "adjustSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !backend.requestsTo("PUT", "/products/lentils").isEmpty(); }, 3000));
-    QTest::qWait(100);
+    // Its answer is in by the time a later request is answered.
+    sendMarkerRequest(*context().api);
     ASSERT_TRUE(root->findChild<StockAdjustDialog *>()) << "the dialog stays open";
     EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0"));
     EXPECT_TRUE(part<QLabel>(dialog, "adjustCurrent")->text().contains(QStringLiteral("3.25")));
@@ -252,30 +266,24 @@ TEST_F(InventoryScreenTest, KeyFiguresCountTheShopAndTheGridTakesNarrowWindows)
     } widths[] = {{1280, true, true}, {900, true, true}, {700, true, false}, {600, false, false}};
     for (const auto &w : widths) {
         SCOPED_TRACE(w.width);
-        root->resize(w.width, 800);
-        QTest::qWait(50);
+        resizeTo(w.width);
         EXPECT_EQ(kpis->isVisible(), w.kpis);
         EXPECT_EQ(toggle->isVisible(), w.toggle);
         EXPECT_TRUE(grid->isVisible()) << "the grid is the first view at every width";
     }
     // The list chosen at 900 gives way to the grid at 700 and comes back at 900.
-    root->resize(900, 800);
-    QTest::qWait(50);
+    resizeTo(900);
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(screen->view(), QStringLiteral("list"));
     EXPECT_FALSE(grid->isVisible());
-    root->resize(700, 800);
-    QTest::qWait(50);
+    resizeTo(700);
     EXPECT_TRUE(grid->isVisible());
-    root->resize(900, 800);
-    QTest::qWait(50);
+    resizeTo(900);
     EXPECT_FALSE(grid->isVisible());
     EXPECT_TRUE(screen->showsGrid() == false);
 
     // A card opens the stock adjustment of its product.
-    root->resize(400, 800);
-    QTest::qWait(100);
-    waitForSettledLayout(*root, 3000);
+    resizeTo(400);
     saveCheckedPicture(*root, QStringLiteral("inventory-grid-400.png"));
     const QRect first = grid->visualRect(grid->model()->index(0, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());

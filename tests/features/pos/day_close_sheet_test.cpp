@@ -178,7 +178,7 @@ TEST_F(DayCloseSheetTest, EnterSavesOnlyFromTheSheetAndSendsTheTypedAmounts)
     typeCount(QStringLiteral("1200.005"));
     field("dayCloseCount")->setFocus();
     QTest::keyClick(field("dayCloseCount"), Qt::Key_Return);
-    QTest::qWait(50);
+    sendMarkerRequest(*context().api);
     EXPECT_TRUE(backend.requestsTo("POST", "/day-close").isEmpty()) << "Enter in a field";
 
     sheet->setFocus();
@@ -223,7 +223,7 @@ TEST_F(DayCloseSheetTest, AClosedDayShowsItsFiguresAndNothingToEdit)
     EXPECT_FALSE(saveButton()->isVisibleTo(sheet.get()));
     sheet->setFocus();
     QTest::keyClick(sheet.get(), Qt::Key_Return);
-    QTest::qWait(50);
+    sendMarkerRequest(*context().api);
     EXPECT_TRUE(backend.requestsTo("POST", "/day-close").isEmpty());
     saveCheckedPicture(*sheet, QStringLiteral("day-close-closed.png"));
 }
@@ -254,9 +254,10 @@ TEST_F(DayCloseSheetTest, ADialogFrom640AndABottomSheetBelow)
         auto *form = modal->findChild<DayCloseSheet *>();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return form->findChild<QLineEdit *>(QStringLiteral("dayCloseCount")); }, 5000));
-        QTest::qWait(100);
-        // The panel grew with what it loaded: all of it shows without scrolling.
-        EXPECT_EQ(form->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+        // The panel grows with what it loaded: all of it shows without scrolling.
+        const QScrollBar *bar = form->findChild<QScrollArea *>()->verticalScrollBar();
+        (void)QTest::qWaitFor([&] { return bar->maximum() == 0; }, 5000);
+        EXPECT_EQ(bar->maximum(), 0);
         if (width == 639)
             saveCheckedPicture(*modal, QStringLiteral("day-close-phone.png"));
         QTest::keyClick(modal->findChild<DayCloseSheet *>(), Qt::Key_Escape);

@@ -125,7 +125,9 @@ TEST_F(DaySummaryTest, ADayWithoutSalesOrAUserWhoIsNoManagerGetsNothing)
     clock.advance(16h);
     openTill();
     ASSERT_TRUE(QTest::qWaitFor([this] { return summaryRequests() == 1; }, 3000));
-    QTest::qWait(50);
+    // The answer is in by the time a request sent after it is answered.
+    sendMarkerRequest(*context().api);
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(shownSheet());
     EXPECT_FALSE(context().daySummaryPrefs->seenDate(QStringLiteral("s1")));
     // Takings without a sale count still make a day to sum up (a while later, when the answer
@@ -141,7 +143,7 @@ TEST_F(DaySummaryTest, ADayWithoutSalesOrAUserWhoIsNoManagerGetsNothing)
     signIn(Role::cashier);
     answerSummary(kDayWithSales);
     openTill();
-    QTest::qWait(100);
+    sendMarkerRequest(*context().api);
     EXPECT_EQ(summaryRequests(), 0);
 }
 

@@ -173,7 +173,9 @@ TEST_F(PaymentModalTest, CustomerSearchFiltersAtOnceAndAsksTheBackendForTheLastT
                   f.shown.isEmpty());
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 2; }, 3000));
-    QTest::qWait(int(PaymentModalState::kCustomerSearchDelay.count()));
+    // Another search would be due within the delay, and sent before a later request.
+    waitOutTimersOf(PaymentModalState::kCustomerSearchDelay);
+    sendMarkerRequest(*context().api);
     ASSERT_EQ(searches().size(), 2) << "only the last text of a burst is searched";
     EXPECT_EQ(searches().last().rawQuery, "search=zz&limit=40");
 }
@@ -263,7 +265,9 @@ TEST_F(PaymentModalTest, ASaleIsQueuedOnceHoweverOftenItIsCompleted)
     press(Qt::Key_Escape);
     EXPECT_EQ(state().step(), PaymentStep::success);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
-    QTest::qWait(200);
+    // A drain run to its end sends whatever else was queued.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !context().syncEngine->isDraining(); }, 5000));
+    await(context().syncEngine->drain());
     EXPECT_EQ(outbox.received().size(), 1);
 }
 

@@ -146,13 +146,18 @@ TEST_F(ProductProviderTest, TheServerIsSearchedOnlyWhenNothingLocalMatches)
         provider->setSearchQuery(c.text);
         if (c.serverSearches) {
             EXPECT_TRUE(provider->isLoading());
-            QTest::qWait(800); // not before a second after the last change
+            // Not before a second after the last change: what is measured is the provider's own
+            // timer, which reads no clock.
+            QTest::qWait(800);
             EXPECT_EQ(hits("GET", "/products"), 0);
         }
         if (c.serverSearches)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !provider->isLoading(); }, 5000));
-        else
-            QTest::qWait(1200);
+        else {
+            // A server search would be asked for once the delay is out.
+            waitOutTimersOf(ProductProvider::kSearchDelay);
+            sendMarkerRequest(client);
+        }
         EXPECT_EQ(hits("GET", "/products"), c.serverSearches);
         EXPECT_EQ(shown(), c.shown);
         EXPECT_FALSE(provider->isLoading());
@@ -174,7 +179,8 @@ TEST_F(ProductProviderTest, AnAnswerForAnOlderSearchTextIsIgnored)
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
     provider->setSearchQuery(QStringLiteral("xyz"));
     backend.releaseHung();
-    QTest::qWait(300);
+    // The older answer is in by the time a request sent after it is answered.
+    sendMarkerRequest(client);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(provider->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !provider->isLoading(); }, 5000));

@@ -19,6 +19,7 @@ public:
                 ++connections;
                 connect(socket, &QTcpSocket::readyRead, this,
                         [this, socket] { received += socket->readAll(); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { ++closed; });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
@@ -27,6 +28,8 @@ public:
 
     QByteArray received;
     int connections = 0;
+    // Connections the sender has closed: a job's last byte has come by then.
+    int closed = 0;
 
 private:
     QTcpServer _server;

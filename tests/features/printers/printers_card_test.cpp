@@ -181,6 +181,8 @@ TEST_F(PrintersCardTest, ATestThatEndsAfterTheCardIsGoneShowsNothing)
     choose(reachable, QStringLiteral("test"));
     card.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !printer.received.isEmpty(); }));
-    QTest::qWait(50);
+    // The test print has ended once it has closed its connection.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.closed > 0; }));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(sent.size(), 0);
 }

@@ -115,7 +115,7 @@ protected:
                 return manager && !manager->provider().isLoading();
             },
             5000));
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
     }
 
     template <typename T = QWidget>
@@ -158,7 +158,7 @@ protected:
                        !manager->provider().isBusy();
             },
             5000));
-        QTest::qWait(20);
+        waitForSettledLayout(*root);
     }
 
     JsonObject lastBody(const QByteArray &method, const QString &path) const
@@ -240,7 +240,7 @@ TEST_F(BarcodeManagerTest, ThePrimaryGoesOnlyAsTheLastOneAndAStarMakesAnotherPri
               JsonObject({{QStringLiteral("isPrimary"), true}}));
     EXPECT_EQ(newestToast(), tr("barcode.primarySet"));
     // Saving the form afterwards keeps the new primary barcode as the product's own.
-    QTest::qWait(50);
+    waitForSettledLayout(*root);
     click(QStringLiteral("productSave"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !backend.requestsTo("PUT", QStringLiteral("/products/p1")).isEmpty(); },
@@ -276,7 +276,7 @@ TEST_F(BarcodeManagerTest, ACustomBarcodeProductOnlyGeneratesAndPrintsEveryCode)
 
     // The sticker of a code shows the product's name and price.
     click(QStringLiteral("barcodeEditCancel"));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find(QStringLiteral("barcodeEditRow")); }, 3000));
     click(QStringLiteral("barcodePrint_b1"));
     PrintStickerDialog *sticker = nullptr;
     ASSERT_TRUE(
@@ -293,8 +293,9 @@ TEST_F(BarcodeManagerTest, EditsSendOnlyWhatChangedTrimmedAndAnEmptiedLabelClear
     click(QStringLiteral("barcodeEdit_b2"));
     EXPECT_TRUE(find(QStringLiteral("barcodeEditFixed"))) << "a generated code keeps its value";
     click(QStringLiteral("barcodeEditSave"));
-    QTest::qWait(50);
-    EXPECT_FALSE(find(QStringLiteral("barcodeEditRow"))) << "nothing changed: the row closes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find(QStringLiteral("barcodeEditRow")); }, 3000))
+        << "nothing changed: the row closes";
+    sendMarkerRequest(*context().api);
     EXPECT_TRUE(backend.requestsTo("PATCH", QStringLiteral("/products/p1/barcodes/b2")).isEmpty());
 
     click(QStringLiteral("barcodeEdit_b2"));
@@ -363,7 +364,7 @@ TEST_F(BarcodeManagerTest, AScannedCodeFillsTheInputAndSendsNothing)
             return input && input->text() == u"777";
         },
         3000));
-    QTest::qWait(50);
+    sendMarkerRequest(*context().api);
     EXPECT_TRUE(backend.requestsTo("POST", QStringLiteral("/products/p1/barcodes")).isEmpty());
     EXPECT_TRUE(backend.requestsTo("PATCH", QStringLiteral("/products/p1/barcodes/b1")).isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "features/products/providers/print_sticker_state.h"
 #include "features/products/widgets/print_sticker_dialog.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
 #include <QTableView>
@@ -51,7 +52,7 @@ protected:
     void waitIdle()
     {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));
-        QTest::qWait(50);
+        waitForSettledLayout(*screen);
     }
 
     std::unique_ptr<CustomBarcodesScreen> screen;

@@ -8,6 +8,7 @@
 #include "features/products/widgets/unit_picker_sheet.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
 #include <QLabel>
@@ -206,7 +207,8 @@ TEST_F(ProductFormScreensTest, OnAPhoneTheSaveButtonAloneSpansTheForm)
                                         std::pair{639, true}, std::pair{640, false}}) {
         SCOPED_TRACE(width);
         screen.resize(width, 800);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.width() == width; }, 3000));
+        waitForSettledLayout(screen);
         auto *form = screen.findChild<ProductForm *>();
         ASSERT_TRUE(form);
         auto *save = field<QPushButton>(form, "productSave");
@@ -228,7 +230,9 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
     ASSERT_TRUE(input);
     for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
         root->resize(width, height);
-        QTest::qWait(100);
+        // The window may not take a size below its least one.
+        (void)QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 1000);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("unit-picker-sheet-%1.png").arg(width));
     }
     const struct
@@ -245,10 +249,16 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
         SCOPED_TRACE(c.typed);
         input->setText(QString::fromLatin1(c.typed));
         Q_EMIT input->textEdited(input->text());
-        QTest::qWait(50);
         const auto row = [&](const char *name) {
             return sheet->findChild<QWidget *>(QString::fromLatin1(name));
         };
+        (void)QTest::qWaitFor(
+            [&] {
+                return (!c.shown || row(c.shown)) && (!c.hidden || !row(c.hidden)) &&
+                       (sheet->findChild<QWidget *>(QStringLiteral("pickerSheetEmpty")) !=
+                        nullptr) == (c.shown == nullptr);
+            },
+            3000);
         if (c.shown) {
             EXPECT_TRUE(row(c.shown));
         }
@@ -260,7 +270,9 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
     }
     input->setText(QStringLiteral("doz"));
     Q_EMIT input->textEdited(input->text());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sheet->findChild<QWidget *>(QStringLiteral("unitRow_dozen")) != nullptr; },
+        3000));
     QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("unitRow_dozen")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 using namespace corvanta;
@@ -169,14 +171,19 @@ TEST_F(ProductsProviderTest, WithoutACatalogueEveryLoadAsksTheBackendAndOnlyTheN
               "stockStatus=low&page=1&limit=20");
 
     // The first answer is slow; the second search's answer must win.
-    backend.on("GET", "/products", [](const fake::RecordedRequest &request) {
+    std::atomic_bool slowAnswered = false;
+    backend.on("GET", "/products", [&slowAnswered](const fake::RecordedRequest &request) {
         const bool slow = request.queryValue("search") == QStringLiteral("  ");
+        slowAnswered = slowAnswered || slow;
         return FakeResponse::json(page({stocked(slow ? "slow" : "fast", "x", 1)}));
     });
     backend.fault("GET", "/products", Fault::delayed(std::chrono::milliseconds(300)).once());
     provider.setSearch(QStringLiteral("  "));
     provider.setSearch(QStringLiteral("tea"));
-    QTest::qWait(600);
+    // The slow answer is in by the time a request sent after it is answered.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return slowAnswered.load() && !provider.isLoading(); }, 5000));
+    sendMarkerRequest(client);
     EXPECT_EQ(idsOf(provider.products()), QStringList({"fast"}));
     EXPECT_EQ(provider.page(), 1);
 }

@@ -77,7 +77,7 @@ protected:
             throw std::runtime_error("the page did not open");
         if (!QTest::qWaitFor([&] { return !screen->provider().loading(); }, 5000))
             throw std::runtime_error("the page did not load");
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
         return *screen;
     }
 
@@ -88,7 +88,7 @@ protected:
                 [this] { return till() && grid().state() == ProductGridSection::State::grid; },
                 5000))
             throw std::runtime_error("the till did not show the catalogue");
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
     }
 
     template <typename Widget = QWidget>
@@ -169,10 +169,7 @@ protected:
         for (const char *language : {"en", "ar"}) {
             context().translator->setLanguage(QString::fromLatin1(language));
             for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
-                resize(width, height);
-                QTest::qWait(100);
-                resize(width, height);
-                QTest::qWait(200);
+                resizeAndSettle(width, height);
                 saveCheckedPicture(*root, QStringLiteral("%1-%2x%3-%4.png")
                                               .arg(name)
                                               .arg(width)
@@ -181,8 +178,7 @@ protected:
             }
         }
         context().translator->setLanguage(QStringLiteral("en"));
-        resize(kDesktopWidth, 860);
-        QTest::qWait(200);
+        resizeAndSettle(kDesktopWidth, 860);
     }
 };
 

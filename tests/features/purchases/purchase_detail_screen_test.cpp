@@ -51,7 +51,7 @@ protected:
     {
         auto &screen = openAt<PurchaseDetailScreen>(QStringLiteral("/purchases/p1"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen.purchase().has_value(); }, 5000));
-        QTest::qWait(100);
+        waitForSettledLayout(*root);
         return screen;
     }
 
@@ -66,7 +66,7 @@ protected:
                 return screen && screen->purchase();
             },
             5000));
-        QTest::qWait(100);
+        waitForSettledLayout(*root);
         return *screen;
     }
 
@@ -130,7 +130,7 @@ TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
     PurchasePaymentScreen &screen = openPayment();
     EXPECT_EQ(find<QLineEdit>("paymentAmount")->text(), QStringLiteral("100.50"));
     click("payByProduct");
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("allocation_i1"); }, 3000));
     type("allocation_i1", QStringLiteral("10.25"));
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("-5"));
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("1,5"));

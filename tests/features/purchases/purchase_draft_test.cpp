@@ -95,7 +95,9 @@ TEST_F(PurchaseDraftTest, AnUnknownCodeIsLinkedOrTheFormWaitsWhileItsProductIsCr
     click("payStatus_UNPAID");
 
     form().handleBarcode(QStringLiteral("1234567")); // seven digits: no barcode to link
-    QTest::qWait(300);
+    // A look-up it asked for is answered by the time a request sent after it is.
+    sendMarkerRequest(*context().api);
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(linkSheet()) << "a code that is no barcode is only refused";
 
     form().handleBarcode(QString::fromLatin1(kUnknownEan));
@@ -136,7 +138,10 @@ TEST_F(PurchaseDraftTest, AnUnknownCodeIsLinkedOrTheFormWaitsWhileItsProductIsCr
     EXPECT_EQ(back.vendorName(), QStringLiteral("Fresh Farm"));
     EXPECT_EQ(back.paymentStatus(), QStringLiteral("UNPAID"));
     EXPECT_EQ(field(QStringLiteral("purchaseInvoice"))->text(), QStringLiteral("INV-7"));
-    QTest::qWait(500); // longer than the duplicate check's pause
+    // The duplicate check's pause runs out; a check it asked for is answered before a later
+    // request.
+    waitOutTimersOf(std::chrono::milliseconds(400));
+    sendMarkerRequest(*context().api);
     EXPECT_FALSE(find<QWidget>("purchaseDuplicate"));
     EXPECT_EQ(
         backend.requestsTo("GET", QStringLiteral("/stock-purchases/duplicate-invoice")).size(),

@@ -51,7 +51,8 @@ protected:
             QTest::qWaitFor([&] { return find(product) && find(product)->isVisible(); }, 5000))
             << product;
         click(product);
-        QTest::qWait(50);
+        // The picker closes with the pick, and goes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find(product); }, 5000)) << product;
     }
 
     QLineEdit *field(const QString &name) { return root->findChild<QLineEdit *>(name); }

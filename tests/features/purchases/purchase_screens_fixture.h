@@ -25,11 +25,13 @@ protected:
             root->show();
         resize(width, height);
         app().router().go(location);
+        // The page left goes first, so that only the new one is found.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Screen *screen = nullptr;
         if (!QTest::qWaitFor([&] { return (screen = root->findChild<Screen *>()) != nullptr; },
                              5000))
             throw std::runtime_error("the page did not open");
-        QTest::qWait(150);
+        waitForSettledLayout(*root);
         return *screen;
     }
 
@@ -58,11 +60,7 @@ protected:
         for (const char *language : {"en", "ar"}) {
             context().translator->setLanguage(QString::fromLatin1(language));
             for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
-                // Again once the page has rearranged for the narrower window.
-                resize(width, height);
-                QTest::qWait(100);
-                resize(width, height);
-                QTest::qWait(200);
+                resizeAndSettle(width, height);
                 const QString file = QStringLiteral("%1-%2x%3-%4.png")
                                          .arg(name)
                                          .arg(width)

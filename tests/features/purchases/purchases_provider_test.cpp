@@ -60,7 +60,8 @@ protected:
     void settle(PurchasesProvider &provider)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.loading(); }, 5000));
-        QTest::qWait(50);
+        // What else it asked for (the figures) is answered before a later request.
+        sendMarkerRequest(client);
     }
 
     Translator translator{QStringLiteral("en")};

@@ -11,6 +11,7 @@
 #include "purchase_screens_fixture.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTableView>
 
 using namespace corvanta;
@@ -57,7 +58,7 @@ protected:
     {
         PurchasesScreen &screen = openAt<PurchasesScreen>(QStringLiteral("/purchases"), width);
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen.provider().loaded(); }, 5000));
-        QTest::qWait(100);
+        waitForSettledLayout(*root);
         return screen;
     }
 
@@ -155,7 +156,9 @@ TEST_F(PurchasesScreenTest, APurchaseTheOutboxGaveUpOnIsSentAgainOrThrownAwayOnl
             dialog->findChild<QAbstractButton *>(confirm ? QStringLiteral("confirmationConfirm")
                                                          : QStringLiteral("confirmationCancel")),
             Qt::LeftButton);
-        QTest::qWait(300);
+        const QPointer<QWidget> asked = dialog;
+        (void)QTest::qWaitFor(
+            [&] { return (!asked || !asked->isVisible()) && shown().isEmpty() == confirm; }, 5000);
         EXPECT_EQ(shown().isEmpty(), confirm);
     }
     EXPECT_EQ(outbox.applied().size(), 1) << "a purchase thrown away is never sent";
@@ -183,7 +186,8 @@ TEST_F(PurchasesScreenTest, ACustomRangeIsPickedOnTheCalendarAndADismissedOneCha
 
     QTest::mouseClick(control(openCalendar("preset_custom"), QStringLiteral("calendarCancel")),
                       Qt::LeftButton);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar() == nullptr; }, 3000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(screen.provider().preset(), QStringLiteral("month")) << "dismissed: as it was";
     EXPECT_EQ(find("preset_custom")->text(), QStringLiteral("Custom"));
 

@@ -102,9 +102,10 @@ TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
 {
     SupplierDetailScreen &screen = openDetail();
     click("dueSelect_d1");
-    QTest::qWait(50);
+    waitForSettledLayout(*root);
     click("dueSelect_d2");
-    QTest::qWait(50);
+    (void)QTest::qWaitFor(
+        [&] { return find("supplierPayDue")->text().contains(QStringLiteral("₹1,150.5")); }, 3000);
     EXPECT_TRUE(find("supplierPayDue")->text().contains(QStringLiteral("₹1,150.5")));
     backend.on("POST", "/stock-purchases/payments/bulk",
                FakeResponse::json(R"({"paidCount":2,"totalPaid":1150.5})"));

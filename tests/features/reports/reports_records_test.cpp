@@ -185,7 +185,9 @@ TEST_F(ReportsProviderTest, AnOlderLoadThatEndsLateChangesNothing)
     provider->setPeriod(QStringLiteral("month"));
     provider->setPeriod(QStringLiteral("week"));
     settle(*provider);
-    QTest::qWait(400);
+    // Once the backend's hold is over, the late answer is in by the time a later request is.
+    waitOutTimersOf(late.delay);
+    sendMarkerRequest(*context().api);
     EXPECT_EQ(provider->summary()->totalRevenue, 7);
 }
 

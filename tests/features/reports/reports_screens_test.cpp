@@ -208,7 +208,8 @@ TEST_F(ReportsScreensTest, TheDayCloseShortcutOpensTheDayCloseOnce)
     EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("dayCloseModal")).size(), 1);
     reports->hide();
     reports->show();
-    QTest::qWait(50);
+    // A second one would open within the show or through the event queue.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("dayCloseModal")).size(), 1);
 }
 

@@ -209,7 +209,7 @@ TEST_F(SalesScreensTest, ABurstOfSentSalesReloadsTheHistoryOnlyAFewTimes)
         context().api->cache().invalidateStore(QStringLiteral("s1"));
         Q_EMIT context().syncEngine->syncedCountChanged(i);
         if (i % 10 == 0)
-            QTest::qWait(5);
+            QCoreApplication::processEvents();
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -220,7 +220,7 @@ TEST_F(SalesScreensTest, ABurstOfSentSalesReloadsTheHistoryOnlyAFewTimes)
         << history.provider().sales().size() << " rows, " << history.provider().totalPages()
         << " pages, " << salesRequests() - before << " loads";
     // Let a last reload that was due run out.
-    QTest::qWait(int(CoalescedReload::kSettle.count()) * 3);
+    waitOutTimersOf(CoalescedReload::kSettle);
     waitForSettled(history.provider());
     const qsizetype reloads = salesRequests() - before;
     RecordProperty("reloads", int(reloads));
@@ -272,7 +272,10 @@ TEST_F(SalesScreensTest, AStoreSwitchResetsTheFiltersAndLoadsOnce)
     EXPECT_EQ(historyRequests().last().rawQuery, "page=1&limit=20");
     // A screen opened after the switch starts from the counter as it stands.
     openSales(QStringLiteral("today"));
-    QTest::qWait(50);
+    // A second load would be asked for at once or once the reload's pause is out.
+    waitForSettled(sales->provider());
+    waitOutTimersOf(CoalescedReload::kSettle);
+    waitForSettled(sales->provider());
     EXPECT_EQ(salesRequests(), 3);
     EXPECT_EQ(sales->provider().dateFilter(), QStringLiteral("today"));
 }

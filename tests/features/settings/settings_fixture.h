@@ -85,10 +85,11 @@ protected:
         return shownUp ? page : nullptr;
     }
 
-    // Waits until nothing the page asked for is still under way.
+    // Waits until nothing the page asked for is still under way: its requests are answered by
+    // the time a later one is.
     void settle()
     {
-        QTest::qWait(50);
+        sendMarkerRequest(*context().api);
         QCoreApplication::processEvents();
     }
 

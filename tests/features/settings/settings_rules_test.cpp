@@ -258,7 +258,7 @@ TEST_F(SettingsRulesTest, SigningOutOtherDevicesAsksFirstAndKeepsThisOne)
     const std::optional<QString> before = context().auth->token();
     ConfirmationDialog::setNextAnswer(false);
     click(*page, "devicesRevoke");
-    QTest::qWait(50);
+    sendMarkerRequest(*context().api);
     EXPECT_TRUE(backend.requestsTo("POST", "/users/me/revoke-sessions").isEmpty());
 
     ConfirmationDialog::setNextAnswer(true);

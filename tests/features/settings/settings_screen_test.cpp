@@ -31,7 +31,8 @@ protected:
         UserInfo admin = *context().auth->user();
         admin.setRoles({Role::admin});
         context().auth->updateUser(admin);
-        QTest::qWait(20);
+        // The pages follow through the event queue.
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -72,7 +73,8 @@ TEST_F(SettingsScreenTest, TheWidthChoosesRailGridOrPhoneList)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
         screen.resize(c.width, 800);
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.width() == c.width; }, 3000));
+        waitForSettledLayout(screen);
         EXPECT_TRUE(shownChild<QWidget>(screen, QString::fromLatin1(c.navigation)));
         EXPECT_EQ(shownChild<QWidget>(screen, QStringLiteral("settingsIdentityChip")) != nullptr,
                   c.chip);

@@ -117,10 +117,13 @@ TEST_F(SupportProviderTest, AnOlderAnswerNeverReplacesANewerOne)
     // before the reply, after the reload that follows the reply.
     std::atomic<bool> slowNext = false;
     std::atomic<bool> replied = false;
+    std::atomic<bool> slowAnswered = false;
     backend.on("GET", "/support/t1", [&](const fake::RecordedRequest &) {
         const bool before = !replied;
-        if (slowNext.exchange(false))
+        if (slowNext.exchange(false)) {
             QThread::msleep(600);
+            slowAnswered = true;
+        }
         return FakeResponse::json(
             QByteArray(
                 R"({"id":"t1","topicId":"bug.sync","category":"BUG","subject":"S","status":"OPEN",)"
@@ -145,7 +148,9 @@ TEST_F(SupportProviderTest, AnOlderAnswerNeverReplacesANewerOne)
         [&] { return backend.requestsTo("GET", "/support/t1").size() == 2; }, 3000));
     EXPECT_EQ(await(ticket.sendReply("hello", {})), std::nullopt);
     ASSERT_EQ(ticket.detail()->messages.size(), 1);
-    QTest::qWait(900);
+    // The slow reload's answer is in by the time a later request is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswered.load(); }, 5000));
+    sendMarkerRequest(client);
     EXPECT_EQ(ticket.detail()->messages.size(), 1);
 }
 

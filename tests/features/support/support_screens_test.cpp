@@ -14,6 +14,7 @@
 #include "demo_support.h"
 #include "support/checked_picture.h"
 #include "support/fake_file_selector.h"
+#include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
 #include <QBuffer>
@@ -200,7 +201,7 @@ TEST_F(SupportScreensTest, OpensATicketWithAPhotoRepliesAndShowsTheThread)
                       Qt::LeftButton);
     auto *viewer = waitFor<QWidget>(ticket, QStringLiteral("supportPhotoViewer"));
     ASSERT_TRUE(viewer);
-    QTest::qWait(50);
+    waitForSettledLayout(ticket);
     saveCheckedPicture(ticket, QStringLiteral("support-photo-viewer-1280-en.png"));
     QTest::keyClick(viewer, Qt::Key_Escape);
 
@@ -215,7 +216,7 @@ TEST_F(SupportScreensTest, OpensATicketWithAPhotoRepliesAndShowsTheThread)
     EXPECT_EQ(backend.requestsTo("POST", "/support/" + id + "/messages").size(), 1);
     EXPECT_TRUE(field->toPlainText().isEmpty());
     EXPECT_EQ(ticket.findChildren<MessageBubble *>(QStringLiteral("supportMessage")).size(), 2);
-    QTest::qWait(50);
+    waitForSettledLayout(ticket);
     saveCheckedPicture(ticket, QStringLiteral("support-thread-after-reply-1280-en.png"));
 }
 
@@ -335,7 +336,7 @@ TEST_F(SupportScreensTest, ClosingATicketAsksFirstAndTurnsTheReplyBarIntoTheNoti
     ASSERT_TRUE(ticket.findChild<QWidget *>(QStringLiteral("supportReplyBar")));
     ConfirmationDialog::setNextAnswer(false);
     ticket.closeTicket();
-    QTest::qWait(100);
+    sendMarkerRequest(*context().api);
     EXPECT_TRUE(backend.requestsTo("POST", "/support/tkt-1002/close").isEmpty());
     ConfirmationDialog::setNextAnswer(true);
     ticket.closeTicket();

@@ -8,6 +8,7 @@
 #include "scanner_fixture.h"
 #include "support/barcode_pictures.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -184,7 +185,7 @@ TEST_F(ScannerOverlayTest, Pictures)
             showInWindow(*overlay, size, direction);
             cameras.latest->show(ean);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->scanner().preview().isNull(); }));
-            QTest::qWait(30);
+            waitForSettledLayout(*overlay);
             saveCheckedPicture(*overlay, QStringLiteral("scanner-card") + suffix);
 
             cameras.nextError = CameraError::unsupported;

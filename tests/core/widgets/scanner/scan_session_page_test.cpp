@@ -4,6 +4,7 @@
 
 #include "scanner_fixture.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -234,7 +235,7 @@ TEST_F(ScanSessionTest, Pictures)
             lines = {{"a", "Miniket Rice 5 kg premium long grain", 2}, {"b", "Black Tea", 1}};
             page->setItems(items());
             scanned("c", "Soybean Oil");
-            QTest::qWait(50);
+            waitForSettledLayout(*page);
             saveCheckedPicture(*page, QStringLiteral("scan-session") + suffix);
         }
     }

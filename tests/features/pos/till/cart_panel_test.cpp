@@ -350,9 +350,13 @@ TEST_F(CartPanelTest, DiscountLimitKeepsTheRolesDefaultUnlessTheUserHasAReadable
         else
             backend.on("GET", "/users/me/discount-limit",
                        fake::FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("down")));
+        const int asked = hits("GET", "/users/me/discount-limit");
         openTill();
         auto *panel = part<CartPanel>("posCartPanel");
-        QTest::qWait(100);
+        // The answer is in by the time a request sent after the question is answered.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return hits("GET", "/users/me/discount-limit") > asked; }, 5000));
+        sendMarkerRequest(*context().api);
         EXPECT_EQ(panel->discountLimit(), each.limit);
         root.reset();
     }
@@ -434,12 +438,15 @@ TEST_F(CartPanelTest, ANewLanguageRewritesTheCartAndKeepsItsState)
     add("p1", 40, 2);
     cart().setDiscount(5);
     context().translator->setLanguage(QStringLiteral("ar"));
-    QTest::qWait(50);
     const QString subtotal = context().translator->tr(QStringLiteral("pos.subtotal"));
-    bool found = false;
-    for (const QLabel *label : part<QWidget>("posCartSummary")->findChildren<QLabel *>())
-        found = found || label->text() == subtotal;
-    EXPECT_TRUE(found) << subtotal.toStdString();
+    const auto rewritten = [&] {
+        for (const QLabel *label : part<QWidget>("posCartSummary")->findChildren<QLabel *>()) {
+            if (label->text() == subtotal)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(rewritten, 5000)) << subtotal.toStdString();
     EXPECT_EQ(part<QLineEdit>("posDiscountField")->text(), QStringLiteral("5"));
     EXPECT_NE(inLine<QLabel>("p1", "posLineQuantity"), nullptr);
     context().translator->setLanguage(QStringLiteral("en"));

@@ -211,7 +211,7 @@ TEST_F(TillGridTest, ACellRepaintsWithItsCartQuantityAndTheFlash)
     screen.addWithPending(catalog.at(1));
     EXPECT_EQ(model->quantityAt(row), 1);
     EXPECT_TRUE(model->isFlashing(row));
-    QTest::qWait(int(PosScreen::kFlashTime.count()) + 100);
+    waitOutTimersOf(PosScreen::kFlashTime);
     EXPECT_FALSE(model->isFlashing(row)) << "the flash lasts 600 ms";
     EXPECT_EQ(screen.flashProductId(), std::nullopt);
 }

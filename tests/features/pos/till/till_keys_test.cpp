@@ -49,11 +49,12 @@ protected:
         for (int i = 0; i < 3 && modalOpen(); ++i) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : root.get(),
                             Qt::Key_Escape);
-            QTest::qWait(50);
+            (void)QTest::qWaitFor([&] { return !modalOpen(); }, 1000);
         }
         for (ModalSheet *sheet : root->findChildren<ModalSheet *>())
             sheet->closeWith({});
-        QTest::qWait(50);
+        // A closing reaches its waiting task through the event queue.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -135,8 +136,7 @@ TEST_F(TillKeysTest, ShortcutsActOnlyWhenTheirConditionHolds)
             add("p1");
         screen.focusSearch();
         press(each.key, each.modifiers);
-        QTest::qWait(30);
-        EXPECT_TRUE(each.acted());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return each.acted(); }, 3000));
         EXPECT_TRUE(screen.searchField()->text().isEmpty()) << "a shortcut never types";
         closeModals();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isPaymentOpen(); }, 3000));
@@ -295,7 +295,7 @@ TEST_F(TillKeysTest, KeysTypedElsewhereOrUnderADialogAreLeftAlone)
     QLineEdit foreign(till());
     foreign.show();
     foreign.setFocus();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foreign.hasFocus(); }, 3000));
     press(Qt::Key_F1);
     EXPECT_FALSE(screen.isPaymentOpen());
     type(QStringLiteral("3*"));
@@ -316,8 +316,8 @@ TEST_F(TillKeysTest, KeysTypedElsewhereOrUnderADialogAreLeftAlone)
 
     ConfirmationDialog::setNextAnswer(true);
     press(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::qWait(30);
-    EXPECT_TRUE(cart().isEmpty()) << "a confirmed clear empties the cart";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().isEmpty(); }, 3000))
+        << "a confirmed clear empties the cart";
 }
 
 } // namespace

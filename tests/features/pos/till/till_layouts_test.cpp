@@ -1,6 +1,7 @@
 // The till's arrangements: the widths of every layout at their bounds, the cart tabs, the held
 // carts rail, the resize handle, the cart dock and the cart-first card, a sale through each, and
 // pictures of every layout in English and Arabic.
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
@@ -77,7 +78,15 @@ protected:
     void useLayout(const char *id)
     {
         context().posLayoutPrefs->setLayout(QString::fromLatin1(id));
-        QTest::qWait(60);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return till()->posLayout() == QString::fromLatin1(id); }, 5000));
+        waitForSettledLayout(*root);
+    }
+
+    bool quickCashEnabled()
+    {
+        auto *button = shown<QAbstractButton>(QStringLiteral("posQuickCash"));
+        return button && button->isEnabled();
     }
 
     PaymentModal *checkout()
@@ -120,8 +129,7 @@ protected:
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int shell = root->window()->width() - till()->width();
-            resize(tillWidth + shell, height);
-            QTest::qWait(60);
+            resizeAndSettle(tillWidth + shell, height);
             if (till()->width() == tillWidth)
                 return;
         }
@@ -154,7 +162,7 @@ TEST_F(TillLayoutsTest, EachDesktopLayoutPlacesItsCartAndSellsThroughIt)
         }
         screen.addWithPending(catalog.at(1));
         screen.addWithPending(catalog.at(0));
-        QTest::qWait(40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quickCashEnabled(); }, 5000));
         click(QStringLiteral("posQuickCash"));
         payInCash();
         ++sales;
@@ -173,12 +181,11 @@ TEST_F(TillLayoutsTest, TheDesktopBodyBeginsAt1024AndThePhoneSellsThroughItsCart
     EXPECT_FALSE(shown<QWidget>(QStringLiteral("posCartSidebar")));
     EXPECT_FALSE(shown<QWidget>(QStringLiteral("posFloatingCart"))) << "no line in any cart";
 
-    resize(900, 800);
-    QTest::qWait(60);
-    resize(400, 800);
-    QTest::qWait(60);
+    resizeAndSettle(900, 800);
+    resizeAndSettle(400, 800);
     screen.addWithPending(catalog.at(1));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown<FloatingCartButton>(QStringLiteral("posFloatingCart")); }, 5000));
     auto *floating = shown<FloatingCartButton>(QStringLiteral("posFloatingCart"));
     ASSERT_TRUE(floating);
     QTest::mouseClick(floating, Qt::LeftButton);
@@ -191,7 +198,8 @@ TEST_F(TillLayoutsTest, TheDesktopBodyBeginsAt1024AndThePhoneSellsThroughItsCart
 
     // The sheet closes itself once the last line of all carts is gone.
     screen.addWithPending(catalog.at(1));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown<FloatingCartButton>(QStringLiteral("posFloatingCart")); }, 5000));
     QTest::mouseClick(shown<FloatingCartButton>(QStringLiteral("posFloatingCart")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posCartSheet")); }));
     cart().removeItem(QStringLiteral("p2"));
@@ -235,7 +243,8 @@ TEST_F(TillLayoutsTest, CartTabsOpenSwitchAndCloseCartsAskingOnlyWhenOneHoldsIte
     // The active cart holds 2.5 kg: closing asks with that count; "no" keeps it.
     ConfirmationDialog::setNextAnswer(false);
     click(QStringLiteral("posCloseCart"));
-    QTest::qWait(20);
+    // A given answer is taken, and acted on, within the click.
+    EXPECT_FALSE(ConfirmationDialog::takeNextAnswer()) << "the question was asked";
     EXPECT_EQ(cart().cartCount(), 3);
     ConfirmationDialog::setNextAnswer(true);
     click(QStringLiteral("posCloseCart"));
@@ -261,7 +270,7 @@ TEST_F(TillLayoutsTest, TheHeldCartsRailShowsTheOtherCartsWhileAnyCartHoldsLines
     cart().newCart();
     EXPECT_TRUE(chips().isEmpty()) << "two empty carts";
     screen.addWithPending(catalog.at(1));
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return !chips().isEmpty(); }, 5000);
     ASSERT_EQ(chips().size(), 1);
     EXPECT_EQ(chips().first()->accessibleName(), QStringLiteral("#1")) << "held and empty";
     cart().newCart();
@@ -334,7 +343,14 @@ TEST_F(TillLayoutsTest, TheResizeHandleDragsAndStepsWithinItsBoundsInEitherDirec
     QTest::keyClick(handle, Qt::Key_Home);
 
     context().translator->setLanguage(QStringLiteral("ar"));
-    QTest::qWait(100);
+    // The till is built anew in the new language.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *rebuilt = shown<CartResizeHandle>(QStringLiteral("posCartResizeHandle"));
+            return rebuilt && rebuilt->isRightToLeft();
+        },
+        5000));
+    waitForSettledLayout(*root);
     handle = shown<CartResizeHandle>(QStringLiteral("posCartResizeHandle"));
     sidebar = shown<DesktopCartSidebar>(QStringLiteral("posCartSidebar"));
     handle->setFocus();
@@ -355,7 +371,13 @@ TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillA
     EXPECT_FALSE(shown<QWidget>(QStringLiteral("posDockViewOrder")));
     screen.addWithPending(catalog.at(1));
     screen.addWithPending(catalog.at(0));
-    QTest::qWait(40);
+    // The new lines show a turn after they were made.
+    (void)QTest::qWaitFor(
+        [&] {
+            return dock->height() == 120 && shown<QWidget>(QStringLiteral("posCartLine_p1")) &&
+                   shown<QWidget>(QStringLiteral("posCartLine_p2"));
+        },
+        5000);
     EXPECT_EQ(dock->height(), 120);
     auto *tape = shown<QWidget>(QStringLiteral("posTape"));
     ASSERT_TRUE(tape);
@@ -380,7 +402,7 @@ TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillA
     EXPECT_EQ(cart().cartCount(), 2);
     EXPECT_EQ(dock->height(), 144) << "an empty new cart among several";
     cart().switchCart(cart().cartOrder().first());
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return dock->height() == 184; }, 5000);
     EXPECT_EQ(dock->height(), 184);
 
     click(QStringLiteral("posDockViewOrder"));
@@ -392,9 +414,8 @@ TEST_F(TillLayoutsTest, TheCartDockShowsTicketsNewestFirstAndItsMenuAndFullBillA
     EXPECT_FALSE(shown<QWidget>(QStringLiteral("posFullBill"))) << "paying closes it first";
     payInCash();
 
-    // Emptying the cart from inside the bill closes it.
+    // Emptying the cart from inside the bill closes it. (The click waits for its button to show.)
     screen.addWithPending(catalog.at(1));
-    QTest::qWait(20);
     click(QStringLiteral("posDockViewOrder"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posFullBill")); }));
     clickShown(*shown<QWidget>(QStringLiteral("posFullBill")), QStringLiteral("posLineRemove"));
@@ -411,8 +432,7 @@ TEST_F(TillLayoutsTest, TheCartFirstCardKeepsItsFootWithAnEmptyCart)
     EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("posQuickCash"))->isEnabled());
     EXPECT_FALSE(shown<QWidget>(QStringLiteral("posClearCart"))) << "nothing to clear";
     screen.addWithPending(catalog.at(0));
-    QTest::qWait(20);
-    EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("posQuickCash"))->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quickCashEnabled(); }, 5000));
     click(QStringLiteral("posClearCart"));
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_TRUE(shown<QWidget>(QStringLiteral("posCartEmpty")));
@@ -433,7 +453,8 @@ TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndALineWideFrom600)
         SCOPED_TRACE(each.width);
         panel.resize(each.width, 700);
         panel.show();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.width() == each.width; }, 5000));
+        waitForSettledLayout(panel);
         EXPECT_EQ(panel.foot().isWide(), each.wideFoot);
         auto *money = shownChild<QWidget>(panel, QStringLiteral("posInvoiceMoney"));
         auto *total = shownChild<QWidget>(panel, QStringLiteral("posInvoiceTotal"));
@@ -462,7 +483,8 @@ TEST_F(TillLayoutsTest, InvoiceLinesShowThePromotionInBothFormsAndRemoveOutOfSig
         const bool wide = width >= 640;
         panel.resize(width, 700);
         panel.show();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.width() == width; }, 5000));
+        waitForSettledLayout(panel);
         auto *line = shownChild<QWidget>(panel, QStringLiteral("posCartLine_") + lineId);
         ASSERT_TRUE(line);
         auto *unitPrice = shownChild<QLabel>(*line, QStringLiteral("posLineUnitPrice"));
@@ -510,31 +532,32 @@ TEST_F(TillLayoutsTest, PicturesEveryLayoutInEnglishAndArabic)
     screen.addWithPending(catalog.at(3));
     screen.addWithPending(catalog.at(3));
     screen.addWithPending(catalog.at(3));
-    QTest::qWait(int(PosScreen::kFlashTime.count()) + 50);
+    // The pictures show the lines after their flash.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.flashProductId(); }, 5000));
     for (const char *language : {"en", "ar"}) {
         context().translator->setLanguage(QString::fromLatin1(language));
         useLayout("grid");
         // Narrowed in two steps, as a window is dragged: the desktop body holds its width.
-        resize(900, 800);
-        QTest::qWait(60);
-        resize(400, 800);
-        QTest::qWait(120);
+        resizeAndSettle(900, 800);
+        resizeAndSettle(400, 800);
         cart().newCart();
         cart().switchCart(cart().cartOrder().first());
-        QTest::qWait(40);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posHeldCart")); }, 5000));
         saveShot(QStringLiteral("layout-phone-400x800-%1").arg(QString::fromLatin1(language)));
         cart().closeCart(cart().cartOrder().last());
         QTest::mouseClick(shown<FloatingCartButton>(QStringLiteral("posFloatingCart")),
                           Qt::LeftButton);
-        QTest::qWait(100);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shown<QWidget>(QStringLiteral("posCartSheet")); }, 5000));
         saveShot(QStringLiteral("layout-sheet-400x800-%1").arg(QString::fromLatin1(language)));
         click(QStringLiteral("posCartSheetClose"));
-        QTest::qWait(60);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !shown<QWidget>(QStringLiteral("posCartSheet")); }, 5000));
         for (const char *layout : {"grid", "counter", "cart", "big", "shop"}) {
             SCOPED_TRACE(layout);
             useLayout(layout);
-            resize(1280, 720);
-            QTest::qWait(120);
+            resizeAndSettle(1280, 720);
             saveShot(QStringLiteral("layout-%1-1280x720-%2")
                          .arg(QString::fromLatin1(layout), QString::fromLatin1(language)));
         }

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace corvanta;
@@ -48,14 +49,14 @@ protected:
         const QImage picture =
             codeInFrame(ZXing::BarcodeFormat::EAN13, code, Shot().in(QSize(720, 1280)));
         clock.advance(3s);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (cameras->latest)
-                    cameras->latest->show(picture);
-                QTest::qWait(40);
-                return quantityOf(productId) > before;
-            },
-            4000));
+        // The camera shows the picture 25 times a second.
+        QTimer frames;
+        QObject::connect(&frames, &QTimer::timeout, [&] {
+            if (cameras->latest)
+                cameras->latest->show(picture);
+        });
+        frames.start(40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf(productId) > before; }, 10000));
     }
 
     QPushButton *footerButton(const char *name)
@@ -150,7 +151,8 @@ TEST_F(TillPhoneScanTest, Pictures)
     openTill(400);
     for (const char *language : {"en", "ar"}) {
         context().translator->setLanguage(QString::fromLatin1(language));
-        QTest::qWait(50);
+        // The texts are rebuilt through the event queue.
+        QCoreApplication::sendPostedEvents();
         openScanner();
         if (cart().isEmpty()) {
             showToCamera("8901234567890", "p1");

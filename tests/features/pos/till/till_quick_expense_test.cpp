@@ -79,8 +79,9 @@ TEST_F(TillQuickExpenseTest, IsQueuedOfflineAndSentOnce)
     backend.clearFaults();
     clock.advance(std::chrono::seconds(10)); // past the retry pause
     QCoro::waitFor(context().syncEngine->drain());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent().size() == 1; }, 10000));
-    QTest::qWait(300);
+    // The drain sends every row that waits: a second expense would have gone with the first.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sent().size() == 1 && !context().syncEngine->isDraining(); }, 10000));
     ASSERT_EQ(sent().size(), 1);
     const QJsonObject expense = sent().first();
     EXPECT_EQ(expense["amount"].toDouble(), 45.5);
@@ -97,7 +98,8 @@ TEST_F(TillQuickExpenseTest, IsNotOfferedToACashier)
     saveSession(cashier, {store(QStringLiteral("s1"))});
     PosScreen &till = openTill();
     till.openQuickExpense();
-    QTest::qWait(100);
+    // A sheet would open within the call, or a turn of the event queue later.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(sheet());
 }
 

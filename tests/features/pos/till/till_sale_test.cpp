@@ -53,7 +53,7 @@ protected:
     void expectCashReceiptPrinted()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received.size() > 100; }, 10000));
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printer.closed > 0; }, 10000));
         const QByteArray &job = printer.received;
         EXPECT_TRUE(job.startsWith(QByteArray("\x1B\x40", 2)));
         EXPECT_TRUE(job.contains(QByteArray("\x1B\x70\x00", 3))) << "cash opens the drawer";

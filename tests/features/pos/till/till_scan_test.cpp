@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QThread>
 
+#include <atomic>
+
 using namespace corvanta;
 using namespace corvanta::test;
 using fake::FakeResponse;
@@ -204,7 +206,10 @@ TEST_F(TillScanTest, OnlyAStoreSwitchWhileTheTillIsOpenEmptiesItsCarts)
     context().appState->bumpStoreGeneration(); // a switch while no till was open
     app().router().go(QStringLiteral("/pos"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return till() != nullptr; }, 3000));
-    QTest::qWait(300);
+    // Once the catalogue shows the till has settled in; a reset would come through the event queue.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid().state() == ProductGridSection::State::grid; }, 10000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(quantityOf("p1"), 1) << "opening after an earlier switch keeps the restored draft";
 
     context().appState->bumpStoreGeneration();
@@ -216,13 +221,18 @@ TEST_F(TillScanTest, OnlyAStoreSwitchWhileTheTillIsOpenEmptiesItsCarts)
 TEST_F(TillScanTest, ASlowAnswerForAnOlderCodeNeverReplacesTheNewerOne)
 {
     catalog.clear();
-    backend.on("GET", "/products/smart-suggestions", [](const fake::RecordedRequest &request) {
-        const QString code = request.queryValue("barcode").value_or(QString());
-        if (code == QLatin1String("slow-code-1"))
-            QThread::msleep(600);
-        return FakeResponse::json("[{\"id\":\"s-" + code.toUtf8() + "\",\"name\":\"For " +
-                                  code.toUtf8() + "\",\"sellingPrice\":1,\"stock\":2}]");
-    });
+    std::atomic_bool slowAnswered = false;
+    backend.on("GET", "/products/smart-suggestions",
+               [&slowAnswered](const fake::RecordedRequest &request) {
+                   const QString code = request.queryValue("barcode").value_or(QString());
+                   if (code == QLatin1String("slow-code-1")) {
+                       QThread::msleep(600);
+                       slowAnswered = true;
+                   }
+                   return FakeResponse::json("[{\"id\":\"s-" + code.toUtf8() +
+                                             "\",\"name\":\"For " + code.toUtf8() +
+                                             "\",\"sellingPrice\":1,\"stock\":2}]");
+               });
     openTill();
     ObservedText code;
     code.setValue(QStringLiteral("slow-code-1"));
@@ -231,11 +241,13 @@ TEST_F(TillScanTest, ASlowAnswerForAnOlderCodeNeverReplacesTheNewerOne)
     ASSERT_TRUE(sheet);
     code.setValue(QStringLiteral("fast-code-2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isLoading(); }, 3000));
-    QTest::qWait(900);
+    // The slow answer has come back by the time a request sent after it is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswered.load(); }, 5000));
+    sendMarkerRequest(*context().api);
     ASSERT_EQ(sheet->suggestions().size(), 1);
     EXPECT_EQ(sheet->suggestions().first().id, QStringLiteral("s-fast-code-2"));
     sheet->dismiss();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isReady(); }, 3000));
 }
 
 } // namespace

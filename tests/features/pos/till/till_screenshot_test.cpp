@@ -25,7 +25,8 @@ TEST_F(TillScreenshotTest, ShowsTheTillAtEverySizeInEnglishAndArabic)
     screen.addWithPending(catalog.at(1));
     screen.addWithPending(catalog.at(0));
     screen.addWithPending(catalog.at(0));
-    QTest::qWait(int(PosScreen::kFlashTime.count()) + 50);
+    // The pictures show the lines after their flash.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.flashProductId(); }, 5000));
     const struct
     {
         int width;
@@ -34,11 +35,11 @@ TEST_F(TillScreenshotTest, ShowsTheTillAtEverySizeInEnglishAndArabic)
     } sizes[] = {{1280, 720, "1280x720"}, {900, 700, "900x700"}, {400, 800, "400x800"}};
     for (const char *language : {"en", "ar"}) {
         context().translator->setLanguage(QString::fromLatin1(language));
-        QTest::qWait(100);
+        // The texts are rebuilt through the event queue.
+        QCoreApplication::sendPostedEvents();
         for (const auto &size : sizes) {
             SCOPED_TRACE(size.name);
-            resize(size.width, size.height);
-            QTest::qWait(150);
+            resizeAndSettle(size.width, size.height);
             EXPECT_EQ(screen.isDesktop(), size.width >= PosScreen::kDesktopFrom);
             EXPECT_EQ(screen.layoutDirection(), QString::fromLatin1(language) == QLatin1String("ar")
                                                     ? Qt::RightToLeft
