@@ -1,3 +1,4 @@
+#include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
 #include "core/utils/money_format.h"
@@ -393,6 +394,46 @@ TEST_F(CartPanelTest, TheDiscountFieldTellsWhatTheCartCarries)
     typeDiscount(QStringLiteral("5"));
     EXPECT_EQ(cart().discount(), 0);
     EXPECT_TRUE(field->text().isEmpty()) << "nothing to discount leaves no number";
+}
+
+// The flat-amount side of the discount's toggle shows the shop's own currency, on the desktop
+// cart and on the phone's cart sheet alike; the percent side its sign.
+TEST_F(CartPanelTest, TheDiscountToggleShowsTheShopsCurrency)
+{
+    UserInfo owner = user(QStringLiteral("u-1"));
+    owner.organizationCurrency = QStringLiteral("BDT");
+    owner.organizationCountry = QStringLiteral("BD");
+    saveSession(owner, {store(QStringLiteral("s1"))});
+    openTill();
+    add("p1", 40);
+    auto *toggle = part<QToolButton>("posDiscountMode");
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), QStringLiteral("৳"));
+    EXPECT_TRUE(toggle->icon().isNull());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(part<CartDiscountBlock>("posDiscountBlock")->mode(), DiscountMode::percent);
+    EXPECT_TRUE(toggle->text().isEmpty());
+    EXPECT_FALSE(toggle->icon().isNull());
+    saveShot(QStringLiteral("discount-percent-1280"));
+
+    resize(400, 800);
+    QAbstractButton *floating = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (floating = shownChild<QAbstractButton>(
+                        *root, QStringLiteral("posFloatingCart"))) != nullptr;
+        },
+        3000));
+    QTest::mouseClick(floating, Qt::LeftButton);
+    QToolButton *sheetToggle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (sheetToggle = shownChild<QToolButton>(
+                        *root, QStringLiteral("posDiscountMode"))) != nullptr;
+        },
+        3000));
+    EXPECT_EQ(sheetToggle->text(), QStringLiteral("৳"));
+    saveShot(QStringLiteral("sheet-400x800-en"));
 }
 
 TEST_F(CartPanelTest, TaxLinesFollowTheTaxMode)
