@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -434,6 +436,32 @@ TEST_F(CartPanelTest, TheDiscountToggleShowsTheShopsCurrency)
         3000));
     EXPECT_EQ(sheetToggle->text(), QStringLiteral("৳"));
     saveShot(QStringLiteral("sheet-400x800-en"));
+}
+
+// In a window of 1280 by 720 the cart's money stands whole under its lines: a cashier's discount
+// limit, the discount and the tax included under the total need no scrolling.
+TEST_F(CartPanelTest, TheTotalsStandWholeAt1280By720)
+{
+    signInAs(Role::cashier);
+    openTill();
+    resize(1280, 720);
+    add("p1", 100, 1, 5);
+    add("p2", 40, 2, 5);
+    cart().setTaxMode(TaxMode::inclusive);
+    typeDiscount(QStringLiteral("5"));
+    auto *notice = part<QLabel>("posDiscountNotice");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto *scroll = part<QScrollArea>("posCartSummaryScroll");
+    ASSERT_TRUE(scroll);
+    const QWidget *included = part<QWidget>("posTaxIncluded");
+    ASSERT_TRUE(included->isVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+        << "the summary scrolls: " << scroll->height() << " of "
+        << scroll->widget()->sizeHint().height();
+    const QRect shown(included->mapTo(scroll->viewport(), QPoint(0, 0)), included->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the tax included shows";
+    saveShot(QStringLiteral("totals-1280x720-en"));
 }
 
 TEST_F(CartPanelTest, TaxLinesFollowTheTaxMode)
