@@ -24,10 +24,15 @@ TEST_F(TillScreenshotTest, ShowsTheTillAtEverySizeInEnglishAndArabic)
     catalog.append(tillProduct("p5", "Eggs (dozen)", "8901234567824", 150, 0));
     catalog.append(tillProduct("p6", "Green Chillies 250 g", "8901234567831", 30, 8));
     catalog.append(tillProduct("p7", "Sunflower Oil 5 l", "8901234567848", 940, 14));
+    // A name that fills its two lines beside the quantity badge, its size at the end.
+    catalog.append(tillProduct("p8", "Fresh Soybean Oil 1 l", "8901234567855", 199, 20));
     PosScreen &screen = openTill();
     screen.addWithPending(catalog.at(1));
     screen.addWithPending(catalog.at(0));
     screen.addWithPending(catalog.at(0));
+    screen.addWithPending(catalog.at(7));
+    // The multiplier chip shows its count once, then its close mark.
+    keyboard().setPendingQty(1.5);
     QTest::qWait(int(PosScreen::kFlashTime.count()) + 50);
     const struct
     {
