@@ -147,6 +147,15 @@ void SettingsScreen::setSoundEnabled(bool enabled)
         _app.preferences->setBool(QString(AppAudio::kSoundEnabledPreference), enabled);
 }
 
+void SettingsScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The cards write their texts when built: a language chosen here (or anywhere) builds them
+    // anew, once the change has reached every widget.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &SettingsScreen::rebuild, Qt::QueuedConnection);
+}
+
 void SettingsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -62,6 +62,15 @@ SettingsSectionScreen::SettingsSectionScreen(AppContext &app, SettingsActions ac
     rebuild();
 }
 
+void SettingsSectionScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The cards write their texts when built: a language chosen here (or anywhere) builds them
+    // anew, once the change has reached every widget.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &SettingsSectionScreen::rebuild, Qt::QueuedConnection);
+}
+
 void SettingsSectionScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
