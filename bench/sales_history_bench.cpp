@@ -44,7 +44,7 @@ public:
 struct Shop
 {
     Shop()
-        : ledger(QTimeZone::utc(), false, [this] { return stamp; })
+        : ledger(fake::DemoClock([this] { return stamp; }, 0), false)
     {
         ledger.install(backend);
         const QStringList methods{QStringLiteral("CASH"), QStringLiteral("BKASH"),
