@@ -51,6 +51,7 @@ private:
     bool _soundEnabled = true;
     QString _selectedSection = QStringLiteral("workspace");
     int _builtWidthClass = -1;
+    QString _builtLanguage;
     QString _builtShape;
 };
 

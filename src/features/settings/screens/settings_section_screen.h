@@ -41,6 +41,7 @@ private:
     QScrollArea *_scroll;
     bool _soundEnabled = true;
     int _builtWidthClass = -1;
+    QString _builtLanguage;
     QString _builtShape;
 };
 
