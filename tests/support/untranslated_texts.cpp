@@ -63,7 +63,7 @@ void setProgramTranslator(const Translator *translator)
     programTranslator = translator;
 }
 
-QStringList untranslatedTexts(const QWidget &window)
+QStringList untranslatedTexts(const QWidget &window, const QStringList &dataTexts)
 {
     const Translator *attached = Translator::of(&window);
     const Translator *translator = attached ? attached : programTranslator;
@@ -75,6 +75,8 @@ QStringList untranslatedTexts(const QWidget &window)
         if (!drawnWithin(*widget, window))
             continue;
         const QString text = shownText(*widget).trimmed();
+        if (dataTexts.contains(text))
+            continue;
         if (const auto key = english.constFind(text); !text.isEmpty() && key != english.cend())
             found.append(QStringLiteral("%1 \"%2\" (%3)")
                              .arg(widget->objectName().isEmpty()

@@ -19,6 +19,7 @@ void setProgramTranslator(const Translator *translator);
 // headings write them) whose text in the window's language differs. Outside data (product names,
 // numbers) equals no translation and is left alone. The window's language is that of the
 // translator attached to it, else the program's; empty for English or without a translator.
-QStringList untranslatedTexts(const QWidget &window);
+// `dataTexts` are shown as they came (a ticket's subject as its writer sent it) and left alone.
+QStringList untranslatedTexts(const QWidget &window, const QStringList &dataTexts = {});
 
 } // namespace corvanta::test
