@@ -30,7 +30,12 @@ wait_for_file() {
     exit 1
 }
 
-"$build/bin/corvanta-devserver" --port-file "$tmp/port" &
+# The dev server keeps its demo shop across runs; CORVANTA_FRESH_SHOP=1 starts a new one.
+devserver_args=(--port-file "$tmp/port")
+if [ -n "${CORVANTA_FRESH_SHOP:-}" ]; then
+    devserver_args+=(--fresh)
+fi
+"$build/bin/corvanta-devserver" "${devserver_args[@]}" &
 pids+=($!)
 wait_for_file "$tmp/port" "The development backend did not start."
 args=(--api-base "http://127.0.0.1:$(cat "$tmp/port")/api")

@@ -108,7 +108,8 @@ void checkDirection(const QWidget &widget, QStringList &faults)
         faults.append(QStringLiteral("text pinned to the left: ") + nameOf(widget));
 }
 
-// Whether the widget is drawn as part of `root`, rather than in a window of its own below it.
+} // namespace
+
 bool drawnWithin(const QWidget &widget, const QWidget &root)
 {
     for (const QWidget *part = &widget; part && part != &root; part = part->parentWidget()) {
@@ -117,8 +118,6 @@ bool drawnWithin(const QWidget &widget, const QWidget &root)
     }
     return widget.isVisibleTo(&root);
 }
-
-} // namespace
 
 QStringList layoutFaults(const QWidget &window)
 {

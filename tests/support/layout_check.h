@@ -13,4 +13,7 @@ namespace corvanta::test {
 // viewport; windows of their own are left out.
 QStringList layoutFaults(const QWidget &window);
 
+// Whether the widget is drawn as part of `root`, rather than in a window of its own below it.
+bool drawnWithin(const QWidget &widget, const QWidget &root);
+
 } // namespace corvanta::test

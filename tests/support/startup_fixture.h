@@ -11,6 +11,7 @@
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
 #include "support/session_fixture.h"
+#include "support/untranslated_texts.h"
 
 #include <QFile>
 #include <QTest>
@@ -65,8 +66,11 @@ protected:
             throw std::runtime_error("the program did not start");
         if (!QTest::qWaitFor([app] { return app->context().auth->isInitialized(); }, 5000))
             throw std::runtime_error("the session did not load");
+        setProgramTranslator(app->context().translator);
         return *app;
     }
+
+    ~StartupTest() override { setProgramTranslator(nullptr); }
 
     CorvantaApp &app() { return *static_cast<CorvantaApp *>(root.get()); }
     AppContext &context() { return app().context(); }

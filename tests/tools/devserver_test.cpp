@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 using namespace corvanta;
 
@@ -77,13 +78,16 @@ QString signIn(QNetworkAccessManager &network, const QString &base, const QStrin
 // Wednesday 5 March 2025, 14:00 on the demo shop's clock (six hours ahead of UTC).
 const QString kShopAfternoon = QStringLiteral("2025-03-05T08:00:00Z");
 
-// Starts the dev server on a port of its choosing, with its clock at `clock`, and answers its base
-// address, or nothing when it did not come up.
+// Starts the dev server on a port of its choosing, with its clock at `clock` and its data in
+// `folder`, and answers its base address, or nothing when it did not come up.
 QString startDevServer(QProcess &server, const QTemporaryDir &folder,
-                       const QString &clock = kShopAfternoon)
+                       const QString &clock = kShopAfternoon, const QStringList &more = {})
 {
     const QString portFile = folder.filePath("port");
-    server.start(CORVANTA_DEVSERVER_PATH, {"--port-file", portFile, "--clock", clock});
+    QFile::remove(portFile);
+    server.start(
+        CORVANTA_DEVSERVER_PATH,
+        QStringList{"--port-file", portFile, "--clock", clock, "--data-dir", folder.path()} + more);
     if (!server.waitForStarted())
         return {};
     QString port;
@@ -626,6 +630,91 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShopDayCase> &shopDay) {
         return std::string(shopDay.param.name);
     });
+
+// The demo shop outlives a restart of the dev server: what the program changed is there again,
+// and its session still holds; a start afresh begins with the demo shop as it comes. The file
+// keeps neither passwords nor session tokens.
+TEST(DevServer, KeepsItsShopAcrossARestartUnlessToldToStartAfresh)
+{
+    QTemporaryDir folder;
+    QNetworkAccessManager network;
+    const auto restart = [&](QProcess &server, const QStringList &more = {}) {
+        return startDevServer(server, folder, kShopAfternoon, more);
+    };
+    QString token;
+    {
+        QProcess server;
+        const QString base = restart(server);
+        ASSERT_FALSE(base.isEmpty());
+        token = signIn(network, base, "owner@demo.corvanta.test");
+        post(network, base + "/sync",
+             R"({"offlineSyncId":"kept","paymentMethod":"CASH",)"
+             R"("items":[{"productId":"prod-rice","quantity":2,"unitPrice":395}]})",
+             "store-main");
+        post(network, base + "/expenses",
+             R"({"categoryId":"cat-snacks","amount":45,"offlineSyncId":"exp-kept"})", "store-main");
+        server.terminate();
+        ASSERT_TRUE(server.waitForFinished(10000));
+    }
+    QFile saved(folder.filePath("demo-shop.json"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray file = saved.readAll();
+    EXPECT_FALSE(file.contains("demo1234")) << "no password in the file";
+    EXPECT_FALSE(file.contains(token.toUtf8())) << "no session token in the file";
+
+    const auto shopNow = [&](const QString &base) {
+        const JsonObject sales =
+            parseJson(get(network, base + "/sales?page=1&limit=50", "store-main")).toMap();
+        const double rice = parseJson(get(network, base + "/products/prod-rice", "store-main"))
+                                .toMap()
+                                .value(QLatin1String("stock"))
+                                .toDouble();
+        const JsonObject expenses =
+            parseJson(get(network, base + "/expenses/summary", "store-main")).toMap();
+        return std::tuple{sales.value(QLatin1String("total")).toInteger(), rice,
+                          expenses.value(QLatin1String("count")).toInteger()};
+    };
+    {
+        QProcess server;
+        const QString base = restart(server);
+        ASSERT_FALSE(base.isEmpty());
+        EXPECT_EQ(shopNow(base), std::tuple(qint64(5), 38.0, qint64(7)))
+            << "the sale, the stock it took and the expense are there again";
+        EXPECT_TRUE(get(network, base + "/users/me", {}, token).contains("owner@demo"))
+            << "the session holds";
+        EXPECT_TRUE(post(network, base + "/sync",
+                         R"({"offlineSyncId":"kept","paymentMethod":"CASH",)"
+                         R"("items":[{"productId":"prod-rice","quantity":2,"unitPrice":395}]})",
+                         "store-main")
+                        .contains(R"("receiptNumber":"R-000001")"))
+            << "a sale sent again is known by its sync id";
+        EXPECT_FALSE(signIn(network, base, "owner@demo.corvanta.test").isEmpty());
+        server.terminate();
+        ASSERT_TRUE(server.waitForFinished(10000));
+        EXPECT_TRUE(server.readAllStandardOutput().contains("as it was left"));
+    }
+    {
+        QProcess server;
+        const QString base = restart(server, {"--fresh"});
+        ASSERT_FALSE(base.isEmpty());
+        EXPECT_EQ(shopNow(base), std::tuple(qint64(4), 40.0, qint64(6)));
+        EXPECT_TRUE(get(network, base + "/users/me", {}, token).contains("UNAUTHORIZED"));
+        server.terminate();
+        ASSERT_TRUE(server.waitForFinished(10000));
+    }
+    // A file that does not read is set aside, and a new shop starts.
+    QFile broken(folder.filePath("demo-shop.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("{not json");
+    broken.close();
+    QProcess server;
+    const QString base = restart(server);
+    ASSERT_FALSE(base.isEmpty());
+    EXPECT_EQ(std::get<0>(shopNow(base)), 4);
+    EXPECT_TRUE(QFile::exists(folder.filePath("demo-shop.json.unreadable")));
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000));
+}
 
 TEST(DevServer, RefusesAPortThatIsNotOne)
 {

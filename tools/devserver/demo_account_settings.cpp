@@ -97,14 +97,14 @@ void installOwnAccount(FakeBackend &backend, const Shared &state)
             const QJsonObject body = bodyObjectOf(request);
             account.user.insert("name", body.value("name").toString());
             if (body.contains("password"))
-                account.password = body.value("password").toString();
+                account.setPassword(body.value("password").toString());
             return json(account.user);
         }));
     backend.on(
         "POST", "/users/me/request-email-change",
         signedIn(state, [](DemoAuthState &all, Account &account, const RecordedRequest &request) {
             const QJsonObject body = bodyObjectOf(request);
-            if (body.value("currentPassword").toString() != account.password)
+            if (!account.hasPassword(body.value("currentPassword").toString()))
                 return FakeResponse::error(400, "INVALID_PASSWORD", "The password is not correct");
             const QString email = body.value("newEmail").toString();
             const QString code =
@@ -128,8 +128,7 @@ void installOwnAccount(FakeBackend &backend, const Shared &state)
     backend.on("POST", "/users/me/revoke-sessions",
                signedIn(state, [](DemoAuthState &all, Account &account, const RecordedRequest &) {
                    const QString email = account.user.value("email").toString().toLower();
-                   for (auto it = all.tokens.begin(); it != all.tokens.end();)
-                       it = it.value() == email ? all.tokens.erase(it) : std::next(it);
+                   all.endSessionsOf(email);
                    const QString token = demoTokenFor(account.user);
                    all.tokens.insert(token, email);
                    return json(QJsonObject{{"token", token}});

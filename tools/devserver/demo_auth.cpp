@@ -5,6 +5,7 @@
 
 #include "fake_backend/fake_backend.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
@@ -30,6 +31,18 @@ QJsonObject bodyOf(const RecordedRequest &request)
 QString emailOf(const QJsonObject &body)
 {
     return body.value("email").toString().trimmed().toLower();
+}
+
+QByteArray tokenDigest(const QString &token)
+{
+    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+// "salt:digest", the digest of the salt and the password.
+QByteArray saltedDigest(const QByteArray &salt, const QString &password)
+{
+    return salt + ':' +
+           QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
 QString sixDigits()
@@ -84,9 +97,39 @@ std::optional<QString> DemoAuthState::signedInEmail(const RecordedRequest &reque
     const QByteArray header = request.header("authorization").value_or(QByteArray());
     const QString token = QString::fromLatin1(header).remove(QStringLiteral("Bearer ")).trimmed();
     const auto found = tokens.constFind(token);
-    if (found == tokens.cend())
-        return std::nullopt;
-    return *found;
+    if (found != tokens.cend())
+        return *found;
+    const auto saved = savedSessions.constFind(tokenDigest(token));
+    if (saved != savedSessions.cend())
+        return *saved;
+    return std::nullopt;
+}
+
+void DemoAuthState::endSessionsOf(const QString &email)
+{
+    tokens.removeIf([&email](const auto &session) { return session.value() == email; });
+    savedSessions.removeIf([&email](const auto &session) { return session.value() == email; });
+}
+
+bool Account::hasPassword(const QString &given) const
+{
+    if (!passwordDigest.isEmpty())
+        return saltedDigest(passwordDigest.left(passwordDigest.indexOf(':')), given) ==
+               passwordDigest;
+    return password == given;
+}
+
+void Account::setPassword(const QString &given)
+{
+    password = given;
+    passwordDigest.clear();
+}
+
+QByteArray Account::savedPassword() const
+{
+    if (!passwordDigest.isEmpty())
+        return passwordDigest;
+    return saltedDigest(QByteArray::number(QRandomGenerator::system()->generate64(), 16), password);
 }
 
 DemoAuth::DemoAuth(const QList<DemoAccount> &accounts, QString password)
@@ -102,6 +145,60 @@ DemoAuth::DemoAuth(const QList<DemoAccount> &accounts, QString password)
 
 DemoAuth::~DemoAuth() = default;
 
+QJsonObject DemoAuth::state() const
+{
+    QMutexLocker lock(&_state->mutex);
+    QJsonObject accounts;
+    for (auto each = _state->accounts.cbegin(); each != _state->accounts.cend(); ++each)
+        accounts.insert(each.key(),
+                        QJsonObject{{"password", QString::fromLatin1(each->savedPassword())},
+                                    {"user", each->user},
+                                    {"stores", each->stores},
+                                    {"verified", each->verified}});
+    QJsonObject sessions;
+    for (auto each = _state->tokens.cbegin(); each != _state->tokens.cend(); ++each)
+        sessions.insert(QString::fromLatin1(tokenDigest(each.key())), each.value());
+    for (auto each = _state->savedSessions.cbegin(); each != _state->savedSessions.cend(); ++each)
+        sessions.insert(QString::fromLatin1(each.key()), each.value());
+    QJsonArray invitations;
+    for (const QJsonObject &invitation : std::as_const(_state->invitations))
+        invitations.append(invitation);
+    return {{"accounts", accounts},
+            {"sessions", sessions},
+            {"nextId", _state->nextId},
+            {"stores", _state->stores},
+            {"cashierDiscountPercent", _state->cashierDiscountPercent},
+            {"invitations", invitations}};
+}
+
+void DemoAuth::restore(const QJsonObject &saved) const
+{
+    QMutexLocker lock(&_state->mutex);
+    _state->accounts.clear();
+    const QJsonObject accounts = saved.value("accounts").toObject();
+    for (auto each = accounts.constBegin(); each != accounts.constEnd(); ++each) {
+        const QJsonObject account = each.value().toObject();
+        Account restored{{},
+                         account.value("user").toObject(),
+                         account.value("stores").toArray(),
+                         account.value("verified").toBool(true)};
+        restored.passwordDigest = account.value("password").toString().toLatin1();
+        _state->accounts.insert(each.key(), restored);
+    }
+    _state->tokens.clear();
+    _state->savedSessions.clear();
+    const QJsonObject sessions = saved.value("sessions").toObject();
+    for (auto each = sessions.constBegin(); each != sessions.constEnd(); ++each)
+        _state->savedSessions.insert(each.key().toLatin1(), each.value().toString());
+    _state->nextId = saved.value("nextId").toInt(_state->nextId);
+    _state->stores = saved.value("stores").toArray();
+    _state->cashierDiscountPercent =
+        saved.value("cashierDiscountPercent").toInt(_state->cashierDiscountPercent);
+    _state->invitations.clear();
+    for (const QJsonValue &invitation : saved.value("invitations").toArray())
+        _state->invitations.append(invitation.toObject());
+}
+
 void DemoAuth::install(FakeBackend &backend) const
 {
     const std::shared_ptr<DemoAuthState> state = _state;
@@ -112,7 +209,7 @@ void DemoAuth::install(FakeBackend &backend) const
         QMutexLocker lock(&state->mutex);
         const auto account = state->accounts.constFind(email);
         if (account == state->accounts.cend() ||
-            account->password != body.value("password").toString())
+            !account->hasPassword(body.value("password").toString()))
             return FakeResponse::error(400, "INVALID_CREDENTIALS", "Invalid email or password");
         if (!account->verified)
             return FakeResponse::error(403, "EMAIL_NOT_VERIFIED", "Please verify your email first");
@@ -192,10 +289,9 @@ void DemoAuth::install(FakeBackend &backend) const
         if (password.size() < 6)
             return FakeResponse::error(400, "WEAK_PASSWORD", "Use at least 6 characters");
         state->resetCodes.remove(email);
-        state->accounts[email].password = password;
+        state->accounts[email].setPassword(password);
         // Every session of the account ends.
-        for (auto it = state->tokens.begin(); it != state->tokens.end();)
-            it = it.value() == email ? state->tokens.erase(it) : std::next(it);
+        state->endSessionsOf(email);
         return FakeResponse::json(compact({{"ok", true}}));
     });
 
@@ -215,7 +311,7 @@ void DemoAuth::install(FakeBackend &backend) const
         if (!email)
             return FakeResponse::error(401, "UNAUTHORIZED", "Please sign in");
         Account &account = state->accounts[*email];
-        if (account.password != body.value("currentPassword").toString())
+        if (!account.hasPassword(body.value("currentPassword").toString()))
             return FakeResponse::error(400, "INVALID_PASSWORD", "The password is not correct");
         // A null PIN removes it.
         if (body.value("securityPin").isNull()) {

@@ -29,6 +29,10 @@ public:
     ~DemoAuth();
 
     void install(FakeBackend &backend) const;
+    // The accounts, their sessions and the organisation's stores and rules, as the saved shop keeps
+    // them (passwords and session tokens only as digests), and the same put back.
+    QJsonObject state() const;
+    void restore(const QJsonObject &saved) const;
 
 private:
     std::shared_ptr<DemoAuthState> _state;

@@ -20,6 +20,14 @@ struct Account
     QJsonObject user;
     QJsonArray stores;
     bool verified = true;
+    // The password's salted digest, for an account that came back from the saved shop (which
+    // keeps no password itself); setting a password replaces it.
+    QByteArray passwordDigest{};
+
+    bool hasPassword(const QString &given) const;
+    void setPassword(const QString &given);
+    // The salted digest that the saved shop keeps of the password.
+    QByteArray savedPassword() const;
 };
 
 // A pending staff invitation of the demo shop.
@@ -37,6 +45,8 @@ struct DemoAuthState
     QHash<QString, QString> resetCodes;  // e-mail -> code
     QHash<QString, QString> emailCodes;  // e-mail -> code for an address change
     QHash<QString, QString> tokens;      // token -> e-mail
+    // Sessions of an earlier run, by the digest of their token: the saved shop keeps no token.
+    QHash<QByteArray, QString> savedSessions;
     int nextId = 1;
 
     // The organisation's stores and rules, shared by every account.
@@ -46,6 +56,8 @@ struct DemoAuthState
 
     FakeResponse session(const QString &email);
     std::optional<QString> signedInEmail(const RecordedRequest &request) const;
+    // Ends every session of the account, of this run and of earlier ones.
+    void endSessionsOf(const QString &email);
     // Sets one key of every account's user: the organisation's settings are the same for all.
     void setOrganisationValue(const QString &key, const QJsonValue &value);
     // Gives every account the stores it may open.

@@ -2,6 +2,7 @@
 
 #include "demo_catalog_json.h"
 #include "demo_product_writes.h"
+#include "demo_shop_file.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -289,6 +290,38 @@ QString DemoCatalog::nextStamp()
         std::max(QDateTime::currentDateTimeUtc(),
                  QDateTime::fromString(QStringLiteral("2024-01-15T09:00:00Z"), Qt::ISODate));
     return base.addMSecs(writes).toString(Qt::ISODateWithMs);
+}
+
+QJsonObject DemoCatalog::state()
+{
+    QMutexLocker lock(&mutex);
+    QJsonObject codes;
+    for (auto each = barcodes.cbegin(); each != barcodes.cend(); ++each)
+        codes.insert(each.key(), each.value());
+    QJsonObject gone;
+    for (auto store = deleted.cbegin(); store != deleted.cend(); ++store)
+        gone.insert(store.key(), objectOf(store.value()));
+    return {{"products", products},
+            {"barcodes", codes},
+            {"deleted", gone},
+            {"writes", writes},
+            {"generated", generated}};
+}
+
+void DemoCatalog::restore(const QJsonObject &saved)
+{
+    QMutexLocker lock(&mutex);
+    products = saved.value(QLatin1String("products")).toArray();
+    barcodes.clear();
+    const QJsonObject codes = saved.value(QLatin1String("barcodes")).toObject();
+    for (auto each = codes.constBegin(); each != codes.constEnd(); ++each)
+        barcodes.insert(each.key(), each.value().toArray());
+    deleted.clear();
+    const QJsonObject gone = saved.value(QLatin1String("deleted")).toObject();
+    for (auto store = gone.constBegin(); store != gone.constEnd(); ++store)
+        deleted.insert(store.key(), textHashOf(store.value()));
+    writes = saved.value(QLatin1String("writes")).toInteger();
+    generated = saved.value(QLatin1String("generated")).toInteger();
 }
 
 void DemoCatalog::moveStock(const QString &storeId, const QJsonArray &lines, int sign)

@@ -40,6 +40,9 @@ struct DemoCatalog
     // Moves the store's stock by each line's "quantity" ("productId" names the product) times
     // `sign`: -1 for a sale, +1 for a voided one.
     void moveStock(const QString &storeId, const QJsonArray &lines, int sign);
+    // Everything the catalogue holds, and the same put back; each takes `mutex` itself.
+    QJsonObject state();
+    void restore(const QJsonObject &saved);
 };
 
 // The catalogue routes of the demo shop: the product list with search, stock filter and paging,

@@ -1,6 +1,7 @@
 #include "demo_customers.h"
 
 #include "demo_catalog_json.h"
+#include "demo_shop_file.h"
 #include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
@@ -288,6 +289,24 @@ void DemoCustomers::install(FakeBackend &backend) const
                [book](const RecordedRequest &request) { return sales(*book, request); });
     backend.on("POST", "/customers/:id/payments",
                [book](const RecordedRequest &request) { return payCustomer(*book, request); });
+}
+
+QJsonObject DemoCustomers::state() const
+{
+    QMutexLocker lock(&_book->mutex);
+    return {{"customers", arrayOf(_book->customers)},
+            {"ledgers", objectOf(_book->ledgers)},
+            {"sales", objectOf(_book->sales)},
+            {"paymentIds", arrayOf(_book->paymentIds)}};
+}
+
+void DemoCustomers::restore(const QJsonObject &saved) const
+{
+    QMutexLocker lock(&_book->mutex);
+    _book->customers = objectsOf(saved.value(QLatin1String("customers")));
+    _book->ledgers = listsOf(saved.value(QLatin1String("ledgers")));
+    _book->sales = listsOf(saved.value(QLatin1String("sales")));
+    _book->paymentIds = textsOf(saved.value(QLatin1String("paymentIds")));
 }
 
 CashSource DemoCustomers::cash() const

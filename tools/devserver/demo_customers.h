@@ -25,6 +25,9 @@ public:
     void install(FakeBackend &backend) const;
     // The drawer's cash of the customers: payments of dues taken in cash.
     CashSource cash() const;
+    // Everything the book holds, and the same put back.
+    QJsonObject state() const;
+    void restore(const QJsonObject &saved) const;
     // Called by the till for every new sale: a sale on credit to a customer raises that customer's
     // due by the part not paid at once.
     void recordSale(const QString &storeId, const QJsonObject &sale, const QString &receiptNumber,

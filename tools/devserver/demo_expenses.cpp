@@ -1,6 +1,7 @@
 #include "demo_expenses.h"
 
 #include "demo_catalog_json.h"
+#include "demo_shop_file.h"
 #include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
@@ -344,6 +345,22 @@ DemoExpenses::DemoExpenses(const QString &storeId, DemoClock clock)
 }
 
 DemoExpenses::~DemoExpenses() = default;
+
+QJsonObject DemoExpenses::state() const
+{
+    QMutexLocker lock(&_book->mutex);
+    return {{"categories", arrayOf(_book->categories)},
+            {"expenses", arrayOf(_book->expenses)},
+            {"syncIds", arrayOf(_book->syncIds)}};
+}
+
+void DemoExpenses::restore(const QJsonObject &saved) const
+{
+    QMutexLocker lock(&_book->mutex);
+    _book->categories = objectsOf(saved.value(QLatin1String("categories")));
+    _book->expenses = objectsOf(saved.value(QLatin1String("expenses")));
+    _book->syncIds = textsOf(saved.value(QLatin1String("syncIds")));
+}
 
 CashSource DemoExpenses::cash() const
 {

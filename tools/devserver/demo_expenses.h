@@ -3,6 +3,7 @@
 #include "demo_cash_drawer.h"
 #include "demo_clock.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -29,6 +30,9 @@ public:
     CashSource cash() const;
     // The expenses dated within a period.
     PeriodTotals totals() const;
+    // Everything the book holds, and the same put back.
+    QJsonObject state() const;
+    void restore(const QJsonObject &saved) const;
 
 private:
     std::shared_ptr<ExpenseBook> _book;

@@ -2,6 +2,7 @@
 
 #include "demo_catalog.h"
 #include "demo_catalog_json.h"
+#include "demo_shop_file.h"
 #include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
@@ -758,6 +759,135 @@ PeriodTotals totalsOf(std::shared_ptr<PurchaseState> state)
     };
 }
 
+// The purchase book as its file keeps it: every field of the records, money in whole cents.
+QJsonObject savedLine(const Line &line)
+{
+    return {{"id", line.id},
+            {"productId", line.productId},
+            {"productName", line.productName},
+            {"quantity", line.quantity},
+            {"unitCost", line.unitCost},
+            {"updateStock", line.updateStock},
+            {"total", line.total},
+            {"paid", line.paid}};
+}
+
+Line lineOf(const QJsonObject &saved)
+{
+    return {saved[QLatin1String("id")].toString(),
+            saved[QLatin1String("productId")].toString(),
+            saved[QLatin1String("productName")].toString(),
+            saved[QLatin1String("quantity")].toDouble(),
+            saved[QLatin1String("unitCost")].toDouble(),
+            saved[QLatin1String("updateStock")].toBool(true),
+            saved[QLatin1String("total")].toInteger(),
+            saved[QLatin1String("paid")].toInteger()};
+}
+
+QJsonObject savedPayment(const Payment &payment)
+{
+    QJsonArray allocations;
+    for (const Allocation &allocation : payment.allocations)
+        allocations.append(QJsonObject{{"id", allocation.id},
+                                       {"lineId", allocation.lineId},
+                                       {"productName", allocation.productName},
+                                       {"amount", allocation.amount}});
+    return {{"id", payment.id},       {"amount", payment.amount}, {"method", payment.method},
+            {"notes", payment.notes}, {"paidAt", payment.paidAt}, {"allocations", allocations}};
+}
+
+Payment paymentOf(const QJsonObject &saved)
+{
+    Payment payment{
+        saved[QLatin1String("id")].toString(),     saved[QLatin1String("amount")].toInteger(),
+        saved[QLatin1String("method")].toString(), saved[QLatin1String("notes")].toString(),
+        saved[QLatin1String("paidAt")].toString(), {}};
+    for (const QJsonObject &allocation : objectsOf(saved[QLatin1String("allocations")]))
+        payment.allocations.append({allocation[QLatin1String("id")].toString(),
+                                    allocation[QLatin1String("lineId")].toString(),
+                                    allocation[QLatin1String("productName")].toString(),
+                                    allocation[QLatin1String("amount")].toInteger()});
+    return payment;
+}
+
+QJsonObject savedPurchase(const Purchase &purchase)
+{
+    QJsonArray lines;
+    for (const Line &line : purchase.lines)
+        lines.append(savedLine(line));
+    QJsonArray payments;
+    for (const Payment &payment : purchase.payments)
+        payments.append(savedPayment(payment));
+    return {{"id", purchase.id},
+            {"storeId", purchase.storeId},
+            {"vendorName", purchase.vendorName},
+            {"supplierId", purchase.supplierId},
+            {"invoiceNumber", purchase.invoiceNumber},
+            {"purchaseDate", purchase.purchaseDate},
+            {"paymentMethod", purchase.paymentMethod},
+            {"notes", purchase.notes},
+            {"createdAt", purchase.createdAt},
+            {"updatedAt", purchase.updatedAt},
+            {"lines", lines},
+            {"payments", payments}};
+}
+
+Purchase purchaseOf(const QJsonObject &saved)
+{
+    const auto text = [&saved](const char *key) { return saved[QLatin1String(key)].toString(); };
+    Purchase purchase{text("id"),
+                      text("storeId"),
+                      text("vendorName"),
+                      text("supplierId"),
+                      text("invoiceNumber"),
+                      text("purchaseDate"),
+                      text("paymentMethod"),
+                      text("notes"),
+                      text("createdAt"),
+                      text("updatedAt"),
+                      {},
+                      {}};
+    for (const QJsonObject &line : objectsOf(saved[QLatin1String("lines")]))
+        purchase.lines.append(lineOf(line));
+    for (const QJsonObject &payment : objectsOf(saved[QLatin1String("payments")]))
+        purchase.payments.append(paymentOf(payment));
+    return purchase;
+}
+
+QJsonObject stateOf(PurchaseState &state)
+{
+    QMutexLocker lock(&state.mutex);
+    QJsonArray suppliers;
+    for (const Supplier &supplier : std::as_const(state.suppliers))
+        suppliers.append(QJsonObject{{"id", supplier.id},
+                                     {"storeId", supplier.storeId},
+                                     {"name", supplier.name},
+                                     {"phone", supplier.phone},
+                                     {"notes", supplier.notes}});
+    QJsonArray purchases;
+    for (const Purchase &purchase : std::as_const(state.purchases))
+        purchases.append(savedPurchase(purchase));
+    return {{"suppliers", suppliers},
+            {"purchases", purchases},
+            {"appliedSyncIds", arrayOf(state.appliedSyncIds)}};
+}
+
+void restoreState(PurchaseState &state, const QJsonObject &saved)
+{
+    QMutexLocker lock(&state.mutex);
+    state.suppliers.clear();
+    for (const QJsonObject &supplier : objectsOf(saved[QLatin1String("suppliers")]))
+        state.suppliers.append({supplier[QLatin1String("id")].toString(),
+                                supplier[QLatin1String("storeId")].toString(),
+                                supplier[QLatin1String("name")].toString(),
+                                supplier[QLatin1String("phone")].toString(),
+                                supplier[QLatin1String("notes")].toString()});
+    state.purchases.clear();
+    for (const QJsonObject &purchase : objectsOf(saved[QLatin1String("purchases")]))
+        state.purchases.append(purchaseOf(purchase));
+    state.appliedSyncIds = textsOf(saved[QLatin1String("appliedSyncIds")]);
+}
+
 } // namespace
 
 DemoPurchaseBook installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock,
@@ -812,7 +942,8 @@ DemoPurchaseBook installDemoPurchases(FakeBackend &backend, std::shared_ptr<Demo
     backend.on("GET", "/suppliers/:id/products", [state](const RecordedRequest &request) {
         return supplierProducts(*state, request);
     });
-    return {cashOf(state), totalsOf(state)};
+    return {cashOf(state), totalsOf(state), [state] { return stateOf(*state); },
+            [state](const QJsonObject &saved) { restoreState(*state, saved); }};
 }
 
 } // namespace corvanta::fake

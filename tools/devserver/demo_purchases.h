@@ -3,6 +3,9 @@
 #include "demo_cash_drawer.h"
 #include "demo_clock.h"
 
+#include <QJsonObject>
+
+#include <functional>
 #include <memory>
 
 namespace corvanta::fake {
@@ -17,6 +20,9 @@ struct DemoPurchaseBook
     CashSource cash;
     // The purchases dated within a period, and the payments made within it.
     PeriodTotals totals;
+    // Everything the book holds, and the same put back.
+    std::function<QJsonObject()> state;
+    std::function<void(const QJsonObject &saved)> restore;
 };
 
 // The demo shop's suppliers and stock purchases: lists with their filters and summaries, a

@@ -1,6 +1,7 @@
 #include "demo_sales.h"
 
 #include "demo_catalog_json.h"
+#include "demo_shop_file.h"
 #include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
@@ -377,6 +378,24 @@ CashSource DemoSalesLedger::cash() const
             }
         }
     };
+}
+
+QJsonObject DemoSalesLedger::state() const
+{
+    QMutexLocker lock(&_state->mutex);
+    return {{"sales", arrayOf(_state->sales)},
+            {"adjustments", arrayOf(_state->adjustments)},
+            {"events", arrayOf(_state->events)},
+            {"credits", arrayOf(_state->credits)}};
+}
+
+void DemoSalesLedger::restore(const QJsonObject &saved) const
+{
+    QMutexLocker lock(&_state->mutex);
+    _state->sales = objectsOf(saved.value(QLatin1String("sales")));
+    _state->adjustments = objectsOf(saved.value(QLatin1String("adjustments")));
+    _state->events = objectsOf(saved.value(QLatin1String("events")));
+    _state->credits = objectsOf(saved.value(QLatin1String("credits")));
 }
 
 void DemoSalesLedger::onVoid(VoidHook hook) const

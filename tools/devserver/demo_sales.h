@@ -41,6 +41,9 @@ public:
     // The drawer's cash of the sales: a cash sale brings its total, a credit sale the cash paid
     // at once, a voided sale nothing.
     CashSource cash() const;
+    // Everything the ledger holds, and the same put back.
+    QJsonObject state() const;
+    void restore(const QJsonObject &saved) const;
 
 private:
     std::shared_ptr<SalesLedgerState> _state;

@@ -136,7 +136,7 @@ DemoShop::DemoShop(DemoClock clock)
     };
 }
 
-void DemoShop::install(FakeBackend &backend) const
+void DemoShop::install(FakeBackend &backend)
 {
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
@@ -155,7 +155,7 @@ void DemoShop::install(FakeBackend &backend) const
     const DemoExpenses expenses(QStringLiteral("store-main"), _clock);
     expenses.install(backend);
     const DemoCashDrawer drawer;
-    installDemoTill(backend, catalog, customers, ledger, drawer, _clock);
+    const SavedPart till = installDemoTill(backend, catalog, customers, ledger, drawer, _clock);
     installDemoCatalog(backend, catalog);
     const DemoPurchaseBook purchases = installDemoPurchases(backend, catalog, _clock);
     installDemoReports(backend, ledger, _clock, expenses.totals(), purchases.totals);
@@ -163,7 +163,22 @@ void DemoShop::install(FakeBackend &backend) const
     for (const CashSource &source :
          {ledger.cash(), customers.cash(), expenses.cash(), purchases.cash})
         drawer.addSource(source);
-    DemoSupport().install(backend);
+    const DemoSupport support;
+    support.install(backend);
+    _parts = {
+        {QStringLiteral("catalog"), [catalog] { return catalog->state(); },
+         [catalog](const QJsonObject &saved) { catalog->restore(saved); }},
+        {QStringLiteral("sales"), [ledger] { return ledger.state(); },
+         [ledger](const QJsonObject &saved) { ledger.restore(saved); }},
+        {QStringLiteral("customers"), [customers] { return customers.state(); },
+         [customers](const QJsonObject &saved) { customers.restore(saved); }},
+        {QStringLiteral("expenses"), [expenses] { return expenses.state(); },
+         [expenses](const QJsonObject &saved) { expenses.restore(saved); }},
+        {QStringLiteral("purchases"), purchases.state, purchases.restore},
+        till,
+        {QStringLiteral("support"), [support] { return support.state(); },
+         [support](const QJsonObject &saved) { support.restore(saved); }},
+    };
 }
 
 } // namespace corvanta::fake

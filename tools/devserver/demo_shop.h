@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_clock.h"
+#include "demo_shop_file.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,7 +18,9 @@ public:
     explicit DemoShop(DemoClock clock = DemoClock());
 
     // Registers the backend routes that answer from the demo shop.
-    void install(FakeBackend &backend) const;
+    void install(FakeBackend &backend);
+    // The parts of the installed shop, for the file that keeps it.
+    const QList<SavedPart> &parts() const { return _parts; }
 
     const QJsonObject &owner() const { return _owner; }
     const QJsonArray &stores() const { return _stores; }
@@ -28,6 +31,7 @@ private:
     QJsonArray _stores;
     QJsonArray _products;
     DemoClock _clock;
+    QList<SavedPart> _parts;
 };
 
 } // namespace corvanta::fake

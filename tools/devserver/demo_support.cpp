@@ -1,6 +1,7 @@
 #include "demo_support.h"
 
 #include "demo_catalog_json.h"
+#include "demo_shop_file.h"
 #include "demo_values.h"
 
 #include "fake_backend/fake_backend.h"
@@ -376,6 +377,45 @@ DemoSupport::DemoSupport(const QDateTime &now)
 }
 
 DemoSupport::~DemoSupport() = default;
+
+QJsonObject DemoSupport::state() const
+{
+    QMutexLocker lock(&_desk->mutex);
+    QJsonObject photos;
+    for (auto each = _desk->photos.cbegin(); each != _desk->photos.cend(); ++each)
+        photos.insert(each.key(),
+                      QJsonObject{{"bytes", QString::fromLatin1(each->bytes.toBase64())},
+                                  {"contentType", each->contentType},
+                                  {"width", each->width},
+                                  {"height", each->height},
+                                  {"attached", each->attached}});
+    return {{"tickets", arrayOf(_desk->tickets)},
+            {"photos", photos},
+            {"nextTicket", _desk->nextTicket},
+            {"nextMessage", _desk->nextMessage},
+            {"nextPhoto", _desk->nextPhoto}};
+}
+
+void DemoSupport::restore(const QJsonObject &saved) const
+{
+    QMutexLocker lock(&_desk->mutex);
+    _desk->tickets = objectsOf(saved.value(QLatin1String("tickets")));
+    _desk->photos.clear();
+    const QJsonObject photos = saved.value(QLatin1String("photos")).toObject();
+    for (auto each = photos.constBegin(); each != photos.constEnd(); ++each) {
+        const QJsonObject photo = each.value().toObject();
+        _desk->photos.insert(
+            each.key(),
+            {QByteArray::fromBase64(photo.value(QLatin1String("bytes")).toString().toLatin1()),
+             photo.value(QLatin1String("contentType")).toString(),
+             photo.value(QLatin1String("width")).toInt(),
+             photo.value(QLatin1String("height")).toInt(),
+             photo.value(QLatin1String("attached")).toBool()});
+    }
+    _desk->nextTicket = saved.value(QLatin1String("nextTicket")).toInt(_desk->nextTicket);
+    _desk->nextMessage = saved.value(QLatin1String("nextMessage")).toInt(_desk->nextMessage);
+    _desk->nextPhoto = saved.value(QLatin1String("nextPhoto")).toInt(_desk->nextPhoto);
+}
 
 void DemoSupport::install(FakeBackend &backend) const
 {

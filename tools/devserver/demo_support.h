@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 
 #include <memory>
 
@@ -21,6 +22,9 @@ public:
     ~DemoSupport();
 
     void install(FakeBackend &backend) const;
+    // Every ticket and photo the desk holds, and the same put back.
+    QJsonObject state() const;
+    void restore(const QJsonObject &saved) const;
 
 private:
     std::shared_ptr<SupportDesk> _desk;

@@ -5,6 +5,7 @@
 #include "demo_catalog_json.h"
 #include "demo_customers.h"
 #include "demo_sales.h"
+#include "demo_shop_file.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -155,9 +156,9 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 
 } // namespace
 
-void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
-                     const DemoCustomers &customers, const DemoSalesLedger &ledger,
-                     const DemoCashDrawer &drawer, DemoClock clock)
+SavedPart installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
+                          const DemoCustomers &customers, const DemoSalesLedger &ledger,
+                          const DemoCashDrawer &drawer, DemoClock clock)
 {
     auto state = std::make_shared<TillState>();
     state->catalog = catalog;
@@ -172,6 +173,22 @@ void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &c
                [state](const RecordedRequest &request) { return dayClose(*state, request); });
     backend.on("POST", "/day-close",
                [state](const RecordedRequest &request) { return closeDay(*state, request); });
+    return {QStringLiteral("till"),
+            [state] {
+                QMutexLocker lock(&state->mutex);
+                QJsonObject closes;
+                for (auto each = state->closes.cbegin(); each != state->closes.cend(); ++each)
+                    closes.insert(each.key(), each.value());
+                return QJsonObject{{"receipts", objectOf(state->receipts)}, {"closes", closes}};
+            },
+            [state](const QJsonObject &saved) {
+                QMutexLocker lock(&state->mutex);
+                state->receipts = textHashOf(saved.value(QLatin1String("receipts")));
+                state->closes.clear();
+                const QJsonObject closes = saved.value(QLatin1String("closes")).toObject();
+                for (auto each = closes.constBegin(); each != closes.constEnd(); ++each)
+                    state->closes.insert(each.key(), each.value().toObject());
+            }};
 }
 
 } // namespace corvanta::fake

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_clock.h"
+#include "demo_shop_file.h"
 
 #include <memory>
 
@@ -17,9 +18,9 @@ struct DemoCatalog;
 // sale applied once per offline sync id, with a receipt number that a resend gets again),
 // customers' credit sales raising their due, every new sale entered in the sales ledger, and the
 // day close of a shop day against that day's drawer (closes stamped on `clock`). State lives as
-// long as the server.
-void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
-                     const DemoCustomers &customers, const DemoSalesLedger &ledger,
-                     const DemoCashDrawer &drawer, DemoClock clock);
+// long as the server; the answer keeps it in the shop's file.
+SavedPart installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
+                          const DemoCustomers &customers, const DemoSalesLedger &ledger,
+                          const DemoCashDrawer &drawer, DemoClock clock);
 
 } // namespace corvanta::fake

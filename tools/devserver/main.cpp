@@ -1,5 +1,6 @@
 #include "demo_auth.h"
 #include "demo_shop.h"
+#include "demo_shop_file.h"
 #include "demo_staff.h"
 
 #include "fake_backend/fake_backend.h"
@@ -7,8 +8,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
@@ -60,9 +63,19 @@ int main(int argc, char **argv)
         "Run as if the time were TIME (ISO 8601, such as 2025-03-05T14:00:00Z), and on from there, "
         "instead of the machine's clock.",
         "TIME");
+    const QCommandLineOption dataOption(
+        "data-dir",
+        "Keep the demo shop in this folder across restarts (default: " +
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + ").",
+        "DIR");
+    const QCommandLineOption freshOption(
+        "fresh",
+        "Start with the demo shop as it comes, instead of the one kept in the data folder.");
     parser.addOption(portOption);
     parser.addOption(portFileOption);
     parser.addOption(clockOption);
+    parser.addOption(dataOption);
+    parser.addOption(freshOption);
     parser.process(app);
 
     bool validPort = false;
@@ -81,14 +94,33 @@ int main(int argc, char **argv)
         clock = clockFrom(start.toUTC());
     }
 
+    const QString folder = parser.isSet(dataOption)
+                               ? parser.value(dataOption)
+                               : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Made before the backend, so that it outlives the server's threads that write it.
+    DemoShopFile file(QDir(folder).filePath(QStringLiteral("demo-shop.json")));
+
     try {
         FakeBackend backend(port);
-        const DemoShop shop(clock);
+        DemoShop shop(clock);
         shop.install(backend);
         const QString demoPassword = qEnvironmentVariable("CORVANTA_DEMO_PASSWORD", "demo1234");
         const QList<DemoAccount> accounts = demoAccounts(shop.owner(), shop.stores());
         const DemoAuth auth(accounts, demoPassword);
         auth.install(backend);
+        file.add(shop.parts());
+        file.add({QStringLiteral("accounts"), [auth] { return auth.state(); },
+                  [auth](const QJsonObject &saved) { auth.restore(saved); }});
+        const QString kept =
+            parser.isSet(freshOption)
+                ? QStringLiteral("A new demo shop; it is kept in %1").arg(file.path())
+                : file.restore();
+        file.save();
+        // What the program changes stays for the next start; reading changes nothing.
+        backend.onAnswered([&file](const RecordedRequest &request) {
+            if (request.method != "GET")
+                file.save();
+        });
         if (parser.isSet(portFileOption) &&
             !writePortFile(parser.value(portFileOption), backend.port())) {
             std::fprintf(stderr, "Cannot write the port file %s\n",
@@ -105,6 +137,7 @@ int main(int argc, char **argv)
         for (const DemoAccount &account : accounts)
             std::printf("  %-13s %s\n", qPrintable(account.user.value("role").toString()),
                         qPrintable(account.user.value("email").toString()));
+        std::printf("%s\n", qPrintable(kept));
         std::printf("One-time codes (registration, password reset) are printed here.\n");
         std::fflush(stdout);
 

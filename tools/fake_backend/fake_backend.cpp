@@ -102,6 +102,7 @@ public:
     std::map<std::pair<QByteArray, QString>, int> faultHits;
     QList<RecordedRequest> requestLog;
     QString eventsRoute;
+    FakeBackend::Observer answered;
     std::vector<std::shared_ptr<EventStream>> streams;
 
 private:
@@ -174,8 +175,10 @@ void FakeBackend::Server::dispatch(const httplib::Request &request, httplib::Res
     Handler handler;
     bool events = false;
     std::optional<Fault> fault;
+    Observer observer;
     {
         std::lock_guard lock(mutex);
+        observer = answered;
         if (isBelowPrefix(request.target)) {
             for (const Route &route : routes) {
                 const auto params = route.method == recorded.method
@@ -209,9 +212,11 @@ void FakeBackend::Server::dispatch(const httplib::Request &request, httplib::Res
         answer(response, *fault->response, slowBody);
     else if (events)
         openEventStream(response, socket);
-    else if (handler)
+    else if (handler) {
         answer(response, handler(recorded), slowBody);
-    else
+        if (observer)
+            observer(recorded);
+    } else
         answer(response,
                FakeResponse::error(404, QStringLiteral("NOT_FOUND"),
                                    QStringLiteral("No route for ") +
@@ -336,6 +341,12 @@ void FakeBackend::on(const QByteArray &method, const QString &route, Handler han
         }
     }
     _server->routes.push_back({method, route, std::move(handler)});
+}
+
+void FakeBackend::onAnswered(Observer observer)
+{
+    std::lock_guard lock(_server->mutex);
+    _server->answered = std::move(observer);
 }
 
 void FakeBackend::on(const QByteArray &method, const QString &route, const FakeResponse &response)

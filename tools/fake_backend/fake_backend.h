@@ -19,6 +19,7 @@ class FakeBackend
 {
 public:
     using Handler = std::function<FakeResponse(const RecordedRequest &request)>;
+    using Observer = std::function<void(const RecordedRequest &request)>;
 
     // Listens on the given port, or on a free one for 0. Throws std::runtime_error when it cannot.
     explicit FakeBackend(int port = 0);
@@ -35,6 +36,9 @@ public:
     // Unknown routes answer 404.
     void on(const QByteArray &method, const QString &route, Handler handler);
     void on(const QByteArray &method, const QString &route, const FakeResponse &response);
+    // Told of every request that a route's handler answered, once the answer is made, on the
+    // server's thread; faults, event streams and unknown routes are not told.
+    void onAnswered(Observer observer);
 
     // Faults apply to requests that match their method and route, before the route's handler.
     void fault(const QByteArray &method, const QString &route, const Fault &fault);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QValidator;
 
@@ -25,8 +26,16 @@ public:
 Q_SIGNALS:
     void valueChanged(double value);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The symbol's room inside the field: from the field's edge, and before the amount.
+    static constexpr int kSymbolInset = 16;
+    static constexpr int kSymbolGap = 8;
+
     QLineEdit *_field;
+    QLabel *_symbol;
 };
 
 // The stock, tax rate and threshold fields' filter: digits with at most one point and at most

@@ -1,5 +1,6 @@
 #include "core/widgets/responsive_table_or_cards.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/active_row_frame.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/table_columns_model.h"
@@ -8,7 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
 #include <QStackedLayout>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 namespace corvanta {
@@ -179,6 +182,15 @@ bool ResponsiveTableOrCards::eventFilter(QObject *watched, QEvent *event)
         handleKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void paintRowRule(QPainter *painter, const QStyleOptionViewItem &option)
+{
+    painter->save();
+    painter->setPen(QPen(QColor(AppColors::secondary), 1));
+    painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(),
+                      option.rect.bottom());
+    painter->restore();
 }
 
 } // namespace corvanta

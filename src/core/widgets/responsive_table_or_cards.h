@@ -9,6 +9,8 @@
 #include <optional>
 
 class QAbstractItemDelegate;
+class QPainter;
+class QStyleOptionViewItem;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QListView;
@@ -72,5 +74,9 @@ private:
     QPointer<RowCursor> _cursor;
     std::optional<int> _active;
 };
+
+// The rule under a table row, as the table's own cells draw it: a cell drawn by a screen's
+// delegate draws it too, so that the rule runs the whole width of the row.
+void paintRowRule(QPainter *painter, const QStyleOptionViewItem &option);
 
 } // namespace corvanta

@@ -115,6 +115,23 @@ TEST_F(ExpensesScreenTest, ShowsTheMonthWithItsTotalsAtEverySizeAndLanguage)
     }
 }
 
+// The form in Arabic: right to left, its texts translated, the day written as every date of the
+// program outside Bengali.
+TEST_F(ExpensesScreenTest, TheFormInArabic)
+{
+    saveOwnerSession();
+    open(1280, 720, QStringLiteral("ar"));
+    click(QStringLiteral("expensesAdd"));
+    auto *form = screen->findChild<ExpenseFormPanel *>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(form->findChild<QPushButton *>(QStringLiteral("expenseDateField"))->text(),
+              QStringLiteral("\u200E18 Dec 2024"))
+        << "the day before its month, from the right as from the left";
+    saveCheckedPicture(*screen, QStringLiteral("expense-form-1280-ar.png"));
+    context().translator->setLanguage(QStringLiteral("en"));
+}
+
 TEST_F(ExpensesScreenTest, RecordsEditsAndDeletesAnExpenseThroughTheForm)
 {
     saveOwnerSession();
@@ -127,6 +144,9 @@ TEST_F(ExpensesScreenTest, RecordsEditsAndDeletesAnExpenseThroughTheForm)
     EXPECT_EQ(amount->text(), QStringLiteral("12.34"));
     form->findChild<QPlainTextEdit *>(QStringLiteral("expenseNotesField"))
         ->setPlainText(QStringLiteral("  Printer paper "));
+    // Today on the shop's clock, its year written out.
+    EXPECT_EQ(form->findChild<QPushButton *>(QStringLiteral("expenseDateField"))->text(),
+              QStringLiteral("\u200E18 Dec 2024"));
     saveCheckedPicture(*screen, QStringLiteral("expense-form-1280-en.png"));
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("expenseSave")),
                       Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "features/printers/providers/printer_wizard_state.h"
 #include "features/printers/widgets/printers_card.h"
 #include "printer_fixture.h"
+#include "support/app_theme_setup.h"
 #include "support/checked_picture.h"
 #include "support/fake_bluetooth_printing.h"
 
@@ -23,6 +24,8 @@ class PrinterWizardTest : public ::testing::Test
 protected:
     PrinterWizard &open(std::optional<PrinterProfile> existing = std::nullopt)
     {
+        // Pictured in the program's own look.
+        installAppTheme();
         host.resize(1280, 720);
         host.show();
         wizard = new PrinterWizard(&host, printers.context, bluetooth, std::move(existing));

@@ -11,9 +11,12 @@
 #include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
+#include "core/theme/app_colors.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -117,6 +120,28 @@ TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
     QTest::keyClicks(field(screen, "productStock"), QStringLiteral("12.5"));
     EXPECT_EQ(field(screen, "productStock")->text(), QStringLiteral("125"))
         << "pieces take whole stock";
+    // The chosen unit and tax rate show as chosen: filled, the unit with a check mark.
+    const auto fillOf = [](QPushButton *chip) {
+        return chip->grab().toImage().pixelColor(4, chip->height() / 2);
+    };
+    auto *pieces = field<QPushButton>(screen, "unit_pcs");
+    auto *kilos = field<QPushButton>(screen, "unit_kg");
+    EXPECT_TRUE(pieces->isChecked());
+    EXPECT_FALSE(pieces->icon().isNull());
+    EXPECT_EQ(fillOf(pieces), QColor(AppColors::primary));
+    EXPECT_EQ(fillOf(kilos), QColor(AppColors::secondary));
+    auto *shopRate = field<QPushButton>(screen, "productTaxDefault");
+    auto *fivePercent = field<QPushButton>(screen, "productTaxRate_5");
+    EXPECT_EQ(fillOf(shopRate), QColor(AppColors::text));
+    QTest::mouseClick(fivePercent, Qt::LeftButton);
+    EXPECT_EQ(fillOf(fivePercent), QColor(AppColors::text));
+    EXPECT_EQ(fillOf(shopRate), QColor(AppColors::secondary));
+    auto *scroll = screen->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    scroll->ensureWidgetVisible(fivePercent);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    saveCheckedPicture(*root, QStringLiteral("product-new-units-1280.png"));
+    scroll->ensureWidgetVisible(field(screen, "productBarcode"));
     QTest::keyClicks(field(screen, "productTaxCustom"), QStringLiteral("150"));
     EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("100"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));

@@ -31,6 +31,9 @@ protected:
                 QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(),
                 "Product", "890123456");
             product.name = QStringLiteral("Product %1").arg(i, 2, 10, QLatin1Char('0'));
+            // A long name, as the pictures show it.
+            if (i == 1)
+                product.name = QStringLiteral("Fresh Soybean Oil 1 l, Family Pack of Three");
             product.barcode = QStringLiteral("89012345%1").arg(i, 2, 10, QLatin1Char('0'));
             product.costPrice = 80;
             product.sellingPrice = 100 + i;

@@ -8,6 +8,8 @@
 #include "features/settings/settings_fixture.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QTimeEdit>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -147,4 +149,36 @@ TEST_F(SettingsScreenTest, PicturesOfEverySectionInEnglishAndArabic)
                                QStringLiteral("settings-users-%1-%2.png").arg(language, size));
         }
     }
+}
+
+// A language chosen on the preferences page rewrites the page at once; the closing time is a
+// plain field, without the platform's step buttons.
+TEST_F(SettingsScreenTest, ALanguageChosenHereRewritesThePage)
+{
+    start();
+    auto *screen = openPage<SettingsSectionScreen>(QStringLiteral("/settings/section/preferences"));
+    ASSERT_TRUE(screen);
+    const auto showClosingTime = [&](const QString &picture) {
+        settle();
+        auto *field = screen->findChild<QWidget *>(QStringLiteral("daySummaryClosingTime"));
+        ASSERT_TRUE(field);
+        screen->findChild<QScrollArea *>()->ensureWidgetVisible(field);
+        saveCheckedPicture(*root, picture);
+        auto *time = qobject_cast<QTimeEdit *>(field);
+        ASSERT_TRUE(time);
+        EXPECT_EQ(time->time(), QTime(21, 0));
+        EXPECT_EQ(time->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    };
+    showClosingTime(QStringLiteral("settings-closing-time-en-1280.png"));
+    const Translator &translator = *context().translator;
+    context().translator->setLanguage(QStringLiteral("ar"));
+    const QString title = translator.tr(QStringLiteral("settings.appPreferences"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *shown = screen->findChild<QLabel *>(QStringLiteral("pageTitle"));
+            return shown && shown->text() == title;
+        },
+        3000));
+    showClosingTime(QStringLiteral("settings-closing-time-ar-1280.png"));
+    context().translator->setLanguage(QStringLiteral("en"));
 }

@@ -242,13 +242,18 @@ TEST_F(SupportScreensTest, ShowsEachScreenInEnglishAndArabicAtBothSizes)
         ASSERT_EQ(bubbles.size(), 4);
         // Two groups: the user's two messages 90 s apart, the team's two a minute apart.
         EXPECT_EQ(ticket.findChildren<QLabel *>(QStringLiteral("supportAuthor")).size(), 2);
-        saveCheckedPicture(ticket, QStringLiteral("support-thread-") + suffix);
+        // A ticket's subject is what its writer sent, in the writer's language.
+        const auto subjectOf = [](const QWidget &shown) {
+            return QStringList{
+                shown.findChild<QLabel *>(QStringLiteral("supportTicketTitle"))->text()};
+        };
+        saveCheckedPicture(ticket, QStringLiteral("support-thread-") + suffix, subjectOf(ticket));
 
         thread.reset();
         openTicket(QStringLiteral("tkt-1003"), {width, height}, false);
         EXPECT_TRUE(thread->findChild<QWidget *>(QStringLiteral("supportClosedNotice")));
         EXPECT_FALSE(thread->findChild<QToolButton *>(QStringLiteral("supportTicketClose")));
-        saveCheckedPicture(*thread, QStringLiteral("support-closed-") + suffix);
+        saveCheckedPicture(*thread, QStringLiteral("support-closed-") + suffix, subjectOf(*thread));
 
         screen.compose();
         NewTicketSheet *sheet = waitFor<NewTicketSheet>(screen, QStringLiteral("newTicketSheet"));

@@ -90,7 +90,7 @@ QString customRangeText(const ExpensesProvider &provider, const Translator &tran
     if (!range)
         return translator.tr(QStringLiteral("sales.date"));
     const QLocale locale(translator.language() == u"bn" ? QLocale::Bengali : QLocale::English);
-    const QString pattern = QStringLiteral("d MMM y");
+    const QString pattern = QStringLiteral("d MMM yyyy");
     return locale.toString(range->start, pattern) + QStringLiteral(" – ") +
            locale.toString(range->end, pattern);
 }

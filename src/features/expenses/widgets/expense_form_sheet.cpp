@@ -58,7 +58,8 @@ QString dayText(const QString &day, const QString &language)
     if (!date.isValid())
         return day;
     const QLocale locale(language == u"bn" ? QLocale::Bengali : QLocale::English);
-    return locale.toString(date, QStringLiteral("d MMM y"));
+    // The left-to-right mark keeps the day before its month in a right-to-left form too.
+    return QChar(0x200E) + locale.toString(date, QStringLiteral("d MMM yyyy"));
 }
 
 } // namespace

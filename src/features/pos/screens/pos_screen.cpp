@@ -381,8 +381,11 @@ void PosScreen::showEvent(QShowEvent *event)
 void PosScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // The cart's column, its tabs and shortcut strip, and the phone's cart buttons write their
+    // texts and take their side when built: a new language or writing direction builds them anew,
+    // once the change has reached every widget.
     if (event->type() == QEvent::LanguageChange)
-        refreshViews();
+        QMetaObject::invokeMethod(this, &PosScreen::buildBody, Qt::QueuedConnection);
 }
 
 // --- following the application

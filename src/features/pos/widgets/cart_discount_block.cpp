@@ -57,6 +57,8 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     _toggle->setFocusPolicy(Qt::NoFocus);
     _toggle->setCursor(Qt::PointingHandCursor);
     _toggle->setProperty("posStep", true);
+    // A percent sign in one mode, the shop's currency symbol (not a dollar sign) in the other.
+    _toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(_toggle, &QToolButton::clicked, this, &CartDiscountBlock::toggleMode);
     row->addWidget(_toggle);
     _field = new QLineEdit;
@@ -134,13 +136,14 @@ void CartDiscountBlock::showMode(DiscountMode mode)
 {
     _mode = mode;
     const bool percent = _mode == DiscountMode::percent;
-    _toggle->setIcon(IconView::toIcon(percent ? AppIcons::percent : AppIcons::attachMoney, 16,
-                                      QColor(percent ? AppColors::primary : AppColors::muted)));
+    const QString symbol = currencySymbol(_format.currency);
+    _toggle->setIcon(percent ? IconView::toIcon(AppIcons::percent, 16, QColor(AppColors::primary))
+                             : QIcon());
+    _toggle->setText(percent ? QString() : symbol);
     setStyleState(_toggle, "selected", percent);
     _toggle->setToolTip(percent ? _translator.tr(QStringLiteral("pos.discountPercent"))
                                 : _translator.trParams(QStringLiteral("pos.discountFlat"),
-                                                       {{QStringLiteral("symbol"),
-                                                         currencySymbol(_format.currency)}}));
+                                                       {{QStringLiteral("symbol"), symbol}}));
 }
 
 void CartDiscountBlock::apply(const QString &text)

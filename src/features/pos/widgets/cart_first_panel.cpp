@@ -13,12 +13,12 @@
 #include "features/pos/widgets/cart_line_list.h"
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_money_summary.h"
+#include "features/pos/widgets/cart_summary_scroll.h"
 #include "features/pos/widgets/cart_tabs.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,12 +54,7 @@ CartFirstPanel::CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::A
     footBox->setAttribute(Qt::WA_StyledBackground);
     auto *footColumn = new QVBoxLayout(footBox);
     footColumn->setContentsMargins(20, 8, 20, 16);
-    _footScroll = new QScrollArea;
-    _footScroll->setObjectName(QStringLiteral("posCartSummaryScroll"));
-    _footScroll->setWidgetResizable(true);
-    _footScroll->setFrameShape(QFrame::NoFrame);
-    _footScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _footScroll->setWidget(_foot);
+    _footScroll = new CartSummaryScroll(_foot);
     footColumn->addWidget(_footScroll);
     footColumn->addWidget(_foot->payRow());
     column->addWidget(footBox);
@@ -108,9 +103,7 @@ void CartFirstPanel::resizeEvent(QResizeEvent *event)
     }
     _foot->setWide(width() >= kWideFootFrom);
     // The lines always keep room for one line; the foot scrolls before that.
-    const int room = std::max(0, height() - kLinesKeep - _foot->payRow()->sizeHint().height());
-    _footScroll->setMaximumHeight(room);
-    _footScroll->setMinimumHeight(std::min(_foot->sizeHint().height(), room));
+    _footScroll->setRoom(height() - kLinesKeep - _foot->payRow()->sizeHint().height());
 }
 
 CartFirstCard::CartFirstCard(AppContext &app, CartProvider &cart, CartPanel::Actions actions,

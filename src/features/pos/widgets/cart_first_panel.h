@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class QScrollArea;
 class QStackedLayout;
 
 namespace corvanta {
@@ -14,6 +13,7 @@ namespace corvanta {
 class CartLineList;
 class CartMoneySummary;
 class CartProvider;
+class CartSummaryScroll;
 struct AppContext;
 struct CartLineActions;
 
@@ -51,7 +51,7 @@ private:
     QStackedLayout *_stack;
     CartLineList *_list = nullptr;
     bool _wideLines = false;
-    QScrollArea *_footScroll;
+    CartSummaryScroll *_footScroll;
     CartMoneySummary *_foot;
 };
 

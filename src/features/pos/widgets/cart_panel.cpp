@@ -14,12 +14,12 @@
 #include "features/pos/widgets/cart_line_list.h"
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_money_summary.h"
+#include "features/pos/widgets/cart_summary_scroll.h"
 #include "features/pos/widgets/pos_keyboard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -98,13 +98,7 @@ void CartPanel::buildViews()
     column->addWidget(_list, 1);
     _summary = new CartMoneySummary(_cart, &_keyboard, *_app.auth, *_app.translator, *_app.format,
                                     _actions.onPay, _actions.onQuickCash);
-    _summaryScroll = new QScrollArea;
-    _summaryScroll->setObjectName(QStringLiteral("posCartSummaryScroll"));
-    _summaryScroll->setWidgetResizable(true);
-    _summaryScroll->setFrameShape(QFrame::NoFrame);
-    _summaryScroll->setFocusPolicy(Qt::NoFocus);
-    _summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _summaryScroll->setWidget(_summary);
+    _summaryScroll = new CartSummaryScroll(_summary);
     column->addWidget(_summaryScroll);
     column->addWidget(_summary->payRow());
     _stack->addWidget(filled);
@@ -150,9 +144,7 @@ void CartPanel::resizeEvent(QResizeEvent *event)
         return;
     // The summary scrolls before the list goes below what keeps a line in view; the pay row
     // always shows.
-    const int room = std::max(0, height() - kListKeeps - _summary->payRow()->sizeHint().height());
-    _summaryScroll->setMaximumHeight(room);
-    _summaryScroll->setMinimumHeight(std::min(_summary->sizeHint().height(), room));
+    _summaryScroll->setRoom(height() - kListKeeps - _summary->payRow()->sizeHint().height());
 }
 
 } // namespace corvanta

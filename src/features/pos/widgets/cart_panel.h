@@ -6,7 +6,6 @@
 
 #include <QCoroTask>
 
-class QScrollArea;
 class QStackedLayout;
 
 namespace corvanta {
@@ -14,6 +13,7 @@ namespace corvanta {
 class CartLineList;
 class CartProvider;
 class CartMoneySummary;
+class CartSummaryScroll;
 class PosKeyboard;
 struct AppContext;
 struct CartItem;
@@ -71,7 +71,7 @@ private:
     int _discountLimit = 100;
     QStackedLayout *_stack;
     CartLineList *_list;
-    QScrollArea *_summaryScroll;
+    CartSummaryScroll *_summaryScroll;
     CartMoneySummary *_summary;
 };
 

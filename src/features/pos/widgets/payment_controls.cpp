@@ -96,7 +96,11 @@ AmountField::AmountField(const QString &objectName, const QString &clearTooltip,
     _clear->setIcon(IconView::toIcon(AppIcons::close, 18, QColor(AppColors::muted)));
     _clear->setFixedSize(kClearSize, kClearSize);
     _balance->setFixedSize(kClearSize, kClearSize);
-    connect(_clear, &QPushButton::clicked, this, [onClear = std::move(onClear)] { onClear(); });
+    // The cashier types the amount next: the keys stay in the field.
+    connect(_clear, &QPushButton::clicked, this, [this, onClear = std::move(onClear)] {
+        onClear();
+        _edit->setFocus(Qt::OtherFocusReason);
+    });
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
@@ -109,8 +113,10 @@ AmountField::AmountField(const QString &objectName, const QString &clearTooltip,
 
 void AmountField::display(const QString &text, bool hasAmount)
 {
-    if (_edit->text() != text)
+    if (_edit->text() != text) {
         _edit->setText(text);
+        _edit->selectAll();
+    }
     // The space at the start goes with the button, so the amount stays centred.
     _clear->setVisible(hasAmount);
     _balance->setVisible(hasAmount);

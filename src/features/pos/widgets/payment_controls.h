@@ -52,7 +52,8 @@ public:
                 std::function<void()> onClear, QWidget *parent = nullptr);
 
     QLineEdit *edit() const { return _edit; }
-    // Replaces the text only when it differs, so typing keeps its cursor.
+    // Replaces the text only when it differs, so typing keeps its cursor. An amount put in for
+    // the cashier (the total, a quick amount) is selected, so the first digit typed replaces it.
     void display(const QString &text, bool hasAmount);
 
 private:

@@ -76,7 +76,9 @@ PosSearchBar::PosSearchBar(ProductProvider &products, CartProvider &cart, PosKey
     _multiplier->setProperty("posMultiplier", true);
     _multiplier->setFixedHeight(kBarHeight);
     _multiplier->setFocusPolicy(Qt::NoFocus);
-    _multiplier->setLayoutDirection(Qt::LeftToRight);
+    // "× 2" and then its close mark: the button puts its icon at the end of a right-to-left
+    // button, and the count reads left to right in every language.
+    _multiplier->setLayoutDirection(Qt::RightToLeft);
     connect(_multiplier, &QPushButton::clicked, this,
             [this] { _keyboard.setPendingQty(std::nullopt); });
     main->addWidget(_multiplier);
@@ -264,7 +266,7 @@ void PosSearchBar::refresh()
     _multiplier->setVisible(multiplier.has_value());
     if (multiplier) {
         const QString count = formatNumber(*multiplier, _format);
-        _multiplier->setText(QStringLiteral("\u00D7 ") + count);
+        _multiplier->setText(QStringLiteral("\u2066\u00D7 ") + count + QStringLiteral("\u2069"));
         _multiplier->setIcon(IconView::toIcon(AppIcons::close, 14, Qt::white));
         _multiplier->setToolTip(_translator.trParams(QStringLiteral("shortcuts.multiplierChip"),
                                                      {{QStringLiteral("count"), count}}));

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <array>
@@ -151,10 +152,19 @@ void drawLine(QPainter &painter, const QRect &rect, const QString &text, const Q
     painter.drawText(rect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
 
+// A size in a name ("1 l", "400 g", "12 pcs") stays on one line: the space after its figure
+// does not break.
+QString keepSizesWhole(const QString &text)
+{
+    static const QRegularExpression size(QStringLiteral("(\\d) (\\p{L}{1,3}\\b)"));
+    return QString(text).replace(size, QStringLiteral("\\1\u00A0\\2"));
+}
+
 // Up to `maxLines` wrapped lines from the top of `rect`, the last one cut with an ellipsis.
-int drawLines(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
+int drawLines(QPainter &painter, const QRect &rect, const QString &wrapped, const QFont &font,
               const QColor &color, int maxLines, Qt::Alignment align)
 {
+    const QString text = keepSizesWhole(wrapped);
     const QFontMetrics metrics(font);
     QTextLayout layout(text, font);
     QTextOption option;
@@ -279,13 +289,25 @@ void drawPromoTag(QPainter &painter, const Context &c, const QRect &area, bool c
     drawTag(painter, c, area, text, AppColors::rose500, 0.10, 6, Qt::AlignLeft, AppColors::rose);
 }
 
+QFont qtyBadgeFont()
+{
+    return AppFonts::textFont(13, QFont::Bold);
+}
+
+// The width of the quantity badge: at least 32, more for a long quantity.
+int qtyBadgeWidth(const Context &c)
+{
+    return std::max(32,
+                    QFontMetrics(qtyBadgeFont()).horizontalAdvance(c.number(c.cell.quantity)) + 14);
+}
+
 // The quantity badge that fits into a view's top-end corner.
 void drawQtyBadge(QPainter &painter, const Context &c, const QRect &cellRect, QRgb color,
                   int radius)
 {
     const QString text = c.number(c.cell.quantity);
-    const QFont font = AppFonts::textFont(13, QFont::Bold);
-    const int width = std::max(32, QFontMetrics(font).horizontalAdvance(text) + 14);
+    const QFont font = qtyBadgeFont();
+    const int width = qtyBadgeWidth(c);
     const QRect badge = c.mirror(QRect(cellRect.right() - width + 1, cellRect.top(), width, 32));
     QPainterPath path;
     const bool rtl = c.mirror.rtl;
@@ -356,7 +378,9 @@ void paintCard(QPainter &painter, const QRect &rect, const Context &c)
         drawQtyBadge(painter, c, rect, AppColors::primary, 15);
 
     const QRect inner = rect.adjusted(12, 12, -12, -12);
-    const QRect nameArea(inner.left(), inner.top(), inner.width() - (c.inCart() ? 18 : 0), 40);
+    // The badge stands over the padding and the name's end: the name keeps clear of all of it.
+    const int badgeRoom = c.inCart() ? qtyBadgeWidth(c) - 12 + 4 : 0;
+    const QRect nameArea(inner.left(), inner.top(), inner.width() - badgeRoom, 40);
     drawLines(painter, c.mirror(nameArea), c.product().name,
               AppFonts::textFont(14, QFont::DemiBold), c.nameColor(), 2,
               c.mirror.align(Qt::AlignLeft));

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/stock_rules.h"
+#include "core/widgets/responsive_table_or_cards.h"
 #include "features/products/widgets/product_table_model.h"
 
 #include <QAbstractItemView>
@@ -98,6 +99,7 @@ void paintPill(QPainter *painter, const QRect &rect, const QString &text, StockS
 void ProductNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const
 {
+    paintRowRule(painter, option);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const auto place = [&option](const QRect &rect) {
@@ -158,6 +160,8 @@ QList<QRect> ProductActionsDelegate::buttonRects(const QRect &itemRect,
 void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
+    if (!_card)
+        paintRowRule(painter, option);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (_card)

@@ -311,7 +311,7 @@ QWidget *ProductForm::taxSection()
         chip->setObjectName(rate ? QStringLiteral("productTaxRate_") + PriceInput::startText(*rate)
                                  : QStringLiteral("productTaxDefault"));
         chip->setCheckable(true);
-        chip->setProperty("variant", QStringLiteral("outlined"));
+        chip->setProperty("variant", QStringLiteral("taxChip"));
         chip->setProperty("rate", rate ? QVariant(*rate) : QVariant());
         connect(chip, &QPushButton::clicked, this, [this, rate] {
             _data.taxRate = rate;

@@ -1,7 +1,10 @@
 #include "features/products/widgets/unit_picker.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/utils/units.h"
+#include "core/widgets/icon_view.h"
 #include "features/products/widgets/unit_picker_sheet.h"
 
 #include <QGridLayout>
@@ -60,9 +63,11 @@ void UnitPicker::rebuild()
     for (const QString &code : std::as_const(codes)) {
         auto *chip = new QPushButton(_translator.tr(QStringLiteral("unit.") + code));
         chip->setObjectName(QStringLiteral("unit_") + code);
-        chip->setProperty("variant", QStringLiteral("outlined"));
+        chip->setProperty("variant", QStringLiteral("unitChip"));
         chip->setCheckable(true);
         chip->setChecked(code == _unit);
+        if (code == _unit)
+            chip->setIcon(IconView::toIcon(AppIcons::check, 16, QColor(AppColors::onPrimary)));
         connect(chip, &QPushButton::clicked, this, [this, chip, code] {
             // The chip shows the owner's unit, not its own click.
             chip->setChecked(code == _unit);

@@ -147,6 +147,22 @@ void SettingsScreen::setSoundEnabled(bool enabled)
         _app.preferences->setBool(QString(AppAudio::kSoundEnabledPreference), enabled);
 }
 
+void SettingsScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The cards write their texts when built: a language chosen here (or anywhere) builds them
+    // anew, once the change has reached every widget. A change of the shop's market sends the
+    // same event; the cards follow that themselves, and keep what is being edited.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_app.translator->language() != _builtLanguage)
+                    rebuild();
+            },
+            Qt::QueuedConnection);
+}
+
 void SettingsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -188,6 +204,7 @@ void SettingsScreen::rebuildIfShapeChanged()
 void SettingsScreen::rebuild()
 {
     _builtWidthClass = widthClass();
+    _builtLanguage = _app.translator->language();
     _builtShape = sessionShape();
     const bool tabbed = _builtWidthClass >= 2;
     const int padding = _builtWidthClass == 3 ? 32 : tabbed ? 24 : 16;

@@ -33,6 +33,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int widthClass() const;
@@ -50,6 +51,7 @@ private:
     bool _soundEnabled = true;
     QString _selectedSection = QStringLiteral("workspace");
     int _builtWidthClass = -1;
+    QString _builtLanguage;
     QString _builtShape;
 };
 

@@ -62,6 +62,22 @@ SettingsSectionScreen::SettingsSectionScreen(AppContext &app, SettingsActions ac
     rebuild();
 }
 
+void SettingsSectionScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The cards write their texts when built: a language chosen here (or anywhere) builds them
+    // anew, once the change has reached every widget. A change of the shop's market sends the
+    // same event; the cards follow that themselves, and keep what is being edited.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_app.translator->language() != _builtLanguage)
+                    rebuild();
+            },
+            Qt::QueuedConnection);
+}
+
 void SettingsSectionScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -130,6 +146,7 @@ QWidget *SettingsSectionScreen::body(bool wide)
 void SettingsSectionScreen::rebuild()
 {
     _builtWidthClass = widthClassOf(width());
+    _builtLanguage = _app.translator->language();
     _builtShape = shape();
     const bool wide = _builtWidthClass >= 1;
     const int padding = _builtWidthClass == 2 ? 32 : wide ? 24 : 16;

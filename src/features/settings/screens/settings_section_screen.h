@@ -26,6 +26,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString title() const;
@@ -40,6 +41,7 @@ private:
     QScrollArea *_scroll;
     bool _soundEnabled = true;
     int _builtWidthClass = -1;
+    QString _builtLanguage;
     QString _builtShape;
 };
 

@@ -55,6 +55,9 @@ DaySummaryCard::DaySummaryCard(const Translator &translator, DaySummaryPrefs &pr
     row->addLayout(texts, 1);
     _closingTime->setObjectName(QStringLiteral("daySummaryClosingTime"));
     _closingTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    // Typed, or stepped with the arrow keys and the wheel: the style sheet's field leaves no room
+    // for the platform's step buttons, which came out broken.
+    _closingTime->setButtonSymbols(QAbstractSpinBox::NoButtons);
     row->addWidget(_closingTime);
     body()->addWidget(_closingRow);
 

@@ -1,3 +1,4 @@
+#include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
 #include "core/utils/money_format.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -397,6 +400,72 @@ TEST_F(CartPanelTest, TheDiscountFieldTellsWhatTheCartCarries)
     typeDiscount(QStringLiteral("5"));
     EXPECT_EQ(cart().discount(), 0);
     EXPECT_TRUE(field->text().isEmpty()) << "nothing to discount leaves no number";
+}
+
+// The flat-amount side of the discount's toggle shows the shop's own currency, on the desktop
+// cart and on the phone's cart sheet alike; the percent side its sign.
+TEST_F(CartPanelTest, TheDiscountToggleShowsTheShopsCurrency)
+{
+    UserInfo owner = user(QStringLiteral("u-1"));
+    owner.organizationCurrency = QStringLiteral("BDT");
+    owner.organizationCountry = QStringLiteral("BD");
+    saveSession(owner, {store(QStringLiteral("s1"))});
+    openTill();
+    add("p1", 40);
+    auto *toggle = part<QToolButton>("posDiscountMode");
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), QStringLiteral("৳"));
+    EXPECT_TRUE(toggle->icon().isNull());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(part<CartDiscountBlock>("posDiscountBlock")->mode(), DiscountMode::percent);
+    EXPECT_TRUE(toggle->text().isEmpty());
+    EXPECT_FALSE(toggle->icon().isNull());
+    saveShot(QStringLiteral("discount-percent-1280"));
+
+    resize(400, 800);
+    QAbstractButton *floating = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (floating = shownChild<QAbstractButton>(
+                        *root, QStringLiteral("posFloatingCart"))) != nullptr;
+        },
+        3000));
+    QTest::mouseClick(floating, Qt::LeftButton);
+    QToolButton *sheetToggle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (sheetToggle = shownChild<QToolButton>(
+                        *root, QStringLiteral("posDiscountMode"))) != nullptr;
+        },
+        3000));
+    EXPECT_EQ(sheetToggle->text(), QStringLiteral("৳"));
+    saveShot(QStringLiteral("sheet-400x800-en"));
+}
+
+// In a window of 1280 by 720 the cart's money stands whole under its lines: a cashier's discount
+// limit, the discount and the tax included under the total need no scrolling.
+TEST_F(CartPanelTest, TheTotalsStandWholeAt1280By720)
+{
+    signInAs(Role::cashier);
+    openTill();
+    resize(1280, 720);
+    add("p1", 100, 1, 5);
+    add("p2", 40, 2, 5);
+    cart().setTaxMode(TaxMode::inclusive);
+    typeDiscount(QStringLiteral("5"));
+    auto *notice = part<QLabel>("posDiscountNotice");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto *scroll = part<QScrollArea>("posCartSummaryScroll");
+    ASSERT_TRUE(scroll);
+    const QWidget *included = part<QWidget>("posTaxIncluded");
+    ASSERT_TRUE(included->isVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+        << "the summary scrolls: " << scroll->height() << " of "
+        << scroll->widget()->sizeHint().height();
+    const QRect shown(included->mapTo(scroll->viewport(), QPoint(0, 0)), included->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the tax included shows";
+    saveShot(QStringLiteral("totals-1280x720-en"));
 }
 
 TEST_F(CartPanelTest, TaxLinesFollowTheTaxMode)

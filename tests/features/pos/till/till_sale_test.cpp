@@ -106,11 +106,20 @@ TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
     EXPECT_TRUE(screen.isPaymentOpen());
     PaymentModalState &payment = checkout()->state();
     EXPECT_EQ(payment.step(), PaymentStep::details);
+    // The total stands in the field, selected: the amount handed over is typed over it.
     auto *amount = shown<QLineEdit>(QStringLiteral("paymentAmount"));
     ASSERT_TRUE(amount);
-    amount->setFocus();
-    amount->selectAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return amount->hasFocus(); }, 2000));
+    EXPECT_EQ(amount->selectedText(), QStringLiteral("155"));
+    type(QStringLiteral("1000"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1000"));
+    EXPECT_EQ(payment.change(), 845);
+    // Emptied with its button, the field keeps the keys.
+    click(QStringLiteral("paymentAmountClear"));
+    EXPECT_TRUE(amount->text().isEmpty());
+    EXPECT_TRUE(amount->hasFocus());
     type(QStringLiteral("200"));
+    EXPECT_EQ(amount->text(), QStringLiteral("200"));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return payment.step() == PaymentStep::success; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !payment.receiptNumber().isEmpty(); }, 5000));
