@@ -161,6 +161,19 @@ TEST_F(ProductFormScreensTest, OnlyALocalReturnTargetIsFollowedAndAGeneratedCode
     EXPECT_EQ(location(), QStringLiteral("/pos?addBarcode=2000000000017"));
 }
 
+TEST_F(ProductFormScreensTest, ANewProductStartsWithALowStockThresholdOfOne)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    EXPECT_EQ(field(screen, "productThreshold")->text(), QStringLiteral("1"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Tea"));
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !backend.requestsTo("POST", "/products").isEmpty(); }, 5000));
+    EXPECT_EQ(lastBody("POST", "/products").value(QLatin1String("lowStockThreshold")),
+              JsonValue(1));
+}
+
 TEST_F(ProductFormScreensTest, ACodeOfThisShopIsRefusedAndABlankNameIsNeverSent)
 {
     startAsTaxedOwner();
