@@ -174,6 +174,29 @@ TEST_F(ProductFormScreensTest, ANewProductStartsWithALowStockThresholdOfOne)
               JsonValue(1));
 }
 
+TEST_F(ProductFormScreensTest, TheMarginChipRoundsThePercentAndKeepsItsSign)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    const struct
+    {
+        const char *cost, *selling, *chip;
+    } cases[] = {
+        {"10", "10", "0%"},     {"3", "2", "-33%"},    {"100", "100.4", "+0%"},
+        {"100", "99.7", "-0%"}, {"80", "100", "+25%"}, {"100", "100.5", "+1%"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cost) + " " + c.selling);
+        for (const auto &[name, typed] :
+             {std::pair{"productCost", c.cost}, std::pair{"productSelling", c.selling}}) {
+            QLineEdit *price = field(screen, name);
+            price->selectAll();
+            QTest::keyClicks(price, QString::fromLatin1(typed));
+        }
+        EXPECT_EQ(field<QLabel>(screen, "productMargin")->text(), QString::fromLatin1(c.chip));
+    }
+}
+
 TEST_F(ProductFormScreensTest, ACodeOfThisShopIsRefusedAndABlankNameIsNeverSent)
 {
     startAsTaxedOwner();
