@@ -380,7 +380,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
 {
     if (std::optional<Product> product = local(_pool->byId(id)))
         co_return product;
-    std::optional<Product> fetched = co_await _catalog.resolveId(id);
+    std::optional<Product> fetched =
+        co_await _catalog.resolveId(id, CachedProducts::FailedLookup::reported);
     co_return fetched;
 }
 
@@ -388,7 +389,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString
 {
     if (std::optional<Product> product = local(_pool->byBarcode(code)))
         co_return product;
-    std::optional<Product> fetched = co_await _catalog.resolveBarcode(code);
+    std::optional<Product> fetched =
+        co_await _catalog.resolveBarcode(code, CachedProducts::FailedLookup::reported);
     co_return fetched;
 }
 
