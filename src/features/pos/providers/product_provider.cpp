@@ -37,6 +37,7 @@ QString failureText(const Translator &translator, const std::exception_ptr &fail
     } catch (const std::exception &error) {
         return writeErrorMessage(translator, error, fallback);
     } catch (...) {
+        // Only the wording falls back here: the refresh that kept the failure has reported it.
     }
     return fallback;
 }

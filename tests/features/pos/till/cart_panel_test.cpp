@@ -9,6 +9,7 @@
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/pos_keyboard.h"
+#include "support/error_log_capture.h"
 #include "support/session_fixture.h"
 
 #include <QLabel>
@@ -350,10 +351,15 @@ TEST_F(CartPanelTest, DiscountLimitKeepsTheRolesDefaultUnlessTheUserHasAReadable
         else
             backend.on("GET", "/users/me/discount-limit",
                        fake::FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("down")));
+        const ErrorLogCapture log;
         openTill();
         auto *panel = part<CartPanel>("posCartPanel");
         QTest::qWait(100);
         EXPECT_EQ(panel->discountLimit(), each.limit);
+        // A failed request is logged; an answer without a limit is no failure.
+        const qsizetype logged = each.answer ? 0 : 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return log.lines().filter(u"DiscountLimit.load").size() == logged; }, 3000));
         root.reset();
     }
 }
