@@ -246,6 +246,9 @@ simdjson::dom::parser &documentParser()
 
 simdjson::dom::element parse(simdjson::dom::parser &parser, const char *bytes, size_t size)
 {
+    // An empty view may hold no pointer at all, which the parser must never be handed.
+    if (size == 0)
+        throw JsonSyntaxError("invalid JSON: empty text");
     simdjson::dom::element root;
     auto error = parser.parse(bytes, size).get(root);
     if (error == simdjson::NUMBER_ERROR) {

@@ -1,5 +1,6 @@
 #include "domain/as_double.h"
 #include "domain/json.h"
+#include "domain/product_json.h"
 
 #include "support/qt_printers.h"
 
@@ -119,6 +120,16 @@ TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
     EXPECT_THROW(toJsonBytes(json), std::invalid_argument);
     EXPECT_THROW(parseJson("{\"a\":"), JsonSyntaxError);
     EXPECT_THROW(parseJson("{\"a\":NaN}"), JsonSyntaxError);
+}
+
+// An empty text, also one without any storage behind it, is refused before the parser sees it.
+TEST(Json, AnEmptyTextIsRefused)
+{
+    EXPECT_THROW(checkJson(QByteArrayView()), JsonSyntaxError);
+    EXPECT_THROW(checkJson(QByteArrayView("")), JsonSyntaxError);
+    EXPECT_THROW(parseJson(QByteArray()), JsonSyntaxError);
+    EXPECT_THROW(productFromJsonText(QByteArrayView()), JsonSyntaxError);
+    EXPECT_THROW(productListFromJsonText(QByteArrayView(), "data"), JsonSyntaxError);
 }
 
 TEST(Json, NumberTextIsShortestRoundTrip)

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace corvanta {
 
 namespace {
@@ -207,6 +209,12 @@ void StoreSwitcher::select(const QString &storeId)
 {
     if (_menu)
         _menu->close();
+    // A store taken from the session while its menu was open is no longer the user's to pick;
+    // the switcher has already rebuilt itself from the new list.
+    const QList<StoreInfo> &stores = _services.auth.stores();
+    if (std::none_of(stores.cbegin(), stores.cend(),
+                     [&storeId](const StoreInfo &store) { return store.id == storeId; }))
+        return;
     if (storeId != _services.auth.activeStoreId()) {
         QPointer<StoreSwitcher> self(this);
         _services.auth.setActiveStore(storeId);

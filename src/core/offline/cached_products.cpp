@@ -122,29 +122,31 @@ QCoro::Task<std::optional<Product>> CachedProducts::byBarcode(QString code)
     co_return local->byBarcode(code);
 }
 
-QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString id)
+QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString id, FailedLookup failure)
 {
     QPointer self(this);
     std::optional<Product> local = co_await byId(id);
     if (local || !self)
         co_return local;
     const QString prefix = QStringLiteral("/products/");
-    std::optional<Product> fetched = co_await fetchOne(prefix, id);
+    std::optional<Product> fetched = co_await fetchOne(prefix, id, failure);
     co_return fetched;
 }
 
-QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
+QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code,
+                                                                   FailedLookup failure)
 {
     QPointer self(this);
     std::optional<Product> local = co_await byBarcode(code);
     if (local || !self)
         co_return local;
     const QString prefix = QStringLiteral("/products/by-barcode/");
-    std::optional<Product> fetched = co_await fetchOne(prefix, code);
+    std::optional<Product> fetched = co_await fetchOne(prefix, code, failure);
     co_return fetched;
 }
 
-QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString pathPrefix, QString segment)
+QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString pathPrefix, QString segment,
+                                                             FailedLookup failure)
 {
     QPointer self(this);
     std::optional<Product> product;
@@ -160,6 +162,8 @@ QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString pathPrefix,
         }
     } catch (...) {
         // Not found, offline or unreadable: the caller treats all of them as unknown.
+        if (failure == FailedLookup::reported)
+            ErrorReporter::report(std::current_exception(), QStringLiteral("product look-up"));
     }
     co_return product;
 }

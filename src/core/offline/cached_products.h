@@ -42,9 +42,14 @@ public:
     QCoro::Task<QList<Product>> search(QString text);
     QCoro::Task<std::optional<Product>> byId(QString id);
     QCoro::Task<std::optional<Product>> byBarcode(QString code);
+    // Whether a failed backend look-up (a 404 for an unknown code included) goes to the error
+    // reporter; it gives none either way.
+    enum class FailedLookup { unreported, reported };
     // The local product, else the backend's (which also starts a refresh), else none.
-    QCoro::Task<std::optional<Product>> resolveId(QString id);
-    QCoro::Task<std::optional<Product>> resolveBarcode(QString code);
+    QCoro::Task<std::optional<Product>> resolveId(QString id,
+                                                  FailedLookup failure = FailedLookup::unreported);
+    QCoro::Task<std::optional<Product>>
+    resolveBarcode(QString code, FailedLookup failure = FailedLookup::unreported);
     // The active store's decoded copy, for the suggestion lists of barcode linking.
     QCoro::Task<CatalogPoolPtr> pool();
 
@@ -66,8 +71,9 @@ public:
 
 private:
     // GET of the path prefix and the value as one segment: the product when the answer is one,
-    // else none (failures included, unreported).
-    QCoro::Task<std::optional<Product>> fetchOne(QString pathPrefix, QString segment);
+    // else none (failures included).
+    QCoro::Task<std::optional<Product>> fetchOne(QString pathPrefix, QString segment,
+                                                 FailedLookup failure);
     QCoro::Task<CatalogPage> findOnServer(CatalogQuery query);
     // The active store, when there is a database to write to.
     std::optional<QString> writableStore() const;

@@ -11,6 +11,12 @@ std::optional<QList<bool>> code128Modules(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
+    // Code 128 carries ASCII alone; the writer would read U+00F1 to U+00F4 as its function codes
+    // FNC1 to FNC4, so that "año1" printed would scan as "ao1".
+    for (const QChar character : text) {
+        if (character.unicode() > 0x7F)
+            return std::nullopt;
+    }
     ZXing::BitMatrix matrix;
     try {
         // Width 0 asks for one pixel per module; the caller scales the bars itself.

@@ -1,5 +1,6 @@
 #include "core/printing/label_barcode.h"
 
+#include "core/printing/code128.h"
 #include "core/utils/barcode_checks.h"
 
 #include <QFont>
@@ -25,10 +26,11 @@ constexpr int kEanLeftDigitsFrom = 3;
 constexpr int kEanRightDigitsFrom = 50;
 constexpr int kEanDigitsSpan = 42;
 
-QList<bool> modulesOf(ZXing::BarcodeFormat format, const QString &text)
+QList<bool> ean13Modules(const QString &text)
 {
-    const ZXing::BitMatrix matrix =
-        ZXing::MultiFormatWriter(format).setMargin(0).encode(text.toStdWString(), 0, 0);
+    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::EAN13)
+                                        .setMargin(0)
+                                        .encode(text.toStdWString(), 0, 0);
     QList<bool> modules;
     modules.reserve(matrix.width());
     for (int x = 0; x < matrix.width(); ++x)
@@ -40,7 +42,7 @@ LabelBarcode ean13(const QString &digits)
 {
     const QString full =
         digits.size() == 12 ? digits + QString::number(gtinCheckDigit(digits)) : digits;
-    const QList<bool> bars = modulesOf(ZXing::BarcodeFormat::EAN13, full);
+    const QList<bool> bars = ean13Modules(full);
     LabelBarcode code;
     code.modules = QList<bool>(kEanSideModules, false) + bars + QList<bool>(kEanSideModules, false);
     code.texts = {{full.left(1), 0, kEanSideModules},
@@ -64,8 +66,11 @@ LabelBarcode encodeLabelBarcode(const QString &barcode)
 {
     if (isEan13Text(barcode))
         return ean13(barcode);
+    std::optional<QList<bool>> modules = code128Modules(barcode);
+    if (!modules)
+        throw std::invalid_argument("a barcode that Code 128 cannot carry");
     LabelBarcode code;
-    code.modules = modulesOf(ZXing::BarcodeFormat::Code128, barcode);
+    code.modules = std::move(*modules);
     code.texts = {{barcode, 0, int(code.modules.size())}};
     return code;
 }

@@ -28,7 +28,7 @@ struct LabelBarcode
 bool isEan13Text(const QString &barcode);
 
 // EAN-13 when the text allows, otherwise Code 128. Throws std::invalid_argument for a text that
-// neither can carry.
+// neither can carry (any character outside ASCII among them).
 LabelBarcode encodeLabelBarcode(const QString &barcode);
 
 // The bars fill `area` in width; the text, `font`'s size high, sits 2 dots below them at the

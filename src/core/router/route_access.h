@@ -19,9 +19,8 @@ struct RouteAccessEntry
 // The role table, in order. "SUPER_ADMIN" is in no row.
 const QList<RouteAccessEntry> &routeAccessTable();
 
-// The row with the most path segments that begin the location's path decides (the earlier row on
-// equal depth), a ":name" segment of a row matching any one segment; a location that no row
-// governs is open to all.
+// The row with the longest path that equals the location's path or begins it followed by "/"
+// decides (the earlier row on equal length); a location that no row governs is open to all.
 // A query or fragment on the location plays no part.
 bool canAccessRoute(QStringView location, const QStringList &roles);
 

@@ -14,7 +14,8 @@ const QString kMe = QStringLiteral("/users/me");
 const QString kNewEmail = QStringLiteral("newEmail");
 const QString kCurrentPassword = QStringLiteral("currentPassword");
 
-// Path and body are taken by value: nothing the caller made lives across the wait.
+// Path and body are taken by value: nothing the caller made lives across the wait. The answer as it
+// came: a write whose answer is not read succeeds on any 2xx, whatever its body.
 QCoro::Task<JsonValue> sendSettings(ApiClient *client, HttpMethod method, QString path,
                                     std::optional<JsonValue> body)
 {
@@ -92,7 +93,7 @@ QCoro::Task<> UserSettingsApiService::requestEmailChange(QString currentPassword
     const std::optional<JsonValue> body =
         JsonValue(JsonObject{{kNewEmail, newEmail}, {kCurrentPassword, currentPassword}});
     const QString path = kMe + QStringLiteral("/request-email-change");
-    co_await sendJson(_client, HttpMethod::Post, path, body);
+    co_await sendSettings(_client, HttpMethod::Post, path, body);
 }
 
 QCoro::Task<> UserSettingsApiService::verifyEmailChange(QString code, QString newEmail) const
@@ -100,7 +101,7 @@ QCoro::Task<> UserSettingsApiService::verifyEmailChange(QString code, QString ne
     const std::optional<JsonValue> body =
         JsonValue(JsonObject{{kNewEmail, newEmail}, {QStringLiteral("code"), code}});
     const QString path = kMe + QStringLiteral("/verify-email-change");
-    co_await sendJson(_client, HttpMethod::Post, path, body);
+    co_await sendSettings(_client, HttpMethod::Post, path, body);
 }
 
 QCoro::Task<> UserSettingsApiService::setSecurityPin(std::optional<QString> pin,
@@ -110,7 +111,7 @@ QCoro::Task<> UserSettingsApiService::setSecurityPin(std::optional<QString> pin,
         JsonObject{{QStringLiteral("securityPin"), pin ? JsonValue(*pin) : JsonValue(nullptr)},
                    {kCurrentPassword, currentPassword}});
     const QString path = kMe + QStringLiteral("/security-pin");
-    co_await sendJson(_client, HttpMethod::Post, path, body);
+    co_await sendSettings(_client, HttpMethod::Post, path, body);
 }
 
 QCoro::Task<QString> UserSettingsApiService::revokeSessions() const

@@ -150,8 +150,12 @@ bool ModalSheet::eventFilter(QObject *watched, QEvent *event)
 
 void ModalSheet::mousePressEvent(QMouseEvent *event)
 {
-    if (_dismissible && !_panel->geometry().contains(event->position().toPoint()))
+    if (_panel->geometry().contains(event->position().toPoint()))
+        return;
+    if (_dismissible)
         closeWith(QVariant());
+    else
+        Q_EMIT dismissRefused();
 }
 
 void ModalSheet::keyPressEvent(QKeyEvent *event)
@@ -159,6 +163,8 @@ void ModalSheet::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         if (_dismissible)
             closeWith(QVariant());
+        else
+            Q_EMIT dismissRefused();
         return;
     }
     // Keys the panel does not use stop here rather than reach the page below.

@@ -60,6 +60,8 @@ public:
 
 Q_SIGNALS:
     void closed(const QVariant &value);
+    // A tap on the veil or Escape while the sheet is not dismissible: its content may ask why.
+    void dismissRefused();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

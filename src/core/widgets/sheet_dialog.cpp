@@ -8,6 +8,7 @@ SheetDialog::SheetDialog(QWidget *context, int maximumWidth)
     : _sheet(new ModalSheet(context, ModalSheet::Options{0, maximumWidth, 0.9}))
 {
     _sheet->setBody(this);
+    connect(_sheet, &ModalSheet::dismissRefused, this, &SheetDialog::dismissRefused);
 }
 
 QFrame *SheetDialog::panel() const

@@ -22,6 +22,10 @@ public:
 
     QFrame *panel() const;
 
+Q_SIGNALS:
+    // A tap on the veil or Escape while the dialog is not dismissible.
+    void dismissRefused();
+
 protected:
     // Shows the sheet and waits for the value it closes with (none when it went away without
     // one). The dialog is gone once this resumes: touch no member afterwards.

@@ -151,12 +151,15 @@ TEST_F(CommandPaletteTest, ActionsAndCustomerSearchFollowTheRoles)
         QStringList targets;
         bool customers;
     } cases[] = {
-        // Recording a purchase is for those who keep the stock.
-        {"CASHIER", {"/customers?newCustomer=open"}, true},
+        {"CASHIER", {"/purchases/new", "/customers?newCustomer=open"}, true},
         {"STOCK_MANAGER",
          {"/products/new", "/purchases/new", "/suppliers?addSupplier=open"},
          false},
         {"OWNER",
+         {"/products/new", "/purchases/new", "/customers?newCustomer=open",
+          "/expenses?action=add-expense", "/suppliers?addSupplier=open", "/reports?dayClose=open"},
+         true},
+        {"ADMIN",
          {"/products/new", "/purchases/new", "/customers?newCustomer=open",
           "/expenses?action=add-expense", "/suppliers?addSupplier=open", "/reports?dayClose=open"},
          true},

@@ -112,6 +112,27 @@ TEST_F(StoreSwitcherTest, ChoosingAnotherStoreStoresItEmptiesTheCacheAndBumpsThe
     EXPECT_EQ(menuNames(), (QStringList{"Store s1", "Store s2*"}));
 }
 
+// A store that the session lost while its menu was open switches nothing and throws nothing.
+TEST_F(StoreSwitcherTest, AStoreRemovedBetweenListingAndChoosingIsNotSwitchedTo)
+{
+    show({store(QStringLiteral("s1")), store(QStringLiteral("s2")), store(QStringLiteral("s3"))});
+    QString listed;
+    for (QAction *action : switcher->menu()->actions())
+        listed = action->data().toString();
+    ASSERT_EQ(listed, QStringLiteral("s3"));
+    backend.on("GET", "/stores",
+               fake::FakeResponse::json(
+                   storesJson({store(QStringLiteral("s1")), store(QStringLiteral("s2"))})));
+    await(auth().refreshStores());
+    ASSERT_EQ(auth().stores().size(), 2);
+    // What the menu offered a moment ago reaches the switcher after the store has gone.
+    EXPECT_NO_THROW(switcher->select(listed));
+    EXPECT_EQ(auth().activeStoreId(), QStringLiteral("s1"));
+    EXPECT_EQ(appState.storeGeneration(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menuNames(), (QStringList{"Store s1*", "Store s2"}));
+}
+
 TEST_F(StoreSwitcherTest, OtherSessionChangesLeaveTheSwitcherAsItIs)
 {
     show({store(QStringLiteral("s1")), store(QStringLiteral("s2"))});

@@ -107,6 +107,21 @@ TEST_F(CatalogRefreshTest, AFirstRefreshStartsWithoutACursor)
     EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1"}));
 }
 
+// A first page that names no cursor leaves none stored, so the next refresh downloads the whole
+// catalogue again, and its answer replaces the copy.
+TEST_F(CatalogRefreshTest, AFirstPageWithoutACursorMakesTheNextRefreshAFullDownload)
+{
+    feed({{"", feedPage({productJson("p1", "Rice")}, {}, std::nullopt, false)}});
+    EXPECT_TRUE(await(catalog.refresh()));
+    EXPECT_EQ(storedRow()->cursorId, std::nullopt);
+
+    feed({{"", feedPage({productJson("p2", "Tea")}, {}, DeltaCursor{"c1", "t1"}, false)}});
+    EXPECT_TRUE(await(catalog.refresh()));
+    EXPECT_EQ(feedQueries(), QList<QByteArray>({"", ""}));
+    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p2"}));
+    EXPECT_EQ(storedRow()->cursorId, QStringLiteral("c1"));
+}
+
 TEST_F(CatalogRefreshTest, APassStopsPagingWhenTheFeedHasNoNewCursor)
 {
     const struct

@@ -69,9 +69,9 @@ TEST(AppRedirect, BySessionState)
         {true, true, QList{Role::cashier}, "/settings/section/devices", "/pos"},
         {true, true, QList{Role::superAdmin}, "/profile", "/profile"},
         {true, true, QList{Role::owner}, "/settings/section/profile", nullptr},
-        // Paying a purchase is for those who keep the stock.
-        {true, true, QList{Role::cashier}, "/purchases/p1/pay", "/pos"},
-        {true, true, QList{Role::cashier}, "/purchases/p1", nullptr},
+        // The pay screen itself sends a cashier back once it has loaded.
+        {true, true, QList{Role::cashier}, "/purchases/p1/pay", nullptr},
+        {true, true, QList{Role::cashier}, "/purchases/new", nullptr},
         // What no row governs stays, to show the route error page.
         {true, true, QList{Role::cashier}, "/productsX", nullptr},
     };

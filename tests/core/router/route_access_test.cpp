@@ -34,8 +34,6 @@ TEST(RouteAccess, EveryPartForEveryRole)
         {"/market-prices", true, true, false, true},
         {"/promotions", true, true, false, true},
         {"/purchases", true, true, true, true},
-        {"/purchases/new", true, true, false, true},
-        {"/purchases/p1/pay", true, true, false, true},
         {"/suppliers", true, true, false, true},
         {"/reports", true, true, false, false},
         {"/expenses", true, true, false, false},
@@ -45,9 +43,11 @@ TEST(RouteAccess, EveryPartForEveryRole)
         {"/support", true, true, true, true},
     };
     ASSERT_EQ(routeAccessTable().size(), std::size(cases));
-    for (const auto &c : cases) {
+    for (qsizetype row = 0; row < routeAccessTable().size(); ++row) {
+        const auto &c = cases[row];
         SCOPED_TRACE(c.path);
         const QString path = QString::fromLatin1(c.path);
+        EXPECT_EQ(routeAccessTable().at(row).path, path);
         EXPECT_EQ(canAccessRoute(path, {owner}), c.owner);
         EXPECT_EQ(canAccessRoute(path, {admin}), c.admin);
         EXPECT_EQ(canAccessRoute(path, {cashier}), c.cashier);
@@ -69,10 +69,10 @@ TEST(RouteAccess, RowGoverningALocation)
         {"/settings/section/devices", {cashier}, false},
         {"/settings/section/devices", {admin}, true},
         {"/purchases/p1/pay", {stock}, true},
-        {"/purchases/p1", {cashier}, true},
-        {"/purchases/new?productId=p1", {cashier}, false},
-        {"/purchases/p%2F1/pay", {cashier}, false},
-        {"/purchases/p1/payments", {cashier}, true},
+        // Everything under "/purchases" is open to cashiers; its screens decide what they may do.
+        {"/purchases/p1/pay", {cashier}, true},
+        {"/purchases/new?productId=p1", {cashier}, true},
+        {"/purchases/new", {superAdmin}, false},
         {"/sales/s1", {stock}, false},
         // Only whole segments match: these begin with a row's letters and no row governs them.
         {"/productsX", {cashier}, true},

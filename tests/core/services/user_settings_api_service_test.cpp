@@ -70,6 +70,27 @@ TEST_F(UserSettingsApiServiceTest, WritesSendOnlyTheKeysThatAreGiven)
     }
 }
 
+// The e-mail change and the security PIN read nothing of their answer: any 2xx is a success.
+TEST_F(UserSettingsApiServiceTest, WritesWhoseAnswerIsIgnoredSucceedOnAny2xx)
+{
+    FakeResponse plainText = FakeResponse::json("OK");
+    plainText.contentType = "text/plain";
+    const QList<FakeResponse> answers{FakeResponse::json("[]"), FakeResponse::json("true"),
+                                      FakeResponse::json("\"ok\""), FakeResponse::json("", 204),
+                                      plainText};
+    for (const FakeResponse &answer : answers) {
+        SCOPED_TRACE(answer.body.toStdString());
+        for (const char *path : {"/users/me/request-email-change", "/users/me/verify-email-change",
+                                 "/users/me/security-pin"})
+            backend.on("POST", QString::fromLatin1(path), answer);
+        EXPECT_NO_THROW(
+            await(api.requestEmailChange(QStringLiteral("pw"), QStringLiteral("new@shop.test"))));
+        EXPECT_NO_THROW(await(
+            api.verifyEmailChange(QStringLiteral("123456"), QStringLiteral("new@shop.test"))));
+        EXPECT_NO_THROW(await(api.setSecurityPin(QStringLiteral("1234"), QStringLiteral("pw"))));
+    }
+}
+
 TEST_F(UserSettingsApiServiceTest, AnswersFallBackToTheirDefaults)
 {
     const struct

@@ -4,6 +4,7 @@
 #include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -42,8 +43,8 @@ protected:
             FakeResponse::json(
                 R"({"data":[{"id":"s-1","receiptNumber":"R-000001","total":550,)"
                 R"("paymentMethod":"CREDIT","createdAt":"2026-01-02T10:00:00Z","items":[]}]})"));
-        backend.on("POST", "/customers/:id/payments", [this](const RecordedRequest &) {
-            due = 0;
+        backend.on("POST", "/customers/:id/payments", [this](const RecordedRequest &request) {
+            due -= QJsonDocument::fromJson(request.body)["amount"].toDouble();
             return FakeResponse::json("{}", 201);
         });
     }
@@ -113,6 +114,31 @@ TEST_F(CustomerDetailScreenTest, APaymentOverTheDueInCentsIsRefusedAndAFitOneIsS
         [this] { return screen->customer() && screen->customer()->totalDue == 0; }, 3000));
     EXPECT_FALSE(screen->findChild<QWidget *>(QStringLiteral("customerPaymentForm")));
     EXPECT_NE(screen->offlineSyncId(), syncId);
+}
+
+TEST_F(CustomerDetailScreenTest, AfterARecordedPaymentTheMethodIsCashAgain)
+{
+    open(1280, 720, QStringLiteral("en"));
+    auto *methods = screen->findChild<QComboBox *>(QStringLiteral("customerPaymentMethod"));
+    ASSERT_TRUE(methods);
+    EXPECT_EQ(methods->currentData().toString(), u"CASH");
+    const int upi = methods->findData(QStringLiteral("UPI"));
+    ASSERT_GE(upi, 0);
+    methods->setCurrentIndex(upi);
+    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("customerPaymentAmount")),
+                     QStringLiteral("100"));
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("customerPaymentSubmit")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return screen->customer() && screen->customer()->totalDue == 400; }, 3000));
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  backend.requestsTo("POST", "/customers/c%2F1/payments").first().body)
+                  .object()["paymentMethod"]
+                  .toString(),
+              u"UPI");
+    methods = screen->findChild<QComboBox *>(QStringLiteral("customerPaymentMethod"));
+    ASSERT_TRUE(methods);
+    EXPECT_EQ(methods->currentData().toString(), u"CASH");
 }
 
 } // namespace

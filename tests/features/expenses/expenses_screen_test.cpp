@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -223,27 +224,43 @@ TEST_F(ExpensesScreenTest, TheNewestFilterWinsOverALateAnswer)
     EXPECT_EQ(cards().size(), 2);
 }
 
-TEST_F(ExpensesScreenTest, CategoryCreationAndArchivingFollowOneRule)
+TEST_F(ExpensesScreenTest, ACashierCreatesACategoryOnlyFromThePicker)
 {
     UserInfo cashier = user(QStringLiteral("u-2"));
     cashier.role = Role::cashier;
     cashier.setRoles({Role::cashier});
     saveSession(cashier, {store(QStringLiteral("s1"))});
     open(1280, 720);
-    // A cashier records and edits expenses but deletes none and keeps no categories.
+    // A cashier records and edits expenses but deletes none.
     EXPECT_TRUE(screen->findChildren<QPushButton *>(QStringLiteral("expenseDelete")).isEmpty());
     click(QStringLiteral("expensesAdd"));
     auto *form = screen->findChild<ExpenseFormPanel *>();
     ASSERT_TRUE(form);
-    QTest::mouseClick(form->findChild<CategoryPickerField *>(), Qt::LeftButton);
+    auto *field = form->findChild<CategoryPickerField *>();
+    QTest::mouseClick(field, Qt::LeftButton);
     auto *picker = screen->findChild<CategoryPickerDialog *>();
     ASSERT_TRUE(picker);
-    EXPECT_FALSE(picker->findChild<QPushButton *>(QStringLiteral("categoryPickerAdd")));
     // Archived categories are never offered; a search matches the translated and stored names.
     EXPECT_EQ(picker->filtered().size(), 5);
     picker->findChild<QLineEdit *>(QStringLiteral("categoryPickerSearch"))
         ->setText(QStringLiteral("  TEA "));
     EXPECT_EQ(picker->filtered().size(), 1);
+
+    // The picker offers every user a new category, which the form then holds.
+    QSignalSpy chosen(field, &CategoryPickerField::chosen);
+    auto *add = picker->findChild<QPushButton *>(QStringLiteral("categoryPickerAdd"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QWidget *editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (editor = screen->findChild<QWidget *>(QStringLiteral("categoryEditor"))); },
+        3000));
+    QTest::keyClicks(editor->findChild<QLineEdit *>(QStringLiteral("categoryName")),
+                     QStringLiteral("Ice"));
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("categorySave")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.size() == 1; }, 5000));
+    EXPECT_EQ(lastBody("POST", "/expense-categories").value(u"name").toString(), u"Ice");
 }
 
 TEST_F(ExpensesScreenTest, ArchivingACategoryInUseAsksFirst)

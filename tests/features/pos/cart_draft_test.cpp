@@ -1,4 +1,5 @@
 #include "support/cart_fixture.h"
+#include "support/error_log_capture.h"
 
 #include "domain/json_reader.h"
 
@@ -244,9 +245,11 @@ TEST_F(CartDraftTest, TheOlderFormBecomesTheCurrentCart)
 TEST_F(CartDraftTest, AnUnreadableDraftStaysUntilTheNextChange)
 {
     preferences.setString(kDraftKey, QStringLiteral("{not json"));
+    const ErrorLogCapture log;
     reopen();
     settle();
     EXPECT_EQ(draftText(), QStringLiteral("{not json"));
+    EXPECT_EQ(log.lines().filter(u"CartProvider.readDraft").size(), 1);
     cart->addItem(productLine("a", 1));
     settle();
     EXPECT_TRUE(parseJson(draftText()->toUtf8()).isMap());

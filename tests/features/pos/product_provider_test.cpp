@@ -3,6 +3,7 @@
 #include "features/pos/utils/product_scores.h"
 
 #include "support/catalog_fixture.h"
+#include "support/error_log_capture.h"
 
 #include <QSignalSpy>
 
@@ -296,9 +297,15 @@ TEST_F(ProductProviderTest, LookupsTryTheCatalogueFirst)
 
     EXPECT_EQ(await(provider->getProductByBarcode("x/1"))->id, QStringLiteral("p7"));
     EXPECT_EQ(hits("GET", "/products/by-barcode/x%2F1"), 1);
-    EXPECT_EQ(await(provider->getProductByBarcode("999")), std::nullopt);
     // Found on the server, the product is not added to the grid.
     EXPECT_EQ(provider->catalogSize(), 1);
+
+    // A failed look-up gives none and leaves its line in the error log.
+    const ErrorLogCapture log;
+    EXPECT_EQ(await(provider->getProductByBarcode("999")), std::nullopt);
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(await(provider->getProductById("p404")), std::nullopt);
+    EXPECT_EQ(log.lines().size(), 2);
 }
 
 } // namespace

@@ -206,3 +206,18 @@ TEST_F(PrintStickerDialogTest, ReadsRightToLeftInArabic)
     saveCheckedPicture(*dialog->window(), QStringLiteral("sticker_dialog_ar.png"));
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
+
+// A code that no barcode carries leaves the frame with the failure text and nothing to print.
+TEST_F(PrintStickerDialogTest, ACodeNoBarcodeCarriesShowsTheFailureAndPrintsNothing)
+{
+    dialog = new PrintStickerDialog(&host, context(), nullptr, QStringLiteral("año1"),
+                                    QStringLiteral("Mustard oil 1L"), 250);
+    run = std::make_unique<QCoro::Task<>>(dialog->run());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog->state().previewFailed(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find<QLabel>("stickerFrame")->text(),
+              context().translator->tr(QStringLiteral("barcode.addFailed")));
+    EXPECT_FALSE(dialog->state().pdf().has_value());
+    EXPECT_FALSE(find<QPushButton>("stickerPrint")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("stickerDownload")->isEnabled());
+}

@@ -187,6 +187,42 @@ TEST_F(ProductFormScreensTest, OnlyALocalReturnTargetIsFollowedAndAGeneratedCode
     EXPECT_EQ(location(), QStringLiteral("/pos?addBarcode=2000000000017"));
 }
 
+TEST_F(ProductFormScreensTest, ANewProductStartsWithALowStockThresholdOfOne)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    EXPECT_EQ(field(screen, "productThreshold")->text(), QStringLiteral("1"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Tea"));
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !backend.requestsTo("POST", "/products").isEmpty(); }, 5000));
+    EXPECT_EQ(lastBody("POST", "/products").value(QLatin1String("lowStockThreshold")),
+              JsonValue(1));
+}
+
+TEST_F(ProductFormScreensTest, TheMarginChipRoundsThePercentAndKeepsItsSign)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    const struct
+    {
+        const char *cost, *selling, *chip;
+    } cases[] = {
+        {"10", "10", "0%"},     {"3", "2", "-33%"},    {"100", "100.4", "+0%"},
+        {"100", "99.7", "-0%"}, {"80", "100", "+25%"}, {"100", "100.5", "+1%"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cost) + " " + c.selling);
+        for (const auto &[name, typed] :
+             {std::pair{"productCost", c.cost}, std::pair{"productSelling", c.selling}}) {
+            QLineEdit *price = field(screen, name);
+            price->selectAll();
+            QTest::keyClicks(price, QString::fromLatin1(typed));
+        }
+        EXPECT_EQ(field<QLabel>(screen, "productMargin")->text(), QString::fromLatin1(c.chip));
+    }
+}
+
 TEST_F(ProductFormScreensTest, ACodeOfThisShopIsRefusedAndABlankNameIsNeverSent)
 {
     startAsTaxedOwner();

@@ -64,6 +64,27 @@ TEST(PaymentAllocation, FillingALineBooksWhatItOwesAndSettledLinesTakeNothing)
     EXPECT_FALSE(allocation.exceedsHeaderDue());
 }
 
+// Lines each within their due may together pay more than the purchase owes: no valid payment,
+// whoever asks.
+TEST(PaymentAllocation, ATotalAboveThePurchasesDueIsNotValid)
+{
+    const struct
+    {
+        const char *first;
+        const char *second;
+        bool exceeds;
+    } cases[] = {{"40", "60", false}, {"40", "60.004", false}, {"40", "60.01", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " + " + c.second);
+        PaymentAllocationController allocation({line("i1", 50, 0), line("i2", 70, 0)}, 100);
+        allocation.setText(QStringLiteral("i1"), QString::fromLatin1(c.first));
+        allocation.setText(QStringLiteral("i2"), QString::fromLatin1(c.second));
+        ASSERT_FALSE(allocation.hasRowError());
+        EXPECT_EQ(allocation.exceedsHeaderDue(), c.exceeds);
+        EXPECT_EQ(allocation.isValid(), !c.exceeds);
+    }
+}
+
 TEST(PurchaseAmounts, LinesTotalsAndStatusAreJudgedToTheCent)
 {
     EXPECT_EQ(purchaseLineTotal(3, 2.5), 7.5);

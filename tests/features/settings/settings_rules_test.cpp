@@ -251,19 +251,22 @@ TEST_F(SettingsRulesTest, TheTillLayoutChosenInTheSettingsIsTheOneTheTillShows)
         5000));
 }
 
-TEST_F(SettingsRulesTest, SigningOutOtherDevicesAsksFirstAndKeepsThisOne)
+TEST_F(SettingsRulesTest, OnePressSignsOutOtherDevicesAndKeepsThisOne)
 {
     auto *page = openPage<SettingsSectionScreen>(QStringLiteral("/settings/section/devices"));
     ASSERT_TRUE(page);
     const std::optional<QString> before = context().auth->token();
-    ConfirmationDialog::setNextAnswer(false);
-    click(*page, "devicesRevoke");
-    sendMarkerRequest(*context().api);
-    EXPECT_TRUE(backend.requestsTo("POST", "/users/me/revoke-sessions").isEmpty());
-
-    ConfirmationDialog::setNextAnswer(true);
-    click(*page, "devicesRevoke");
+    QWidget *revoke = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (revoke = shownChild<QWidget>(*page, QStringLiteral("devicesRevoke"))); },
+        3000));
+    QTest::mouseClick(revoke, Qt::LeftButton);
+    // A second press while the first request runs sends nothing.
+    QTest::mouseClick(revoke, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->findChild<ConfirmationDialog *>()) << "no question comes first";
     ASSERT_TRUE(QTest::qWaitFor([&] { return context().auth->token() != before; }, 3000));
+    EXPECT_EQ(backend.requestsTo("POST", "/users/me/revoke-sessions").size(), 1);
     QMutexLocker lock(&demo->mutex);
     EXPECT_EQ(demo->tokens.value(*context().auth->token()), kOwnerEmail);
     EXPECT_FALSE(demo->tokens.contains(*before));

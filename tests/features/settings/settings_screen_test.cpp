@@ -8,8 +8,8 @@
 #include "features/settings/settings_fixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QTimeEdit>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -151,8 +151,8 @@ TEST_F(SettingsScreenTest, PicturesOfEverySectionInEnglishAndArabic)
     }
 }
 
-// A language chosen on the preferences page rewrites the page at once; the closing time is a
-// plain field, without the platform's step buttons.
+// A language chosen on the preferences page rewrites the page at once; the closing time shows
+// as stored.
 TEST_F(SettingsScreenTest, ALanguageChosenHereRewritesThePage)
 {
     start();
@@ -164,10 +164,9 @@ TEST_F(SettingsScreenTest, ALanguageChosenHereRewritesThePage)
         ASSERT_TRUE(field);
         screen->findChild<QScrollArea *>()->ensureWidgetVisible(field);
         saveCheckedPicture(*root, picture);
-        auto *time = qobject_cast<QTimeEdit *>(field);
+        auto *time = qobject_cast<QPushButton *>(field);
         ASSERT_TRUE(time);
-        EXPECT_EQ(time->time(), QTime(21, 0));
-        EXPECT_EQ(time->buttonSymbols(), QAbstractSpinBox::NoButtons);
+        EXPECT_EQ(time->text(), QStringLiteral("21:00"));
     };
     showClosingTime(QStringLiteral("settings-closing-time-en-1280.png"));
     const Translator &translator = *context().translator;

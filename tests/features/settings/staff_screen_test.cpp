@@ -124,3 +124,38 @@ TEST_F(StaffScreenTest, AnAdminEditingAStoreNeverSendsTheQuickSaleFlag)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !shownChild<QWidget>(*root, QStringLiteral("storeFormDialog")); }, 3000));
 }
+
+// A store's avatar shows the first character as a reader sees it, never half of one.
+TEST_F(StaffScreenTest, AStoreAvatarShowsTheWholeFirstCharacter)
+{
+    const struct
+    {
+        const char *id;
+        QString name;
+        QString avatar;
+    } cases[] = {
+        {"s1", QStringLiteral("🏪 Corner shop"), QStringLiteral("🏪")},
+        {"s2", QStringLiteral("𐐨ittle store"), QStringLiteral("𐐀")},
+        {"s3", QStringLiteral("e\u0301picerie"), QStringLiteral("E\u0301")},
+        {"s4", QStringLiteral("dhaka"), QStringLiteral("D")},
+    };
+    {
+        QMutexLocker lock(&demo->mutex);
+        QJsonArray stores;
+        for (const auto &c : cases) {
+            StoreInfo each = store(QString::fromLatin1(c.id));
+            each.name = c.name;
+            stores.append(qJson(each.toJson()));
+        }
+        demo->stores = stores;
+        demo->shareStores();
+    }
+    auto *screen = openPage<SettingsStoresScreen>(QStringLiteral("/settings/stores"));
+    ASSERT_TRUE(screen);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget *card = part(*screen, QStringLiteral("storeCard_") + QString::fromLatin1(c.id));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("storeAvatar"))->text(), c.avatar);
+    }
+}

@@ -2,6 +2,7 @@
 #include "features/support/data/support_api_service.h"
 
 #include "support/backend_fixture.h"
+#include "support/error_log_capture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,7 +107,10 @@ TEST_F(SupportApiServiceTest, UploadsRawBytesWithTheirTypeAndDiscardsQuietly)
     await(api.discardAttachments({}));
     EXPECT_TRUE(backend.requestsTo("POST", "/support/attachments/discard").isEmpty());
     backend.on("POST", "/support/attachments/discard", FakeResponse::error(500, "X", "down"));
+    const ErrorLogCapture log;
     await(api.discardAttachments({"p1"}));
+    EXPECT_EQ(log.lines().filter(u"supportDiscardAttachments").size(), 1)
+        << "quiet to the user, not to the log";
     EXPECT_EQ(
         bodyOf(backend.requestsTo("POST", "/support/attachments/discard").last())["ids"].toArray(),
         QJsonArray({"p1"}));

@@ -66,6 +66,20 @@ QString historyLine(const QStringList &parts)
     return parts.join(QStringLiteral("   "));
 }
 
+QStringList customerPaymentMethods(const AppContext &app)
+{
+    const std::optional<UserInfo> &user = app.auth ? app.auth->user() : std::nullopt;
+    return tendersFor(user ? user->organizationCountry : std::nullopt, TenderContext::payment);
+}
+
+// Cash, or the first tender of a market that takes no cash: never a method the list lacks.
+QString customerPaymentStartMethod(const AppContext &app)
+{
+    const QStringList methods = customerPaymentMethods(app);
+    const QString cash = QStringLiteral("CASH");
+    return methods.isEmpty() || methods.contains(cash) ? cash : methods.first();
+}
+
 } // namespace
 
 CustomerDetailScreen::CustomerDetailScreen(AppContext &app, Router &router, QString id,
@@ -75,16 +89,12 @@ CustomerDetailScreen::CustomerDetailScreen(AppContext &app, Router &router, QStr
     , _router(router)
     , _customerId(std::move(id))
     , _api(*app.api)
+    , _method(customerPaymentStartMethod(app))
     , _offlineSyncId(newSyncId())
 {
     setObjectName(QStringLiteral("customerDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
-    const std::optional<UserInfo> &user = app.auth ? app.auth->user() : std::nullopt;
-    const QStringList methods =
-        tendersFor(user ? user->organizationCountry : std::nullopt, TenderContext::payment);
-    // The first tender the market offers, never a cash the market lacks.
-    _method = methods.isEmpty() ? QStringLiteral("CASH") : methods.first();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     new WindowSize(this, [this](QSize) { render(); });
@@ -271,9 +281,7 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
                                  QStringLiteral("customerFormLabel")));
     auto *methods = new QComboBox;
     methods->setObjectName(QStringLiteral("customerPaymentMethod"));
-    const std::optional<UserInfo> &user = _app.auth ? _app.auth->user() : std::nullopt;
-    for (const QString &code :
-         tendersFor(user ? user->organizationCountry : std::nullopt, TenderContext::payment))
+    for (const QString &code : customerPaymentMethods(_app))
         methods->addItem(tenderLabel(translator, code), code);
     methods->setCurrentIndex(std::max(0, methods->findData(_method)));
     connect(methods, &QComboBox::currentIndexChanged, this,
@@ -450,6 +458,7 @@ QCoro::Task<> CustomerDetailScreen::receivePayment()
         AppToast::success(this, translator.tr(QStringLiteral("customers.payment_success")));
         _amountText.clear();
         _notesText.clear();
+        _method = customerPaymentStartMethod(_app);
         _saving = false;
         _offlineSyncId = newSyncId();
         co_await load();

@@ -12,7 +12,6 @@
 #include "core/widgets/icon_view.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,6 +110,8 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
 
     connect(_cancel, &QPushButton::clicked, this, [this] { requestClose(); });
     connect(_save, &QPushButton::clicked, this, [this] { submit(); });
+    // Escape or a tap outside a dirty form asks the discard question.
+    connect(this, &SheetDialog::dismissRefused, this, [this] { requestClose(); });
     connect(_name, &QLineEdit::textChanged, this, &CustomerFormDialog::updateState);
     connect(_phone, &QLineEdit::textChanged, this, &CustomerFormDialog::updateState);
     connect(_address, &QPlainTextEdit::textChanged, this, &CustomerFormDialog::updateState);
@@ -141,15 +142,6 @@ void CustomerFormDialog::updateState()
     _cancel->setEnabled(!_saving);
     // A dirty form is left only through the discard question.
     setDismissible(!_saving && !isDirty());
-}
-
-void CustomerFormDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && isDirty() && !_saving) {
-        requestClose();
-        return;
-    }
-    SheetDialog::keyPressEvent(event);
 }
 
 QCoro::Task<> CustomerFormDialog::requestClose()

@@ -29,9 +29,6 @@ public:
     bool isDirty() const;
     bool canSave() const;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     QCoro::Task<> submit();
     QCoro::Task<> requestClose();

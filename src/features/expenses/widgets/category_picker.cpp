@@ -8,7 +8,6 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/layout_clearing.h"
 #include "features/expenses/providers/expenses_provider.h"
-#include "features/expenses/utils/expense_access.h"
 #include "features/expenses/widgets/category_manager.h"
 
 #include <QHBoxLayout>
@@ -92,9 +91,7 @@ void CategoryPickerField::mouseReleaseEvent(QMouseEvent *event)
 QCoro::Task<> CategoryPickerField::open()
 {
     QPointer self(this);
-    const bool mayCreate = mayManageExpenses(_app);
-    auto *dialog =
-        new CategoryPickerDialog(this, _app, _provider.categories(), _selectedId, mayCreate);
+    auto *dialog = new CategoryPickerDialog(this, _app, _provider.categories(), _selectedId);
     const std::optional<QString> answer = co_await dialog->run();
     if (!self || !answer)
         co_return;
@@ -115,8 +112,7 @@ QCoro::Task<> CategoryPickerField::open()
 }
 
 CategoryPickerDialog::CategoryPickerDialog(QWidget *context, AppContext &app,
-                                           QList<ExpenseCategory> categories, QString selectedId,
-                                           bool mayCreate)
+                                           QList<ExpenseCategory> categories, QString selectedId)
     : SheetDialog(context, kMaxWidth)
     , _app(app)
     , _categories(std::move(categories))
@@ -165,15 +161,13 @@ CategoryPickerDialog::CategoryPickerDialog(QWidget *context, AppContext &app,
 
     auto *footer = new QHBoxLayout;
     footer->setSpacing(8);
-    if (mayCreate) {
-        auto *add = new QPushButton(
-            IconView::toIcon(AppIcons::add, 18, palette().color(QPalette::ButtonText)),
-            translator.tr(QStringLiteral("expenses.addCategory")).toUpper());
-        add->setObjectName(QStringLiteral("categoryPickerAdd"));
-        add->setProperty("variant", QStringLiteral("outlined"));
-        connect(add, &QPushButton::clicked, this, [this] { closeWith(kPickerAddAnswer); });
-        footer->addWidget(add, 1);
-    }
+    auto *add =
+        new QPushButton(IconView::toIcon(AppIcons::add, 18, palette().color(QPalette::ButtonText)),
+                        translator.tr(QStringLiteral("expenses.addCategory")).toUpper());
+    add->setObjectName(QStringLiteral("categoryPickerAdd"));
+    add->setProperty("variant", QStringLiteral("outlined"));
+    connect(add, &QPushButton::clicked, this, [this] { closeWith(kPickerAddAnswer); });
+    footer->addWidget(add, 1);
     auto *manage = new QPushButton(
         IconView::toIcon(AppIcons::settings, 18, palette().color(QPalette::ButtonText)),
         translator.tr(QStringLiteral("expenses.categoriesShort")).toUpper());

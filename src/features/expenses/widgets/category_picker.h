@@ -19,8 +19,8 @@ class ExpensesProvider;
 struct AppContext;
 
 // The category field of the expense form: the chosen category's dot and name, and a tap that
-// opens the searchable list of active categories, with ways to create one there (owners and
-// admins) or to go to the category manager.
+// opens the searchable list of active categories, with ways to create one there (for every user)
+// or to go to the category manager.
 class CategoryPickerField : public QFrame
 {
     Q_OBJECT
@@ -57,7 +57,7 @@ public:
     static constexpr int kMaxWidth = 480;
 
     CategoryPickerDialog(QWidget *context, AppContext &app, QList<ExpenseCategory> categories,
-                         QString selectedId, bool mayCreate);
+                         QString selectedId);
 
     QCoro::Task<std::optional<QString>> run();
     // The active categories that the search leaves, in list order.

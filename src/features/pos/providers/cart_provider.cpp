@@ -446,6 +446,7 @@ void CartProvider::restoreDraft()
         Q_EMIT changed();
     } catch (...) {
         // An unreadable draft restores nothing and stays until the next change replaces it.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CartProvider.readDraft"));
     }
 }
 

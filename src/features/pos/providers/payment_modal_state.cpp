@@ -318,6 +318,7 @@ QCoro::Task<> PaymentModalState::fetchCustomers(QString query)
         notify();
     } catch (...) {
         // The list keeps what it showed; the cashier can type again.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PaymentModal.customers"));
     }
 }
 

@@ -37,6 +37,7 @@ QString failureText(const Translator &translator, const std::exception_ptr &fail
     } catch (const std::exception &error) {
         return writeErrorMessage(translator, error, fallback);
     } catch (...) {
+        // Only the wording falls back here: the refresh that kept the failure has reported it.
     }
     return fallback;
 }
@@ -380,7 +381,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
 {
     if (std::optional<Product> product = local(_pool->byId(id)))
         co_return product;
-    std::optional<Product> fetched = co_await _catalog.resolveId(id);
+    std::optional<Product> fetched =
+        co_await _catalog.resolveId(id, CachedProducts::FailedLookup::reported);
     co_return fetched;
 }
 
@@ -388,7 +390,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString
 {
     if (std::optional<Product> product = local(_pool->byBarcode(code)))
         co_return product;
-    std::optional<Product> fetched = co_await _catalog.resolveBarcode(code);
+    std::optional<Product> fetched =
+        co_await _catalog.resolveBarcode(code, CachedProducts::FailedLookup::reported);
     co_return fetched;
 }
 

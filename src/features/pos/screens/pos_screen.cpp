@@ -34,7 +34,6 @@
 #include "features/pos/widgets/cart_first_panel.h"
 #include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/cart_resize_handle.h"
-#include "features/pos/widgets/day_close_sheet.h"
 #include "features/pos/widgets/day_summary_watcher.h"
 #include "features/pos/widgets/desktop_cart_sidebar.h"
 #include "features/pos/widgets/held_carts_rail.h"
@@ -677,16 +676,11 @@ QCoro::Task<> PosScreen::runSheet(std::function<QCoro::Task<>(QWidget *)> sheet)
     co_await sheet(context);
 }
 
+// The reports page opens the day close from its query, so the close happens beside the figures.
 void PosScreen::openDayClose()
 {
-    guarded(runDayClose(), QStringLiteral("PosScreen.dayClose"));
-}
-
-QCoro::Task<> PosScreen::runDayClose()
-{
-    QWidget *context = this;
-    AppContext &app = _app;
-    co_await showDayCloseSheet(context, app);
+    if (_router)
+        _router->go(QStringLiteral("/reports?dayClose=open"));
 }
 
 bool PosScreen::stockFixAllowed() const

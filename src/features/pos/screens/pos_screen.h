@@ -159,7 +159,6 @@ private:
     QCoro::Task<> runSheet(std::function<QCoro::Task<>(QWidget *)> sheet);
     QCoro::Task<> runStockFix(Product product);
     QCoro::Task<> runEditLooseLine(CartItem line);
-    QCoro::Task<> runDayClose();
 
     // --- keys (pos_screen_keys.cpp)
     bool routeShortcut(const QKeyEvent &event, bool hasLines);

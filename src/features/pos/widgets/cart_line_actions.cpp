@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
@@ -64,6 +65,7 @@ QCoro::Task<> DiscountLimit::load()
         loaded = readDiscountLimit(answer);
     } catch (...) {
         // Without an answer the limit of the user's role stands; the till works on.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("DiscountLimit.load"));
     }
     if (!self || !loaded)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/book_figures_api.h"
@@ -131,6 +132,8 @@ QCoro::Task<> DaySummaryWatcher::evaluate()
                 due = stats.totalDue;
             } catch (...) {
                 // The summary shows without what customers owe.
+                ErrorReporter::report(std::current_exception(),
+                                      QStringLiteral("DaySummaryWatcher.customerDue"));
             }
             if (!self)
                 co_return;
@@ -153,6 +156,7 @@ QCoro::Task<> DaySummaryWatcher::evaluate()
         }
     } catch (...) {
         // Nothing shown and nothing marked: the next trigger asks again.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("DaySummaryWatcher.check"));
     }
     if (!self)
         co_return;

@@ -21,7 +21,7 @@ struct ProductFormData
     double costPrice = 0;
     double sellingPrice = 0;
     double stock = 0;
-    qint64 lowStockThreshold = 0;
+    qint64 lowStockThreshold = 1;
     QString unit = QStringLiteral("pcs");
     bool isCustomBarcode = false;
     bool isLooseGood = false;

@@ -190,7 +190,7 @@ void PrintStickerDialog::renderPreview()
         _frame->setProperty("tone", QStringLiteral("error"));
         _frame->style()->unpolish(_frame);
         _frame->style()->polish(_frame);
-        _frame->setText(text("barcode.stickerFailed"));
+        _frame->setText(text("barcode.addFailed"));
     } else if (_state->preview().isNull()) {
         _frame->setPixmap(ProgressRing::toIcon(24, 3, QColor(AppColors::primary)).pixmap(24, 24));
     } else {

@@ -215,10 +215,12 @@ void ProductForm::showMargin()
     _marginLine->setVisible(margin && !margin->isZero);
     if (!margin)
         return;
-    const long rounded = std::lround(margin->percent);
-    const QString sign = margin->isLoss || margin->isZero ? QString() : QStringLiteral("+");
-    _margin->setText(margin->isZero ? QStringLiteral("0%")
-                                    : sign + QString::number(rounded) + QLatin1Char('%'));
+    // A loss keeps its minus sign when it rounds to zero.
+    const QString sign = margin->isLoss ? QStringLiteral("-") : QStringLiteral("+");
+    _margin->setText(margin->isZero
+                         ? QStringLiteral("0%")
+                         : sign + QString::number(std::lround(std::abs(margin->percent))) +
+                               QLatin1Char('%'));
     _margin->setProperty("tone", margin->isLoss   ? QStringLiteral("error")
                                  : margin->isZero ? QStringLiteral("warning")
                                                   : QStringLiteral("success"));

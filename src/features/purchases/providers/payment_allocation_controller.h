@@ -41,7 +41,8 @@ public:
     double allocatedTotal() const;
     bool exceedsHeaderDue() const { return allocatedTotal() > _headerDue + 0.005; }
     bool hasRowError() const;
-    bool isValid() const { return allocatedTotal() > 0 && !hasRowError(); }
+    // Something to pay, no line over its due, and the total within the purchase's due.
+    bool isValid() const { return allocatedTotal() > 0 && !hasRowError() && !exceedsHeaderDue(); }
     QList<PaymentAllocation> toPayload() const;
 
     void setText(const QString &purchaseItemId, const QString &text);

@@ -5,6 +5,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/settings_cards.h"
@@ -125,7 +126,9 @@ QWidget *SettingsStoresScreen::storeCard(const StoreData &store)
     column->setSpacing(8);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    auto *avatar = new QLabel(store.name.isEmpty() ? QString() : store.name.left(1).toUpper());
+    auto *avatar = new QLabel(firstGraphemeUpper(store.name));
+    avatar->setObjectName(QStringLiteral("storeAvatar"));
+    avatar->setTextFormat(Qt::PlainText);
     avatar->setFixedSize(44, 44);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setProperty("tinted", true);

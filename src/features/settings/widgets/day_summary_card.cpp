@@ -5,10 +5,13 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/shop_time.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/time_picker_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimeEdit>
+#include <QPointer>
+#include <QPushButton>
 
 namespace corvanta {
 
@@ -37,7 +40,7 @@ DaySummaryCard::DaySummaryCard(const Translator &translator, DaySummaryPrefs &pr
                                  {translator.tr(QStringLiteral("settings.off")), AppIcons::close,
                                   QColor(AppColors::rose500), QStringLiteral("daySummaryOff")}}))
     , _closingRow(new QWidget)
-    , _closingTime(new QTimeEdit(closingTimeOf(prefs.closingTime())))
+    , _closingTime(new QPushButton(prefs.closingTime()))
 {
     setObjectName(QStringLiteral("daySummaryCard"));
     body()->addWidget(_switch);
@@ -54,10 +57,8 @@ DaySummaryCard::DaySummaryCard(const Translator &translator, DaySummaryPrefs &pr
     texts->addWidget(description);
     row->addLayout(texts, 1);
     _closingTime->setObjectName(QStringLiteral("daySummaryClosingTime"));
-    _closingTime->setDisplayFormat(QStringLiteral("HH:mm"));
-    // Typed, or stepped with the arrow keys and the wheel: the style sheet's field leaves no room
-    // for the platform's step buttons, which came out broken.
-    _closingTime->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    _closingTime->setProperty("variant", QStringLiteral("outlined"));
+    _closingTime->setIcon(IconView::toIcon(AppIcons::schedule, 18, QColor(AppColors::violet500)));
     row->addWidget(_closingTime);
     body()->addWidget(_closingRow);
 
@@ -66,13 +67,21 @@ DaySummaryCard::DaySummaryCard(const Translator &translator, DaySummaryPrefs &pr
         render();
         _prefs.setEnabled(_enabled);
     });
-    connect(_closingTime, &QTimeEdit::editingFinished, this, [this] {
-        const QTime time = _closingTime->time();
-        // Leaving the field unchanged stores nothing, as a cancelled picker would.
-        if (time != closingTimeOf(_prefs.closingTime()))
-            _prefs.setClosingTime(ClockTime{time.hour(), time.minute()}.toString());
-    });
+    connect(_closingTime, &QPushButton::clicked, this, [this] { pickClosingTime(); });
     render();
+}
+
+QCoro::Task<> DaySummaryCard::pickClosingTime()
+{
+    QPointer<DaySummaryCard> self(this);
+    QWidget *context = this;
+    const QTime initial = closingTimeOf(_closingTime->text());
+    const std::optional<QTime> chosen = co_await showTimePicker(context, initial);
+    if (!self || !chosen)
+        co_return;
+    const QString text = ClockTime{chosen->hour(), chosen->minute()}.toString();
+    _closingTime->setText(text);
+    _prefs.setClosingTime(text);
 }
 
 void DaySummaryCard::render()

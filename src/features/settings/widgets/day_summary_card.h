@@ -2,14 +2,17 @@
 
 #include "core/widgets/settings_kit.h"
 
-class QTimeEdit;
+#include <QCoroTask>
+
+class QPushButton;
 
 namespace corvanta {
 
 class DaySummaryPrefs;
 class Translator;
 
-// This device's end-of-day summary: whether it pops up, and the closing time at which it does.
+// This device's end-of-day summary: whether it pops up, and the closing time at which it does,
+// shown as stored and picked on a clock.
 class DaySummaryCard : public SettingsCard
 {
     Q_OBJECT
@@ -20,12 +23,13 @@ public:
 
 private:
     void render();
+    QCoro::Task<> pickClosingTime();
 
     DaySummaryPrefs &_prefs;
     bool _enabled = true;
     SettingsSegmented *_switch;
     QWidget *_closingRow;
-    QTimeEdit *_closingTime;
+    QPushButton *_closingTime;
 };
 
 } // namespace corvanta

@@ -6,11 +6,9 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/progress_ring.h"
 #include "features/settings/providers/devices_provider.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 namespace corvanta {
@@ -31,7 +29,7 @@ DevicesCard::DevicesCard(AppContext &app, bool wide, QWidget *parent)
     _revoke->setAutoDefault(false);
     _revoke->setIconSize(QSize(16, 16));
     setTrailing(_revoke);
-    connect(_revoke, &QPushButton::clicked, this, [this] { confirmRevoke(); });
+    connect(_revoke, &QPushButton::clicked, this, [this] { _provider->revokeOthers(); });
     connect(_provider, &DevicesProvider::changed, this, &DevicesCard::render);
     connect(_provider, &DevicesProvider::revoked, this, [this] {
         AppToast::success(this, _app.translator->tr(QStringLiteral("settings.revokeDone")));
@@ -39,22 +37,6 @@ DevicesCard::DevicesCard(AppContext &app, bool wide, QWidget *parent)
     connect(_provider, &DevicesProvider::failed, this,
             [this](const QString &message) { AppToast::error(this, message); });
     render();
-}
-
-QCoro::Task<> DevicesCard::confirmRevoke()
-{
-    if (_provider->isBusy())
-        co_return;
-    QPointer<DevicesCard> self(this);
-    const Translator &t = *_app.translator;
-    ConfirmationOptions question{.title = t.tr(QStringLiteral("settings.revokeConfirmTitle")),
-                                 .message = t.tr(QStringLiteral("settings.revokeConfirm")),
-                                 .confirmText = t.tr(QStringLiteral("settings.revokeBtn")),
-                                 .variant = ConfirmationVariant::destructive};
-    const bool confirmed = co_await showConfirmationDialog(this, std::move(question));
-    if (!self || !confirmed)
-        co_return;
-    co_await _provider->revokeOthers();
 }
 
 void DevicesCard::render()

@@ -133,6 +133,8 @@ QCoro::Task<> SupportApiService::discardAttachments(QStringList ids) const
         co_await _client->post(path, std::move(options));
     } catch (...) {
         // The backend clears unsent uploads itself in time; nobody waits for this.
+        ErrorReporter::report(std::current_exception(),
+                              QStringLiteral("supportDiscardAttachments"));
     }
 }
 

@@ -1,7 +1,11 @@
 #include "features/support/utils/support_diagnostics.h"
 
+#include "core/observability/error_reporter.h"
+
 #include <QCoreApplication>
 #include <QLocale>
+
+#include <stdexcept>
 
 namespace corvanta {
 
@@ -18,15 +22,31 @@ QString platformName()
 #endif
 }
 
+// The version and build number as "1.0.2+24", from the platform's version text, which on Windows
+// is the version block's four numbers ("1.0.2.24").
+QString versionWithBuild(const QString &applicationVersion)
+{
+    if (applicationVersion.isEmpty()) {
+        ErrorReporter::report(
+            std::make_exception_ptr(std::runtime_error("no application version information")),
+            QStringLiteral("support diagnostics"));
+        return QStringLiteral("unknown");
+    }
+    const QStringList parts = applicationVersion.split(u'.');
+    if (parts.size() != 4)
+        return applicationVersion;
+    return QStringList(parts.begin(), parts.end() - 1).join(u'.') + u'+' + parts.last();
+}
+
 } // namespace
 
 QMap<QString, QString> supportDiagnostics()
 {
-    const QString version = QCoreApplication::applicationVersion();
-    return {{QStringLiteral("appVersion"), version.isEmpty() ? QStringLiteral("unknown") : version},
-            {QStringLiteral("platform"), platformName()},
-            {QStringLiteral("locale"), QLocale::languageToCode(QLocale::system().language())},
-            {QStringLiteral("route"), QStringLiteral("/support")}};
+    return {
+        {QStringLiteral("appVersion"), versionWithBuild(QCoreApplication::applicationVersion())},
+        {QStringLiteral("platform"), platformName()},
+        {QStringLiteral("locale"), QLocale::languageToCode(QLocale::system().language())},
+        {QStringLiteral("route"), QStringLiteral("/support")}};
 }
 
 } // namespace corvanta

@@ -10,6 +10,7 @@
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/pos_keyboard.h"
+#include "support/error_log_capture.h"
 #include "support/session_fixture.h"
 
 #include <QLabel>
@@ -354,6 +355,7 @@ TEST_F(CartPanelTest, DiscountLimitKeepsTheRolesDefaultUnlessTheUserHasAReadable
             backend.on("GET", "/users/me/discount-limit",
                        fake::FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("down")));
         const int asked = hits("GET", "/users/me/discount-limit");
+        const ErrorLogCapture log;
         openTill();
         auto *panel = part<CartPanel>("posCartPanel");
         // The answer is in by the time a request sent after the question is answered.
@@ -361,6 +363,10 @@ TEST_F(CartPanelTest, DiscountLimitKeepsTheRolesDefaultUnlessTheUserHasAReadable
             QTest::qWaitFor([&] { return hits("GET", "/users/me/discount-limit") > asked; }, 5000));
         sendMarkerRequest(*context().api);
         EXPECT_EQ(panel->discountLimit(), each.limit);
+        // A failed request is logged; an answer without a limit is no failure.
+        const qsizetype logged = each.answer ? 0 : 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return log.lines().filter(u"DiscountLimit.load").size() == logged; }, 3000));
         root.reset();
     }
 }

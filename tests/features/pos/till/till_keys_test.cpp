@@ -114,11 +114,6 @@ TEST_F(TillKeysTest, ShortcutsActOnlyWhenTheirConditionHolds)
          [&] { return cart().activeCartId() == cart().cartOrder().first(); }},
         {"clearCart asks first", Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier, true,
          [&] { return modalOpen(); }},
-        {"dayClose for an owner", Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier, false,
-         [&] {
-             return root->findChild<QWidget *>(QStringLiteral("dayCloseSheet")) != nullptr ||
-                    !root->findChildren<ModalSheet *>().isEmpty();
-         }},
         {"focusSearch", Qt::Key_F4, {}, false, [&] { return screen.searchField()->hasFocus(); }},
         {"quickExpense for an owner", Qt::Key_X, Qt::AltModifier, false,
          [&] { return modalOpen(); }},
@@ -165,6 +160,41 @@ TEST_F(TillKeysTest, ShortcutsActOnlyWhenTheirConditionHolds)
     EXPECT_TRUE(discountFocused);
     EXPECT_FALSE(keyboard().inCart()) << "the discount key leaves cart mode";
     keyboard().onFocusDiscount = nullptr;
+}
+
+// The day close opens on the reports page, for the roles that may open it.
+TEST_F(TillKeysTest, DayCloseKeyGoesToTheReportsDayClose)
+{
+    openTill();
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(location(), QStringLiteral("/reports?dayClose=open"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return root->findChild<QWidget *>(QStringLiteral("dayCloseSheet")) != nullptr; },
+        5000));
+    // The sheet's day has loaded (or failed) before the program ends: a request still running
+    // at the end would answer into a program half torn down.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return root->findChild<QLineEdit *>(QStringLiteral("dayCloseCount")) ||
+                   root->findChild<QLabel *>(QStringLiteral("dayCloseErrorText"));
+        },
+        5000));
+    closeModals();
+}
+
+TEST_F(TillKeysTest, DayCloseKeyDoesNothingForACashier)
+{
+    UserInfo cashier = user(QStringLiteral("u-2"));
+    cashier.role = Role::cashier;
+    cashier.setRoles({Role::cashier});
+    saveSession(cashier, {store(QStringLiteral("s1"))});
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(location(), QStringLiteral("/pos"));
+    EXPECT_EQ(till(), &screen);
+    EXPECT_TRUE(screen.searchField()->text().isEmpty()) << "the key is still consumed";
 }
 
 TEST_F(TillKeysTest, SearchModeHighlightsAddsAndSetsTheMultiplier)

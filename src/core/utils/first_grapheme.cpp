@@ -1,0 +1,16 @@
+#include "core/utils/first_grapheme.h"
+
+#include <QTextBoundaryFinder>
+
+namespace corvanta {
+
+QString firstGraphemeUpper(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = graphemes.toNextBoundary();
+    return text.left(end > 0 ? end : text.size()).toUpper();
+}
+
+} // namespace corvanta

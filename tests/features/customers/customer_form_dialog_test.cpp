@@ -1,0 +1,88 @@
+#include "features/customers/widgets/customer_form_dialog.h"
+
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/modal_sheet.h"
+#include "support/startup_fixture.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+class CustomerFormDialogTest : public StartupTest
+{
+protected:
+    CustomerFormDialogTest()
+    {
+        saveOwnerSession();
+        start();
+        root->resize(1280, 720);
+        root->show();
+    }
+
+    ~CustomerFormDialogTest() override
+    {
+        root.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // Opens the add form and gives it; the task that waits for it stays with the test.
+    CustomerFormDialog *openForm()
+    {
+        pending = showCustomerFormDialog(root.get(), context(), std::nullopt);
+        return root->findChild<CustomerFormDialog *>();
+    }
+
+    void tapOutside(QWidget *form)
+    {
+        QWidget *sheet = form;
+        while (sheet && !qobject_cast<ModalSheet *>(sheet))
+            sheet = sheet->parentWidget();
+        ASSERT_TRUE(sheet);
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(4, 4));
+        QCoreApplication::processEvents();
+    }
+
+    void pressEscape(QWidget *form)
+    {
+        QTest::keyClick(form->findChild<QLineEdit *>(QStringLiteral("customerFormName")),
+                        Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+
+    std::optional<QCoro::Task<bool>> pending;
+};
+
+// A tap outside or Escape leaves a clean form at once and a dirty one only through the
+// discard question.
+TEST_F(CustomerFormDialogTest, LeavingADirtyFormAsksTheDiscardQuestion)
+{
+    for (const bool byTap : {true, false}) {
+        SCOPED_TRACE(byTap ? "tap outside" : "Escape");
+        const auto leave = [&](QWidget *form) { byTap ? tapOutside(form) : pressEscape(form); };
+
+        QPointer<CustomerFormDialog> form = openForm();
+        ASSERT_TRUE(form);
+        leave(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 3000)) << "a clean form";
+
+        form = openForm();
+        ASSERT_TRUE(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("customerFormPhone")),
+                         QStringLiteral("01711000009"));
+        ConfirmationDialog::setNextAnswer(false);
+        leave(form);
+        EXPECT_FALSE(ConfirmationDialog::takeNextAnswer()) << "the question was asked";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(form.isNull()) << "keep editing stays in the form";
+
+        ConfirmationDialog::setNextAnswer(true);
+        leave(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 3000)) << "discarded";
+    }
+}
+
+} // namespace
