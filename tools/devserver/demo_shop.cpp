@@ -4,6 +4,7 @@
 #include "demo_catalog.h"
 #include "demo_customers.h"
 #include "demo_expenses.h"
+#include "demo_pictures.h"
 #include "demo_purchases.h"
 #include "demo_reports.h"
 #include "demo_sales.h"
@@ -141,7 +142,8 @@ void DemoShop::install(FakeBackend &backend) const
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
     const QTimeZone shopZone(6 * 3600);
-    const auto catalog = std::make_shared<DemoCatalog>(_products);
+    const auto catalog =
+        std::make_shared<DemoCatalog>(withDemoPictures(_products, backend.baseUrl()));
     catalog->barcodes[QStringLiteral("prod-tea")].append(teaCartonBarcode());
     const DemoCashDrawer drawer(shopZone);
     const DemoCustomers customers;
@@ -166,6 +168,7 @@ void DemoShop::install(FakeBackend &backend) const
     expenses.onCash(drawer.noter());
     expenses.install(backend);
     DemoSupport().install(backend);
+    installDemoPictures(backend);
 }
 
 } // namespace corvanta::fake

@@ -1,4 +1,4 @@
-#include "core/widgets/thumbnail_loader.h"
+#include "core/network/thumbnail_loader.h"
 
 #include "core/observability/error_reporter.h"
 #include "core/platform/delete_later.h"
@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 
 #include <memory>
 
@@ -49,10 +50,62 @@ QImage ThumbnailLoader::cached(const QString &address) const
     return image ? *image : QImage();
 }
 
+ThumbnailLoader::~ThumbnailLoader()
+{
+    const QSet<QString> waiting = std::exchange(_inFlight, {});
+    for (const QString &address : waiting)
+        Q_EMIT landed(address, QImage());
+}
+
+bool ThumbnailLoader::hasFailed(const QString &address) const
+{
+    const QDeadlineTimer *retry = _failures.object(address);
+    return retry && !retry->hasExpired();
+}
+
+void ThumbnailLoader::prefetch(const QString &address)
+{
+    if (_cache.contains(address) || _inFlight.contains(address) || hasFailed(address))
+        return;
+    load(address);
+}
+
 QCoro::Task<QImage> ThumbnailLoader::load(QString address)
 {
     if (QImage hit = cached(address); !hit.isNull())
         co_return hit;
+    if (hasFailed(address))
+        co_return QImage();
+    if (_inFlight.contains(address)) {
+        QImage shared = co_await waitFor(address);
+        co_return shared;
+    }
+    _inFlight.insert(address);
+    QPointer self(this);
+    QImage image = co_await fetch(address);
+    if (!self)
+        co_return image;
+    _inFlight.remove(address);
+    if (image.isNull())
+        _failures.insert(address, new QDeadlineTimer(_limits.failureMemory));
+    else
+        _cache.insert(address, new QImage(image), costOf(image));
+    Q_EMIT landed(address, image);
+    co_return image;
+}
+
+QCoro::Task<QImage> ThumbnailLoader::waitFor(QString address)
+{
+    for (;;) {
+        auto landing = qCoro(this, &ThumbnailLoader::landed);
+        const auto [landedAddress, picture] = co_await landing;
+        if (landedAddress == address)
+            co_return picture;
+    }
+}
+
+QCoro::Task<QImage> ThumbnailLoader::fetch(QString address)
+{
     const QUrl url(address, QUrl::StrictMode);
     if (!isWebAddress(url))
         co_return QImage();
@@ -66,10 +119,7 @@ QCoro::Task<QImage> ThumbnailLoader::load(QString address)
     }
     if (!self || bytes.isEmpty())
         co_return QImage();
-    QImage image = decode(std::move(bytes));
-    if (!image.isNull())
-        _cache.insert(address, new QImage(image), costOf(image));
-    co_return image;
+    co_return decode(std::move(bytes));
 }
 
 QCoro::Task<QByteArray> ThumbnailLoader::download(QUrl url)
