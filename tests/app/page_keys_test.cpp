@@ -27,7 +27,7 @@ protected:
     // The page has drawn its first answer (or its failure): no loader stands in for it.
     void waitSettled(AppLayout &shell)
     {
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (const PageLoader *loader : currentPage(shell)->findChildren<PageLoader *>()) {
                     if (loader->isVisible())

@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
-#include <QCoroSignal>
 
 #include <memory>
 
@@ -52,9 +52,12 @@ QImage ThumbnailLoader::cached(const QString &address) const
 
 ThumbnailLoader::~ThumbnailLoader()
 {
-    const QSet<QString> waiting = std::exchange(_inFlight, {});
-    for (const QString &address : waiting)
-        Q_EMIT landed(address, QImage());
+    // Every thumbnail still waiting hears of a missing picture.
+    const auto waiting = std::exchange(_inFlight, {});
+    for (const std::shared_ptr<QPromise<QImage>> &promise : waiting) {
+        promise->addResult(QImage());
+        promise->finish();
+    }
 }
 
 bool ThumbnailLoader::hasFailed(const QString &address) const
@@ -76,11 +79,14 @@ QCoro::Task<QImage> ThumbnailLoader::load(QString address)
         co_return hit;
     if (hasFailed(address))
         co_return QImage();
-    if (_inFlight.contains(address)) {
-        QImage shared = co_await waitFor(address);
-        co_return shared;
+    if (const auto running = _inFlight.constFind(address); running != _inFlight.constEnd()) {
+        QFuture<QImage> shared = (*running)->future();
+        co_await shared;
+        co_return shared.resultCount() > 0 ? shared.result() : QImage();
     }
-    _inFlight.insert(address);
+    const auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    _inFlight.insert(address, promise);
     QPointer self(this);
     QImage image = co_await fetch(address);
     if (!self)
@@ -90,18 +96,10 @@ QCoro::Task<QImage> ThumbnailLoader::load(QString address)
         _failures.insert(address, new QDeadlineTimer(_limits.failureMemory));
     else
         _cache.insert(address, new QImage(image), costOf(image));
+    promise->addResult(image);
+    promise->finish();
     Q_EMIT landed(address, image);
     co_return image;
-}
-
-QCoro::Task<QImage> ThumbnailLoader::waitFor(QString address)
-{
-    for (;;) {
-        auto landing = qCoro(this, &ThumbnailLoader::landed);
-        const auto [landedAddress, picture] = co_await landing;
-        if (landedAddress == address)
-            co_return picture;
-    }
 }
 
 QCoro::Task<QImage> ThumbnailLoader::fetch(QString address)

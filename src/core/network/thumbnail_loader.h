@@ -2,14 +2,16 @@
 
 #include <QCache>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QSet>
+#include <QPromise>
 #include <QString>
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -37,7 +39,6 @@ public:
 
     explicit ThumbnailLoader(QNetworkAccessManager &network, QObject *parent = nullptr);
     ThumbnailLoader(QNetworkAccessManager &network, Limits limits, QObject *parent = nullptr);
-    // Every thumbnail still waiting hears of a missing picture.
     ~ThumbnailLoader() override;
 
     // The picture at the address, or a null image when it cannot be had for any reason.
@@ -59,7 +60,6 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<QImage> fetch(QString address);
-    QCoro::Task<QImage> waitFor(QString address);
     QCoro::Task<QByteArray> download(QUrl url);
     QImage decode(QByteArray bytes) const;
 
@@ -68,7 +68,8 @@ private:
     QCache<QString, QImage> _cache;
     // When each recent failure may be tried again.
     QCache<QString, QDeadlineTimer> _failures{512};
-    QSet<QString> _inFlight;
+    // The downloads under way, which later thumbnails of the same address wait for.
+    QHash<QString, std::shared_ptr<QPromise<QImage>>> _inFlight;
 };
 
 } // namespace corvanta

@@ -323,8 +323,9 @@ QWidget *StockAdjustDialog::buildPurchaseCard()
     hint->setProperty("muted", true);
     texts->addWidget(title);
     texts->addWidget(hint);
+    // The chevron points onward in the reading direction.
     auto *link = new QLabel(translator.tr(QStringLiteral("inventory.createPurchaseCta")) +
-                            QStringLiteral(" ›"));
+                            (isRightToLeft() ? QStringLiteral(" ‹") : QStringLiteral(" ›")));
     link->setObjectName(QStringLiteral("adjustPurchaseLink"));
     for (QLabel *label : {title, hint, link}) {
         label->setTextFormat(Qt::PlainText);

@@ -203,9 +203,14 @@ TEST_F(InventoryScreenTest, TheAdjustDialogShowsTheProductItsMarginAndWhatTheCha
         SCOPED_TRACE(language);
         context().translator->setLanguage(QString::fromLatin1(language));
         InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+        // The rows end with their edit action.
+        QTest::mouseClick(part<QToolButton>(screen, "inventoryView_list"), Qt::LeftButton);
+        waitForSettledLayout(*root, 3000);
+        saveCheckedPicture(*root, QStringLiteral("inventory-rows-%1.png")
+                                      .arg(QString::fromLatin1(language)));
         StockAdjustDialog *dialog = adjust(screen, "tea");
         const Translator &t = *context().translator;
-        EXPECT_EQ(part<QLabel>(dialog, "adjustSku")->text(), QStringLiteral("TEA"));
+        EXPECT_EQ(part<QLabel>(dialog, "adjustSku")->text(), QStringLiteral("SKU-TEA"));
         EXPECT_EQ(part<QPushButton>(dialog, "adjustSave")->text(),
                   t.tr(QStringLiteral("inventory.noChanges")));
         EXPECT_FALSE(part<QPushButton>(dialog, "adjustSave")->isEnabled());

@@ -25,6 +25,7 @@
 #include "features/products/widgets/sticker_button_delegate.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -178,7 +179,12 @@ QWidget *CustomBarcodesScreen::buildEmptyState()
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setMaximumWidth(320);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // Centred at its full width, so that it wraps at 320 rather than at its shortest.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addWidget(text, 1);
+    centred->addStretch();
+    column->addLayout(centred);
     column->addStretch(1);
     return empty;
 }

@@ -101,7 +101,12 @@ QWidget *AdminListPage::emptyState(char16_t icon, const QString &title, const QS
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setMaximumWidth(320);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // Centred at its full width, so that it wraps at 320 rather than at its shortest.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addWidget(text, 1);
+    centred->addStretch();
+    column->addLayout(centred);
     auto *link = new QPushButton(actionLabel.toUpper());
     link->setObjectName(QStringLiteral("adminEmptyAction"));
     link->setProperty("variant", QStringLiteral("text"));
