@@ -206,8 +206,8 @@ TEST_F(InventoryScreenTest, TheAdjustDialogShowsTheProductItsMarginAndWhatTheCha
         // The rows end with their edit action.
         QTest::mouseClick(part<QToolButton>(screen, "inventoryView_list"), Qt::LeftButton);
         waitForSettledLayout(*root, 3000);
-        saveCheckedPicture(*root, QStringLiteral("inventory-rows-%1.png")
-                                      .arg(QString::fromLatin1(language)));
+        saveCheckedPicture(
+            *root, QStringLiteral("inventory-rows-%1.png").arg(QString::fromLatin1(language)));
         StockAdjustDialog *dialog = adjust(screen, "tea");
         const Translator &t = *context().translator;
         EXPECT_EQ(part<QLabel>(dialog, "adjustSku")->text(), QStringLiteral("SKU-TEA"));

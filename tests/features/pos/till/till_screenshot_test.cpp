@@ -76,7 +76,8 @@ TEST_F(TillScreenshotTest, ProductPicturesShowInTheCartAndOnTheStorefront)
             [&] {
                 int pictured = 0;
                 for (const ProductThumb *thumb : root->findChildren<ProductThumb *>())
-                    pictured += thumb->isVisible() && thumb->shown() == ProductThumb::Shown::picture;
+                    pictured +=
+                        thumb->isVisible() && thumb->shown() == ProductThumb::Shown::picture;
                 return std::string_view(layout) == "shop" || pictured == 2;
             },
             5000));
