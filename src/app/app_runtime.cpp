@@ -6,6 +6,7 @@
 #include "core/layout/outbox_handover_flow.h"
 #include "core/network/api_base_address.h"
 #include "core/network/api_client.h"
+#include "core/network/thumbnail_loader.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_live.h"
@@ -39,6 +40,7 @@
 
 #include <QCoreApplication>
 #include <QCoroFuture>
+#include <QNetworkAccessManager>
 #include <QPointer>
 
 #include <stdexcept>
@@ -265,6 +267,11 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.printerPrefs = _printerPrefs.get();
     _printService = std::make_unique<PrintService>(_context);
     _context.printService = _printService.get();
+    // Product pictures are fetched without the session's headers, on connections of their own so
+    // that a screen full of pictures never holds up the backend's requests.
+    _pictureNetwork = std::make_unique<QNetworkAccessManager>();
+    _thumbnails = std::make_unique<ThumbnailLoader>(*_pictureNetwork);
+    _context.thumbnails = _thumbnails.get();
 }
 
 AppRuntime::~AppRuntime() = default;

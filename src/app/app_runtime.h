@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QNetworkAccessManager;
+
 namespace corvanta {
 
 class ApiClient;
@@ -23,6 +25,7 @@ class PrinterPrefs;
 class PrintService;
 class SaleSubmitter;
 class SyncEngine;
+class ThumbnailLoader;
 class Translator;
 class UpdateLauncher;
 class UpdateProvider;
@@ -71,6 +74,8 @@ private:
     std::unique_ptr<WindowsUpdateService> _windowsUpdate;
     std::unique_ptr<CachedProducts> _cachedProducts;
     std::unique_ptr<CatalogLive> _catalogLive;
+    std::unique_ptr<QNetworkAccessManager> _pictureNetwork;
+    std::unique_ptr<ThumbnailLoader> _thumbnails;
     AppContext _context;
 };
 

@@ -36,6 +36,7 @@ class SaleSubmitter;
 class SecretStore;
 class SyncEngine;
 class SystemPrinting;
+class ThumbnailLoader;
 class Translator;
 class UpdateProvider;
 class UrlLauncher;
@@ -96,6 +97,9 @@ struct AppContext
     SaleSubmitter *saleSubmitter = nullptr;
     CachedProducts *cachedProducts = nullptr;
     CatalogLive *catalogLive = nullptr;
+    // The one loader of product pictures, whose memory cache every thumbnail shares; without it
+    // thumbnails show their placeholder.
+    ThumbnailLoader *thumbnails = nullptr;
 
     // Change-notifying state holders.
     AuthProvider *auth = nullptr;
@@ -121,6 +125,9 @@ struct AppContext
     BarcodeLinkModal showBarcodeLinkSheet;
     // The count of the cash drawer at the end of the shop day; set by the till feature.
     SheetModal showDayCloseSheet;
+    // The card of this device's printers, for the settings; set by the printers feature. Until
+    // it is set the settings show no printers card.
+    std::function<QWidget *(bool wide)> makePrintersCard;
 
     // The answer of the HTTP client's security PIN hook.
     QCoro::Task<std::optional<QString>> promptSecurityPin(SecurityPinReason reason);

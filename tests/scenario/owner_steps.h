@@ -12,7 +12,6 @@
 #include "features/expenses/screens/expenses_screen.h"
 #include "features/home/providers/home_provider.h"
 #include "features/home/screens/home_screen.h"
-#include "features/printers/screens/settings_printers_screen.h"
 #include "features/products/screens/product_new_screen.h"
 #include "features/products/widgets/product_form.h"
 #include "features/promotions/providers/promotions_provider.h"
@@ -39,14 +38,12 @@ namespace corvanta::test {
 class ShopDayTest : public ShopDay
 {
 protected:
-    // The counter's printer, added on the printers page through the set-up wizard, tested once
-    // and made to cut and kick the drawer.
+    // The counter's printer, added on the printers card of the settings through the set-up
+    // wizard, tested once and made to cut and kick the drawer.
     void addLoopbackPrinter()
     {
         navigate(QStringLiteral("/settings"));
         tap(QStringLiteral("settingsTab_preferences"));
-        tap(QStringLiteral("settingsLink_printers"));
-        waitForPage<SettingsPrintersScreen>();
         click(QStringLiteral("printersAdd"));
         click(QStringLiteral("roleReceipt"));
         click(QStringLiteral("wizardNext"));

@@ -4,6 +4,7 @@
 #include "demo_catalog.h"
 #include "demo_customers.h"
 #include "demo_expenses.h"
+#include "demo_pictures.h"
 #include "demo_purchases.h"
 #include "demo_reports.h"
 #include "demo_sales.h"
@@ -140,7 +141,8 @@ void DemoShop::install(FakeBackend &backend)
 {
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
-    const auto catalog = std::make_shared<DemoCatalog>(_products);
+    const auto catalog =
+        std::make_shared<DemoCatalog>(withDemoPictures(_products, backend.baseUrl()));
     catalog->barcodes[QStringLiteral("prod-tea")].append(teaCartonBarcode());
     const DemoCustomers customers(_clock);
     customers.install(backend);
@@ -165,6 +167,7 @@ void DemoShop::install(FakeBackend &backend)
         drawer.addSource(source);
     const DemoSupport support;
     support.install(backend);
+    installDemoPictures(backend);
     _parts = {
         {QStringLiteral("catalog"), [catalog] { return catalog->state(); },
          [catalog](const QJsonObject &saved) { catalog->restore(saved); }},

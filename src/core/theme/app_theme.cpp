@@ -42,6 +42,11 @@ const QHash<QString, QRgb> &themeColours()
         {QStringLiteral("amber"), AppColors::amber},
         {QStringLiteral("teal"), AppColors::teal},
         {QStringLiteral("indigo"), AppColors::indigo600},
+        {QStringLiteral("indigoSurface"), AppColors::indigo50},
+        {QStringLiteral("dangerSurface"), AppColors::red100},
+        {QStringLiteral("dangerInk"), AppColors::rose700},
+        {QStringLiteral("successSurface"), AppColors::green100},
+        {QStringLiteral("successInk"), AppColors::emerald700},
         {QStringLiteral("scannerCard"), AppColors::Scanner::card},
         {QStringLiteral("scannerPanel"), AppColors::Scanner::panel},
     };

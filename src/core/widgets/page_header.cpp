@@ -1,11 +1,13 @@
 #include "core/widgets/page_header.h"
 
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_refresh_action.h"
+#include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/refresh_beside_actions_layout.h"
@@ -47,6 +49,9 @@ PageHeader::PageHeader(const Translator &translator, ApiCacheManager &cache, Opt
     _actionsArea = new QWidget(this);
     _actionsArea->setObjectName(QStringLiteral("pageHeaderActions"));
     arrange(_window->width());
+    // The keys work at every width, also where no back or refresh button is shown.
+    new PageActionBinding(
+        {{PageActionKind::back, backAction()}, {PageActionKind::refresh, refreshAction()}}, this);
 }
 
 void PageHeader::buildTitleRow(const Translator &translator)
@@ -155,11 +160,16 @@ std::function<void()> PageHeader::refreshAction()
     return [this] { refreshNow(); };
 }
 
-void PageHeader::goBack()
+QCoro::Task<void> PageHeader::goBack()
 {
-    if (_options.onBack)
+    if (_options.onBack) {
         _options.onBack();
-    else
+        co_return;
+    }
+    // The shell asked before leaving a changed form; the header's back must as well.
+    QPointer self(this);
+    const bool leave = co_await confirmLeaveDirtyForm(this);
+    if (self && leave)
         Q_EMIT backRequested(*_options.backTo);
 }
 

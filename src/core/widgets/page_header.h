@@ -62,7 +62,7 @@ private:
     void buildTitleRow(const Translator &translator);
     void arrange(int windowWidth);
     QWidget *takeActionsArea();
-    void goBack();
+    QCoro::Task<void> goBack();
     QCoro::Task<void> refreshNow();
 
     ApiCacheManager &_cache;

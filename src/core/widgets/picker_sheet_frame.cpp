@@ -129,7 +129,7 @@ void PickerSheetFrame::clearRows()
     }
 }
 
-void PickerSheetFrame::addRow(PickerRow *row)
+void PickerSheetFrame::addRow(QWidget *row)
 {
     row->setParent(_rows);
     _rowsLayout->addWidget(row);

@@ -49,7 +49,7 @@ public:
 
     // Removes every row, header and notice.
     void clearRows();
-    void addRow(PickerRow *row);
+    void addRow(QWidget *row);
     // A small muted header in capitals.
     void addHeader(const QString &text);
     void addEmptyNotice(char16_t glyph, const QString &text);

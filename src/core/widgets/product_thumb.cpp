@@ -1,10 +1,11 @@
 #include "core/widgets/product_thumb.h"
 
+#include "core/network/thumbnail_loader.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/widgets/thumbnail_loader.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -78,33 +79,81 @@ void ProductThumb::display(QImage picture)
 void ProductThumb::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paintProductThumb(painter, rect(), _options.radius, _options.muted, _shown, _picture);
+}
+
+void paintProductThumb(QPainter &painter, const QRect &square, int radius, bool muted,
+                       ProductThumb::Shown shown, const QImage &picture)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (_options.muted)
-        painter.setOpacity(kMutedOpacity);
-    QPainterPath square;
-    square.addRoundedRect(QRectF(rect()), _options.radius, _options.radius);
-    painter.setClipPath(square);
+    if (muted)
+        painter.setOpacity(painter.opacity() * kMutedOpacity);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(square), radius, radius);
+    painter.setClipPath(rounded, Qt::IntersectClip);
 
-    if (_shown == Shown::picture) {
-        painter.fillRect(rect(), QColor(AppColors::secondary));
+    if (shown == ProductThumb::Shown::picture && !picture.isNull()) {
+        painter.fillRect(square, QColor(AppColors::secondary));
         // Cover: scaled to fill the square, the overflow cropped evenly.
-        const QSize covered = _picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(
-            QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
-        painter.drawImage(target, _picture);
+        const QSize covered = picture.size().scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target(square.center() - QPoint(covered.width() / 2, covered.height() / 2),
+                           covered);
+        painter.drawImage(target, picture);
+    } else if (shown == ProductThumb::Shown::loading) {
+        painter.fillRect(square, QColor(AppColors::secondary));
+    } else {
+        QColor tint(AppColors::primary);
+        tint.setAlphaF(0.10);
+        painter.fillRect(square, tint);
+        painter.setFont(AppFonts::iconFont(std::max(12, square.width() / 2)));
+        painter.setPen(QColor(AppColors::primary));
+        painter.drawText(square, Qt::AlignCenter, QString(QChar(AppIcons::inventory2)));
+    }
+    painter.restore();
+}
+
+PaintedThumbs::PaintedThumbs(ThumbnailLoader *loader, QWidget *view)
+    : QObject(view)
+    , _loader(loader)
+{
+    if (_loader) {
+        QPointer<QWidget> repainted(view);
+        connect(_loader, &ThumbnailLoader::landed, this, [repainted] {
+            if (!repainted)
+                return;
+            repainted->update();
+            // Item views paint into their viewports, which a parent's repaint may leave alone.
+            for (QAbstractScrollArea *area : repainted->findChildren<QAbstractScrollArea *>())
+                area->viewport()->update();
+        });
+    }
+}
+
+void PaintedThumbs::paint(QPainter &painter, const QRect &square, int radius,
+                          const std::optional<QString> &imageUrl, bool muted) const
+{
+    const QString address = imageUrl.value_or(QString()).trimmed();
+    if (address.isEmpty() || !_loader) {
+        paintProductThumb(painter, square, radius, muted, ProductThumb::Shown::placeholder);
         return;
     }
-    if (_shown == Shown::loading) {
-        painter.fillRect(rect(), QColor(AppColors::secondary));
+    if (const QImage picture = _loader->cached(address); !picture.isNull()) {
+        // Faded pictures are cut down to the square first: a list fades only what it shows.
+        const QImage shown = muted ? desaturated(picture.scaled(
+                                         square.size() * painter.device()->devicePixelRatio(),
+                                         Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation))
+                                   : picture;
+        paintProductThumb(painter, square, radius, muted, ProductThumb::Shown::picture, shown);
         return;
     }
-    QColor tint(AppColors::primary);
-    tint.setAlphaF(0.10);
-    painter.fillRect(rect(), tint);
-    painter.setFont(AppFonts::iconFont(std::max(12, _options.size / 2)));
-    painter.setPen(QColor(AppColors::primary));
-    painter.drawText(rect(), Qt::AlignCenter, QString(QChar(AppIcons::inventory2)));
+    if (_loader->hasFailed(address)) {
+        paintProductThumb(painter, square, radius, muted, ProductThumb::Shown::placeholder);
+        return;
+    }
+    _loader->prefetch(address);
+    paintProductThumb(painter, square, radius, muted, ProductThumb::Shown::loading);
 }
 
 } // namespace corvanta

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 #include <QCoroTask>
 
 #include <optional>
@@ -56,5 +58,27 @@ private:
 
 // The same picture with its saturation cut to 30 %.
 QImage desaturated(const QImage &picture);
+
+// Paints a thumbnail into `square` as ProductThumb shows it: the picture cropped to cover the
+// square, the grey ground while it loads, or the placeholder.
+void paintProductThumb(QPainter &painter, const QRect &square, int radius, bool muted,
+                       ProductThumb::Shown shown, const QImage &picture = {});
+
+// Product pictures for views that paint their items instead of holding thumbnails: paints what
+// the shared loader has, asks it for what it has not, and repaints `view` (and the item views
+// inside it) when a picture lands.
+class PaintedThumbs : public QObject
+{
+    Q_OBJECT
+public:
+    // Without a loader every thumbnail is the placeholder.
+    PaintedThumbs(ThumbnailLoader *loader, QWidget *view);
+
+    void paint(QPainter &painter, const QRect &square, int radius,
+               const std::optional<QString> &imageUrl, bool muted) const;
+
+private:
+    QPointer<ThumbnailLoader> _loader;
+};
 
 } // namespace corvanta

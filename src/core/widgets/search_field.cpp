@@ -1,6 +1,7 @@
 #include "core/widgets/search_field.h"
 
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/glyph_icon.h"
@@ -49,6 +50,7 @@ SearchField::SearchField(const Translator &translator, Options options, QWidget 
     connect(_input, &QLineEdit::textEdited, this, &SearchField::handleEdited);
     connect(_input, &QLineEdit::returnPressed, this, &SearchField::handleSubmitted);
     connect(_clear, &QToolButton::clicked, this, &SearchField::handleClear);
+    new PageActionBinding({{PageActionKind::search, [this] { focusSearch(); }}}, this);
 }
 
 QString SearchField::text() const

@@ -17,7 +17,8 @@ class IconView;
 class Translator;
 
 // The search box of list screens and pickers. It tells its owner the text after a pause in
-// typing, and at once on Enter or when cleared. It keeps its own text once made.
+// typing, and at once on Enter or when cleared. It keeps its own text once made, and the page's
+// search key puts the focus into it.
 class SearchField : public QFrame
 {
     Q_OBJECT

@@ -5,10 +5,19 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
+#include "core/utils/margin.h"
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/utils/stock_rules.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/fitting_scroll_area.h"
+#include "core/widgets/glyph_icon.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/inventory_painting.h"
 #include "core/widgets/price_input.h"
 #include "domain/quantity.h"
 
@@ -16,9 +25,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
 
 namespace corvanta {
 
@@ -33,6 +46,100 @@ constexpr int kReasonLimit = 255;
 QString amountText(double value)
 {
     return value == 0 ? QStringLiteral("0") : PriceInput::startText(value);
+}
+
+// A small part of the dialog drawn by a function: the product tile, the status pill.
+class AdjustPaintedPart : public QWidget
+{
+public:
+    using Painting = std::function<void(QPainter &, QRect)>;
+
+    AdjustPaintedPart(QSize size, Painting painting) { setPainting(size, std::move(painting)); }
+
+    void setPainting(QSize size, Painting painting)
+    {
+        _painting = std::move(painting);
+        setFixedSize(size);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!_painting)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        _painting(painter, rect());
+    }
+
+private:
+    Painting _painting;
+};
+
+// The card that leads to recording a purchase instead: its link stands beside the texts when
+// the card is wide enough for both, else under them.
+class AdjustPurchaseCard : public QPushButton
+{
+public:
+    static constexpr int kSideBySideFrom = 420;
+    static constexpr int kPadding = 14;
+
+    void arrange(QLayout *texts, QWidget *link)
+    {
+        _box = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        _box->setContentsMargins(kPadding, 12, kPadding, 12);
+        _box->setSpacing(10);
+        _box->addLayout(texts, 1);
+        _box->addWidget(link, 0, Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+    QSize sizeHint() const override { return _box ? _box->sizeHint() : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return _box ? _box->minimumSize() : QPushButton::minimumSizeHint();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        if (_box)
+            _box->setDirection(width() - 2 * kPadding >= kSideBySideFrom ? QBoxLayout::LeftToRight
+                                                                         : QBoxLayout::TopToBottom);
+    }
+
+private:
+    QBoxLayout *_box = nullptr;
+};
+
+QString statusLabelKey(StockStatus status)
+{
+    switch (status) {
+    case StockStatus::out:
+        return QStringLiteral("inventory.outOfStock");
+    case StockStatus::low:
+        return QStringLiteral("inventory.lowStockShort");
+    case StockStatus::ok:
+        break;
+    }
+    return QStringLiteral("inventory.inStock");
+}
+
+// The text of "product.profitPerUnit" with the amount in bold green where its placeholder
+// stands (after the whole text when the translation has none).
+QString profitLineHtml(const QString &text, const QString &amount)
+{
+    const QString placeholder = QStringLiteral("{{amount}}");
+    const QString bold = QStringLiteral("<b style=\"color:%1\">%2</b>")
+                             .arg(QColor(AppColors::success).name(), amount.toHtmlEscaped());
+    const qsizetype at = text.indexOf(placeholder);
+    if (at < 0)
+        return text.toHtmlEscaped() + bold;
+    const qsizetype rest = at + placeholder.size();
+    const qsizetype next = text.indexOf(placeholder, rest);
+    return text.left(at).toHtmlEscaped() + bold +
+           text.mid(rest, next < 0 ? -1 : next - rest).toHtmlEscaped();
 }
 
 } // namespace
@@ -52,61 +159,116 @@ StockAdjustDialog::StockAdjustDialog(QWidget *context, AppContext &app, Product 
     , _product(std::move(product))
 {
     setObjectName(QStringLiteral("stockAdjustDialog"));
-    const Translator &translator = *app.translator;
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    auto *name = new QLabel(_product.name);
-    name->setTextFormat(Qt::PlainText);
-    name->setProperty("textStyle", QStringLiteral("titleMedium"));
-    column->addWidget(name);
-    column->addWidget(buildStockSection());
-    column->addWidget(buildPriceSection());
-    _reason = new QLineEdit;
-    _reason->setObjectName(QStringLiteral("adjustReason"));
-    _reason->setMaxLength(kReasonLimit);
-    _reason->setPlaceholderText(translator.tr(QStringLiteral("inventory.reasonLabel")));
-    column->addWidget(_reason);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(hairline());
 
-    auto *footer = new QHBoxLayout;
-    auto *purchase = new QPushButton(translator.tr(QStringLiteral("inventory.createPurchaseCta")));
-    purchase->setObjectName(QStringLiteral("adjustCreatePurchase"));
-    purchase->setProperty("variant", QStringLiteral("text"));
-    connect(purchase, &QPushButton::clicked, this,
-            [this] { closeWith(QString(kPurchasePrefix + _product.id)); });
-    auto *cancel = new QPushButton(translator.tr(QStringLiteral("common.cancel")));
-    cancel->setObjectName(QStringLiteral("adjustCancel"));
-    cancel->setProperty("variant", QStringLiteral("outlined"));
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (!_saving)
-            closeWith(_savedAny ? kSaved : QString());
-    });
-    _save = new QPushButton(translator.tr(QStringLiteral("inventory.saveChanges")));
-    _save->setObjectName(QStringLiteral("adjustSave"));
-    connect(_save, &QPushButton::clicked, this, [this] { save(); });
-    footer->addWidget(purchase);
-    footer->addStretch(1);
-    footer->addWidget(cancel);
-    footer->addWidget(_save);
-    column->addLayout(footer);
+    // The sections scroll between the header and the footer, which stay in place.
+    auto *sections = new QWidget;
+    auto *body = new QVBoxLayout(sections);
+    body->setContentsMargins(24, 20, 24, 20);
+    body->setSpacing(20);
+    body->addWidget(buildStockSection());
+    body->addWidget(buildPriceSection());
+    body->addWidget(buildReasonSection());
+    auto *scroll = new FittingScrollArea;
+    scroll->setObjectName(QStringLiteral("adjustSections"));
+    scroll->setWidget(sections);
+    column->addWidget(scroll, 1);
+
+    column->addWidget(hairline());
+    column->addWidget(buildFooter());
+    setType(kCorrection);
     refresh();
+}
+
+QWidget *StockAdjustDialog::hairline()
+{
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("adjustHairline"));
+    line->setFixedHeight(1);
+    return line;
+}
+
+QLabel *StockAdjustDialog::caption(const QString &key)
+{
+    auto *label = new QLabel(_app.translator->tr(key).toUpper());
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("adjustCaption", true);
+    return label;
+}
+
+QWidget *StockAdjustDialog::buildHeader()
+{
+    const Translator &translator = *_app.translator;
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 20, 24, 16);
+    row->setSpacing(12);
+    const QString sku = _product.sku;
+    row->addWidget(new AdjustPaintedPart(QSize(40, 40),
+                                         [sku](QPainter &painter, QRect area) {
+                                             paintInventoryThumb(painter, area, sku);
+                                         }),
+                   0, Qt::AlignTop);
+    auto *identity = new QVBoxLayout;
+    identity->setSpacing(4);
+    auto *name = new ElidedLabel(_product.name);
+    name->setObjectName(QStringLiteral("adjustName"));
+    name->setProperty("textStyle", QStringLiteral("titleMedium"));
+    identity->addWidget(name);
+    auto *details = new QHBoxLayout;
+    details->setSpacing(8);
+    auto *skuLabel = new QLabel(sku.isEmpty() ? translator.tr(QStringLiteral("inventory.noSku"))
+                                              : sku.toUpper());
+    skuLabel->setObjectName(QStringLiteral("adjustSku"));
+    skuLabel->setTextFormat(Qt::PlainText);
+    skuLabel->setProperty("muted", true);
+    details->addWidget(skuLabel);
+    _status = new AdjustPaintedPart(QSize(0, 22), {});
+    _status->setObjectName(QStringLiteral("adjustStatus"));
+    details->addWidget(_status);
+    details->addStretch(1);
+    identity->addLayout(details);
+    row->addLayout(identity, 1);
+    return header;
 }
 
 QWidget *StockAdjustDialog::buildStockSection()
 {
     const Translator &translator = *_app.translator;
-    auto *section = new QFrame;
-    section->setProperty("card", true);
+    auto *section = new QWidget;
     auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(caption(QStringLiteral("inventory.stockSection")));
+    column->addWidget(buildPurchaseCard());
+
     auto *tiles = new QHBoxLayout;
-    _current = new QLabel;
-    _current->setObjectName(QStringLiteral("adjustCurrent"));
-    _resulting = new QLabel;
-    _resulting->setObjectName(QStringLiteral("adjustResulting"));
-    tiles->addWidget(_current, 1);
-    tiles->addWidget(_resulting, 1);
+    tiles->setSpacing(12);
+    const auto tile = [&](const QString &key, QLabel *&value, const QString &objectName) {
+        auto *frame = new QFrame;
+        frame->setProperty("adjustTile", true);
+        auto *inside = new QVBoxLayout(frame);
+        inside->setContentsMargins(14, 10, 14, 10);
+        inside->setSpacing(2);
+        inside->addWidget(caption(key));
+        value = new QLabel;
+        value->setObjectName(objectName);
+        value->setTextFormat(Qt::PlainText);
+        value->setProperty("adjustTileValue", true);
+        inside->addWidget(value);
+        tiles->addWidget(frame, 1);
+        return frame;
+    };
+    tile(QStringLiteral("inventory.currentStock"), _current, QStringLiteral("adjustCurrent"));
+    _resultingTile = tile(QStringLiteral("inventory.resultingStock"), _resulting,
+                          QStringLiteral("adjustResulting"));
     column->addLayout(tiles);
+
+    column->addWidget(caption(QStringLiteral("inventory.adjustTypeLabel")));
     auto *types = new QHBoxLayout;
     _correction = new QPushButton(translator.tr(QStringLiteral("inventory.typeCorrection")));
     _correction->setObjectName(QStringLiteral("adjustCorrection"));
@@ -120,6 +282,9 @@ QWidget *StockAdjustDialog::buildStockSection()
     connect(_correction, &QPushButton::clicked, this, [this] { setType(kCorrection); });
     connect(_damage, &QPushButton::clicked, this, [this] { setType(kDamage); });
     column->addLayout(types);
+
+    _stepCaption = caption(QStringLiteral("inventory.adjustmentLabel"));
+    column->addWidget(_stepCaption);
     auto *stepper = new QHBoxLayout;
     auto *minus = new QPushButton(QStringLiteral("−"));
     minus->setObjectName(QStringLiteral("adjustMinus"));
@@ -137,17 +302,64 @@ QWidget *StockAdjustDialog::buildStockSection()
     column->addLayout(stepper);
     _warning = new QLabel;
     _warning->setObjectName(QStringLiteral("adjustWarning"));
-    _warning->setProperty("tone", QStringLiteral("error"));
+    _warning->setWordWrap(true);
+    _warning->setProperty("adjustWarning", true);
     column->addWidget(_warning);
-    setType(kCorrection);
     return section;
+}
+
+QWidget *StockAdjustDialog::buildPurchaseCard()
+{
+    const Translator &translator = *_app.translator;
+    auto *card = new AdjustPurchaseCard;
+    card->setObjectName(QStringLiteral("adjustCreatePurchase"));
+    card->setCursor(Qt::PointingHandCursor);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(translator.tr(QStringLiteral("inventory.boughtNewStock")));
+    title->setObjectName(QStringLiteral("adjustPurchaseTitle"));
+    auto *hint = new QLabel(translator.tr(QStringLiteral("inventory.boughtNewStockHint")));
+    hint->setWordWrap(true);
+    hint->setProperty("muted", true);
+    texts->addWidget(title);
+    texts->addWidget(hint);
+    // The chevron points onward in the reading direction.
+    auto *link = new QLabel(translator.tr(QStringLiteral("inventory.createPurchaseCta")) +
+                            (isRightToLeft() ? QStringLiteral(" ‹") : QStringLiteral(" ›")));
+    link->setObjectName(QStringLiteral("adjustPurchaseLink"));
+    for (QLabel *label : {title, hint, link}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    card->arrange(texts, link);
+    connect(card, &QPushButton::clicked, this,
+            [this] { closeWith(QString(kPurchasePrefix + _product.id)); });
+    return card;
 }
 
 QWidget *StockAdjustDialog::buildPriceSection()
 {
     auto *section = new QWidget;
-    auto *row = new QHBoxLayout(section);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    head->addWidget(caption(QStringLiteral("inventory.pricingSection")), 1);
+    _marginChip = new QFrame;
+    _marginChip->setObjectName(QStringLiteral("adjustMarginChip"));
+    auto *chip = new QHBoxLayout(_marginChip);
+    chip->setContentsMargins(8, 2, 8, 2);
+    chip->setSpacing(4);
+    _marginIcon = new IconView(AppIcons::trendingUp, 14, QColor(AppColors::emerald700));
+    _marginText = new QLabel;
+    _marginText->setObjectName(QStringLiteral("adjustMargin"));
+    chip->addWidget(_marginIcon);
+    chip->addWidget(_marginText);
+    head->addWidget(_marginChip);
+    column->addLayout(head);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
     const QString symbol = currencySymbol(_app.format->currency);
     _cost = new PriceInput(symbol, _product.costPrice, false);
     _cost->field()->setObjectName(QStringLiteral("adjustCost"));
@@ -155,9 +367,57 @@ QWidget *StockAdjustDialog::buildPriceSection()
     _selling->field()->setObjectName(QStringLiteral("adjustSelling"));
     connect(_cost, &PriceInput::valueChanged, this, &StockAdjustDialog::refresh);
     connect(_selling, &PriceInput::valueChanged, this, &StockAdjustDialog::refresh);
-    row->addWidget(_cost, 1);
-    row->addWidget(_selling, 1);
+    for (auto [key, input] : {std::pair{QStringLiteral("product.costPrice"), _cost},
+                              std::pair{QStringLiteral("product.sellingPrice"), _selling}}) {
+        auto *field = new QVBoxLayout;
+        field->setSpacing(6);
+        field->addWidget(caption(key));
+        field->addWidget(input);
+        row->addLayout(field, 1);
+    }
+    column->addLayout(row);
+    _marginLine = new QLabel;
+    _marginLine->setObjectName(QStringLiteral("adjustMarginLine"));
+    _marginLine->setTextFormat(Qt::RichText);
+    _marginLine->setWordWrap(true);
+    column->addWidget(_marginLine);
     return section;
+}
+
+QWidget *StockAdjustDialog::buildReasonSection()
+{
+    auto *section = new QWidget;
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(caption(QStringLiteral("inventory.reasonLabel")));
+    _reason = new QLineEdit;
+    _reason->setObjectName(QStringLiteral("adjustReason"));
+    _reason->setMaxLength(kReasonLimit);
+    column->addWidget(_reason);
+    return section;
+}
+
+QWidget *StockAdjustDialog::buildFooter()
+{
+    const Translator &translator = *_app.translator;
+    auto *footer = new QWidget;
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(24, 14, 24, 18);
+    auto *cancel = new QPushButton(translator.tr(QStringLiteral("common.cancel")));
+    cancel->setObjectName(QStringLiteral("adjustCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (!_saving)
+            closeWith(_savedAny ? kSaved : QString());
+    });
+    _save = new QPushButton;
+    _save->setObjectName(QStringLiteral("adjustSave"));
+    connect(_save, &QPushButton::clicked, this, [this] { save(); });
+    row->addWidget(cancel);
+    row->addStretch(1);
+    row->addWidget(_save);
+    return footer;
 }
 
 void StockAdjustDialog::setType(const QString &type)
@@ -177,6 +437,15 @@ void StockAdjustDialog::setType(const QString &type)
                            QStringLiteral("$")),
         _amount));
     _amount->setText(QStringLiteral("0"));
+    const Translator &translator = *_app.translator;
+    const bool damage = type == kDamage;
+    _stepCaption->setText(translator
+                              .tr(damage ? QStringLiteral("inventory.qtyLostLabel")
+                                         : QStringLiteral("inventory.adjustmentLabel"))
+                              .toUpper());
+    _reason->setPlaceholderText(
+        translator.tr(damage ? QStringLiteral("inventory.damageReasonPlaceholder")
+                             : QStringLiteral("inventory.correctionReasonPlaceholder")));
 }
 
 void StockAdjustDialog::step(int direction)
@@ -199,27 +468,90 @@ double StockAdjustDialog::resultingStock() const
 
 bool StockAdjustDialog::canSave() const
 {
-    const bool pricesChanged = toMoney(_cost->value()) != toMoney(_product.costPrice) ||
-                               toMoney(_selling->value()) != toMoney(_product.sellingPrice);
-    return !_saving && (stockDelta() != 0 || pricesChanged) && resultingStock() >= 0;
+    return !_saving && hasChanges() && resultingStock() >= 0;
+}
+
+bool StockAdjustDialog::hasChanges() const
+{
+    return stockDelta() != 0 || pricesChanged();
+}
+
+bool StockAdjustDialog::pricesChanged() const
+{
+    return toMoney(_cost->value()) != toMoney(_product.costPrice) ||
+           toMoney(_selling->value()) != toMoney(_product.sellingPrice);
 }
 
 void StockAdjustDialog::refresh()
 {
     const Translator &translator = *_app.translator;
-    const QString unit = QLatin1Char(' ') + translator.tr(QStringLiteral("unit.") + _product.unit);
-    _current->setText(translator.tr(QStringLiteral("inventory.currentStock")) +
-                      QStringLiteral(": ") + formatStock(_product.unit, _product.stock) + unit);
-    _resulting->setText(translator.tr(QStringLiteral("inventory.resultingStock")) +
-                        QStringLiteral(": ") + formatStock(_product.unit, resultingStock()) + unit);
+    const double resulting = resultingStock();
+    const QString unit = QLatin1Char(' ') + _product.unit;
+    _current->setText(formatStock(_product.unit, _product.stock) + unit);
+    _resulting->setText(formatStock(_product.unit, resulting) + unit);
+    const QString tone = resulting < 0       ? QStringLiteral("negative")
+                         : stockDelta() != 0 ? QStringLiteral("changed")
+                                             : QString();
+    setStyleState(_resultingTile, "tone", tone);
+    setStyleState(_resulting, "tone", tone);
+
+    const StockStatus status = stockStatusOf(resulting, _product.lowStockThreshold);
+    const QString label = translator.tr(statusLabelKey(status));
+    static_cast<AdjustPaintedPart *>(_status)->setPainting(
+        QSize(statusPillWidth(label), 22),
+        [status, label, direction = layoutDirection()](QPainter &painter, QRect area) {
+            paintStatusPill(painter,
+                            direction == Qt::RightToLeft ? area.topRight() : area.topLeft(),
+                            area.height(), status, label, direction);
+        });
+
     QStringList warnings;
-    if (resultingStock() < 0)
+    if (resulting < 0)
         warnings << translator.tr(QStringLiteral("inventory.removeExceedsStock"));
     if (_type == kDamage && _product.stock <= 0)
         warnings << translator.tr(QStringLiteral("inventory.stockAlreadyZero"));
-    _warning->setText(warnings.join(QLatin1Char(' ')));
+    _warning->setText(warnings.join(QLatin1Char('\n')));
     _warning->setVisible(!warnings.isEmpty());
+    setStyleState(_amount, "zero", stockDelta() == 0);
+
+    showMargin();
+    const bool changes = hasChanges();
+    _save->setText(translator.tr(changes ? QStringLiteral("inventory.saveChanges")
+                                         : QStringLiteral("inventory.noChanges")));
+    _save->setIcon(changes && !_saving
+                       ? glyphIcon(AppIcons::check, QColor(AppColors::onPrimary), 18)
+                       : QIcon());
+    setStyleState(_save, "adjustSave",
+                  changes ? QStringLiteral("changes") : QStringLiteral("none"));
     _save->setEnabled(canSave());
+}
+
+void StockAdjustDialog::showMargin()
+{
+    const Translator &translator = *_app.translator;
+    const std::optional<Margin> margin = computeMargin(_cost->value(), _selling->value());
+    _marginChip->setVisible(margin.has_value());
+    _marginLine->setVisible(false);
+    if (!margin)
+        return;
+    _marginText->setText(QString::number(std::lround(margin->percent)) + QLatin1Char('%'));
+    const QString tone = margin->isLoss ? QStringLiteral("loss") : QStringLiteral("gain");
+    setStyleState(_marginChip, "tone", tone);
+    setStyleState(_marginText, "tone", tone);
+    _marginIcon->setVisible(!margin->isLoss);
+    if (margin->isLoss) {
+        _marginLine->setText(
+            QStringLiteral("<span style=\"color:%1\">● %2</span>")
+                .arg(QColor(AppColors::error).name(),
+                     translator.tr(QStringLiteral("product.negativeMargin")).toHtmlEscaped()));
+        _marginLine->setVisible(true);
+    } else if (!margin->isZero && pricesChanged()) {
+        const QString amount =
+            currencySymbol(_app.format->currency) + QString::number(margin->profit, 'f', 2);
+        _marginLine->setText(
+            profitLineHtml(translator.tr(QStringLiteral("product.profitPerUnit")), amount));
+        _marginLine->setVisible(true);
+    }
 }
 
 QCoro::Task<StockAdjustResult> StockAdjustDialog::result()

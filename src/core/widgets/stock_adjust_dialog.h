@@ -6,12 +6,14 @@
 
 #include <QCoroTask>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace corvanta {
 
+class IconView;
 class PriceInput;
 struct AppContext;
 
@@ -25,11 +27,13 @@ struct StockAdjustResult
 };
 
 // Corrects a product's stock or books damaged goods, and changes its prices, in one dialog shared
-// by the inventory and the till. Amounts are kept to three decimals (whole numbers for units that
-// are counted whole) before they are checked and sent. A stock adjustment is sent once, never
-// again by itself; while a save runs, the dialog cannot be closed and its save button is off.
-// After each answer the offline catalogue takes the product at once and the dialog goes on from
-// it, so a failed price change after a stock change never books the stock twice.
+// by the inventory and the till. Its header shows the product with the stock status that the
+// change would leave; a card offers to record a purchase of it instead. Amounts are kept to three
+// decimals (whole numbers for units that are counted whole) before they are checked and sent. A
+// stock adjustment is sent once, never again by itself; while a save runs, the dialog cannot be
+// closed and its save button is off. After each answer the offline catalogue takes the product at
+// once and the dialog goes on from it, so a failed price change after a stock change never books
+// the stock twice.
 class StockAdjustDialog : public SheetDialog
 {
     Q_OBJECT
@@ -47,8 +51,18 @@ public:
 
 private:
     QCoro::Task<StockAdjustResult> result();
+    QWidget *hairline();
+    // A caption in capitals over a section or a field.
+    QLabel *caption(const QString &key);
+    QWidget *buildHeader();
     QWidget *buildStockSection();
+    QWidget *buildPurchaseCard();
     QWidget *buildPriceSection();
+    QWidget *buildReasonSection();
+    QWidget *buildFooter();
+    bool hasChanges() const;
+    bool pricesChanged() const;
+    void showMargin();
     void setType(const QString &type);
     void step(int direction);
     void refresh();
@@ -60,8 +74,15 @@ private:
     QString _type = QStringLiteral("CORRECTION");
     bool _saving = false;
     bool _savedAny = false;
+    QWidget *_status = nullptr;
     QLabel *_current = nullptr;
     QLabel *_resulting = nullptr;
+    QWidget *_resultingTile = nullptr;
+    QLabel *_stepCaption = nullptr;
+    QFrame *_marginChip = nullptr;
+    IconView *_marginIcon = nullptr;
+    QLabel *_marginText = nullptr;
+    QLabel *_marginLine = nullptr;
     QLabel *_warning = nullptr;
     QPushButton *_correction = nullptr;
     QPushButton *_damage = nullptr;

@@ -6,6 +6,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_exception.h"
+#include "core/network/thumbnail_loader.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/filter_sheet.h"
@@ -26,7 +27,6 @@
 #include "core/widgets/stat_hero.h"
 #include "core/widgets/stat_strip.h"
 #include "core/widgets/status_pill.h"
-#include "core/widgets/thumbnail_loader.h"
 
 #include "fake_backend/fake_backend.h"
 #include "fake_reload.h"

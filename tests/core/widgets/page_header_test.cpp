@@ -1,6 +1,7 @@
 #include "core/widgets/page_header.h"
 
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_actions.h"
 #include "core/network/api_cache_manager.h"
 #include "core/widgets/app_refresh_action.h"
 
@@ -95,6 +96,28 @@ TEST_F(PageHeaderTest, BackNeedsABackTarget)
     plain->backAction()();
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested[0][0].toString(), QStringLiteral("/products"));
+}
+
+TEST_F(PageHeaderTest, TheBackAndRefreshKeysRunTheHeadersActionsAtEveryWidth)
+{
+    PageHeader::Options options = titled();
+    options.onRefresh = _reload.operation();
+    options.backTo = QStringLiteral("/products");
+    PageHeader *page = header(options, 500);
+    QSignalSpy requested(page, &PageHeader::backRequested);
+
+    ASSERT_TRUE(PageActions::run(PageActionKind::refresh));
+    EXPECT_EQ(_reload.started, 1);
+    Q_EMIT _reload.finish();
+    ASSERT_TRUE(PageActions::run(PageActionKind::back));
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested[0][0].toString(), QStringLiteral("/products"));
+
+    // A header without a back target or a reload leaves both keys to the shell.
+    delete page;
+    header(titled(), 1280);
+    EXPECT_FALSE(PageActions::run(PageActionKind::back));
+    EXPECT_FALSE(PageActions::run(PageActionKind::refresh));
 }
 
 TEST_F(PageHeaderTest, TheSecondLineShowsOnlyOnWideWindowsAndNotWhenCompact)

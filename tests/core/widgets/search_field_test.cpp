@@ -1,6 +1,7 @@
 #include "core/widgets/search_field.h"
 
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_actions.h"
 
 #include "support/await.h"
 #include "support/qt_printers.h"
@@ -94,7 +95,8 @@ TEST_F(SearchFieldTest, TheSearchKeyFocusesTheFieldAndItLooksFocused)
 {
     SearchField *field = makeField();
     EXPECT_FALSE(field->property("focused").toBool());
-    field->focusSearch();
+    // The field offers the page's search action itself: the shell runs it on "/".
+    ASSERT_TRUE(PageActions::run(PageActionKind::search));
     QCoreApplication::processEvents();
     EXPECT_TRUE(input(field)->hasFocus());
     EXPECT_TRUE(field->property("focused").toBool());

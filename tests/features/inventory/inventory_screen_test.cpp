@@ -4,13 +4,13 @@
 #include "core/i18n/translator.h"
 #include "core/offline/cached_products.h"
 #include "core/widgets/filter_select.h"
+#include "core/widgets/inventory_painting.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/stat_card.h"
 #include "core/widgets/stat_figure.h"
 #include "core/widgets/stock_adjust_dialog.h"
 #include "features/inventory/providers/inventory_provider.h"
 #include "features/inventory/widgets/inventory_kpi_strip.h"
-#include "features/inventory/widgets/inventory_painting.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
@@ -209,6 +209,57 @@ TEST_F(InventoryScreenTest, AFailedPriceChangeAfterTheStockChangeNeverBooksTheSt
     ASSERT_TRUE(QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
     EXPECT_EQ(backend.requestsTo("POST", "/products/lentils/stock-adjustment").size(), 1);
     EXPECT_EQ(backend.requestsTo("PUT", "/products/lentils").size(), 2);
+}
+
+TEST_F(InventoryScreenTest, TheAdjustDialogShowsTheProductItsMarginAndWhatTheChangeDoes)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+        // The rows end with their edit action.
+        QTest::mouseClick(part<QToolButton>(screen, "inventoryView_list"), Qt::LeftButton);
+        waitForSettledLayout(*root, 3000);
+        saveCheckedPicture(
+            *root, QStringLiteral("inventory-rows-%1.png").arg(QString::fromLatin1(language)));
+        StockAdjustDialog *dialog = adjust(screen, "tea");
+        const Translator &t = *context().translator;
+        EXPECT_EQ(part<QLabel>(dialog, "adjustSku")->text(), QStringLiteral("SKU-TEA"));
+        EXPECT_EQ(part<QPushButton>(dialog, "adjustSave")->text(),
+                  t.tr(QStringLiteral("inventory.noChanges")));
+        EXPECT_FALSE(part<QPushButton>(dialog, "adjustSave")->isEnabled());
+        EXPECT_EQ(part(dialog, "adjustReason")->placeholderText(),
+                  t.tr(QStringLiteral("inventory.correctionReasonPlaceholder")));
+        // Cost 80 and price 100: a 25 % margin, and no profit line until a price changes.
+        EXPECT_EQ(part<QLabel>(dialog, "adjustMargin")->text(), QStringLiteral("25%"));
+        EXPECT_FALSE(part<QLabel>(dialog, "adjustMarginLine")->isVisible());
+        saveCheckedPicture(
+            *dialog->window(),
+            QStringLiteral("adjust-dialog-%1.png").arg(QString::fromLatin1(language)));
+
+        part(dialog, "adjustSelling")->setText(QStringLiteral("120"));
+        EXPECT_TRUE(part<QLabel>(dialog, "adjustMarginLine")->isVisible());
+        EXPECT_EQ(part<QPushButton>(dialog, "adjustSave")->text(),
+                  t.tr(QStringLiteral("inventory.saveChanges")));
+        QTest::mouseClick(part<QPushButton>(dialog, "adjustDamage"), Qt::LeftButton);
+        EXPECT_EQ(part(dialog, "adjustReason")->placeholderText(),
+                  t.tr(QStringLiteral("inventory.damageReasonPlaceholder")));
+        QTest::keyClicks(part(dialog, "adjustAmount"), QStringLiteral("5"));
+        EXPECT_TRUE(part<QLabel>(dialog, "adjustWarning")->isVisible()) << "5 lost of 3";
+        EXPECT_FALSE(part<QPushButton>(dialog, "adjustSave")->isEnabled());
+        part(dialog, "adjustSelling")->setText(QStringLiteral("70"));
+        EXPECT_TRUE(part<QLabel>(dialog, "adjustMarginLine")->isVisible()) << "the loss line";
+        saveCheckedPicture(
+            *dialog->window(),
+            QStringLiteral("adjust-dialog-damage-%1.png").arg(QString::fromLatin1(language)));
+
+        // The purchase card leaves the dialog for a new purchase of the product.
+        QTest::mouseClick(part<QPushButton>(dialog, "adjustCreatePurchase"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return location().startsWith(QStringLiteral("/purchases/new")); }, 3000))
+            << location().toStdString();
+        EXPECT_TRUE(location().contains(QStringLiteral("productId=tea")));
+    }
 }
 
 TEST(InventorySort, SortsOnlyThePageAndKeepsTheOrderOfEquals)

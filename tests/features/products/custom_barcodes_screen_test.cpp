@@ -1,13 +1,18 @@
 #include "features/products/screens/custom_barcodes_screen.h"
 
+#include "core/i18n/translator.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/products/providers/custom_barcodes_provider.h"
 #include "features/products/providers/print_sticker_state.h"
+#include "features/products/widgets/custom_barcode_delegates.h"
+#include "features/products/widgets/custom_barcodes_model.h"
 #include "features/products/widgets/print_sticker_dialog.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
+#include <QListView>
 #include <QTableView>
 
 using namespace corvanta;
@@ -34,6 +39,8 @@ protected:
                 row.insert(QStringLiteral("productName"), QStringLiteral("Loose dates %1").arg(i));
                 row.insert(QStringLiteral("sellingPrice"), 12.5);
                 row.insert(QStringLiteral("isPrimary"), i == 0);
+                if (i == 1)
+                    row.insert(QStringLiteral("label"), QStringLiteral("Half kilo bag"));
                 data.append(row);
             }
             JsonObject body;
@@ -90,6 +97,47 @@ TEST_F(CustomBarcodesScreenTest, ARowsPrintActionOpensTheStickerOfItsBarcode)
     auto *dialog = screen->window()->findChild<PrintStickerDialog *>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->state().barcode(), QStringLiteral("2000101"));
+}
+
+TEST_F(CustomBarcodesScreenTest, NarrowWindowsShowEachBarcodeAsACardWithItsPrintButton)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        screen = std::make_unique<CustomBarcodesScreen>(context(), nullptr);
+        screen->setLayoutDirection(QString::fromLatin1(language) == u"ar" ? Qt::RightToLeft
+                                                                          : Qt::LeftToRight);
+        screen->resize(500, 900);
+        screen->show();
+        waitIdle();
+        auto *list = screen->findChild<ResponsiveTableOrCards *>();
+        ASSERT_FALSE(list->showsTable());
+        EXPECT_TRUE(screen->findChild<AppRefreshIndicator *>()) << "pulled to refresh below 1024";
+        saveCheckedPicture(
+            *screen,
+            QStringLiteral("custom-barcodes-500-%1.png").arg(QString::fromLatin1(language)));
+    }
+    auto *cards = screen->findChild<ResponsiveTableOrCards *>()->cardView();
+    const QRect second = cards->visualRect(cards->model()->index(1, 0));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      CustomBarcodeCardDelegate::buttonRect(second).center());
+    auto *dialog = screen->window()->findChild<PrintStickerDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state().barcode(), QStringLiteral("2000101"));
+}
+
+TEST(CustomBarcodesModel, CardsShowWholePricesAndTheTableTwoDecimals)
+{
+    Translator translator;
+    CustomBarcodesModel model(translator, QStringLiteral("৳"));
+    CustomBarcodeRow row;
+    row.barcode = QStringLiteral("2000001");
+    row.productName = QStringLiteral("Dates");
+    row.sellingPrice = 12.5;
+    model.setRows({row});
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("৳12.50"));
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("—"));
+    EXPECT_EQ(model.wholePrice(row), QStringLiteral("৳13")) << "halves away from zero";
 }
 
 } // namespace

@@ -343,6 +343,40 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
         3000));
 }
 
+TEST_F(ProductFormScreensTest, SectionsCarryTheirSubtitlesHintsAndTheShopsTaxName)
+{
+    startAsTaxedOwner();
+    const Translator &t = *context().translator;
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    ASSERT_TRUE(screen);
+    QStringList subtitles;
+    for (const QLabel *label :
+         screen->findChildren<QLabel *>(QStringLiteral("productSectionSubtitle")))
+        subtitles << label->text();
+    EXPECT_EQ(subtitles, (QStringList{t.tr(QStringLiteral("product.barcodesHint")),
+                                      t.tr(QStringLiteral("product.sectionBasicsSubtitle")),
+                                      t.tr(QStringLiteral("product.sectionPricingSubtitle")),
+                                      t.tr(QStringLiteral("product.sectionStockSubtitle")),
+                                      t.tr(QStringLiteral("product.sectionTaxSubtitle"))}));
+    QStringList texts;
+    for (const QLabel *label : screen->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("VAT"))) << "the tax card is named by the shop";
+    EXPECT_TRUE(texts.contains(t.trParams(QStringLiteral("product.taxRate"),
+                                          {{QStringLiteral("label"), QStringLiteral("VAT")}})
+                                   .toUpper()));
+    auto *loose = field<QLabel>(screen, "productLooseHint");
+    EXPECT_FALSE(loose->isVisible()) << "pieces are not loose goods";
+    QTest::mouseClick(field<QPushButton>(screen, "unit_kg"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loose->isVisible(); }, 3000));
+    EXPECT_EQ(loose->text(),
+              t.trParams(QStringLiteral("product.looseHint.weight"),
+                         {{QStringLiteral("amount"), QStringLiteral("1.25")},
+                          {QStringLiteral("unit"), t.tr(QStringLiteral("unit.kg"))}}))
+        << loose->text().toStdString();
+    saveCheckedPicture(*root, QStringLiteral("product-new-loose-1280.png"));
+}
+
 TEST_F(ProductFormScreensTest, TheFormOnAPhoneAndInArabic)
 {
     startAsTaxedOwner();

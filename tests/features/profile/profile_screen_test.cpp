@@ -289,3 +289,71 @@ TEST_F(ProfileScreenTest, ChangingTheEmailTakesTheCodeSentToTheNewAddress)
     EXPECT_EQ(verify.value(QStringLiteral("code")).toString(), "123456");
     EXPECT_EQ(context().auth->user()->email, QStringLiteral("nadia@shop.example"));
 }
+
+namespace {
+
+TEST_F(ProfileScreenTest, TheEmailDialogGoesBackToItsFirstStepAndAsksOnlyForWhatItNeeds)
+{
+    open({Role::cashier});
+    backend.on("POST", QStringLiteral("/users/me/request-email-change"),
+               fake::FakeResponse::json("{}"));
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        const Translator &t = *context().translator;
+        ChangeEmailForm form(context());
+        form.setLayoutDirection(QString::fromLatin1(language) == u"ar" ? Qt::RightToLeft
+                                                                       : Qt::LeftToRight);
+        form.resize(425, form.sizeHint().height());
+        form.show();
+        const auto edit = [&form](const char *name) {
+            return form.findChild<QLineEdit *>(QString::fromLatin1(name));
+        };
+        auto *action = form.findChild<QPushButton *>(QStringLiteral("changeEmailAction"));
+        auto *secondary = form.findChild<QPushButton *>(QStringLiteral("changeEmailSecondary"));
+        EXPECT_EQ(action->text(), t.tr(QStringLiteral("common.continue")).toUpper());
+        EXPECT_FALSE(action->isEnabled());
+        edit("changeEmailAddress")->setText(QStringLiteral(" nadia@shop.example "));
+        EXPECT_FALSE(action->isEnabled()) << "no password yet";
+        edit("changeEmailPassword")->setText(QStringLiteral("secret-1"));
+        EXPECT_TRUE(action->isEnabled());
+        saveCheckedPicture(
+            form, QStringLiteral("change-email-step1-%1.png").arg(QString::fromLatin1(language)));
+
+        await(form.requestCode());
+        ASSERT_TRUE(form.isOnCodeStep());
+        EXPECT_EQ(secondary->text(), t.tr(QStringLiteral("common.back")).toUpper());
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("changeEmailCodeSentTo"))->text(),
+                  QStringLiteral("Code sent to nadia@shop.example"));
+        EXPECT_FALSE(action->isEnabled()) << "no code yet";
+        edit("changeEmailCode")->setText(QStringLiteral("123456"));
+        EXPECT_TRUE(action->isEnabled());
+        saveCheckedPicture(
+            form, QStringLiteral("change-email-step2-%1.png").arg(QString::fromLatin1(language)));
+
+        secondary->click();
+        EXPECT_FALSE(form.isOnCodeStep());
+        EXPECT_EQ(edit("changeEmailAddress")->text(), QStringLiteral(" nadia@shop.example "));
+        EXPECT_TRUE(edit("changeEmailPassword")->text().isEmpty());
+        EXPECT_FALSE(action->isEnabled()) << "the spent password must be typed again";
+    }
+}
+
+TEST_F(ProfileScreenTest, TheProfileDialogSavesOnlyANameThatIsNotBlank)
+{
+    open({Role::cashier});
+    EditProfileForm form(context());
+    auto *save = form.findChild<QPushButton *>(QStringLiteral("profileSave"));
+    EXPECT_EQ(save->text(),
+              context().translator->tr(QStringLiteral("settings.updateProfile")).toUpper());
+    auto *name = form.findChild<QLineEdit *>(QStringLiteral("profileNameField"));
+    name->setText(QStringLiteral("   "));
+    EXPECT_FALSE(save->isEnabled());
+    name->setText(QStringLiteral(" Nadia "));
+    EXPECT_TRUE(save->isEnabled());
+    QSignalSpy closing(&form, &EditProfileForm::closeRequested);
+    form.findChild<QPushButton *>(QStringLiteral("profileSecondary"))->click();
+    EXPECT_EQ(closing.count(), 1) << "cancel closes the dialog";
+}
+
+} // namespace

@@ -159,3 +159,39 @@ TEST_F(StaffScreenTest, AStoreAvatarShowsTheWholeFirstCharacter)
         EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("storeAvatar"))->text(), c.avatar);
     }
 }
+
+TEST_F(StaffScreenTest, EmptyStoreAndStaffListsOfferTheirFirstEntry)
+{
+    backend.on("GET", "/stores", fake::FakeResponse::json("[]"));
+    backend.on("GET", "/users", fake::FakeResponse::json(R"({"data":[]})"));
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        if (root)
+            context().translator->setLanguage(QString::fromLatin1(language));
+        auto *stores = openPage<SettingsStoresScreen>(QStringLiteral("/settings/stores"));
+        ASSERT_TRUE(stores);
+        QWidget *empty = part(*stores, QStringLiteral("adminEmptyState"));
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(shownChild<QLabel>(*empty, QStringLiteral("adminEmptyDescription"))->text(),
+                  context().translator->tr(QStringLiteral("store.noStoresDesc")));
+        saveCheckedPicture(
+            *root, QStringLiteral("stores-empty-%1.png").arg(QString::fromLatin1(language)));
+        click(part(*empty, QStringLiteral("adminEmptyAction")));
+        QWidget *form = part(*root, QStringLiteral("storeFormDialog"));
+        ASSERT_TRUE(form) << "the action opens the form for a new store";
+        click(part(*form, QStringLiteral("adminDialogCancel")));
+
+        auto *staff = openPage<SettingsUsersScreen>(QStringLiteral("/settings/users"));
+        ASSERT_TRUE(staff);
+        empty = part(*staff, QStringLiteral("adminEmptyState"));
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(shownChild<QLabel>(*empty, QStringLiteral("adminEmptyDescription"))->text(),
+                  context().translator->tr(QStringLiteral("staff.noStaffDesc")));
+        saveCheckedPicture(*root,
+                           QStringLiteral("staff-empty-%1.png").arg(QString::fromLatin1(language)));
+        click(part(*empty, QStringLiteral("adminEmptyAction")));
+        QWidget *invite = part(*root, QStringLiteral("inviteStaffDialog"));
+        ASSERT_TRUE(invite) << "the action opens the invitation";
+        click(part(*invite, QStringLiteral("adminDialogCancel")));
+    }
+}

@@ -142,13 +142,14 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
                              {translator.tr(QStringLiteral("inventory.colStatus")), 10, false},
                              {translator.tr(QStringLiteral("inventory.stockSection")), 10, false},
                              {translator.tr(QStringLiteral("inventory.colCostSell")), 10, false},
-                             {translator.tr(QStringLiteral("inventory.colMargin")), 6, true}},
+                             {translator.tr(QStringLiteral("inventory.colMargin")), 6, true},
+                             {translator.tr(QStringLiteral("common.actions")), 8, true}},
                  .breakpoint = 0});
     _list->setObjectName(QStringLiteral("inventoryList"));
     auto *cells = new InventoryCellDelegate(*_model, translator, _list);
     for (const InventoryTableModel::Column column :
          {InventoryTableModel::product, InventoryTableModel::status, InventoryTableModel::stock,
-          InventoryTableModel::margin})
+          InventoryTableModel::margin, InventoryTableModel::actions})
         _list->setColumnDelegate(column, cells);
     _list->setRowCursor(_cursor);
     _grid = buildGrid();

@@ -6,7 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/utils/stock_rules.h"
-#include "features/inventory/widgets/inventory_painting.h"
+#include "core/widgets/inventory_painting.h"
 #include "features/inventory/widgets/inventory_table_model.h"
 
 #include <QFontMetrics>
@@ -180,14 +180,12 @@ void InventoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
                      24, marginOf(product.costPrice, product.sellingPrice), direction);
 
     // Stock value, and the edit mark.
-    const QString edit = _translator.tr(QStringLiteral("common.edit"));
-    const QFont action = AppFonts::textFont(13, QFont::DemiBold);
-    const int editWidth = QFontMetrics(action).horizontalAdvance(edit) + 22;
-    draw.text({card.right() + 1 - editWidth + 22, footerTop, editWidth - 22, footerHeight},
-              Qt::AlignRight | Qt::AlignVCenter, edit, action, QColor(AppColors::primary), false);
-    draw.text({card.right() + 1 - editWidth, footerTop, 18, footerHeight},
-              Qt::AlignLeft | Qt::AlignVCenter, QString(QChar(AppIcons::edit)),
-              AppFonts::iconFont(16), QColor(AppColors::primary), false);
+    const QRect editEnd = draw.place({card.right(), footerTop, 1, footerHeight});
+    const int editWidth =
+        paintEditAction(*painter,
+                        {direction == Qt::RightToLeft ? editEnd.left() : editEnd.right(),
+                         footerTop + footerHeight / 2},
+                        _translator.tr(QStringLiteral("common.edit")), direction);
     draw.text({x, footerTop, card.width() - editWidth - 8, footerHeight},
               Qt::AlignLeft | Qt::AlignVCenter,
               _translator.tr(QStringLiteral("inventory.stockValue")) + QLatin1Char(' ') +

@@ -4,7 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/stock_rules.h"
-#include "features/inventory/widgets/inventory_painting.h"
+#include "core/widgets/inventory_painting.h"
 #include "features/inventory/widgets/inventory_table_model.h"
 
 #include <QFontMetrics>
@@ -104,6 +104,12 @@ void InventoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         paintMarginBadge(*painter,
                          {direction == Qt::RightToLeft ? end.left() : end.right(), middle - 12}, 24,
                          marginOf(product.costPrice, product.sellingPrice), direction);
+        break;
+    }
+    case InventoryTableModel::actions: {
+        const QRect end = QStyle::visualRect(direction, cell, {cell.right(), middle, 1, 1});
+        paintEditAction(*painter, {direction == Qt::RightToLeft ? end.left() : end.right(), middle},
+                        index.data().toString(), direction);
         break;
     }
     case InventoryTableModel::prices:

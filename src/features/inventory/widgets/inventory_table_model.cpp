@@ -82,6 +82,8 @@ QString InventoryTableModel::text(const Product &item, Column column) const
     case margin:
         return QString::number(std::abs(marginOf(item.costPrice, item.sellingPrice))) +
                QLatin1Char('%');
+    case actions:
+        return _translator.tr(QStringLiteral("common.edit"));
     case columnCount_:
         break;
     }

@@ -15,7 +15,7 @@ class InventoryTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { product, status, stock, prices, margin, columnCount_ };
+    enum Column { product, status, stock, prices, margin, actions, columnCount_ };
 
     InventoryTableModel(const Translator &translator, const FormatContext &format,
                         QObject *parent = nullptr);

@@ -181,7 +181,7 @@ void PosScreen::buildProductPane()
                                                   user ? user->country : std::nullopt));
     };
     _grid = new ProductGridSection(*_products, *_cart, *_keyboard, *_app.translator, *_app.format,
-                                   shopNow);
+                                   _app.thumbnails, _app.api->cache(), shopNow);
     pane->addWidget(_searchBar);
     pane->addWidget(_grid, 1);
     pane->addWidget(new DaySummaryWatcher(_app, _router));

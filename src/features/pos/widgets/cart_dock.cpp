@@ -149,7 +149,7 @@ CartDock::CartDock(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
         cart, &keyboard,
         [this](const CartItem &item) {
             return new CartLineRow(item, CartLineForm::ticket, *_lineActions, *_app.translator,
-                                   *_app.format);
+                                   *_app.format, _app.thumbnails);
         },
         Qt::Horizontal, 8, true);
     _tape->setObjectName(QStringLiteral("posTape"));

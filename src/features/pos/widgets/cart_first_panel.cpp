@@ -76,7 +76,7 @@ void CartFirstPanel::buildLines(bool wide)
         [this](const CartItem &item) {
             return new CartLineRow(item,
                                    _wideLines ? CartLineForm::invoiceWide : CartLineForm::invoice,
-                                   *_lineActions, *_app.translator, *_app.format);
+                                   *_lineActions, *_app.translator, *_app.format, _app.thumbnails);
         },
         Qt::Vertical, 8);
     _list->setContentsMargins(kLineSides, 16, kLineSides, 16);

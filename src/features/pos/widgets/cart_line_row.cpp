@@ -91,7 +91,8 @@ QString struck(const QString &text)
 } // namespace
 
 CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLineActions &actions,
-                         const Translator &translator, const FormatContext &format, QWidget *parent)
+                         const Translator &translator, const FormatContext &format,
+                         ThumbnailLoader *thumbnails, QWidget *parent)
     : CartLineView(parent)
     , _actions(actions)
     , _translator(translator)
@@ -230,7 +231,7 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
         column->addLayout(row);
         if (shape.thumb > 0)
             row->addWidget(new ProductThumb(
-                nullptr, {.imageUrl = item.imageUrl, .size = shape.thumb, .radius = 10}));
+                thumbnails, {.imageUrl = item.imageUrl, .size = shape.thumb, .radius = 10}));
         auto *info = new QVBoxLayout;
         info->setSpacing(0);
         info->addWidget(_name);

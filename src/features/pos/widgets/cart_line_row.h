@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace corvanta {
 
+class ThumbnailLoader;
 class Translator;
 struct FormatContext;
 
@@ -46,7 +47,7 @@ public:
 
     CartLineRow(const CartItem &item, CartLineForm form, const CartLineActions &actions,
                 const Translator &translator, const FormatContext &format,
-                QWidget *parent = nullptr);
+                ThumbnailLoader *thumbnails, QWidget *parent = nullptr);
 
     // The line as it now is, the keyboard's quantity draft for it and whether it is selected.
     void present(const CartItem &item, const std::optional<QString> &draft, bool selected) override;

@@ -92,7 +92,7 @@ void CartPanel::buildViews()
         _cart, &_keyboard,
         [this](const CartItem &item) {
             return new CartLineRow(item, _wide ? CartLineForm::wide : CartLineForm::compact,
-                                   *_lineActions, *_app.translator, *_app.format);
+                                   *_lineActions, *_app.translator, *_app.format, _app.thumbnails);
         },
         Qt::Vertical, 6);
     column->addWidget(_list, 1);

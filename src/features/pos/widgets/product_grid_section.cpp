@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/pos_layout.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/eliding_button.h"
 #include "core/widgets/icon_view.h"
@@ -60,22 +61,26 @@ ElidingButton *wideButton(const QString &name, const QString &label, char16_t gl
 
 ProductGridSection::ProductGridSection(ProductProvider &products, CartProvider &cart,
                                        PosKeyboard &keyboard, const Translator &translator,
-                                       const FormatContext &format,
-                                       std::function<Instant()> shopNow, QWidget *parent)
+                                       const FormatContext &format, ThumbnailLoader *thumbnails,
+                                       ApiCacheManager &cache, std::function<Instant()> shopNow,
+                                       QWidget *parent)
     : QWidget(parent)
     , _products(products)
     , _keyboard(keyboard)
     , _translator(translator)
     , _stack(new QStackedLayout(this))
     , _model(new ProductGridModel(products, cart, this))
-    , _view(new ProductGridView(translator, format, std::move(shopNow)))
+    , _view(new ProductGridView(translator, format, thumbnails, std::move(shopNow)))
     , _loading(new PageLoader(translator, {}))
 {
     setObjectName(QStringLiteral("posProductSection"));
     _view->setGridModel(_model);
     _loading->setObjectName(QStringLiteral("posProductsLoading"));
     _stack->addWidget(_loading);
-    _stack->addWidget(_view);
+    // Pulling the grid down past its top reloads the catalogue, as the refresh button does.
+    _pull = new AppRefreshIndicator(
+        cache, [&products] { return products.fetchProducts(true); }, _view);
+    _stack->addWidget(_pull);
     connect(_view, &ProductGridView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && _inputs.onAdd)
             _inputs.onAdd(_model->productAt(index.row()));
@@ -136,7 +141,7 @@ void ProductGridSection::refreshState()
         _stack->setCurrentWidget(_loading);
         break;
     case State::grid:
-        _stack->setCurrentWidget(_view);
+        _stack->setCurrentWidget(_pull);
         break;
     case State::error:
         showError(*_products.error());

@@ -13,6 +13,8 @@ class QStackedLayout;
 
 namespace corvanta {
 
+class ApiCacheManager;
+class ThumbnailLoader;
 class CartProvider;
 class PosKeyboard;
 class ProductGridModel;
@@ -46,6 +48,7 @@ public:
 
     ProductGridSection(ProductProvider &products, CartProvider &cart, PosKeyboard &keyboard,
                        const Translator &translator, const FormatContext &format,
+                       ThumbnailLoader *thumbnails, ApiCacheManager &cache,
                        std::function<Instant()> shopNow, QWidget *parent = nullptr);
 
     void setInputs(Inputs inputs);
@@ -73,6 +76,7 @@ private:
     QStackedLayout *_stack;
     ProductGridModel *_model;
     ProductGridView *_view;
+    QWidget *_pull;
     QWidget *_loading;
     QWidget *_error = nullptr;
     std::optional<QString> _errorText;

@@ -1,5 +1,7 @@
 #include "features/pos/widgets/product_grid_view.h"
 
+#include "core/widgets/product_thumb.h"
+
 #include "domain/product.h"
 #include "features/pos/widgets/product_grid_model.h"
 #include "features/pos/widgets/product_views.h"
@@ -24,10 +26,12 @@ bool promoActiveAt(const Product &product, Instant now)
 } // namespace
 
 ProductGridView::ProductGridView(const Translator &translator, const FormatContext &format,
-                                 std::function<Instant()> shopNow, QWidget *parent)
+                                 ThumbnailLoader *thumbnails, std::function<Instant()> shopNow,
+                                 QWidget *parent)
     : QAbstractItemView(parent)
     , _translator(translator)
     , _format(format)
+    , _thumbs(new PaintedThumbs(thumbnails, viewport()))
     , _shopNow(std::move(shopNow))
 {
     setObjectName(QStringLiteral("posProductGrid"));
@@ -206,7 +210,8 @@ void ProductGridView::paintEvent(QPaintEvent *event)
                                    .flashing = _model->isFlashing(row),
                                    .promoActive = promoActiveAt(product, now),
                                    .hovered = _shape.hoverable && row == _hovered,
-                                   .dense = _shape.dense};
+                                   .dense = _shape.dense,
+                                   .thumbs = _thumbs};
             paintProductCell(painter, rect, _shape.view, cell, _translator, _format);
             if (row == _highlighted) {
                 painter.save();

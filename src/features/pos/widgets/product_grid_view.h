@@ -8,6 +8,8 @@
 
 namespace corvanta {
 
+class PaintedThumbs;
+class ThumbnailLoader;
 class ProductGridModel;
 class Translator;
 struct FormatContext;
@@ -36,7 +38,8 @@ public:
     };
 
     ProductGridView(const Translator &translator, const FormatContext &format,
-                    std::function<Instant()> shopNow, QWidget *parent = nullptr);
+                    ThumbnailLoader *thumbnails, std::function<Instant()> shopNow,
+                    QWidget *parent = nullptr);
 
     void setGridModel(ProductGridModel *model);
     void setShape(const Shape &shape);
@@ -75,6 +78,7 @@ private:
 
     const Translator &_translator;
     const FormatContext &_format;
+    PaintedThumbs *_thumbs;
     std::function<Instant()> _shopNow;
     ProductGridModel *_model = nullptr;
     Shape _shape;

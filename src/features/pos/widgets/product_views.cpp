@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/fitted_label.h"
+#include "core/widgets/product_thumb.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -348,13 +349,13 @@ void drawCartPill(QPainter &painter, const Context &c, const QPoint &centre)
     drawLine(painter, pill, text, font, Qt::white, Qt::AlignHCenter);
 }
 
-void drawThumb(QPainter &painter, const QRect &rect, int radius, bool muted)
+void drawThumb(QPainter &painter, const Context &c, const QRect &rect, int radius)
 {
-    fillRounded(painter, rect, radius, withOpacity(AppColors::secondary, muted ? 0.7 : 1.0));
-    QFont icon = AppFonts::iconFont(int(rect.width() * 0.42));
-    painter.setFont(icon);
-    painter.setPen(withOpacity(AppColors::faint, muted ? 0.5 : 1.0));
-    painter.drawText(rect, Qt::AlignCenter, QString(QChar(AppIcons::inventory2)));
+    if (c.cell.thumbs) {
+        c.cell.thumbs->paint(painter, rect, radius, c.product().imageUrl, c.out());
+        return;
+    }
+    paintProductThumb(painter, rect, radius, c.out(), ProductThumb::Shown::placeholder);
 }
 
 void paintCard(QPainter &painter, const QRect &rect, const Context &c)
@@ -550,7 +551,7 @@ void paintCompact(QPainter &painter, const QRect &rect, const Context &c)
                 c.inCart() ? 2 : 1);
     const QRect inner(rect.left() + 10, rect.top() + 10, rect.width() - 24, rect.height() - 20);
     const QRect thumb(inner.left(), inner.center().y() - 32, 64, 64);
-    drawThumb(painter, c.mirror(thumb), 14, c.out());
+    drawThumb(painter, c, c.mirror(thumb), 14);
     if (c.inCart())
         drawCartPill(painter, c,
                      c.mirror(QRect(thumb.left() - 6, thumb.top() - 6, 1, 1)).topLeft());
@@ -598,7 +599,7 @@ void paintStorefront(QPainter &painter, const QRect &rect, const Context &c)
                 c.inCart() ? 1.5 : 1);
     const QRect inner = rect.adjusted(12, 16, -12, -12);
     const QRect thumb(inner.center().x() - 36, inner.top(), 72, 72);
-    drawThumb(painter, thumb, 20, c.out());
+    drawThumb(painter, c, thumb, 20);
     if (c.inCart())
         drawCartPill(painter, c,
                      c.mirror(QRect(rect.right() - 18, rect.top() + 4, 1, 1)).topLeft());

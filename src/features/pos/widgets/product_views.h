@@ -10,6 +10,7 @@ class QRect;
 
 namespace corvanta {
 
+class PaintedThumbs;
 class Translator;
 struct FormatContext;
 
@@ -57,6 +58,8 @@ struct ProductCell
     bool hovered = false;
     // Rows only: the grid is narrower than 560.
     bool dense = false;
+    // Draws the product pictures of the views that show one; none draws placeholders.
+    const PaintedThumbs *thumbs = nullptr;
 };
 
 // Draws the cell in one of the five views into `rect` (an unknown view id draws a card).

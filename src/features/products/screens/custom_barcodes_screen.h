@@ -23,6 +23,12 @@ public:
     CustomBarcodesProvider &provider() const { return *_provider; }
 
 private:
+    // The page's form by the window width: the margins change at 768, the pull to refresh goes
+    // at 1024; a change of form builds the page anew.
+    static int formOf(int windowWidth);
+    void build(int windowWidth);
+    QWidget *buildList();
+    QWidget *buildEmptyState();
     void render();
     void checkStore();
     // The sticker dialog for the row's barcode, product name and selling price.
@@ -33,6 +39,8 @@ private:
     CustomBarcodesProvider *_provider;
     CustomBarcodesModel *_model;
     int _storeGeneration = 0;
+    int _form = -1;
+    QWidget *_content = nullptr;
     QStackedWidget *_body = nullptr;
     QWidget *_loading = nullptr;
     QWidget *_errorSlot = nullptr;

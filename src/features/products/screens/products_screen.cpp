@@ -19,6 +19,7 @@
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
+#include "core/widgets/product_thumb.h"
 #include "core/widgets/query_error_state.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/row_cursor.h"
@@ -203,7 +204,8 @@ QWidget *ProductsScreen::buildListCard()
     _listPage = new QWidget;
     auto *listColumn = new QVBoxLayout(_listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    auto *cards = new ProductActionsDelegate(*_app.translator, true, this);
+    auto *thumbs = new PaintedThumbs(_app.thumbnails, this);
+    auto *cards = new ProductActionsDelegate(*_app.translator, true, thumbs, this);
     _list = new ResponsiveTableOrCards(
         _model, {.columns = {{translated(_app, "product.name"), 3, false},
                              {translated(_app, "product.sku"), 2, false},
@@ -215,8 +217,8 @@ QWidget *ProductsScreen::buildListCard()
                  .cardDelegate = cards});
     _list->setObjectName(QStringLiteral("productsTable"));
     _list->setRowCursor(_cursor);
-    auto *actions = new ProductActionsDelegate(*_app.translator, false, this);
-    _list->setColumnDelegate(ProductTableModel::name, new ProductNameDelegate(this));
+    auto *actions = new ProductActionsDelegate(*_app.translator, false, thumbs, this);
+    _list->setColumnDelegate(ProductTableModel::name, new ProductNameDelegate(thumbs, this));
     _list->setColumnDelegate(ProductTableModel::actions, actions);
     for (ProductActionsDelegate *delegate : {cards, actions})
         connect(delegate, &ProductActionsDelegate::triggered, this, &ProductsScreen::onAction);

@@ -2,6 +2,10 @@
 
 #include "core/i18n/translator.h"
 
+#include <QFontDatabase>
+
+#include <cmath>
+
 namespace corvanta {
 
 CustomBarcodesModel::CustomBarcodesModel(const Translator &translator, QString currencySymbol,
@@ -35,15 +39,18 @@ int CustomBarcodesModel::columnCount(const QModelIndex &parent) const
 
 QVariant CustomBarcodesModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const CustomBarcodeRow &row = _rows.at(index.row());
+    if (role == PrimaryRole)
+        return row.isPrimary;
+    if (role == Qt::FontRole && index.column() == 1)
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (role != Qt::DisplayRole)
+        return {};
     switch (index.column()) {
     case 0:
-        if (!row.isPrimary)
-            return row.productName;
-        return QString(row.productName + QStringLiteral(" · ") +
-                       _translator.tr(QStringLiteral("barcode.primary")).toUpper());
+        return row.productName;
     case 1:
         return row.barcode;
     case 2:
@@ -53,6 +60,12 @@ QVariant CustomBarcodesModel::data(const QModelIndex &index, int role) const
     default:
         return _translator.tr(QStringLiteral("barcode.printSticker"));
     }
+}
+
+QString CustomBarcodesModel::wholePrice(const CustomBarcodeRow &row) const
+{
+    // Halves go away from zero, as the amounts of the rest of the program do.
+    return _symbol + QString::number(std::round(row.sellingPrice), 'f', 0);
 }
 
 } // namespace corvanta

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/stock_rules.h"
+#include "core/widgets/product_thumb.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/products/widgets/product_table_model.h"
 
@@ -73,6 +74,17 @@ void paintTile(QPainter *painter, const QRect &tile, StockStatus status)
     painter->drawText(tile, Qt::AlignCenter, QString(QChar(AppIcons::inventory2)));
 }
 
+// The product's picture when it has one, else the tile in its status colour.
+void paintPicture(QPainter *painter, const QRect &square, int radius, const QModelIndex &index,
+                  const PaintedThumbs *thumbs)
+{
+    const QString address = index.data(ProductTableModel::ImageRole).toString().trimmed();
+    if (thumbs && !address.isEmpty())
+        thumbs->paint(*painter, square, radius, address, false);
+    else
+        paintTile(painter, square, statusOf(index));
+}
+
 void paintElided(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
                  const QColor &colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -96,6 +108,11 @@ void paintPill(QPainter *painter, const QRect &rect, const QString &text, StockS
 
 } // namespace
 
+ProductNameDelegate::ProductNameDelegate(const PaintedThumbs *thumbs, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , _thumbs(thumbs)
+{}
+
 void ProductNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const
 {
@@ -106,17 +123,17 @@ void ProductNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return QStyle::visualRect(option.direction, option.rect, rect);
     };
     const QRect area = option.rect.adjusted(12, 0, -8, 0);
-    const QRect tile = place(QRect(area.left(), area.center().y() - 20, 40, 40));
+    const QRect tile = place(QRect(area.left(), area.center().y() - 24, 48, 48));
     const StockStatus status = statusOf(index);
-    paintTile(painter, tile, status);
+    paintPicture(painter, tile, 16, index, _thumbs);
     if (status != StockStatus::ok) {
-        const QRect badge = place(QRect(area.left() + 30, tile.top() - 4, 14, 14));
+        const QRect badge = place(QRect(area.left() + 38, tile.top() - 4, 14, 14));
         painter->setPen(QPen(Qt::white, 2));
         painter->setBrush(statusColour(status));
         painter->drawEllipse(badge);
     }
     const QString barcode = index.data(ProductTableModel::BarcodeRole).toString();
-    const QRect text = area.adjusted(52, 0, 0, 0);
+    const QRect text = area.adjusted(60, 0, 0, 0);
     const int lineHeight = 20;
     const int top = text.center().y() - (barcode.isEmpty() ? lineHeight / 2 : lineHeight);
     paintElided(painter, place(QRect(text.left(), top, text.width(), lineHeight)),
@@ -135,10 +152,11 @@ QSize ProductNameDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
 }
 
 ProductActionsDelegate::ProductActionsDelegate(const Translator &translator, bool card,
-                                               QObject *parent)
+                                               const PaintedThumbs *thumbs, QObject *parent)
     : QStyledItemDelegate(parent)
     , _translator(translator)
     , _card(card)
+    , _thumbs(thumbs)
 {}
 
 QList<QRect> ProductActionsDelegate::buttonRects(const QRect &itemRect,
@@ -194,7 +212,7 @@ void ProductActionsDelegate::paintCard(QPainter *painter, const QStyleOptionView
     painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     const QRect inner = card.adjusted(16, 12, -16, -12);
     const StockStatus status = statusOf(index);
-    paintTile(painter, place(QRect(inner.left(), inner.top(), 44, 44)), status);
+    paintPicture(painter, place(QRect(inner.left(), inner.top(), 44, 44)), 12, index, _thumbs);
     const QString price = sibling(index, ProductTableModel::price).data().toString();
     const QFont priceFont = AppFonts::textFont(15, QFont::Bold);
     const int priceWidth = QFontMetrics(priceFont).horizontalAdvance(price) + 4;

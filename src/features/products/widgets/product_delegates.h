@@ -4,20 +4,24 @@
 
 namespace corvanta {
 
+class PaintedThumbs;
 class Translator;
 
 enum class ProductAction { edit, duplicate, remove };
 
-// The name cell of the products table: a tile in the stock status colour, the name and, when
-// the product has one, its barcode under it.
+// The name cell of the products table: the product's picture (a tile in the stock status colour
+// without one), the name and, when the product has one, its barcode under it.
 class ProductNameDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ProductNameDelegate(const PaintedThumbs *thumbs, QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    const PaintedThumbs *_thumbs;
 };
 
 // The edit, duplicate and delete buttons of a product, in a table cell or on a card.
@@ -26,7 +30,8 @@ class ProductActionsDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     // A card shows the whole product; a cell only the buttons.
-    ProductActionsDelegate(const Translator &translator, bool card, QObject *parent = nullptr);
+    ProductActionsDelegate(const Translator &translator, bool card, const PaintedThumbs *thumbs,
+                           QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -48,6 +53,7 @@ private:
 
     const Translator &_translator;
     bool _card;
+    const PaintedThumbs *_thumbs;
 };
 
 } // namespace corvanta

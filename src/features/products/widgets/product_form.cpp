@@ -10,6 +10,7 @@
 #include "core/utils/stock_rules.h"
 #include "core/utils/units.h"
 #include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/price_input.h"
 #include "features/products/widgets/unit_picker.h"
 
@@ -80,7 +81,7 @@ ProductForm::ProductForm(AppContext &app, ProductFormData initial, Options optio
     new PageActionBinding({{PageActionKind::save, [this] { submit(); }}}, this);
 }
 
-QWidget *ProductForm::card(const QString &titleKey, QWidget *trailing)
+QWidget *ProductForm::card(const QString &title, const QString &subtitle, QWidget *trailing)
 {
     auto *frame = new QFrame;
     frame->setProperty("card", true);
@@ -88,24 +89,46 @@ QWidget *ProductForm::card(const QString &titleKey, QWidget *trailing)
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
-    auto *title = new QLabel(_app.translator->tr(titleKey));
-    title->setProperty("textStyle", QStringLiteral("titleMedium"));
-    head->addWidget(title, 1);
+    auto *heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    auto *titleLabel = new QLabel(title);
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setProperty("textStyle", QStringLiteral("titleMedium"));
+    heading->addWidget(titleLabel);
+    auto *subtitleLabel = new ElidedLabel(subtitle);
+    subtitleLabel->setObjectName(QStringLiteral("productSectionSubtitle"));
+    subtitleLabel->setProperty("muted", true);
+    heading->addWidget(subtitleLabel);
+    head->addLayout(heading, 1);
     if (trailing)
-        head->addWidget(trailing);
+        head->addWidget(trailing, 0, Qt::AlignTop);
     column->addLayout(head);
     return frame;
 }
 
+QLabel *ProductForm::hint(const QString &key)
+{
+    auto *label = new QLabel(_app.translator->tr(key));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setProperty("formHint", true);
+    return label;
+}
+
 QWidget *ProductForm::labelled(const QString &labelKey, QWidget *field, bool required)
+{
+    QString text = _app.translator->tr(labelKey).toUpper();
+    if (required)
+        text += QStringLiteral(" *");
+    return labelledText(text, field);
+}
+
+QWidget *ProductForm::labelledText(const QString &text, QWidget *field)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QString text = _app.translator->tr(labelKey).toUpper();
-    if (required)
-        text += QStringLiteral(" *");
     auto *label = new QLabel(text);
     label->setProperty("textStyle", QStringLiteral("bodySmall"));
     label->setProperty("muted", true);
@@ -116,7 +139,9 @@ QWidget *ProductForm::labelled(const QString &labelKey, QWidget *field, bool req
 
 QWidget *ProductForm::barcodeSection()
 {
-    QWidget *section = card(QStringLiteral("product.barcode"));
+    const Translator &translator = *_app.translator;
+    QWidget *section = card(translator.tr(QStringLiteral("product.barcode")),
+                            translator.tr(QStringLiteral("product.barcodesHint")));
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     if (_options.barcodeManager) {
         column->addWidget(_options.barcodeManager);
@@ -150,12 +175,14 @@ QWidget *ProductForm::barcodeSection()
     });
     column->addWidget(_autoGenerate);
     column->addWidget(_barcode);
+    column->addWidget(hint(QStringLiteral("product.barcodeOptionalHint")));
     return section;
 }
 
 QWidget *ProductForm::generalSection()
 {
-    QWidget *section = card(QStringLiteral("product.generalInfo"));
+    QWidget *section = card(_app.translator->tr(QStringLiteral("product.generalInfo")),
+                            _app.translator->tr(QStringLiteral("product.sectionBasicsSubtitle")));
     _name = new QLineEdit(_data.name);
     _name->setObjectName(QStringLiteral("productName"));
     _name->setMaxLength(kNameLimit);
@@ -182,7 +209,9 @@ QWidget *ProductForm::pricingSection()
 {
     _margin = new QLabel;
     _margin->setObjectName(QStringLiteral("productMargin"));
-    QWidget *section = card(QStringLiteral("product.pricing"), _margin);
+    QWidget *section =
+        card(_app.translator->tr(QStringLiteral("product.pricing")),
+             _app.translator->tr(QStringLiteral("product.sectionPricingSubtitle")), _margin);
     const QString symbol = currencySymbol(_app.format->currency);
     _cost = new PriceInput(symbol, _data.costPrice, false);
     _cost->field()->setObjectName(QStringLiteral("productCost"));
@@ -236,7 +265,8 @@ void ProductForm::showMargin()
 
 QWidget *ProductForm::inventorySection()
 {
-    QWidget *section = card(QStringLiteral("product.inventoryAndStock"));
+    QWidget *section = card(_app.translator->tr(QStringLiteral("product.inventoryAndStock")),
+                            _app.translator->tr(QStringLiteral("product.sectionStockSubtitle")));
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
@@ -259,11 +289,14 @@ QWidget *ProductForm::inventorySection()
                     QStringLiteral("1"), 0);
     connect(_threshold, &QLineEdit::textChanged, this,
             [this](const QString &text) { _data.lowStockThreshold = text.toLongLong(); });
-    row->addWidget(labelled(_options.isEdit ? QStringLiteral("inventory.currentStock")
-                                            : QStringLiteral("product.initialStock"),
-                            _stock),
-                   1);
-    row->addWidget(labelled(QStringLiteral("product.lowStockThreshold"), _threshold), 1);
+    QWidget *stock = labelled(_options.isEdit ? QStringLiteral("inventory.currentStock")
+                                              : QStringLiteral("product.initialStock"),
+                              _stock);
+    if (_options.isEdit)
+        stock->layout()->addWidget(hint(QStringLiteral("product.stockReadonlyHint")));
+    row->addWidget(stock, 1, Qt::AlignTop);
+    row->addWidget(labelled(QStringLiteral("product.lowStockThreshold"), _threshold), 1,
+                   Qt::AlignTop);
     column->addLayout(row);
     _unit = new UnitPicker(*_app.translator, _data.unit);
     connect(_unit, &UnitPicker::unitSelected, this, &ProductForm::selectUnit);
@@ -271,10 +304,30 @@ QWidget *ProductForm::inventorySection()
     _loose = new QCheckBox(_app.translator->tr(QStringLiteral("product.isLooseGood")));
     _loose->setObjectName(QStringLiteral("productLoose"));
     _loose->setChecked(_data.isLooseGood);
-    _loose->setVisible(isDivisibleUnit(_data.unit));
     connect(_loose, &QCheckBox::toggled, this, [this](bool on) { _data.isLooseGood = on; });
     column->addWidget(_loose);
+    _looseHint = new QLabel;
+    _looseHint->setObjectName(QStringLiteral("productLooseHint"));
+    _looseHint->setTextFormat(Qt::PlainText);
+    _looseHint->setWordWrap(true);
+    _looseHint->setProperty("formHint", true);
+    column->addWidget(_looseHint);
+    showLooseHint();
     return section;
+}
+
+void ProductForm::showLooseHint()
+{
+    const Unit *unit = unitByCode(_data.unit);
+    const bool divisible = unit && unit->divisible;
+    _loose->setVisible(divisible);
+    _looseHint->setVisible(divisible);
+    if (!divisible)
+        return;
+    _looseHint->setText(_app.translator->trParams(
+        looseHintKey(*unit),
+        {{QStringLiteral("amount"), formatNumber(looseHintAmount(*unit), *_app.format)},
+         {QStringLiteral("unit"), _app.translator->tr(QStringLiteral("unit.") + unit->code)}}));
 }
 
 void ProductForm::selectUnit(const QString &unit)
@@ -285,7 +338,7 @@ void ProductForm::selectUnit(const QString &unit)
     _unit->setUnit(unit);
     const bool divisible = isDivisibleUnit(unit);
     _loose->setChecked(divisible);
-    _loose->setVisible(divisible);
+    showLooseHint();
     if (!_options.isEdit) {
         // A whole unit takes whole stock: the typed stock is rounded to it, and the field then
         // takes no point.
@@ -301,7 +354,8 @@ QWidget *ProductForm::taxSection()
     if (!user || !user->organizationTax || !user->organizationTax->enabled)
         return nullptr;
     const ShopTaxSettings &tax = *user->organizationTax;
-    QWidget *section = card(QStringLiteral("product.tax"));
+    QWidget *section =
+        card(tax.label, _app.translator->tr(QStringLiteral("product.sectionTaxSubtitle")));
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     auto *chips = new QWidget;
     auto *grid = new QGridLayout(chips);
@@ -334,7 +388,11 @@ QWidget *ProductForm::taxSection()
                            _data.taxRate ? PriceInput::startText(*_data.taxRate) : QString(),
                            translator.tr(QStringLiteral("product.taxRateCustom")), 2);
     connect(_taxRate, &QLineEdit::textEdited, this, &ProductForm::typeTaxRate);
-    column->addWidget(labelled(QStringLiteral("product.taxRate"), chips));
+    column->addWidget(labelledText(
+        translator
+            .trParams(QStringLiteral("product.taxRate"), {{QStringLiteral("label"), tax.label}})
+            .toUpper(),
+        chips));
     column->addWidget(_taxRate);
     showTaxChips();
     return section;

@@ -60,8 +60,13 @@ private:
     // Below 640 the save button alone spans the width, kept clear of the last section; the page
     // header's back button stands in for cancel.
     void fitActionBar();
-    QWidget *card(const QString &titleKey, QWidget *trailing = nullptr);
+    // A section: its title and, under it, a one-line subtitle, both already translated.
+    QWidget *card(const QString &title, const QString &subtitle, QWidget *trailing = nullptr);
     QWidget *labelled(const QString &labelKey, QWidget *field, bool required = false);
+    QWidget *labelledText(const QString &label, QWidget *field);
+    // The small grey help text under a field.
+    QLabel *hint(const QString &key);
+    void showLooseHint();
     QWidget *barcodeSection();
     QWidget *generalSection();
     QWidget *pricingSection();
@@ -92,6 +97,7 @@ private:
     QLineEdit *_threshold = nullptr;
     UnitPicker *_unit = nullptr;
     QCheckBox *_loose = nullptr;
+    QLabel *_looseHint = nullptr;
     QLineEdit *_taxRate = nullptr;
     QList<QPushButton *> _taxChips;
     QPushButton *_save = nullptr;

@@ -72,6 +72,8 @@ QVariant ProductTableModel::data(const QModelIndex &index, int role) const
         return product.barcode.value_or(QString());
     case StockTextRole:
         return stockText(product);
+    case ImageRole:
+        return product.imageUrl.value_or(QString());
     default:
         return {};
     }

@@ -16,7 +16,7 @@ class ProductTableModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { name, sku, cost, price, stock, actions, columnCount_ };
-    enum Role { ProductRole = Qt::UserRole + 1, StatusRole, BarcodeRole, StockTextRole };
+    enum Role { ProductRole = Qt::UserRole + 1, StatusRole, BarcodeRole, StockTextRole, ImageRole };
 
     ProductTableModel(const Translator &translator, const FormatContext &format,
                       QObject *parent = nullptr);

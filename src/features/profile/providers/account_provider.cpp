@@ -97,6 +97,14 @@ QCoro::Task<> AccountProvider::verifyEmailChange(QString code)
     }
 }
 
+void AccountProvider::backToRequest()
+{
+    if (_busy || _pendingEmail.isEmpty())
+        return;
+    _pendingEmail.clear();
+    Q_EMIT changed();
+}
+
 void AccountProvider::setBusy(bool busy)
 {
     _busy = busy;

@@ -39,6 +39,8 @@ public:
     // Confirms the move with the trimmed code; nothing happens before a code was sent, while the
     // code is empty or a request runs. After the move the provider stays busy: the code is spent.
     QCoro::Task<> verifyEmailChange(QString code);
+    // Leaves the code step for the address step; nothing while a request runs.
+    void backToRequest();
 
 Q_SIGNALS:
     void changed();

@@ -2,9 +2,11 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/form_sheet.h"
 #include "features/profile/providers/account_provider.h"
+#include "features/profile/widgets/account_dialog_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,61 +15,77 @@
 
 namespace corvanta {
 
-namespace {
-
-QLineEdit *field(const QString &objectName, const QString &hint)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(hint);
-    return edit;
-}
-
-} // namespace
-
 ChangeEmailForm::ChangeEmailForm(AppContext &app, QWidget *parent)
     : QWidget(parent)
     , _translator(*app.translator)
     , _provider(
           new AccountProvider(UserSettingsApiService(*app.api), *app.auth, *app.translator, this))
-    , _description(new QLabel)
-    , _email(field(QStringLiteral("changeEmailAddress"),
-                   app.translator->tr(QStringLiteral("settings.newEmail"))))
-    , _password(field(QStringLiteral("changeEmailPassword"),
-                      app.translator->tr(QStringLiteral("settings.currentPassword"))))
-    , _code(field(QStringLiteral("changeEmailCode"),
-                  app.translator->tr(QStringLiteral("settings.emailCode"))))
-    , _action(new QPushButton)
+    , _email(accountField(QStringLiteral("changeEmailAddress")))
+    , _password(accountField(QStringLiteral("changeEmailPassword")))
+    , _code(accountField(QStringLiteral("changeEmailCode"), QStringLiteral("123456")))
 {
     setObjectName(QStringLiteral("changeEmailForm"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 12, 24, 24);
-    column->setSpacing(12);
-    auto *title = new QLabel(_translator.tr(QStringLiteral("settings.changeEmail")));
-    title->setProperty("textStyle", QStringLiteral("titleLarge"));
-    column->addWidget(title);
-    _description->setTextFormat(Qt::PlainText); // names the typed address
-    _description->setWordWrap(true);
-    column->addWidget(_description);
+    const AccountDialogFrame frame = accountDialogFrame(this, AppIcons::mail);
+    _title = frame.title;
+
+    _requestStep = new QWidget;
+    auto *request = new QVBoxLayout(_requestStep);
+    request->setContentsMargins(0, 0, 0, 0);
+    request->setSpacing(8);
+    request->addWidget(accountCaption(_translator.tr(QStringLiteral("settings.newEmail"))));
+    _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText);
+    request->addWidget(_email);
+    request->addSpacing(8);
+    request->addWidget(accountCaption(_translator.tr(QStringLiteral("settings.currentPassword"))));
     _password->setEchoMode(QLineEdit::Password);
-    for (QLineEdit *edit : {_email, _password, _code}) {
-        column->addWidget(edit);
-        connect(edit, &QLineEdit::returnPressed, _action, &QPushButton::click);
-    }
-    _action->setObjectName(QStringLiteral("changeEmailAction"));
-    column->addWidget(_action);
+    _password->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    request->addWidget(_password);
+    request->addWidget(accountHint(_translator.tr(QStringLiteral("settings.currentPasswordWhy"))));
+    frame.content->addWidget(_requestStep);
+
+    _verifyStep = new QWidget;
+    auto *verify = new QVBoxLayout(_verifyStep);
+    verify->setContentsMargins(0, 0, 0, 0);
+    verify->setSpacing(8);
+    verify->addWidget(accountCaption(_translator.tr(QStringLiteral("auth.otpLabel"))));
+    _code->setAlignment(Qt::AlignCenter);
+    _code->setInputMethodHints(Qt::ImhDigitsOnly);
+    QFont spaced = _code->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    _code->setFont(spaced);
+    verify->addWidget(_code);
+    _codeSentTo = accountHint(QString());
+    _codeSentTo->setObjectName(QStringLiteral("changeEmailCodeSentTo"));
+    _codeSentTo->setAlignment(Qt::AlignCenter);
+    verify->addWidget(_codeSentTo);
+    frame.content->addWidget(_verifyStep);
+
+    frame.content->addSpacing(24);
+    const AccountDialogFooter footer = accountDialogFooter(QStringLiteral("changeEmail"));
+    _secondary = footer.secondary;
+    _action = footer.primary;
+    frame.content->addWidget(footer.bar);
+
+    for (QLineEdit *edit : {_email, _password, _code})
+        connect(edit, &QLineEdit::textChanged, this, &ChangeEmailForm::render);
     connect(_action, &QPushButton::clicked, this, [this] {
         if (isOnCodeStep())
             verifyCode();
         else
             requestCode();
     });
-
+    connect(_secondary, &QPushButton::clicked, this, [this] {
+        if (isOnCodeStep())
+            _provider->backToRequest();
+        else
+            Q_EMIT closeRequested();
+    });
     connect(_provider, &AccountProvider::changed, this, &ChangeEmailForm::render);
     connect(_provider, &AccountProvider::codeSent, this, &ChangeEmailForm::showCodeSent);
     connect(_provider, &AccountProvider::emailChanged, this, [this] {
         AppToast::success(this, _translator.tr(QStringLiteral("settings.emailChanged")));
         Q_EMIT changed();
+        Q_EMIT closeRequested();
     });
     connect(_provider, &AccountProvider::failed, this,
             [this](const QString &message) { AppToast::error(this, message); });
@@ -100,16 +118,26 @@ QCoro::Task<> ChangeEmailForm::verifyCode()
 void ChangeEmailForm::render()
 {
     const bool codeStep = isOnCodeStep();
-    _email->setVisible(!codeStep);
-    _password->setVisible(!codeStep);
-    _description->setVisible(codeStep);
-    if (codeStep)
-        _description->setText(_translator.tr(QStringLiteral("auth.confirmEmailDesc")) + u'\n' +
-                              _provider->pendingEmail());
-    _code->setVisible(codeStep);
-    _action->setText(_translator.tr(codeStep ? QStringLiteral("auth.verifyButton")
-                                             : QStringLiteral("settings.sendCode")));
-    _action->setEnabled(!_provider->isBusy());
+    const bool busy = _provider->isBusy();
+    _title->setText(_translator
+                        .tr(codeStep ? QStringLiteral("settings.verifyOtp")
+                                     : QStringLiteral("settings.changeEmail"))
+                        .toUpper());
+    _requestStep->setVisible(!codeStep);
+    _verifyStep->setVisible(codeStep);
+    // The address the code went to, as the device shows it: not a translated text.
+    _codeSentTo->setText(QStringLiteral("Code sent to ") + _provider->pendingEmail());
+    _action->setText(
+        _translator
+            .tr(codeStep ? QStringLiteral("common.verify") : QStringLiteral("common.continue"))
+            .toUpper());
+    _action->setEnabled(
+        !busy && (codeStep ? !_code->text().trimmed().isEmpty()
+                           : !_email->text().trimmed().isEmpty() && !_password->text().isEmpty()));
+    _secondary->setText(
+        _translator.tr(codeStep ? QStringLiteral("common.back") : QStringLiteral("common.cancel"))
+            .toUpper());
+    _secondary->setEnabled(!busy);
 }
 
 // The password is not kept once it has served.
@@ -123,7 +151,7 @@ void ChangeEmailForm::showCodeSent()
 QCoro::Task<> showChangeEmailDialog(QWidget *context, AppContext &app)
 {
     return showFormSheet(context, QStringLiteral("changeEmailDialog"), new ChangeEmailForm(app),
-                         &ChangeEmailForm::changed);
+                         &ChangeEmailForm::closeRequested);
 }
 
 } // namespace corvanta

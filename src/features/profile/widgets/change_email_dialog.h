@@ -16,6 +16,8 @@ class Translator;
 
 // The two steps of moving the account to another e-mail address: the new address and the
 // current password ask for a code, which the new address receives; the code confirms the change.
+// Back on the second step returns to the first with what was typed there (the password, spent,
+// is gone), from where a new code can be asked for.
 class ChangeEmailForm : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Cancelled, or done: the dialog closes.
+    void closeRequested();
 
 private:
     void render();
@@ -38,11 +42,15 @@ private:
 
     const Translator &_translator;
     AccountProvider *_provider;
-    QLabel *_description;
+    QLabel *_title = nullptr;
+    QWidget *_requestStep = nullptr;
+    QWidget *_verifyStep = nullptr;
     QLineEdit *_email;
     QLineEdit *_password;
     QLineEdit *_code;
-    QPushButton *_action;
+    QLabel *_codeSentTo = nullptr;
+    QPushButton *_secondary = nullptr;
+    QPushButton *_action = nullptr;
 };
 
 // Opens the form over the window of `context`; completes when it closes.

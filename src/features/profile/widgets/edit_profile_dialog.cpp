@@ -3,9 +3,11 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/form_sheet.h"
 #include "features/profile/providers/account_provider.h"
+#include "features/profile/widgets/account_dialog_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,39 +20,54 @@ EditProfileForm::EditProfileForm(AppContext &app, QWidget *parent)
     : QWidget(parent)
     , _provider(
           new AccountProvider(UserSettingsApiService(*app.api), *app.auth, *app.translator, this))
-    , _name(new QLineEdit)
-    , _password(new QLineEdit)
-    , _save(new QPushButton(app.translator->tr(QStringLiteral("common.save"))))
+    , _name(accountField(QStringLiteral("profileNameField")))
+    , _password(accountField(QStringLiteral("profilePasswordField"), QStringLiteral("••••••••")))
 {
     setObjectName(QStringLiteral("editProfileForm"));
     const Translator &translator = *app.translator;
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 12, 24, 24);
-    column->setSpacing(12);
-    auto *title = new QLabel(translator.tr(QStringLiteral("settings.editProfile")));
-    title->setProperty("textStyle", QStringLiteral("titleLarge"));
-    column->addWidget(title);
-    _name->setObjectName(QStringLiteral("profileNameField"));
-    _name->setPlaceholderText(translator.tr(QStringLiteral("auth.name")));
+    const AccountDialogFrame frame = accountDialogFrame(this, AppIcons::person);
+    frame.title->setText(translator.tr(QStringLiteral("settings.editProfile")).toUpper());
+    frame.content->addWidget(accountCaption(translator.tr(QStringLiteral("auth.name"))));
+    frame.content->addSpacing(8);
     if (const auto &user = app.auth->user())
         _name->setText(user->name);
-    column->addWidget(_name);
-    _password->setObjectName(QStringLiteral("profilePasswordField"));
+    frame.content->addWidget(_name);
+    frame.content->addSpacing(20);
+    frame.content->addWidget(accountCaption(translator.tr(QStringLiteral("settings.newPassword"))));
+    frame.content->addSpacing(8);
     _password->setEchoMode(QLineEdit::Password);
-    _password->setPlaceholderText(translator.tr(QStringLiteral("auth.newPassword")));
-    column->addWidget(_password);
+    frame.content->addWidget(_password);
+    frame.content->addSpacing(8);
+    frame.content->addWidget(
+        accountHint(translator.tr(QStringLiteral("settings.newPasswordDesc"))));
+    frame.content->addSpacing(24);
+    const AccountDialogFooter footer = accountDialogFooter(QStringLiteral("profile"));
+    _cancel = footer.secondary;
+    _cancel->setText(translator.tr(QStringLiteral("common.cancel")).toUpper());
+    _save = footer.primary;
     _save->setObjectName(QStringLiteral("profileSave"));
-    column->addWidget(_save);
-    connect(_save, &QPushButton::clicked, this, [this] { save(); });
+    _save->setText(translator.tr(QStringLiteral("settings.updateProfile")).toUpper());
+    frame.content->addWidget(footer.bar);
 
-    connect(_provider, &AccountProvider::changed, this,
-            [this] { _save->setEnabled(!_provider->isBusy()); });
+    connect(_save, &QPushButton::clicked, this, [this] { save(); });
+    connect(_cancel, &QPushButton::clicked, this, &EditProfileForm::closeRequested);
+    connect(_name, &QLineEdit::textChanged, this, &EditProfileForm::render);
+    connect(_provider, &AccountProvider::changed, this, &EditProfileForm::render);
     connect(_provider, &AccountProvider::profileSaved, this, [this, translator = app.translator] {
         AppToast::success(this, translator->tr(QStringLiteral("settings.profileUpdated")));
         Q_EMIT saved();
+        Q_EMIT closeRequested();
     });
     connect(_provider, &AccountProvider::failed, this,
             [this](const QString &message) { AppToast::error(this, message); });
+    render();
+}
+
+void EditProfileForm::render()
+{
+    const bool busy = _provider->isBusy();
+    _save->setEnabled(!busy && !_name->text().trimmed().isEmpty());
+    _cancel->setEnabled(!busy);
 }
 
 EditProfileForm::~EditProfileForm()
@@ -68,7 +85,7 @@ QCoro::Task<> EditProfileForm::save()
 QCoro::Task<> showEditProfileDialog(QWidget *context, AppContext &app)
 {
     return showFormSheet(context, QStringLiteral("editProfileDialog"), new EditProfileForm(app),
-                         &EditProfileForm::saved);
+                         &EditProfileForm::closeRequested);
 }
 
 } // namespace corvanta

@@ -26,12 +26,18 @@ public:
 
 Q_SIGNALS:
     void saved();
+    // Cancelled, or saved: the dialog closes.
+    void closeRequested();
 
 private:
+    // The save button works while the trimmed name is not empty and nothing is being saved.
+    void render();
+
     AccountProvider *_provider;
     QLineEdit *_name;
     QLineEdit *_password;
-    QPushButton *_save;
+    QPushButton *_cancel = nullptr;
+    QPushButton *_save = nullptr;
 };
 
 // Opens the form over the window of `context`; completes when it closes.

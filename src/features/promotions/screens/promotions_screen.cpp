@@ -19,6 +19,7 @@
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
+#include "core/widgets/product_thumb.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/window_size.h"
@@ -545,6 +546,12 @@ QWidget *PromotionsScreen::card(const Product &product)
     QVBoxLayout *column = nullptr;
     QFrame *frame = editCard(column);
     auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(new ProductThumb(_app.thumbnails, {.imageUrl = product.imageUrl,
+                                                      .size = 44,
+                                                      .radius = 12,
+                                                      .muted = _provider->isCleared(product)}),
+                   0, Qt::AlignTop);
     top->addWidget(identity(product, view), 1);
     top->addWidget(removeButton(product), 0, Qt::AlignTop);
     column->addLayout(top);

@@ -10,6 +10,7 @@
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_add_footer.h"
 #include "core/widgets/picker_sheet_frame.h"
+#include "features/promotions/widgets/promo_pick_tile.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -120,18 +121,9 @@ void PromoProductPicker::showProducts()
         const bool excluded = _excluded.contains(product.id);
         const bool chosen = std::any_of(_selected.begin(), _selected.end(),
                                         [&](const Product &p) { return p.id == product.id; });
-        QStringList second{product.sku.toUpper(),
-                           formatNumber(product.stock, *_app.format) + u' ' + product.unit,
-                           formatMoney(product.sellingPrice, *_app.format)};
-        if (product.promoPrice)
-            second << translator.tr(QStringLiteral("promo.onPromoBadge"));
-        else if (excluded)
-            second << translator.tr(QStringLiteral("purchases.alreadyAdded"));
-        auto *row = new PickerRow({.glyph = AppIcons::inventory2}, product.name,
-                                  second.join(QStringLiteral(" · ")), chosen);
+        auto *row = new PromoPickTile(product, chosen, excluded, translator, *_app.format);
         row->setObjectName(QStringLiteral("promoPick_") + product.id);
-        row->setEnabled(!excluded);
-        connect(row, &PickerRow::clicked, this, [this, product] { toggle(product); });
+        connect(row, &PromoPickTile::clicked, this, [this, product] { toggle(product); });
         _frame->addRow(row);
     }
 }

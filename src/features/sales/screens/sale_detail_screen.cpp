@@ -10,6 +10,7 @@
 #include "core/printing/printable_receipt.h"
 #include "core/printing/receipt_print_flow.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/return_to_navigation.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
@@ -125,7 +126,10 @@ SaleDetailScreen::SaleDetailScreen(AppContext &app, Router &router, QString id, 
     header.title = translator.tr(QStringLiteral("payment.receipt"));
     header.backTo = QStringLiteral("/sales");
     header.onRefresh = [this]() -> QCoro::Task<void> { return load(); };
-    column->addWidget(new PageHeader(translator, app.api->cache(), std::move(header)));
+    auto *pageHeader = new PageHeader(translator, app.api->cache(), std::move(header));
+    connect(pageHeader, &PageHeader::backRequested, this,
+            [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
+    column->addWidget(pageHeader);
     auto *body = new QWidget;
     _body = new QVBoxLayout(body);
     _body->setContentsMargins(0, 0, 0, 0);

@@ -5,8 +5,14 @@
 #include "core/network/api_client.h"
 #include "core/router/return_to_navigation.h"
 
+#include "core/theme/app_colors.h"
+#include "core/widgets/icon_view.h"
+
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -69,6 +75,45 @@ QWidget *AdminListPage::cardGrid(const QList<QWidget *> &cards, int columns)
     for (qsizetype i = 0; i < cards.size(); ++i)
         layout->addWidget(cards.at(i), int(i / columns), int(i % columns));
     return grid;
+}
+
+QWidget *AdminListPage::emptyState(char16_t icon, const QString &title, const QString &description,
+                                   const QString &actionLabel, std::function<void()> action)
+{
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("adminEmptyState"));
+    panel->setProperty("card", true);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(24, 40, 24, 40);
+    column->setSpacing(10);
+    auto *badge = new IconView(icon, 28, QColor(AppColors::muted));
+    badge->setBadge({QColor(AppColors::secondary), 64, 32});
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+    auto *heading = new QLabel(title.toUpper());
+    heading->setObjectName(QStringLiteral("adminEmptyTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading, 0, Qt::AlignHCenter);
+    auto *text = new QLabel(description);
+    text->setObjectName(QStringLiteral("adminEmptyDescription"));
+    text->setTextFormat(Qt::PlainText);
+    text->setProperty("muted", true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setMaximumWidth(320);
+    // Centred at its full width, so that it wraps at 320 rather than at its shortest.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addWidget(text, 1);
+    centred->addStretch();
+    column->addLayout(centred);
+    auto *link = new QPushButton(actionLabel.toUpper());
+    link->setObjectName(QStringLiteral("adminEmptyAction"));
+    link->setProperty("variant", QStringLiteral("text"));
+    link->setCursor(Qt::PointingHandCursor);
+    QObject::connect(link, &QPushButton::clicked, panel, std::move(action));
+    column->addWidget(link, 0, Qt::AlignHCenter);
+    return panel;
 }
 
 void AdminListPage::resizeEvent(QResizeEvent *event)

@@ -28,6 +28,10 @@ public:
     int cardColumns() const;
     // The cards in rows of `columns` cells of equal width.
     static QWidget *cardGrid(const QList<QWidget *> &cards, int columns);
+    // A white panel for a list with nothing in it: the icon in a circle, the title in capitals,
+    // the description and a link in capitals that runs `action`.
+    static QWidget *emptyState(char16_t icon, const QString &title, const QString &description,
+                               const QString &actionLabel, std::function<void()> action);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

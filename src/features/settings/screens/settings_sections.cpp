@@ -116,19 +116,15 @@ QWidget *accountPanel(AppContext &app, const SettingsActions &actions)
     return settingsGroup({}, cards);
 }
 
-QWidget *preferencesPanel(AppContext &app, const SettingsActions &actions, bool soundEnabled,
+QWidget *preferencesPanel(AppContext &app, bool soundEnabled,
                           const std::function<void(bool)> &setSound)
 {
     const Translator &t = *app.translator;
-    const auto go = actions.go;
     QList<QWidget *> cards{languageCard(*app.translator, true)};
     if (app.posLayoutPrefs)
         cards.append(new PosLayoutCard(t, *app.posLayoutPrefs, PosLayoutCard::Kind::till, true));
-    QWidget *printers = settingsLinkCard(AppIcons::print, QColor(AppColors::slate600),
-                                         tr(t, "printers.title"), tr(t, "settings.printersDesc"),
-                                         [go] { go(QStringLiteral("/settings/printers")); });
-    printers->setObjectName(QStringLiteral("settingsLink_printers"));
-    cards.append(printers);
+    if (app.makePrintersCard)
+        cards.append(app.makePrintersCard(true));
     if (app.daySummaryPrefs)
         cards.append(new DaySummaryCard(t, *app.daySummaryPrefs, true));
     cards.append(soundCard(t, true, soundEnabled, setSound));
@@ -186,7 +182,7 @@ QWidget *settingsPanel(AppContext &app, const SettingsActions &actions, const QS
     if (id == u"workspace")
         return workspacePanel(app, actions);
     if (id == u"preferences")
-        return preferencesPanel(app, actions, soundEnabled, setSound);
+        return preferencesPanel(app, soundEnabled, setSound);
     if (id == u"rules")
         return settingsGroup({}, {new ShopClockCard(app, true), new DiscountLimitCard(app, true),
                                   new TaxCard(app, true)});

@@ -101,11 +101,16 @@ void SettingsStoresScreen::render()
     state.failed = _provider->error().has_value();
     state.errorText = _provider->error();
     state.onRetry = [this] { _provider->load(); };
-    state.empty = _provider->stores().isEmpty();
-    state.emptyText = t.tr(QStringLiteral("store.noStores"));
     state.loadingLabel = t.tr(QStringLiteral("store.loading")).toUpper();
     if (QWidget *stand = makeLoadStateWidget(t, state)) {
         setBody(stand);
+        return;
+    }
+    if (_provider->stores().isEmpty()) {
+        setBody(emptyState(AppIcons::store, t.tr(QStringLiteral("store.noStores")),
+                           t.tr(QStringLiteral("store.noStoresDesc")),
+                           t.tr(QStringLiteral("store.launch")),
+                           [this] { openForm(std::nullopt); }));
         return;
     }
     QList<QWidget *> cards;
@@ -162,7 +167,17 @@ QWidget *SettingsStoresScreen::storeCard(const StoreData &store)
             .toUpper());
     status->setObjectName(QStringLiteral("storeStatus"));
     status->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    column->addWidget(status);
+    // A hint of where the store leads, not a control; faint for a store that is switched off.
+    auto *launch = new QLabel(t.tr(QStringLiteral("store.launch")) + QStringLiteral(" →"));
+    launch->setObjectName(QStringLiteral("storeLaunch"));
+    launch->setTextFormat(Qt::PlainText);
+    launch->setProperty("storeLaunch",
+                        store.isActive ? QStringLiteral("on") : QStringLiteral("off"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(status);
+    footer->addStretch(1);
+    footer->addWidget(launch);
+    column->addLayout(footer);
     return card;
 }
 

@@ -181,10 +181,10 @@ void SettingsUsersScreen::render()
         parts.append(cardGrid(cards, cardColumns()));
     }
     if (_provider->users().isEmpty()) {
-        LoadState none;
-        none.empty = true;
-        none.emptyText = t.tr(QStringLiteral("staff.noStaff"));
-        parts.append(makeLoadStateWidget(t, none));
+        parts.append(emptyState(AppIcons::group, t.tr(QStringLiteral("staff.noStaff")),
+                                t.tr(QStringLiteral("staff.noStaffDesc")),
+                                t.tr(QStringLiteral("invite.inviteStaff")),
+                                [this] { openInvite(); }));
     } else {
         QList<QWidget *> cards;
         for (const UserData &user : _provider->users())

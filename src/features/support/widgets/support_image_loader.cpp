@@ -29,6 +29,8 @@ ThumbnailLoader::Limits SupportImageLoader::limits()
     // Big enough for the full-window viewer.
     limits.keptSide = 1600;
     limits.cacheBytes = 32LL * 1024 * 1024;
+    // A photo that did not come is asked for again as soon as the thread shows it again.
+    limits.failureMemory = {};
     return limits;
 }
 

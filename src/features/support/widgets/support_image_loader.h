@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/thumbnail_loader.h"
+#include "core/network/thumbnail_loader.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>

@@ -293,7 +293,7 @@ TEST_F(CartPanelTest, OverstockIsNoticedInEveryLineFormWithTheFixOnlyForThoseWho
         SCOPED_TRACE(int(each.form) * 10 + each.fixable);
         fixed.reset();
         CartLineRow row(line, each.form, each.fixable ? mayFix : mayNot, *context().translator,
-                        *context().format);
+                        *context().format, context().thumbnails);
         row.show();
         auto *notice = row.findChild<QWidget *>(QStringLiteral("posLineOverstock"));
         auto *message = row.findChild<QLabel *>(QStringLiteral("posLineOverstockText"));

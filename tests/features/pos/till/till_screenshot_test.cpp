@@ -5,9 +5,14 @@
 #include "support/untranslated_texts.h"
 
 #include "core/i18n/translator.h"
+#include "core/services/pos_layout_prefs.h"
+#include "core/widgets/product_thumb.h"
+#include "demo_pictures.h"
 #include "features/pos/widgets/phone_cart.h"
 
 #include <QLabel>
+
+#include <string_view>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -101,6 +106,41 @@ TEST_F(TillScreenshotTest, ALanguageChosenWhileTheTillIsOpenReachesEveryPart)
         3000));
     EXPECT_EQ(floating->layoutDirection(), Qt::LeftToRight);
     EXPECT_GT(floating->x(), root->width() / 2) << "at the right in English";
+}
+
+TEST_F(TillScreenshotTest, ProductPicturesShowInTheCartAndOnTheStorefront)
+{
+    fake::installDemoPictures(backend);
+    const QString pictures = backend.baseUrl().toString() + QStringLiteral("/demo/pictures/");
+    catalog[0].imageUrl = pictures + QStringLiteral("rice.png");
+    catalog[1].imageUrl = pictures + QStringLiteral("tea.png");
+    catalog[3].imageUrl = pictures + QStringLiteral("missing.png");
+    PosScreen &screen = openTill();
+    for (const char *layout : {"cart", "shop"}) {
+        SCOPED_TRACE(layout);
+        context().posLayoutPrefs->setLayout(QString::fromLatin1(layout));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return screen.posLayout() == QLatin1String(layout); }, 3000));
+        if (screen.cart().items().isEmpty()) {
+            screen.addWithPending(catalog.at(0));
+            screen.addWithPending(catalog.at(1));
+            screen.addWithPending(catalog.at(3));
+        }
+        // The cart's lines hold thumbnails; the pictures come once, then from memory.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                int pictured = 0;
+                for (const ProductThumb *thumb : root->findChildren<ProductThumb *>())
+                    pictured +=
+                        thumb->isVisible() && thumb->shown() == ProductThumb::Shown::picture;
+                return std::string_view(layout) == "shop" || pictured == 2;
+            },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.flashProductId(); }, 5000));
+        saveShot(QStringLiteral("pictures-") + QString::fromLatin1(layout));
+    }
+    EXPECT_EQ(backend.requestsTo("GET", QStringLiteral("/demo/pictures/rice.png")).size(), 1);
+    EXPECT_EQ(backend.requestsTo("GET", QStringLiteral("/demo/pictures/missing.png")).size(), 1);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "features/inventory/widgets/inventory_painting.h"
+#include "core/widgets/inventory_painting.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
@@ -122,13 +122,17 @@ void paintStockBar(QPainter &painter, const QRect &area, double stock, qint64 th
     painter.restore();
 }
 
+int statusPillWidth(const QString &label)
+{
+    return kPillPadding * 2 + kDot + 6 + QFontMetrics(smallBold(11)).horizontalAdvance(label);
+}
+
 int paintStatusPill(QPainter &painter, QPoint topLeft, int height, StockStatus status,
                     const QString &label, Qt::LayoutDirection direction)
 {
     const StockStatusColours colours = stockStatusColours(status);
     const QFont font = smallBold(11);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(label);
-    const int width = kPillPadding * 2 + kDot + 6 + textWidth;
+    const int width = statusPillWidth(label);
     QRect pill(topLeft, QSize(width, height));
     if (direction == Qt::RightToLeft)
         pill.moveRight(topLeft.x());
@@ -185,6 +189,30 @@ int paintMarginBadge(QPainter &painter, QPoint anchorTopEnd, int height, int mar
     const QRect label =
         rtl ? badge.adjusted(8, 0, -(8 + 14 + 4), 0) : badge.adjusted(8 + 14 + 4, 0, -8, 0);
     painter.drawText(label, Qt::AlignCenter, text);
+    painter.restore();
+    return width;
+}
+
+int paintEditAction(QPainter &painter, QPoint anchorEnd, const QString &label,
+                    Qt::LayoutDirection direction)
+{
+    const QFont font = AppFonts::textFont(13, QFont::DemiBold);
+    constexpr int kGlyph = 18;
+    constexpr int kGap = 4;
+    const int width = kGlyph + kGap + QFontMetrics(font).horizontalAdvance(label);
+    const bool rtl = direction == Qt::RightToLeft;
+    const QRect area(rtl ? anchorEnd.x() : anchorEnd.x() - width + 1, anchorEnd.y() - 12, width,
+                     24);
+    const QRect glyph(rtl ? area.right() - kGlyph + 1 : area.left(), area.top(), kGlyph,
+                      area.height());
+    const QRect text =
+        rtl ? area.adjusted(0, 0, -(kGlyph + kGap), 0) : area.adjusted(kGlyph + kGap, 0, 0, 0);
+    painter.save();
+    painter.setPen(QColor(AppColors::primary));
+    painter.setFont(AppFonts::iconFont(16));
+    painter.drawText(glyph, Qt::AlignCenter, QString(QChar(AppIcons::edit)));
+    painter.setFont(font);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignHCenter, label);
     painter.restore();
     return width;
 }

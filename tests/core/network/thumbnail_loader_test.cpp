@@ -1,4 +1,4 @@
-#include "core/widgets/thumbnail_loader.h"
+#include "core/network/thumbnail_loader.h"
 
 #include "fake_backend/fake_backend.h"
 
@@ -55,6 +55,37 @@ TEST_F(ThumbnailLoaderTest, LoadsAPictureOnceAndServesItAgainFromMemory)
     const QImage again = load(loader, address(QStringLiteral("/img/red.png")));
     EXPECT_EQ(again, first);
     EXPECT_EQ(_backend.requests().size(), 1);
+}
+
+TEST_F(ThumbnailLoaderTest, ThumbnailsAskingAtOnceShareOneDownload)
+{
+    serve(QStringLiteral("/img/red.png"), pngOf({20, 10}, Qt::red));
+    ThumbnailLoader loader(_network);
+    const QString url = address(QStringLiteral("/img/red.png"));
+    QCoro::Task<QImage> first = loader.load(url);
+    QCoro::Task<QImage> second = loader.load(url);
+    loader.prefetch(url);
+    EXPECT_EQ(await(std::move(second)).size(), QSize(20, 10));
+    EXPECT_EQ(await(std::move(first)).size(), QSize(20, 10));
+    EXPECT_EQ(_backend.requests().size(), 1);
+}
+
+TEST_F(ThumbnailLoaderTest, AFailedPictureIsNotAskedForAgainForAWhile)
+{
+    ThumbnailLoader loader(_network);
+    const QString url = address(QStringLiteral("/img/missing.png"));
+    EXPECT_TRUE(load(loader, url).isNull());
+    EXPECT_TRUE(loader.hasFailed(url));
+    EXPECT_TRUE(load(loader, url).isNull());
+    loader.prefetch(url);
+    EXPECT_EQ(_backend.requests().size(), 1);
+
+    ThumbnailLoader::Limits forgetful;
+    forgetful.failureMemory = {};
+    ThumbnailLoader retrying(_network, forgetful);
+    load(retrying, url);
+    load(retrying, url);
+    EXPECT_EQ(_backend.requests().size(), 3);
 }
 
 TEST_F(ThumbnailLoaderTest, FetchesOnlyWebAddresses)

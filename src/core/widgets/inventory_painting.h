@@ -34,6 +34,8 @@ void paintStockBar(QPainter &painter, const QRect &area, double stock, qint64 th
 // The filled share of the bar, between 0 and 1.
 double stockBarFill(double stock, qint64 threshold);
 
+// The width of the status pill with this label.
+int statusPillWidth(const QString &label);
 // A pill with the status dot and the label; answers the pill's width.
 int paintStatusPill(QPainter &painter, QPoint topLeft, int height, StockStatus status,
                     const QString &label, Qt::LayoutDirection direction);
@@ -42,5 +44,10 @@ int paintStatusPill(QPainter &painter, QPoint topLeft, int height, StockStatus s
 // badge's width; `anchor` is its end edge (its right edge left to right).
 int paintMarginBadge(QPainter &painter, QPoint anchorTopEnd, int height, int margin,
                      Qt::LayoutDirection direction);
+
+// The edit action of a stock card or row: the edit icon and the label in the accent colour, its
+// end edge at `anchorEnd.x()`, centred on `anchorEnd.y()`. Answers its width.
+int paintEditAction(QPainter &painter, QPoint anchorEnd, const QString &label,
+                    Qt::LayoutDirection direction);
 
 } // namespace corvanta

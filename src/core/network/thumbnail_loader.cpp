@@ -1,4 +1,4 @@
-#include "core/widgets/thumbnail_loader.h"
+#include "core/network/thumbnail_loader.h"
 
 #include "core/observability/error_reporter.h"
 #include "core/platform/delete_later.h"
@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 
 #include <memory>
@@ -49,10 +50,60 @@ QImage ThumbnailLoader::cached(const QString &address) const
     return image ? *image : QImage();
 }
 
+ThumbnailLoader::~ThumbnailLoader()
+{
+    // Every thumbnail still waiting hears of a missing picture.
+    const auto waiting = std::exchange(_inFlight, {});
+    for (const std::shared_ptr<QPromise<QImage>> &promise : waiting) {
+        promise->addResult(QImage());
+        promise->finish();
+    }
+}
+
+bool ThumbnailLoader::hasFailed(const QString &address) const
+{
+    const QDeadlineTimer *retry = _failures.object(address);
+    return retry && !retry->hasExpired();
+}
+
+void ThumbnailLoader::prefetch(const QString &address)
+{
+    if (_cache.contains(address) || _inFlight.contains(address) || hasFailed(address))
+        return;
+    load(address);
+}
+
 QCoro::Task<QImage> ThumbnailLoader::load(QString address)
 {
     if (QImage hit = cached(address); !hit.isNull())
         co_return hit;
+    if (hasFailed(address))
+        co_return QImage();
+    if (const auto running = _inFlight.constFind(address); running != _inFlight.constEnd()) {
+        QFuture<QImage> shared = (*running)->future();
+        co_await shared;
+        co_return shared.resultCount() > 0 ? shared.result() : QImage();
+    }
+    const auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    _inFlight.insert(address, promise);
+    QPointer self(this);
+    QImage image = co_await fetch(address);
+    if (!self)
+        co_return image;
+    _inFlight.remove(address);
+    if (image.isNull())
+        _failures.insert(address, new QDeadlineTimer(_limits.failureMemory));
+    else
+        _cache.insert(address, new QImage(image), costOf(image));
+    promise->addResult(image);
+    promise->finish();
+    Q_EMIT landed(address, image);
+    co_return image;
+}
+
+QCoro::Task<QImage> ThumbnailLoader::fetch(QString address)
+{
     const QUrl url(address, QUrl::StrictMode);
     if (!isWebAddress(url))
         co_return QImage();
@@ -66,10 +117,7 @@ QCoro::Task<QImage> ThumbnailLoader::load(QString address)
     }
     if (!self || bytes.isEmpty())
         co_return QImage();
-    QImage image = decode(std::move(bytes));
-    if (!image.isNull())
-        _cache.insert(address, new QImage(image), costOf(image));
-    co_return image;
+    co_return decode(std::move(bytes));
 }
 
 QCoro::Task<QByteArray> ThumbnailLoader::download(QUrl url)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace corvanta {
+
+// The parts that the account dialogs share: a frame with the dialog's icon and its title in
+// capitals over the content, captions and hints of the fields, and a footer with a cancel-type
+// button and the primary button. No field submits a dialog on Enter: only the primary button
+// does.
+struct AccountDialogFrame
+{
+    QLabel *title;
+    QVBoxLayout *content;
+};
+AccountDialogFrame accountDialogFrame(QWidget *dialog, char16_t icon);
+
+// A caption in small capitals, 8 above its field.
+QLabel *accountCaption(const QString &text);
+// Small grey italic text under a field.
+QLabel *accountHint(const QString &text);
+QLineEdit *accountField(const QString &objectName, const QString &hint = {});
+
+struct AccountDialogFooter
+{
+    QWidget *bar;
+    QPushButton *secondary;
+    QPushButton *primary;
+};
+AccountDialogFooter accountDialogFooter(const QString &objectName);
+
+} // namespace corvanta
