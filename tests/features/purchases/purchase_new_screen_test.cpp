@@ -52,6 +52,7 @@ protected:
             << product;
         click(product);
         click("pickerAddSelected");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find(product); }, 3000)) << "closed";
     }
 
     QLineEdit *field(const QString &name) { return root->findChild<QLineEdit *>(name); }

@@ -119,8 +119,9 @@ TEST_F(PurchasePickersTest, ASupplierIsTakenFromTheBookOrTypedInAsANewOne)
     EXPECT_EQ(labelText("supplierPickerCaption"), QStringLiteral("SUPPLIERS · 1"))
         << "found by its phone, spaces aside";
     QTest::keyClick(pickerSearch(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !supplierPicker(); }, 3000));
-    EXPECT_EQ(screen.provider().vendorName(), QStringLiteral("Fresh Farm"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screen.provider().vendorName() == u"Fresh Farm"; }, 3000));
+    EXPECT_FALSE(supplierPicker());
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierFieldBalanceChip"); }, 3000));
     EXPECT_TRUE(find("supplierFieldBalanceChip")->text().contains(u"250"));
     EXPECT_EQ(labelText("supplierFieldDetail"), QStringLiteral("01712345678"));

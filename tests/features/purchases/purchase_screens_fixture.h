@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace corvanta::test {
@@ -73,7 +74,10 @@ protected:
             throw std::runtime_error("no supplier picker");
         QTest::keyClicks(picker->searchBox(), typed);
         QTest::keyClick(picker->searchBox(), Qt::Key_Return);
-        QCoreApplication::processEvents();
+        // The choice reaches the form once the closed picker is gone.
+        const QPointer<SupplierPicker> closing(picker);
+        if (!QTest::qWaitFor([&] { return !closing; }, 3000))
+            throw std::runtime_error("the supplier picker stayed open");
     }
 
     static bool toastShown(const QString &message)

@@ -368,9 +368,11 @@ QWidget *PurchaseNewScreen::vendorCard()
                                  .suppliers = _provider->suppliers(),
                                  .vendorNames = _provider->vendorNames(),
                                  .matched = _provider->matchedSupplier()};
-    auto *supplier = new SupplierField(
-        translator, *_app.format, _router, std::move(inputs),
-        [provider = _provider](const QString &name) { provider->setVendorName(name); });
+    auto *supplier = new SupplierField(translator, *_app.format, _router, std::move(inputs),
+                                       [provider = QPointer(_provider)](const QString &name) {
+                                           if (provider)
+                                               provider->setVendorName(name);
+                                       });
     column->addWidget(supplier);
     if (_provider->isNewSupplier()) {
         auto *box = new QFrame;

@@ -258,16 +258,12 @@ void ProductPicker::addTile(const Product &product)
         state.selected = containsId(_selected, product.id);
     auto *tile = new ProductPickerTile(product, state, *_app.translator, *_app.format);
     if (!state.taken) {
-        connect(
-            tile, &QPushButton::clicked, this,
-            [this, product] {
-                if (_mode == Mode::multi)
-                    toggle(product);
-                else
-                    Q_EMIT picked(product);
-            },
-            // The rows are drawn again: not while the tapped one is still telling of its tap.
-            Qt::QueuedConnection);
+        connect(tile, &QPushButton::clicked, this, [this, product] {
+            if (_mode == Mode::multi)
+                toggle(product);
+            else
+                Q_EMIT picked(product);
+        });
     }
     auto *holder = new QWidget;
     auto *margin = new QVBoxLayout(holder);

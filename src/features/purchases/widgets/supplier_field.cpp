@@ -15,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,12 +67,13 @@ void SupplierField::build(int windowWidth)
 
 QCoro::Task<> SupplierField::open()
 {
-    QPointer self(this);
+    // The form may draw this field afresh while the picker is open: the choice still reaches it.
+    const std::function<void(const QString &)> setName = _setName;
     QList<SupplierPickerRow> rows = supplierPickerRows(_inputs.suppliers, _inputs.vendorNames);
     const std::optional<QString> chosen = co_await SupplierPicker::pick(
         this, _translator, _format, std::move(rows), _inputs.vendorName);
-    if (self && chosen)
-        _setName(*chosen);
+    if (chosen)
+        setName(*chosen);
 }
 
 QWidget *SupplierField::emptyTrigger()
@@ -124,6 +124,7 @@ QWidget *SupplierField::selectedCard(bool wide)
     change->setProperty("supplierFieldIdentity", true);
     change->setToolTip(_translator.tr(QStringLiteral("purchases.changeSupplier")));
     change->setCursor(Qt::PointingHandCursor);
+    change->setMinimumHeight(44);
     auto *identity = new QHBoxLayout(change);
     identity->setContentsMargins(0, 0, 0, 0);
     identity->setSpacing(12);

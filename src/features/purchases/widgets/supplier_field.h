@@ -37,6 +37,8 @@ public:
                   Inputs inputs, std::function<void(const QString &)> setName,
                   QWidget *parent = nullptr);
 
+    // The chosen name goes to `setName` even when the field is gone by then, so `setName` checks
+    // that its receiver still exists.
     QCoro::Task<> open();
 
 private:
