@@ -12,6 +12,7 @@
 #include "core/layout/side_navigation.h"
 #include "core/layout/store_switcher.h"
 #include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/back_targets.h"
@@ -25,6 +26,7 @@
 #include "core/widgets/modal_sheet.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -130,6 +132,8 @@ AppLayout::AppLayout(Router &router, AppContext &app, QWidget *parent)
     if (app.lifecycle) {
         connect(app.lifecycle, &AppLifecycle::resumed, this, [this] { _app.auth->refreshUser(); });
     }
+    _router.setLeaveGuard(
+        this, [this](std::function<void()> proceed) { return mayLeavePage(std::move(proceed)); });
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -139,7 +143,64 @@ AppLayout::AppLayout(Router &router, AppContext &app, QWidget *parent)
         Qt::QueuedConnection);
 }
 
-AppLayout::~AppLayout() = default;
+AppLayout::~AppLayout()
+{
+    _router.clearLeaveGuard(this);
+}
+
+void AppLayout::showEvent(QShowEvent *event)
+{
+    ShellFrame::showEvent(event);
+    // Closing the window is one more way off the page; a filter installed twice runs once.
+    window()->installEventFilter(this);
+}
+
+bool AppLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Close || watched != window() || _closeAgreed)
+        return ShellFrame::eventFilter(watched, event);
+    QPointer<AppLayout> self(this);
+    const bool closeNow = mayLeavePage([self] {
+        if (!self)
+            return;
+        // Agreed for this close only: a window that comes back asks again.
+        self->_closeAgreed = true;
+        self->window()->close();
+        if (self)
+            self->_closeAgreed = false;
+    });
+    if (closeNow)
+        return ShellFrame::eventFilter(watched, event);
+    event->ignore();
+    return true;
+}
+
+bool AppLayout::mayLeavePage(std::function<void()> proceed)
+{
+    if (!_dirtyForms->hasDirtyForm())
+        return true;
+    // One question at a time: a second way out while it is open is dropped.
+    if (!_askingToLeave)
+        askBeforeLeaving(std::move(proceed));
+    return false;
+}
+
+QCoro::Task<> AppLayout::askBeforeLeaving(std::function<void()> proceed)
+{
+    QPointer<AppLayout> self(this);
+    _askingToLeave = true;
+    bool discard = false;
+    try {
+        discard = co_await showDiscardChangesDialog(this);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("shell: leave question"));
+    }
+    if (!self)
+        co_return;
+    _askingToLeave = false;
+    if (discard)
+        proceed();
+}
 
 void AppLayout::loadPosLayout()
 {
@@ -253,13 +314,14 @@ QCoro::Task<> AppLayout::handleBack()
         if (!self || !discard)
             co_return;
     }
+    // Asked above already, when there was something to ask.
     if (const std::optional<QString> target = backTargetFor(_uri)) {
-        _router.go(*target);
+        _router.go(*target, Router::Leave::asked);
         co_return;
     }
     const QString landing = landingPathForRole(_nav.roles());
     if (_location != landing) {
-        _router.go(landing);
+        _router.go(landing, Router::Leave::asked);
         co_return;
     }
     const bool exit = co_await showExitConfirmDialog(this, *_app.translator);

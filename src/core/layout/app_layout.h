@@ -54,7 +54,9 @@ public:
     void showLocation(const RouteMatch &match) override;
 
     // The back action: a dialog or pushed page first, then the pages' interceptors, a dirty form,
-    // the back target, the landing page, and at the landing page the question to exit.
+    // the back target, the landing page, and at the landing page the question to exit. Any other
+    // way off a page with a dirty form (a route change, closing the window) asks the same
+    // question first.
     QCoro::Task<> handleBack();
     void requestBack();
 
@@ -65,6 +67,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadPosLayout();
@@ -73,6 +77,8 @@ private:
     void openDrawer();
     void openPalette();
     void openHelp(bool till);
+    bool mayLeavePage(std::function<void()> proceed);
+    QCoro::Task<> askBeforeLeaving(std::function<void()> proceed);
 
     Router &_router;
     AppContext &_app;
@@ -84,6 +90,8 @@ private:
     QString _mobileLayout = QStringLiteral("bar");
     Chrome _chrome;
     bool _chromeBuilt = false;
+    bool _askingToLeave = false;
+    bool _closeAgreed = false;
     QString _location;
     QString _uri;
 

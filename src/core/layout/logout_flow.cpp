@@ -66,8 +66,9 @@ QCoro::Task<> runLogoutFlow(QPointer<QWidget> origin, AppContext *app, Router *r
         if (!go)
             co_return;
         co_await app->auth->logout();
+        // Signed out: the forms of the session go with it.
         if (origin)
-            router->go(QStringLiteral("/login"));
+            router->go(QStringLiteral("/login"), Router::Leave::asked);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("logout"));
     }

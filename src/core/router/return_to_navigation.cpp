@@ -20,9 +20,9 @@ QString ReturnToNavigation::backTargetOr(const Router &router, const QString &fa
     return returnToOf(router.currentLocation().toString()).value_or(fallback);
 }
 
-void ReturnToNavigation::goBackOr(Router &router, const QString &fallback)
+void ReturnToNavigation::goBackOr(Router &router, const QString &fallback, Router::Leave leave)
 {
-    router.go(backTargetOr(router, fallback));
+    router.go(backTargetOr(router, fallback), leave);
 }
 
 } // namespace corvanta

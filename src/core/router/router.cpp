@@ -17,7 +17,7 @@ RouteLocation Router::currentLocation() const
     return _stack.isEmpty() ? RouteLocation() : _stack.last().match.location;
 }
 
-void Router::go(QStringView location)
+void Router::go(QStringView location, Leave leave)
 {
     RouteMatch target = resolve(location);
     if (_stack.size() == 1 && _stack.last().match.location == target.location)
@@ -26,6 +26,16 @@ void Router::go(QStringView location)
     if (!_stack.isEmpty() && _stack.last().match.location == target.location) {
         setStack({_stack.last()});
         return;
+    }
+    if (leave == Leave::ask && _leaveGuardOwner && _leaveGuard && !_stack.isEmpty()) {
+        QPointer self(this);
+        const QString where = location.toString();
+        const auto proceed = [self, where] {
+            if (self)
+                self->go(where, Leave::asked);
+        };
+        if (!_leaveGuard(proceed))
+            return;
     }
     setStack({entryFor(std::move(target))});
 }
@@ -52,7 +62,21 @@ void Router::pop()
 void Router::refresh()
 {
     if (!_stack.isEmpty())
-        go(_stack.last().match.fullLocation());
+        go(_stack.last().match.fullLocation(), Leave::asked);
+}
+
+void Router::setLeaveGuard(QObject *owner, LeaveGuard guard)
+{
+    _leaveGuardOwner = owner;
+    _leaveGuard = std::move(guard);
+}
+
+void Router::clearLeaveGuard(const QObject *owner)
+{
+    if (_leaveGuardOwner != owner)
+        return;
+    _leaveGuardOwner = nullptr;
+    _leaveGuard = nullptr;
 }
 
 void Router::setPage(const QString &path, PageFactory content)

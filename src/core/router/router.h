@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,12 @@ public:
     // The location to go to instead, or nothing to stay.
     using Redirect = std::function<std::optional<QString>(const RouteLocation &)>;
 
+    // Asked before a navigation takes the shown page away: true lets it go on at once; false means
+    // the guard took it over and calls `proceed` once the user agreed to leave.
+    using LeaveGuard = std::function<bool(std::function<void()> proceed)>;
+    // Whether the user was already asked about leaving the shown page.
+    enum class Leave { ask, asked };
+
     // Redirects that lead on further than this end on the error page.
     static constexpr int kRedirectLimit = 5;
 
@@ -42,13 +49,18 @@ public:
     RouteLocation currentLocation() const;
 
     // Replaces the stack with the location.
-    void go(QStringView location);
+    void go(QStringView location, Leave leave = Leave::ask);
     // Puts the location above the shown one.
     void push(QStringView location);
     bool canPop() const { return _stack.size() > 1; }
     void pop();
-    // Runs the redirect again on the shown location, as after a change of the session.
+    // Runs the redirect again on the shown location, as after a change of the session. The
+    // session decides: the leave guard is not asked.
     void refresh();
+
+    // One guard at a time, kept while its owner lives; clearing takes only the owner's own.
+    void setLeaveGuard(QObject *owner, LeaveGuard guard);
+    void clearLeaveGuard(const QObject *owner);
 
     template <typename Sender, typename Signal>
     void refreshOn(const Sender *sender, Signal signal)
@@ -76,6 +88,8 @@ private:
 
     QList<RouteDefinition> _routes;
     Redirect _redirect;
+    QPointer<QObject> _leaveGuardOwner;
+    LeaveGuard _leaveGuard;
     QHash<QString, PageFactory> _pages;
     PageFactory _errorPage;
     QList<Entry> _stack;

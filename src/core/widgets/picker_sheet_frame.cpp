@@ -1,7 +1,9 @@
 #include "core/widgets/picker_sheet_frame.h"
 
+#include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/search_field.h"
 
@@ -9,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -78,12 +81,13 @@ PickerRow::PickerRow(Badge badge, const QString &firstLine, const QString &secon
 }
 
 PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &title,
-                                   const QString &hint, QWidget *parent)
+                                   const QString &hint, QWidget *parent,
+                                   std::chrono::milliseconds debounce)
     : QWidget(parent)
+    , _translator(translator)
+    , _titleRow(new QHBoxLayout)
     , _search(new SearchField(
-          translator,
-          {.initialValue = std::nullopt, .hint = hint, .debounce = std::chrono::milliseconds(0)},
-          this))
+          translator, {.initialValue = std::nullopt, .hint = hint, .debounce = debounce}, this))
     , _rows(new QWidget)
     , _rowsLayout(new QVBoxLayout(_rows))
 {
@@ -108,7 +112,9 @@ PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(heading);
+    _titleRow->setContentsMargins(0, 0, 12, 0);
+    _titleRow->addWidget(heading, 1);
+    layout->addLayout(_titleRow);
     layout->addSpacing(12);
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(20, 0, 20, 12);
@@ -119,6 +125,18 @@ PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &
 
     connect(_search, &SearchField::changed, this,
             [this](const QString &text) { Q_EMIT searchChanged(text.toLower().trimmed()); });
+}
+
+void PickerSheetFrame::showCloseButton()
+{
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("pickerSheetClose"));
+    close->setAccessibleName(_translator.tr(QStringLiteral("common.close")));
+    close->setToolTip(close->accessibleName());
+    close->setIcon(glyphIcon(AppIcons::close, QColor(AppColors::text), 18));
+    close->setFixedSize(32, 32);
+    connect(close, &QToolButton::clicked, this, &PickerSheetFrame::closeRequested);
+    _titleRow->addWidget(close, 0, Qt::AlignTop);
 }
 
 void PickerSheetFrame::clearRows()

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -45,10 +47,15 @@ class PickerSheetFrame : public QWidget
 
 public:
     PickerSheetFrame(const Translator &translator, const QString &title, const QString &hint,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr,
+                     std::chrono::milliseconds debounce = std::chrono::milliseconds(0));
+
+    // A round close button at the end of the title row; it asks for closing without a choice.
+    void showCloseButton();
 
     // Removes every row, header and notice.
     void clearRows();
+    // A row, a section label or any part of the list of the owner's own.
     void addRow(QWidget *row);
     // A small muted header in capitals.
     void addHeader(const QString &text);
@@ -60,8 +67,11 @@ public:
 Q_SIGNALS:
     // The search text, lower-cased and trimmed, after every change.
     void searchChanged(const QString &needle);
+    void closeRequested();
 
 private:
+    const Translator &_translator;
+    QHBoxLayout *_titleRow;
     SearchField *_search;
     QWidget *_rows;
     QVBoxLayout *_rowsLayout;

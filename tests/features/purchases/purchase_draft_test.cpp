@@ -85,11 +85,12 @@ protected:
 TEST_F(PurchaseDraftTest, AnUnknownCodeIsLinkedOrTheFormWaitsWhileItsProductIsCreated)
 {
     openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"));
-    type(QStringLiteral("purchaseVendor"), QStringLiteral("Fresh Farm"));
+    chooseSupplier(QStringLiteral("Fresh Farm"));
     type(QStringLiteral("purchaseInvoice"), QStringLiteral("INV-7"));
     click("purchaseAddItem");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("pickProduct_p1"); }, 5000));
     click("pickProduct_p1");
+    click("pickerAddSelected");
     const QString firstSerial = QString::number(form().provider().lines().first().serial);
     type(QStringLiteral("lineQuantity_") + firstSerial, QStringLiteral("3"));
     click("payStatus_UNPAID");
@@ -105,7 +106,7 @@ TEST_F(PurchaseDraftTest, AnUnknownCodeIsLinkedOrTheFormWaitsWhileItsProductIsCr
     saveCheckedPicture(*root, QStringLiteral("purchase-link-sheet-1280x860-en.png"));
     clickIn(sheet, QStringLiteral("smartLinkRow_p2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form().provider().lines().size() == 2; }, 5000));
-    const PurchaseFormLine linked = form().provider().lines().first();
+    const PurchaseFormLine linked = form().provider().lines().last();
     EXPECT_EQ(linked.productId, QStringLiteral("p2"));
     EXPECT_EQ(linked.unitCostText, QStringLiteral("60")) << "the product's real cost, not 0";
     EXPECT_EQ(linked.currentStock, 4);
@@ -132,9 +133,9 @@ TEST_F(PurchaseDraftTest, AnUnknownCodeIsLinkedOrTheFormWaitsWhileItsProductIsCr
     const PurchaseNewProvider &back = form().provider();
     EXPECT_FALSE(PurchaseNewProvider::hasDraft()) << "a parked form comes back once";
     EXPECT_EQ(back.lines().at(0).productId, QStringLiteral("p3")) << "the new product on top";
-    EXPECT_EQ(back.lines().at(1).productId, QStringLiteral("p2"));
-    EXPECT_EQ(back.lines().at(2).quantityText, QStringLiteral("3"));
-    EXPECT_EQ(back.lines().at(2).currentCostPrice, 45);
+    EXPECT_EQ(back.lines().at(1).quantityText, QStringLiteral("3"));
+    EXPECT_EQ(back.lines().at(1).currentCostPrice, 45);
+    EXPECT_EQ(back.lines().at(2).productId, QStringLiteral("p2")) << "a linked product goes last";
     EXPECT_EQ(back.vendorName(), QStringLiteral("Fresh Farm"));
     EXPECT_EQ(back.paymentStatus(), QStringLiteral("UNPAID"));
     EXPECT_EQ(field(QStringLiteral("purchaseInvoice"))->text(), QStringLiteral("INV-7"));
@@ -148,7 +149,9 @@ TEST_F(PurchaseDraftTest, AnUnknownCodeIsLinkedOrTheFormWaitsWhileItsProductIsCr
         duplicateChecks)
         << "a restored invoice asks nothing until it is typed again";
 
+    answerNextQuestion(true); // the restored form is left unsaved
     openAt<PurchasesScreen>(QStringLiteral("/purchases"));
+    EXPECT_TRUE(wasAsked());
     openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"));
     EXPECT_EQ(form().provider().lines().size(), 1);
     EXPECT_TRUE(form().provider().vendorName().isEmpty());

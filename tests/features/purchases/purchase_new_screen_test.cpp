@@ -51,6 +51,7 @@ protected:
             QTest::qWaitFor([&] { return find(product) && find(product)->isVisible(); }, 5000))
             << product;
         click(product);
+        click("pickerAddSelected");
         // The picker closes with the pick, and goes.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !find(product); }, 5000)) << product;
     }
@@ -78,8 +79,10 @@ TEST_F(PurchaseNewScreenTest, APartlyPaidPurchaseOfTwoLinkedLinesIsRecordedToThe
 {
     PurchaseNewScreen &form = openForm();
     EXPECT_FALSE(find("purchaseSave")->isEnabled()) << "nothing to save yet";
-    type(field(QStringLiteral("purchaseVendor")), QStringLiteral("  fresh   farm "));
-    EXPECT_FALSE(form.provider().isNewSupplier()) << "the same supplier, however written";
+    chooseSupplier(QStringLiteral("  fresh   farm "));
+    EXPECT_EQ(form.provider().vendorName(), QStringLiteral("Fresh Farm"))
+        << "the same supplier, however written";
+    EXPECT_FALSE(form.provider().isNewSupplier());
     pick("purchaseAddItem", "pickProduct_p1");
     ASSERT_EQ(form.provider().lines().size(), 1) << "the lone empty line is taken";
     EXPECT_EQ(field(lineName("lineCost_", 0))->text(), QStringLiteral("45"))
@@ -105,7 +108,7 @@ TEST_F(PurchaseNewScreenTest, APartlyPaidPurchaseOfTwoLinkedLinesIsRecordedToThe
     const auto sent = backend.requestsTo("POST", QStringLiteral("/stock-purchases"));
     ASSERT_FALSE(sent.isEmpty());
     const JsonObject body = parseJson(sent.last().body).toMap();
-    EXPECT_EQ(body.value(QStringLiteral("vendorName")).toString(), QStringLiteral("fresh   farm"));
+    EXPECT_EQ(body.value(QStringLiteral("vendorName")).toString(), QStringLiteral("Fresh Farm"));
     EXPECT_EQ(body.value(QStringLiteral("paymentStatus")).toString(), QStringLiteral("PARTIAL"));
     EXPECT_EQ(body.value(QStringLiteral("paidAmount")).toDouble(), 100);
     EXPECT_EQ(body.value(QStringLiteral("totalAmount")).toDouble(), 212.49);
@@ -120,7 +123,7 @@ TEST_F(PurchaseNewScreenTest, APartlyPaidPurchaseOfTwoLinkedLinesIsRecordedToThe
 TEST_F(PurchaseNewScreenTest, APartThatRoundsToTheWholeIsRefusedAndANewSupplierGivesAPhone)
 {
     PurchaseNewScreen &form = openForm();
-    type(field(QStringLiteral("purchaseVendor")), QStringLiteral("Karim Traders"));
+    chooseSupplier(QStringLiteral("Karim Traders"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.provider().isNewSupplier(); }, 3000));
     EXPECT_TRUE(field(QStringLiteral("purchaseVendorPhone")));
     pick("purchaseAddItem", "pickProduct_p1");
@@ -158,7 +161,7 @@ TEST_F(PurchaseNewScreenTest, APurchaseQueuedOfflineIsSentWhenTheBackendAnswers)
 TEST_F(PurchaseNewScreenTest, Pictures)
 {
     openForm();
-    type(field(QStringLiteral("purchaseVendor")), QStringLiteral("Fresh Farm"));
+    chooseSupplier(QStringLiteral("Fresh Farm"));
     pick("purchaseAddItem", "pickProduct_p1");
     type(field(lineName("lineQuantity_", 0)), QStringLiteral("5"));
     click("payStatus_PARTIAL");

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "core/i18n/translator.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/toast_stack.h"
+#include "features/purchases/widgets/supplier_picker.h"
 #include "support/checked_picture.h"
 #include "support/shop_fixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace corvanta::test {
@@ -53,6 +60,44 @@ protected:
             QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
+
+    // Chooses the supplier of the new-purchase form through its picker: the first supplier the
+    // typed text finds, else the typed name as a new one.
+    void chooseSupplier(const QString &typed)
+    {
+        click(find<QWidget>("supplierFieldChoose") ? "supplierFieldChoose" : "supplierFieldChange");
+        SupplierPicker *picker = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    picker = root->findChild<SupplierPicker *>();
+                    return picker && picker->isVisible();
+                },
+                3000))
+            throw std::runtime_error("no supplier picker");
+        QTest::keyClicks(picker->searchBox(), typed);
+        QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+        // The choice reaches the form once the closed picker is gone.
+        const QPointer<SupplierPicker> closing(picker);
+        if (!QTest::qWaitFor([&] { return !closing; }, 3000))
+            throw std::runtime_error("the supplier picker stayed open");
+    }
+
+    static bool toastShown(const QString &message)
+    {
+        if (!AppToast::stack())
+            return false;
+        const QList<QLabel *> labels =
+            AppToast::stack()->findChildren<QLabel *>(QStringLiteral("toastMessage"));
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel *label) { return label->text() == message; });
+    }
+
+    QString tr(const char *key) { return context().translator->tr(QString::fromLatin1(key)); }
+
+    // The answer to the next question (discard changes, confirm); whether it was asked shows in
+    // `wasAsked`.
+    static void answerNextQuestion(bool yes) { ConfirmationDialog::setNextAnswer(yes); }
+    static bool wasAsked() { return !ConfirmationDialog::takeNextAnswer().has_value(); }
 
     // Pictures at the desktop and phone sizes in English and Arabic.
     void savePictures(const QString &name)

@@ -1,15 +1,19 @@
 #include "features/purchases/screens/purchases_screen.h"
 
 #include "core/db/app_database.h"
+#include "core/layout/app_layout.h"
+#include "core/router/route_location.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/pending_record_list.h"
 #include "core/widgets/range_calendar.h"
 #include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/row_cursor.h"
 #include "features/purchases/providers/purchases_provider.h"
 #include "support/await.h"
 
 #include "purchase_screens_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
@@ -98,11 +102,80 @@ TEST_F(PurchasesScreenTest, ThreePurchasesOnTwoPagesArePaidTogetherForWhatWasSho
     EXPECT_EQ(sent[0].body, R"({"purchaseIds":["p1","p2","p3"],"paymentMethod":"CARD"})");
 }
 
-TEST_F(PurchasesScreenTest, ARowOpensItsPurchase)
+TEST_F(PurchasesScreenTest, ARowOpensItsPurchaseWhichComesBackToTheList)
 {
     PurchasesScreen &screen = openList();
     clickRow(screen, 1);
-    EXPECT_EQ(location(), QStringLiteral("/purchases/p2"));
+    const RouteLocation shown = app().router().currentLocation();
+    EXPECT_EQ(shown.path, QStringLiteral("/purchases/p2"));
+    EXPECT_EQ(shown.queryValue(u"returnTo"), QStringLiteral("/purchases"));
+}
+
+TEST_F(PurchasesScreenTest, TheListIsWalkedWithTheKeyboardAlone)
+{
+    PurchasesScreen &screen = openList();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        root->setFocus();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : root.get(), key, modifiers);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_Up);
+    EXPECT_EQ(screen.cursor().activeRow(), 0) << "the first press takes the first row";
+    for (int step = 0; step < 4; ++step)
+        press(Qt::Key_Down);
+    EXPECT_EQ(screen.cursor().activeRow(), 2) << "held at the last row";
+    EXPECT_EQ(screen.list()->activeIndex(), 2);
+    press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app().router().currentLocation().path == u"/purchases/p2"; }, 3000));
+    await(root->findChild<AppLayout *>()->handleBack());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases"; }, 3000));
+
+    PurchasesScreen &again = *root->findChild<PurchasesScreen *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.provider().loaded(); }, 5000));
+    press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases/new"; }, 3000))
+        << "the new-item key: " << location().toStdString();
+}
+
+TEST_F(PurchasesScreenTest, APressHeldOnAnUnpaidPurchaseStartsChoosingAndBackEndsIt)
+{
+    PurchasesScreen &screen = openList();
+    const auto holdRow = [&](int row) {
+        QTableView *table = screen.list()->tableView();
+        const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+        const bool started = QTest::qWaitFor([&] { return screen.provider().selecting(); }, 1500);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        return started;
+    };
+    EXPECT_FALSE(holdRow(2)) << "paid in full: nothing to choose";
+    ASSERT_TRUE(holdRow(1));
+    ASSERT_EQ(screen.provider().selection().size(), 1);
+    EXPECT_EQ(screen.provider().selection().first().first, QStringLiteral("p2"))
+        << "the release does not untick it again";
+    AppLayout &shell = *root->findChild<AppLayout *>();
+    await(shell.handleBack());
+    EXPECT_FALSE(screen.provider().selecting());
+    EXPECT_EQ(location(), QStringLiteral("/purchases")) << "back only ended the choosing";
+
+    // The figures: counts under the period's totals, the amount owed opens the supplier book.
+    const auto cardTexts = [&](const char *card) {
+        QStringList texts;
+        for (QLabel *label : find<QWidget>(card)->findChildren<QLabel *>())
+            texts << label->text();
+        return texts.join(u'|');
+    };
+    EXPECT_TRUE(cardTexts("statToday").contains(u"4 entries"))
+        << cardTexts("statToday").toStdString();
+    QTest::mouseClick(find<QWidget>("statOwed"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app().router().currentLocation().path == u"/suppliers"; }, 3000));
+    EXPECT_EQ(app().router().currentLocation().queryValue(u"returnTo"),
+              QStringLiteral("/purchases"));
 }
 
 TEST_F(PurchasesScreenTest, APurchaseTheOutboxGaveUpOnIsSentAgainOrThrownAwayOnlyWhenConfirmed)

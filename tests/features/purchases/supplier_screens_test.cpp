@@ -9,6 +9,7 @@
 
 #include "purchase_screens_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -81,6 +82,20 @@ TEST_F(SupplierScreensTest, ASupplierIsAddedAndOpensItsPage)
     const auto sent = backend.requestsTo("POST", QStringLiteral("/suppliers"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].body, R"({"name":"Karim Traders","phone":"017"})");
+}
+
+TEST_F(SupplierScreensTest, TheBookIsWalkedWithTheKeyboard)
+{
+    SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.list()->isVisible(); }, 5000));
+    root->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : root.get(),
+                    Qt::Key_Down);
+    EXPECT_EQ(screen.list()->activeIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : root.get(),
+                    Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->findChild<SupplierDetailScreen *>(); }, 3000));
+    EXPECT_EQ(app().router().currentLocation().path, QStringLiteral("/suppliers/s-1"));
 }
 
 TEST_F(SupplierScreensTest, EditingSendsAnEmptiedPhoneAsCleared)

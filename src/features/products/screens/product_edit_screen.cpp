@@ -114,7 +114,8 @@ QCoro::Task<> ProductEditScreen::save(ProductFormData values)
             co_await _app.cachedProducts->upsert(saved);
         if (!self)
             co_return;
-        ReturnToNavigation::goBackOr(_router, QStringLiteral("/products"));
+        // Saved: nothing is lost by leaving.
+        ReturnToNavigation::goBackOr(_router, QStringLiteral("/products"), Router::Leave::asked);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("ProductEditScreen.save"));
@@ -132,7 +133,7 @@ QCoro::Task<> ProductEditScreen::cancel()
     const bool leave = co_await confirmLeaveDirtyForm(this);
     if (!self || !leave)
         co_return;
-    ReturnToNavigation::goBackOr(_router, QStringLiteral("/products"));
+    ReturnToNavigation::goBackOr(_router, QStringLiteral("/products"), Router::Leave::asked);
 }
 
 } // namespace corvanta

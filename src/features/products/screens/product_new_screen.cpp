@@ -144,15 +144,16 @@ QCoro::Task<> ProductNewScreen::create(ProductFormData values)
             co_await _app.cachedProducts->upsert(created);
         if (!self)
             co_return;
+        // Saved: nothing is lost by leaving.
         if (!hasReturnTarget()) {
-            _router.go(u"/products");
+            _router.go(u"/products", Router::Leave::asked);
             co_return;
         }
         RouteLocation target = RouteLocation::parse(backTarget());
         // A generated code is known only from the answer.
         target.setQueryValue(QStringLiteral("addBarcode"),
                              created.barcode.value_or(values.barcode.trimmed()));
-        _router.go(target.toString());
+        _router.go(target.toString(), Router::Leave::asked);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("ProductNewScreen.create"));
@@ -170,7 +171,7 @@ QCoro::Task<> ProductNewScreen::cancel()
     const bool leave = co_await confirmLeaveDirtyForm(this);
     if (!self || !leave)
         co_return;
-    _router.go(backTarget());
+    _router.go(backTarget(), Router::Leave::asked);
 }
 
 void ProductNewScreen::onWedgeScan(const QString &code)

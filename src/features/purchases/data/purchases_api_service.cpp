@@ -211,10 +211,15 @@ QCoro::Task<QStringList> PurchasesApiService::getVendorNames() const
     const QString path = kPurchases + QStringLiteral("/vendors");
     const QList<std::pair<QString, QString>> none;
     const ApiResponse answer = co_await get(_client, path, none);
+    co_return vendorNamesOf(listBody(answer.data, "vendors"));
+}
+
+QStringList PurchasesApiService::vendorNamesOf(const JsonArray &list)
+{
     QStringList names;
-    for (const JsonValue &name : listBody(answer.data, "vendors"))
+    for (const JsonValue &name : list)
         names.append(textOf(name));
-    co_return names;
+    return names;
 }
 
 QCoro::Task<std::optional<DuplicateInvoice>>

@@ -84,6 +84,8 @@ public:
     QCoro::Task<> deletePayment(QString purchaseId, QString paymentId) const;
     QCoro::Task<BulkPayResult> bulkPay(QString paymentMethod, QStringList purchaseIds) const;
     QCoro::Task<QStringList> getVendorNames() const;
+    // Vendor names as the backend lists them: each element in its text form.
+    static QStringList vendorNamesOf(const JsonArray &list);
     // None when the answer is not an object: no earlier purchase has the number.
     QCoro::Task<std::optional<DuplicateInvoice>> findDuplicateInvoice(QString invoiceNumber,
                                                                       QString vendorName) const;

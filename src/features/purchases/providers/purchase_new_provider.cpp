@@ -1,5 +1,6 @@
 #include "features/purchases/providers/purchase_new_provider.h"
 
+#include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_message.h"
@@ -12,7 +13,11 @@
 
 #include <QPointer>
 
+#include <QCoroFuture>
+
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace corvanta {
 
@@ -65,10 +70,33 @@ double PurchaseFormLine::lineTotal() const
     return purchaseLineTotal(parseDecimal(quantityText), parseDecimal(unitCostText));
 }
 
+namespace {
+
+// Closer than this counts as the same price.
+constexpr double kPriceTolerance = 0.001;
+
+bool differsFrom(const QString &typed, double current)
+{
+    const std::optional<double> value = parsed(typed);
+    return value && std::abs(*value - current) > kPriceTolerance;
+}
+
+} // namespace
+
+bool PurchaseFormLine::costDiffers() const
+{
+    return !productId.isEmpty() && differsFrom(unitCostText, currentCostPrice);
+}
+
+bool PurchaseFormLine::sellingDiffers() const
+{
+    return !productId.isEmpty() && differsFrom(sellingPriceText, currentSellingPrice);
+}
+
 PurchaseNewProvider::PurchaseNewProvider(ApiClient &client, const Translator &translator,
                                          const Clock &clock, QString timeZone,
                                          SaleSubmitter *submitter, std::optional<QString> storeId,
-                                         QString userId, QObject *parent)
+                                         QString userId, AppDatabase *database, QObject *parent)
     : QObject(parent)
     , _api(client)
     , _translator(translator)
@@ -77,6 +105,7 @@ PurchaseNewProvider::PurchaseNewProvider(ApiClient &client, const Translator &tr
     , _submitter(submitter)
     , _storeId(std::move(storeId))
     , _userId(std::move(userId))
+    , _database(database)
     , _offlineSyncId(SaleSubmitter::newUuidV4())
 {
     _purchaseDate = todayText();
@@ -201,15 +230,48 @@ QStringList PurchaseNewProvider::takenProductIds(int exceptSerial) const
     return ids;
 }
 
+QCoro::Task<> PurchaseNewProvider::loadCachedVendors()
+{
+    if (!_database || !_storeId)
+        co_return;
+    QPointer self(this);
+    AppDatabase *database = _database;
+    const QString store = *_storeId;
+    const QString key = QString::fromLatin1(kVendorCacheKey);
+    try {
+        const std::optional<JsonArray> cached = co_await database->loadList(store, key);
+        if (!self || !cached || !_vendorNames.isEmpty())
+            co_return;
+        QStringList names = PurchasesApiService::vendorNamesOf(*cached);
+        if (names.isEmpty())
+            co_return;
+        _vendorNames = std::move(names);
+        Q_EMIT changed();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendor cache"));
+    }
+}
+
 QCoro::Task<> PurchaseNewProvider::fetchVendors()
 {
     QPointer self(this);
+    // Offline the form still suggests the names it knew.
+    co_await loadCachedVendors();
+    if (!self)
+        co_return;
     try {
         QStringList names = co_await _api.getVendorNames();
         if (!self)
             co_return;
         _vendorNames = std::move(names);
         Q_EMIT changed();
+        if (_database && _storeId) {
+            JsonArray list;
+            for (const QString &name : std::as_const(_vendorNames))
+                list.append(name);
+            // Not kept is only a shorter list next time offline.
+            _database->saveList(*_storeId, QString::fromLatin1(kVendorCacheKey), list);
+        }
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendors"));
     }
@@ -323,22 +385,80 @@ PurchaseFormLine *PurchaseNewProvider::lineOf(int serial)
     return nullptr;
 }
 
-void PurchaseNewProvider::applyProduct(const Product &product, const QString &quantityText)
+bool PurchaseNewProvider::raiseQuantityOf(const QString &productId)
 {
     for (PurchaseFormLine &line : _lines) {
-        if (line.productId == product.id) {
+        if (line.productId == productId) {
             line.quantityText = typedText(toQuantity(parseDecimal(line.quantityText) + 1));
             Q_EMIT changed();
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void PurchaseNewProvider::placeNewLine(const Product &product, const QString &quantityText,
+                                       bool atEnd)
+{
     PurchaseFormLine line = newLine();
     line.quantityText = quantityText;
-    const bool loneEmpty = _lines.size() == 1 && _lines.first().productId.isEmpty();
-    _lines.insert(0, line);
-    if (loneEmpty)
-        _lines.removeLast();
+    if (_lines.size() == 1 && _lines.first().productId.isEmpty())
+        _lines.clear();
+    _lines.insert(atEnd ? _lines.size() : 0, line);
     pickProduct(line.serial, product);
+}
+
+void PurchaseNewProvider::applyProduct(const Product &product, const QString &quantityText)
+{
+    if (!raiseQuantityOf(product.id))
+        placeNewLine(product, quantityText, false);
+}
+
+void PurchaseNewProvider::applyLinked(const Product &product)
+{
+    if (!raiseQuantityOf(product.id))
+        placeNewLine(product, QString(), true);
+}
+
+QCoro::Task<QList<Product>> PurchaseNewProvider::supplierProducts(ProductLookup lookup)
+{
+    const std::optional<Supplier> supplier = matchedSupplier();
+    if (!supplier)
+        co_return QList<Product>();
+    if (_featuredSupplierId == supplier->id) {
+        QList<Product> remembered = _featuredProducts;
+        co_return remembered;
+    }
+    QPointer self(this);
+    const QString supplierId = supplier->id;
+    try {
+        QList<SupplierProduct> bought = co_await _api.getSupplierProducts(supplierId);
+        std::stable_sort(bought.begin(), bought.end(),
+                         [](const SupplierProduct &a, const SupplierProduct &b) {
+                             if (a.timesBought != b.timesBought)
+                                 return a.timesBought > b.timesBought;
+                             return a.lastPurchasedAt > b.lastPurchasedAt;
+                         });
+        // All at once: each lookup runs until it waits.
+        std::vector<QCoro::Task<std::optional<Product>>> lookups;
+        for (const SupplierProduct &each : std::as_const(bought))
+            lookups.push_back(lookup(each.productId));
+        QList<Product> found;
+        for (QCoro::Task<std::optional<Product>> &pending : lookups) {
+            std::optional<Product> product = co_await pending;
+            if (product)
+                found.append(std::move(*product));
+        }
+        if (!self)
+            co_return found;
+        _featuredSupplierId = supplierId;
+        _featuredProducts = found;
+        co_return found;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(),
+                              QStringLiteral("purchases: supplier items"));
+        co_return QList<Product>();
+    }
 }
 
 bool PurchaseNewProvider::pickProduct(int serial, const Product &product)
@@ -393,8 +513,10 @@ void PurchaseNewProvider::setUnitCostText(int serial, const QString &text)
 
 void PurchaseNewProvider::setSellingPriceText(int serial, const QString &text)
 {
-    if (PurchaseFormLine *line = lineOf(serial))
+    if (PurchaseFormLine *line = lineOf(serial)) {
         line->sellingPriceText = text;
+        Q_EMIT changed();
+    }
 }
 
 void PurchaseNewProvider::setUpdateStock(int serial, bool update)

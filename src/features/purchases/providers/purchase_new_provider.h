@@ -11,11 +11,13 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
 namespace corvanta {
 
+class AppDatabase;
 class Clock;
 class SaleSubmitter;
 class Translator;
@@ -37,6 +39,9 @@ struct PurchaseFormLine
 
     // The quantity to three decimals times the unit cost, to the cent.
     double lineTotal() const;
+    // The typed unit cost, or selling price, is not what the product has now.
+    bool costDiffers() const;
+    bool sellingDiffers() const;
 };
 
 // The new-purchase form: its lines, vendor, invoice, date, payment and notes, the vendor names
@@ -48,10 +53,14 @@ class PurchaseNewProvider : public QObject
 
 public:
     // Takes back the form parked by `stashDraft` when the same user opens it in the same store;
-    // a parked form of another user or store is dropped.
+    // a parked form of another user or store is dropped. `database` (may be null) keeps the
+    // store's vendor names for a form opened offline.
     PurchaseNewProvider(ApiClient &client, const Translator &translator, const Clock &clock,
                         QString timeZone, SaleSubmitter *submitter, std::optional<QString> storeId,
-                        QString userId, QObject *parent = nullptr);
+                        QString userId, AppDatabase *database = nullptr, QObject *parent = nullptr);
+
+    // The list cache entry of the vendor names of a store.
+    static constexpr const char *kVendorCacheKey = "purchase_vendors";
 
     const QList<PurchaseFormLine> &lines() const { return _lines; }
     const QString &vendorName() const { return _vendorName; }
@@ -75,6 +84,10 @@ public:
     bool isDirty() const;
     // The ids of the products on the form, but for the line given.
     QStringList takenProductIds(int exceptSerial = 0) const;
+    // The matched supplier's products, most often and then most lately bought first, as the
+    // lookup finds them; asked once per supplier. Empty without a match or on a failure.
+    using ProductLookup = std::function<QCoro::Task<std::optional<Product>>(QString id)>;
+    QCoro::Task<QList<Product>> supplierProducts(ProductLookup lookup);
 
     QCoro::Task<> fetchVendors();
     void setVendorName(const QString &name);
@@ -89,6 +102,8 @@ public:
     // A product scanned, chosen or named in the link: one more of it, or a new line with its
     // real cost, price and stock.
     void applyProduct(const Product &product, const QString &quantityText = {});
+    // A product the user just linked a scanned code to: one more of it, or a new last line.
+    void applyLinked(const Product &product);
     // False when another line already holds the product.
     bool pickProduct(int serial, const Product &product);
     void addEmptyLine();
@@ -115,6 +130,9 @@ Q_SIGNALS:
 
 private:
     PurchaseFormLine *lineOf(int serial);
+    bool raiseQuantityOf(const QString &productId);
+    void placeNewLine(const Product &product, const QString &quantityText, bool atEnd);
+    QCoro::Task<> loadCachedVendors();
     PurchaseFormLine newLine() const;
     QString todayText() const;
     QString supplierFieldsKey() const;
@@ -130,6 +148,7 @@ private:
     SaleSubmitter *_submitter;
     std::optional<QString> _storeId;
     QString _userId;
+    AppDatabase *_database;
     QList<PurchaseFormLine> _lines;
     QString _vendorName;
     QString _vendorPhone;
@@ -148,6 +167,8 @@ private:
     QString _duplicateKey;
     QString _lastSupplierFields;
     QTimer _duplicateTimer;
+    std::optional<QString> _featuredSupplierId;
+    QList<Product> _featuredProducts;
     // One purchase, however often it is sent: the backend applies it once.
     QString _offlineSyncId;
 };

@@ -2,19 +2,23 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/platform/clock.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/store_switch.h"
+#include "core/router/return_to_navigation.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
 #include "core/utils/barcode_checks.h"
+#include "core/utils/markets.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/date_pickers.h"
+#include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/page_header.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/utils/purchase_access.h"
@@ -23,10 +27,10 @@
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 #include "features/purchases/widgets/product_picker.h"
+#include "features/purchases/widgets/supplier_field.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +41,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace corvanta {
 
@@ -82,7 +88,8 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     , _router(router)
     , _provider(new PurchaseNewProvider(
           *app.api, *app.translator, *app.clock, purchaseTimeZone(app), app.saleSubmitter,
-          app.auth->activeStoreId(), app.auth->user() ? app.auth->user()->id : QString(), this))
+          app.auth->activeStoreId(), app.auth->user() ? app.auth->user()->id : QString(),
+          app.database, this))
     , _audio(*app.preferences, app.audio)
 {
     setObjectName(QStringLiteral("purchaseNewScreen"));
@@ -91,10 +98,17 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &PurchaseNewProvider::changed, this, &PurchaseNewScreen::refresh);
+    new DirtyFormGuard(this, [this] { return !_leaving && _provider->isDirty(); });
+    new PageActionBinding({{PageActionKind::save, [this] { save(); }}}, this);
     followStoreSwitches(this, app.appState, [this] { followStore(); });
     build();
     startWedgeScanner();
-    applyPrefill(std::move(prefill));
+    if (prefill.supplier && !prefill.supplier->isEmpty())
+        _provider->setVendorName(*prefill.supplier);
+    // The products come after the first frame, onto the form the user sees.
+    QMetaObject::invokeMethod(
+        this, [this, prefill = std::move(prefill)] { applyPrefill(prefill); },
+        Qt::QueuedConnection);
 }
 
 PurchaseNewScreen::~PurchaseNewScreen()
@@ -163,7 +177,9 @@ QCoro::Task<> PurchaseNewScreen::openLinkSheet(QString code)
 
 void PurchaseNewScreen::createProductFor(const QString &code)
 {
+    // Parked, not lost: the form comes back once the product exists.
     _provider->stashDraft();
+    _leaving = true;
     RouteLocation target{QStringLiteral("/products/new"), {}};
     target.setQueryValue(QStringLiteral("barcode"), code);
     target.setQueryValue(QStringLiteral("returnTo"), QStringLiteral("/purchases/new"));
@@ -183,7 +199,7 @@ QCoro::Task<> PurchaseNewScreen::addLinked(QString productId)
             co_return;
         }
         _audio.play(AppAudio::kSuccess);
-        _provider->applyProduct(*product);
+        _provider->applyLinked(*product);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: linked"));
         if (self)
@@ -210,34 +226,48 @@ void PurchaseNewScreen::followStore()
 QCoro::Task<> PurchaseNewScreen::applyPrefill(PurchasePrefill prefill)
 {
     QPointer self(this);
-    if (prefill.supplier)
-        _provider->setVendorName(*prefill.supplier);
-    QStringList ids = prefill.productIds;
-    if (prefill.productId)
-        ids.prepend(*prefill.productId);
-    for (const QString &id : ids) {
-        const std::optional<Product> product = co_await _app.cachedProducts->resolveId(id);
+    if (prefill.addBarcode && !prefill.addBarcode->isEmpty()) {
+        co_await handleBarcode(*prefill.addBarcode);
+        if (!self)
+            co_return;
+    }
+    const QString notFound = _app.translator->tr(QStringLiteral("purchases.productNotFound"));
+    if (prefill.productId && !prefill.productId->isEmpty()) {
+        const std::optional<Product> product =
+            co_await _app.cachedProducts->resolveId(*prefill.productId);
         if (!self)
             co_return;
         if (product)
-            _provider->applyProduct(*product,
-                                    prefill.productId == id ? QStringLiteral("1") : QString());
+            _provider->applyProduct(*product, QStringLiteral("1"));
+        else
+            AppToast::error(this, notFound);
     }
-    if (prefill.addBarcode) {
-        const QString code = *prefill.addBarcode;
-        const std::optional<Product> product = co_await _app.cachedProducts->resolveBarcode(code);
-        if (!self)
-            co_return;
-        if (product) {
-            _audio.play(AppAudio::kSuccess);
+    if (prefill.productIds.isEmpty())
+        co_return;
+    std::vector<QCoro::Task<std::optional<Product>>> lookups;
+    for (const QString &id : std::as_const(prefill.productIds))
+        lookups.push_back(_app.cachedProducts->resolveId(id));
+    QList<std::optional<Product>> found;
+    for (QCoro::Task<std::optional<Product>> &lookup : lookups)
+        found.append(co_await lookup);
+    if (!self)
+        co_return;
+    bool missing = false;
+    for (const std::optional<Product> &product : std::as_const(found)) {
+        if (product)
             _provider->applyProduct(*product);
-        }
+        missing = missing || !product;
     }
+    if (missing)
+        AppToast::error(this, notFound);
 }
 
 QString PurchaseNewScreen::shape() const
 {
+    const std::optional<Supplier> matched = _provider->matchedSupplier();
     QStringList parts{
+        _provider->vendorName(),
+        matched ? matched->id : QString(),
         _provider->paymentStatus(),
         _provider->isNewSupplier() ? QStringLiteral("new") : QString(),
         _provider->duplicate() ? _provider->duplicate()->id : QString(),
@@ -294,10 +324,8 @@ void PurchaseNewScreen::build()
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("purchases.newPurchase"));
     header.backTo = QStringLiteral("/purchases");
-    auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
-    connect(pageHeader, &PageHeader::backRequested, this,
-            [this](const QString &target) { _router.go(target); });
-    column->addWidget(pageHeader);
+    header.onBack = [this] { leave(); };
+    column->addWidget(new PageHeader(translator, _app.api->cache(), header));
     column->addWidget(vendorCard());
     column->addWidget(linesCard());
     column->addWidget(paymentCard());
@@ -336,30 +364,38 @@ QWidget *PurchaseNewScreen::vendorCard()
     QFrame *frame = card(translator.tr(QStringLiteral("purchases.vendorSection")));
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.vendor"))));
-    QLineEdit *vendor = textField(QStringLiteral("purchaseVendor"), _provider->vendorName());
-    vendor->setPlaceholderText(translator.tr(QStringLiteral("purchases.vendorPlaceholder")));
-    QStringList names = _provider->vendorNames();
-    for (const Supplier &supplier : _provider->suppliers())
-        names.append(supplier.name);
-    names.removeDuplicates();
-    auto *completer = new QCompleter(names, vendor);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    vendor->setCompleter(completer);
-    connect(vendor, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setVendorName);
-    column->addWidget(vendor);
+    SupplierField::Inputs inputs{.vendorName = _provider->vendorName(),
+                                 .suppliers = _provider->suppliers(),
+                                 .vendorNames = _provider->vendorNames(),
+                                 .matched = _provider->matchedSupplier()};
+    auto *supplier = new SupplierField(translator, *_app.format, _router, std::move(inputs),
+                                       [provider = QPointer(_provider)](const QString &name) {
+                                           if (provider)
+                                               provider->setVendorName(name);
+                                       });
+    column->addWidget(supplier);
     if (_provider->isNewSupplier()) {
+        auto *box = new QFrame;
+        box->setObjectName(QStringLiteral("purchaseNewSupplier"));
+        box->setProperty("newSupplierHint", true);
+        auto *hint = new QVBoxLayout(box);
+        hint->setContentsMargins(12, 10, 12, 10);
         auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.newSupplier")));
-        notice->setObjectName(QStringLiteral("purchaseNewSupplier"));
         notice->setWordWrap(true);
-        column->addWidget(notice);
+        hint->addWidget(notice);
         QLineEdit *phone =
             textField(QStringLiteral("purchaseVendorPhone"), _provider->vendorPhone());
         phone->setMaxLength(30);
-        phone->setPlaceholderText(translator.tr(QStringLiteral("purchases.supplierPhone")));
+        QString phoneHint = translator.tr(QStringLiteral("purchases.supplierPhone"));
+        const std::optional<UserInfo> &user = _app.auth->user();
+        const Market *market = findMarket(user ? user->organizationCountry : std::nullopt);
+        if (market && !market->phoneExample.isEmpty())
+            phoneHint += QStringLiteral(" · ") + market->phoneExample;
+        phone->setPlaceholderText(phoneHint);
         phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
         connect(phone, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setVendorPhone);
-        column->addWidget(phone);
+        hint->addWidget(phone);
+        column->addWidget(box);
     }
     auto *row = new QGridLayout;
     row->setHorizontalSpacing(24);
@@ -470,22 +506,23 @@ QWidget *PurchaseNewScreen::lineCard(int serial)
           &PurchaseNewProvider::setUnitCostText);
     field("lineSelling_", "purchases.sellingPrice", 2, line.sellingPriceText, 2,
           &PurchaseNewProvider::setSellingPriceText);
+    grid->addWidget(wasChips(line), 3, 0, 1, 4);
     auto *stock = new QCheckBox(translator.tr(QStringLiteral("purchases.updateStock")));
     stock->setObjectName(QStringLiteral("lineUpdateStock_") + suffix);
     stock->setChecked(line.updateStock);
     connect(stock, &QCheckBox::toggled, this,
             [this, serial](bool on) { _provider->setUpdateStock(serial, on); });
-    grid->addWidget(stock, 3, 0, 1, 2);
+    grid->addWidget(stock, 4, 0, 1, 2);
     if (line.updateStock) {
         auto *preview = new QLabel;
         preview->setObjectName(QStringLiteral("lineStockPreview_") + suffix);
         preview->setProperty("muted", true);
-        grid->addWidget(preview, 4, 0, 1, 3);
+        grid->addWidget(preview, 5, 0, 1, 3);
     }
     auto *total = new QLabel;
     total->setObjectName(QStringLiteral("lineTotal_") + suffix);
     total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    grid->addWidget(total, 3, 2, 1, 2);
+    grid->addWidget(total, 4, 2, 1, 2);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
     return box;
@@ -535,6 +572,37 @@ QWidget *PurchaseNewScreen::paymentCard()
     return frame;
 }
 
+QWidget *PurchaseNewScreen::wasChips(const PurchaseFormLine &line)
+{
+    const QString suffix = QString::number(line.serial);
+    auto *chips = new QWidget;
+    chips->setObjectName(QStringLiteral("lineWas_") + suffix);
+    auto *row = new QHBoxLayout(chips);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const QString was = _app.translator->tr(QStringLiteral("purchases.was"));
+    const auto chip = [&](const char *name, const QString &label, double value) {
+        auto *box = new QFrame;
+        box->setObjectName(QString::fromLatin1(name) + suffix);
+        box->setProperty("wasChip", true);
+        auto *inside = new QHBoxLayout(box);
+        inside->setContentsMargins(10, 4, 4, 4);
+        inside->setSpacing(6);
+        auto *caption = new QLabel(label + u' ' + was + u':');
+        caption->setProperty("wasChipLabel", true);
+        inside->addWidget(caption);
+        auto *amount = new QLabel(formatMoney(value, *_app.format));
+        amount->setProperty("wasChipValue", true);
+        inside->addWidget(amount);
+        row->addWidget(box);
+    };
+    // The words stand in English in every language, as the shop's own shorthand.
+    chip("lineWasCost_", QStringLiteral("Cost"), line.currentCostPrice);
+    chip("lineWasSelling_", QStringLiteral("Selling"), line.currentSellingPrice);
+    row->addStretch(1);
+    return chips;
+}
+
 void PurchaseNewScreen::updateFigures()
 {
     if (!_content)
@@ -542,6 +610,14 @@ void PurchaseNewScreen::updateFigures()
     const FormatContext &format = *_app.format;
     for (const PurchaseFormLine &line : _provider->lines()) {
         const QString suffix = QString::number(line.serial);
+        if (auto *chips = _content->findChild<QWidget *>(QStringLiteral("lineWas_") + suffix)) {
+            chips->setVisible(line.costDiffers() || line.sellingDiffers());
+            if (auto *cost = chips->findChild<QWidget *>(QStringLiteral("lineWasCost_") + suffix))
+                cost->setVisible(line.costDiffers());
+            if (auto *selling =
+                    chips->findChild<QWidget *>(QStringLiteral("lineWasSelling_") + suffix))
+                selling->setVisible(line.sellingDiffers());
+        }
         if (auto *total = _content->findChild<QLabel *>(QStringLiteral("lineTotal_") + suffix))
             total->setText(line.lineTotal() > 0 ? formatMoney(line.lineTotal(), format)
                                                 : QString());
@@ -564,16 +640,35 @@ void PurchaseNewScreen::updateFigures()
         hint->setVisible(grand <= 0);
 }
 
+QCoro::Task<std::optional<FeaturedProducts>> PurchaseNewScreen::supplierFeatured()
+{
+    const std::optional<Supplier> supplier = _provider->matchedSupplier();
+    if (!supplier)
+        co_return std::nullopt;
+    CachedProducts *catalogue = _app.cachedProducts;
+    const PurchaseNewProvider::ProductLookup lookup = [catalogue](QString id) {
+        return catalogue->byId(std::move(id));
+    };
+    const QList<Product> products = co_await _provider->supplierProducts(lookup);
+    if (products.isEmpty())
+        co_return std::nullopt;
+    co_return FeaturedProducts{supplier->name, products};
+}
+
 QCoro::Task<> PurchaseNewScreen::pickFor(int serial)
 {
     QPointer self(this);
+    std::optional<FeaturedProducts> featured = co_await supplierFeatured();
+    if (!self)
+        co_return;
     QString current;
     for (const PurchaseFormLine &line : _provider->lines()) {
         if (line.serial == serial)
             current = line.productId;
     }
     const QStringList taken = _provider->takenProductIds(serial);
-    const std::optional<Product> product = co_await ProductPicker::pick(this, _app, taken, current);
+    const std::optional<Product> product =
+        co_await ProductPicker::pick(this, _app, std::move(featured), taken, current);
     if (!self || !product)
         co_return;
     if (!_provider->pickProduct(serial, *product))
@@ -583,11 +678,16 @@ QCoro::Task<> PurchaseNewScreen::pickFor(int serial)
 QCoro::Task<> PurchaseNewScreen::addProduct()
 {
     QPointer self(this);
+    std::optional<FeaturedProducts> featured = co_await supplierFeatured();
+    if (!self)
+        co_return;
     const QStringList taken = _provider->takenProductIds();
-    const QString none;
-    const std::optional<Product> product = co_await ProductPicker::pick(this, _app, taken, none);
-    if (self && product)
-        _provider->applyProduct(*product);
+    const std::optional<QList<Product>> chosen =
+        co_await ProductPicker::pickMany(this, _app, std::move(featured), taken);
+    if (!self || !chosen)
+        co_return;
+    for (const Product &product : *chosen)
+        _provider->applyProduct(product);
 }
 
 QCoro::Task<> PurchaseNewScreen::pickDate()
@@ -605,6 +705,9 @@ QCoro::Task<> PurchaseNewScreen::pickDate()
 
 QCoro::Task<> PurchaseNewScreen::save()
 {
+    // The keyboard's save asks nothing of an empty form or one already on its way.
+    if (_provider->saving() || _provider->grandTotal() <= 0)
+        co_return;
     QPointer self(this);
     const std::optional<QString> problem = co_await _provider->save();
     if (!self)
@@ -617,7 +720,18 @@ QCoro::Task<> PurchaseNewScreen::save()
     AppToast::success(this,
                       translator.tr(_provider->queued() ? QStringLiteral("purchases.savedOffline")
                                                         : QStringLiteral("purchases.saved")));
-    _router.go(QStringLiteral("/purchases"));
+    _leaving = true;
+    ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
+}
+
+QCoro::Task<> PurchaseNewScreen::leave()
+{
+    QPointer self(this);
+    const bool mayLeave = co_await confirmLeaveDirtyForm(this);
+    if (!self || !mayLeave)
+        co_return;
+    _leaving = true;
+    ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
 }
 
 } // namespace corvanta

@@ -16,6 +16,8 @@ namespace corvanta {
 
 class PurchaseNewProvider;
 class Router;
+struct FeaturedProducts;
+struct PurchaseFormLine;
 struct AppContext;
 
 // What the route hands the new-purchase form.
@@ -68,7 +70,10 @@ private:
     QCoro::Task<> applyPrefill(PurchasePrefill prefill);
     QCoro::Task<> pickFor(int serial);
     QCoro::Task<> addProduct();
+    QCoro::Task<std::optional<FeaturedProducts>> supplierFeatured();
     QCoro::Task<> pickDate();
+    QCoro::Task<> leave();
+    QWidget *wasChips(const PurchaseFormLine &line);
 
     AppContext &_app;
     Router &_router;
@@ -77,6 +82,8 @@ private:
     QString _builtShape;
     AppAudio _audio;
     bool _linkSheetOpen = false;
+    // The form is being left on purpose (saved, given up, parked): nothing is asked any more.
+    bool _leaving = false;
 };
 
 } // namespace corvanta

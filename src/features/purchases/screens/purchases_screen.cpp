@@ -3,6 +3,8 @@
 #include "core/app_context.h"
 #include "core/db/outbox_data.h"
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
+#include "core/layout/back_interceptor.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_message.h"
@@ -10,7 +12,9 @@
 #include "core/platform/clock.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/store_switch.h"
+#include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/utils/time_zones.h"
@@ -20,6 +24,8 @@
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/day_selection.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/glyph_icon.h"
+#include "core/widgets/item_long_press.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/pagination_bar.h"
@@ -27,6 +33,7 @@
 #include "core/widgets/pending_chip.h"
 #include "core/widgets/pending_record_list.h"
 #include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
 #include "domain/role.h"
@@ -90,6 +97,8 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     , _provider(new PurchasesProvider(*app.api, *app.translator, *app.clock, purchaseTimeZone(app),
                                       mayRecordPurchases(app), this))
     , _rows(new QStandardItemModel(this))
+    , _cursor(new RowCursor([this] { return int(_provider->items().size()); },
+                            [this](int row) { openRow(row); }, this))
 {
     setObjectName(QStringLiteral("purchasesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -98,8 +107,32 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     outer->setContentsMargins(0, 0, 0, 0);
     _provider->setOutbox(app.database, app.syncEngine);
     build();
+    connect(_provider, &PurchasesProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_provider, &PurchasesProvider::changed, this, &PurchasesScreen::render);
+    bindKeys();
+    connect(_cursor, &RowCursor::activeRowChanged, this, &PurchasesScreen::bindKeys);
+    // Back ends the choosing of purchases to pay before it leaves the page.
+    new BackInterceptor(this, [this] {
+        if (!_provider->selecting())
+            return false;
+        _provider->cancelSelecting();
+        return true;
+    });
     followStoreSwitches(this, app.appState, [this] { followStore(); });
+}
+
+void PurchasesScreen::bindKeys()
+{
+    const RowActions rows = _cursor->rowActions();
+    PageActionMap map{{PageActionKind::rowDown, rows.rowDown},
+                      {PageActionKind::rowUp, rows.rowUp},
+                      {PageActionKind::rowOpen, rows.rowOpen}};
+    if (mayPay())
+        map[PageActionKind::newItem] = [this] { _router.go(QStringLiteral("/purchases/new")); };
+    if (_keys)
+        _keys->setActions(std::move(map));
+    else
+        _keys = new PageActionBinding(std::move(map), this);
 }
 
 void PurchasesScreen::build()
@@ -109,6 +142,18 @@ void PurchasesScreen::build()
     auto *actions = new QWidget;
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
+    if (_provider->canSeeStats()) {
+        const QString label = translator.tr(QStringLiteral("nav.suppliers"));
+        auto *suppliers = new QPushButton(window()->width() >= 640 ? label : QString());
+        suppliers->setObjectName(QStringLiteral("purchasesSuppliers"));
+        suppliers->setProperty("variant", QStringLiteral("outlined"));
+        suppliers->setIcon(glyphIcon(AppIcons::localShipping, QColor(AppColors::text), 18));
+        suppliers->setAccessibleName(label);
+        suppliers->setToolTip(label);
+        connect(suppliers, &QPushButton::clicked, this,
+                [this] { ReturnToNavigation::goWithReturn(_router, u"/suppliers"); });
+        actionRow->addWidget(suppliers);
+    }
     if (mayPay()) {
         auto *select = new QPushButton(translator.tr(QStringLiteral("purchases.selectToPay")));
         select->setObjectName(QStringLiteral("purchasesSelect"));
@@ -178,6 +223,10 @@ void PurchasesScreen::build()
                                     static_cast<QAbstractItemView *>(_list->cardView())})
         connect(view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex &index) { openRow(index.row()); });
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(_list->tableView()),
+                                    static_cast<QAbstractItemView *>(_list->cardView())})
+        new ItemLongPress(view, [this](const QModelIndex &index) { longPressRow(index.row()); });
+    _list->setRowCursor(_cursor);
     // It takes what is left of the window, never under a few rows.
     _list->setMinimumHeight(kListMinimumHeight);
     _column->addWidget(_list, 1);
@@ -191,6 +240,9 @@ void PurchasesScreen::build()
 void PurchasesScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Named on the button where there is room, by its icon alone on a phone.
+    if (auto *suppliers = findChild<QPushButton *>(QStringLiteral("purchasesSuppliers")))
+        suppliers->setText(window()->width() >= 640 ? suppliers->accessibleName() : QString());
     const bool wide = window()->width() >= 768;
     if (wide != _wideStats && _stats) {
         _wideStats = wide;
@@ -316,6 +368,18 @@ void PurchasesScreen::renderStats()
         options.tone = tone;
         options.label = translator.tr(QString::fromLatin1(label));
         options.value = summary ? formatMoney(value, *_app.format) : QStringLiteral("—");
+        if (owed) {
+            options.tone = value > 0 ? StatTone::rose : StatTone::emerald;
+            options.tintValue = true;
+            options.tag = translator.tr(value > 0 ? QStringLiteral("suppliers.badgeToPay")
+                                                  : QStringLiteral("customers.badgeAllClear"));
+            // What is owed is owed to suppliers: the card opens their book.
+            options.hint = translator.tr(QStringLiteral("purchases.outstandingDesc"));
+            options.onTap = [this] { ReturnToNavigation::goWithReturn(_router, u"/suppliers"); };
+        } else {
+            options.hint = formatNumber(double(summary ? summary->count : 0), *_app.format) + u' ' +
+                           translator.tr(QStringLiteral("purchases.entries"));
+        }
         auto *stat = new StatCard(options);
         stat->setObjectName(QString::fromLatin1(name));
         auto *grid = static_cast<QGridLayout *>(_stats->layout());
@@ -459,8 +523,16 @@ void PurchasesScreen::openRow(int row)
             _provider->toggleSelected(purchase.id);
         return;
     }
-    const QString target = QStringLiteral("/purchases/") + purchase.id;
-    _router.go(target);
+    ReturnToNavigation::goWithReturn(_router, QString(QStringLiteral("/purchases/") + purchase.id));
+}
+
+void PurchasesScreen::longPressRow(int row)
+{
+    if (row < 0 || row >= _provider->items().size() || _provider->selecting() || !mayPay())
+        return;
+    const StockPurchase &purchase = _provider->items().at(row);
+    if (purchase.outstanding() > 0)
+        _provider->startSelecting(purchase.id);
 }
 
 QCoro::Task<> PurchasesScreen::paySelection()

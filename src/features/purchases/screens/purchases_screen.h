@@ -11,8 +11,10 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class PageActionBinding;
 class PaginationBar;
 class PurchasesProvider;
+class RowCursor;
 class ResponsiveTableOrCards;
 class Router;
 struct AppContext;
@@ -28,6 +30,7 @@ public:
 
     PurchasesProvider &provider() const { return *_provider; }
     ResponsiveTableOrCards *list() const { return _list; }
+    RowCursor &cursor() const { return *_cursor; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -47,6 +50,8 @@ private:
     void renderSelectionBar();
     void renderBody();
     void openRow(int row);
+    void longPressRow(int row);
+    void bindKeys();
     void followStore();
     QCoro::Task<> paySelection();
 
@@ -54,6 +59,8 @@ private:
     Router &_router;
     PurchasesProvider *_provider;
     QStandardItemModel *_rows;
+    RowCursor *_cursor;
+    PageActionBinding *_keys = nullptr;
     ResponsiveTableOrCards *_list = nullptr;
     PaginationBar *_pages = nullptr;
     QWidget *_stats = nullptr;

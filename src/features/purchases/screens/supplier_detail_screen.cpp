@@ -337,7 +337,7 @@ QWidget *SupplierDetailScreen::buildPage()
            formatTotal(supplier.totalPurchased, format), AppIcons::receiptLong, StatTone::blue);
     figure("supplierPaid", "purchases.paid", formatTotal(supplier.totalPaid, format),
            AppIcons::checkCircle, StatTone::emerald);
-    figure("supplierCount", "suppliers.purchaseCount",
+    figure("supplierCount", "suppliers.tabPurchases",
            formatNumber(double(supplier.purchaseCount), format), AppIcons::shoppingCart,
            StatTone::violet);
     column->addWidget(figures);

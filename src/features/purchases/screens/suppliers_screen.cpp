@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
 #include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
 #include "features/purchases/providers/supplier_book_provider.h"
@@ -37,6 +39,8 @@ SuppliersScreen::SuppliersScreen(AppContext &app, Router &router, QWidget *paren
     , _router(router)
     , _book(new SupplierBookProvider(*app.api, *app.translator, this))
     , _rows(new QStandardItemModel(this))
+    , _cursor(new RowCursor([this] { return _rows->rowCount(); }, [this](int row) { openRow(row); },
+                            this))
 {
     setObjectName(QStringLiteral("suppliersScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -44,9 +48,27 @@ SuppliersScreen::SuppliersScreen(AppContext &app, Router &router, QWidget *paren
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     build();
+    // The rows shown change with every load and every search.
+    connect(_book, &SupplierBookProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_book, &SupplierBookProvider::changed, this, &SuppliersScreen::render);
+    bindKeys();
+    connect(_cursor, &RowCursor::activeRowChanged, this, &SuppliersScreen::bindKeys);
     followStoreSwitches(this, app.appState, [this] { followStore(); });
     _book->load();
+}
+
+void SuppliersScreen::bindKeys()
+{
+    const RowActions rows = _cursor->rowActions();
+    PageActionMap map{{PageActionKind::rowDown, rows.rowDown},
+                      {PageActionKind::rowUp, rows.rowUp},
+                      {PageActionKind::rowOpen, rows.rowOpen}};
+    if (mayRecordPurchases(_app))
+        map[PageActionKind::newItem] = [this] { addSupplier(); };
+    if (_keys)
+        _keys->setActions(std::move(map));
+    else
+        _keys = new PageActionBinding(std::move(map), this);
 }
 
 void SuppliersScreen::changeEvent(QEvent *event)
@@ -106,7 +128,7 @@ void SuppliersScreen::build()
     _list =
         new ResponsiveTableOrCards(_rows, {.columns = {{label("suppliers.name"), 3, false},
                                                        {label("suppliers.phone"), 2, false},
-                                                       {label("suppliers.purchaseCount"), 1, true},
+                                                       {label("suppliers.tabPurchases"), 1, true},
                                                        {label("suppliers.totalPurchased"), 2, true},
                                                        {label("purchases.colPaid"), 2, true},
                                                        {label("suppliers.outstanding"), 2, true}},
@@ -116,6 +138,7 @@ void SuppliersScreen::build()
                                     static_cast<QAbstractItemView *>(_list->cardView())})
         connect(view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex &index) { openRow(index.row()); });
+    _list->setRowCursor(_cursor);
     _column->addWidget(_list, 1);
     render();
 }

@@ -9,7 +9,9 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class PageActionBinding;
 class ResponsiveTableOrCards;
+class RowCursor;
 class Router;
 class SupplierBookProvider;
 struct AppContext;
@@ -25,6 +27,7 @@ public:
 
     SupplierBookProvider &book() const { return *_book; }
     ResponsiveTableOrCards *list() const { return _list; }
+    RowCursor &cursor() const { return *_cursor; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -33,6 +36,7 @@ private:
     void build();
     void render();
     void openRow(int row);
+    void bindKeys();
     void followStore();
     QCoro::Task<> addSupplier();
 
@@ -40,6 +44,8 @@ private:
     Router &_router;
     SupplierBookProvider *_book;
     QStandardItemModel *_rows;
+    RowCursor *_cursor;
+    PageActionBinding *_keys = nullptr;
     QWidget *_content = nullptr;
     QWidget *_stats = nullptr;
     QWidget *_bodyState = nullptr;

@@ -4,64 +4,147 @@
 #include "core/i18n/translator.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
+#include "core/offline/catalog_watch.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
+#include "core/widgets/page_loader.h"
+#include "core/widgets/picker_add_footer.h"
 #include "core/widgets/picker_sheet_frame.h"
+#include "features/purchases/widgets/product_picker_tile.h"
 
+#include <QFrame>
+
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvanta {
 
-ProductPicker::ProductPicker(AppContext &app, QStringList takenIds, QString currentId,
-                             QWidget *parent)
-    : QWidget(parent)
-    , _app(app)
-    , _takenIds(std::move(takenIds))
-    , _currentId(std::move(currentId))
-    , _frame(new PickerSheetFrame(
-          *app.translator, app.translator->tr(QStringLiteral("purchases.pickProduct")),
-          app.translator->tr(QStringLiteral("purchases.searchProducts")), this))
-{
-    setObjectName(QStringLiteral("purchaseProductPicker"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_frame);
-    connect(_frame, &PickerSheetFrame::searchChanged, this,
-            [this](const QString &needle) { search(needle); });
-    showProducts();
-    search(QString());
-}
+namespace {
 
-QCoro::Task<std::optional<Product>> ProductPicker::pick(QWidget *context, AppContext &app,
-                                                        QStringList takenIds, QString currentId)
+constexpr int kProductPickerDialogFrom = 640;
+constexpr int kProductPickerMaxWidth = 480;
+constexpr double kProductPickerSheetHeight = 0.92;
+constexpr std::chrono::milliseconds kProductPickerDebounce{300};
+
+ModalSheet *openProductPickerSheet(QWidget *context, ProductPicker *picker)
 {
-    auto *sheet = new ModalSheet(context, {.dialogFrom = 640, .dialogMaxWidth = 480});
-    auto *picker = new ProductPicker(app, std::move(takenIds), std::move(currentId));
-    connect(picker, &ProductPicker::picked, sheet,
-            [sheet](const Product &product) { sheet->closeWith(QVariant::fromValue(product)); });
+    auto *sheet = new ModalSheet(context, {.dialogFrom = kProductPickerDialogFrom,
+                                           .dialogMaxWidth = kProductPickerMaxWidth,
+                                           .sheetMaxHeight = kProductPickerSheetHeight});
+    QObject::connect(picker, &ProductPicker::closeRequested, sheet,
+                     [sheet] { sheet->closeWith({}); });
     sheet->setBody(picker);
     sheet->open();
+    return sheet;
+}
+
+bool containsId(const QList<Product> &products, const QString &id)
+{
+    return std::any_of(products.begin(), products.end(),
+                       [&id](const Product &each) { return each.id == id; });
+}
+
+} // namespace
+
+ProductPicker::ProductPicker(AppContext &app, Mode mode, std::optional<FeaturedProducts> featured,
+                             QStringList takenIds, QString currentId, QWidget *parent)
+    : QWidget(parent)
+    , _app(app)
+    , _mode(mode)
+    , _featured(std::move(featured))
+    , _takenIds(std::move(takenIds))
+    , _currentId(std::move(currentId))
+    , _frame(new PickerSheetFrame(*app.translator,
+                                  app.translator->tr(QStringLiteral("purchases.pickProduct")),
+                                  app.translator->tr(QStringLiteral("purchases.searchProducts")),
+                                  this, kProductPickerDebounce))
+{
+    setObjectName(QStringLiteral("purchaseProductPicker"));
+    _frame->showCloseButton();
+    connect(_frame, &PickerSheetFrame::closeRequested, this, &ProductPicker::closeRequested);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_frame, 1);
+    if (_mode == Mode::multi) {
+        _footer = new PickerAddFooter(*app.translator, 0, {}, this);
+        layout->addWidget(_footer);
+    }
+    connect(_frame, &PickerSheetFrame::searchChanged, this, [this](const QString &needle) {
+        _query = needle;
+        load();
+    });
+    showProducts();
+    load();
+    refreshThenLoad();
+    QPointer self(this);
+    _watch = _app.cachedProducts->watch([self] {
+        if (self)
+            self->load();
+    });
+}
+
+ProductPicker::~ProductPicker() = default;
+
+QCoro::Task<std::optional<Product>> ProductPicker::pick(QWidget *context, AppContext &app,
+                                                        std::optional<FeaturedProducts> featured,
+                                                        QStringList takenIds, QString currentId)
+{
+    auto *picker = new ProductPicker(app, Mode::single, std::move(featured), std::move(takenIds),
+                                     std::move(currentId));
+    ModalSheet *sheet = openProductPickerSheet(context, picker);
+    connect(picker, &ProductPicker::picked, sheet,
+            [sheet](const Product &product) { sheet->closeWith(QVariant::fromValue(product)); });
     const QVariant value = co_await sheet->result();
     if (!value.isValid())
         co_return std::nullopt;
     co_return value.value<Product>();
 }
 
-QCoro::Task<> ProductPicker::search(QString needle)
+QCoro::Task<std::optional<QList<Product>>>
+ProductPicker::pickMany(QWidget *context, AppContext &app, std::optional<FeaturedProducts> featured,
+                        QStringList takenIds)
+{
+    auto *picker =
+        new ProductPicker(app, Mode::multi, std::move(featured), std::move(takenIds), QString());
+    ModalSheet *sheet = openProductPickerSheet(context, picker);
+    connect(picker, &ProductPicker::added, sheet, [sheet](const QList<Product> &products) {
+        sheet->closeWith(QVariant::fromValue(products));
+    });
+    const QVariant value = co_await sheet->result();
+    if (!value.isValid())
+        co_return std::nullopt;
+    co_return value.value<QList<Product>>();
+}
+
+QCoro::Task<> ProductPicker::refreshThenLoad()
+{
+    QPointer self(this);
+    const bool changed = co_await _app.cachedProducts->refresh();
+    if (self && changed)
+        co_await load();
+}
+
+QCoro::Task<> ProductPicker::load()
 {
     QPointer self(this);
     const int sequence = ++_sequence;
     CatalogQuery query;
-    query.search = needle;
+    query.search = _query;
+    query.limit = kLimit;
     try {
         CatalogPage page = co_await _app.cachedProducts->find(query);
         if (!self || sequence != _sequence)
             co_return;
         _results = std::move(page.items);
     } catch (...) {
-        // No offline copy and no answer: the picker shows that nothing was found.
+        // No offline copy and no answer: the earlier results stay; a first load shows none.
         ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: picker"));
         if (!self || sequence != _sequence)
             co_return;
@@ -70,33 +153,123 @@ QCoro::Task<> ProductPicker::search(QString needle)
     showProducts();
 }
 
+void ProductPicker::toggle(const Product &product)
+{
+    const auto at = std::find_if(_selected.begin(), _selected.end(),
+                                 [&](const Product &each) { return each.id == product.id; });
+    if (at != _selected.end())
+        _selected.erase(at);
+    else
+        _selected.append(product);
+    showProducts();
+}
+
+QList<Product> ProductPicker::featuredShown() const
+{
+    if (!_featured)
+        return {};
+    const QString needle = _query.trimmed().toLower();
+    if (needle.isEmpty())
+        return _featured->products;
+    QList<Product> shown;
+    for (const Product &product : _featured->products) {
+        if (product.name.toLower().contains(needle) || product.sku.toLower().contains(needle))
+            shown.append(product);
+    }
+    return shown;
+}
+
 void ProductPicker::showProducts()
 {
     const Translator &translator = *_app.translator;
     _frame->clearRows();
+    if (_footer) {
+        const int count = int(_selected.size());
+        _footer->setSelection(
+            count, count == 0 ? std::function<void()>() : [this] { Q_EMIT added(_selected); });
+    }
+    const QList<Product> featured = featuredShown();
+    QList<Product> others;
+    for (const Product &product : std::as_const(_results)) {
+        if (!_featured || !containsId(_featured->products, product.id))
+            others.append(product);
+    }
+    if (!featured.isEmpty()) {
+        addSectionLabel(QStringLiteral("pickerFromSupplier"),
+                        translator.trParams(QStringLiteral("purchases.fromSupplier"),
+                                            {{QStringLiteral("name"), _featured->supplierName}}),
+                        true);
+        for (const Product &product : featured)
+            addTile(product);
+    }
     if (_loading) {
-        _frame->addEmptyNotice(AppIcons::search, translator.tr(QStringLiteral("common.loading")));
+        auto *loading = new QWidget;
+        loading->setObjectName(QStringLiteral("pickerLoading"));
+        auto *column = new QVBoxLayout(loading);
+        column->addWidget(new PageLoader(translator, PageLoader::Options{}));
+        auto *text = new QLabel(QStringLiteral("Loading products..."));
+        text->setAlignment(Qt::AlignCenter);
+        text->setProperty("muted", true);
+        column->addWidget(text);
+        _frame->addRow(loading);
         return;
     }
-    if (_results.isEmpty()) {
-        _frame->addEmptyNotice(AppIcons::search, translator.tr(QStringLiteral("common.noData")));
+    if (others.isEmpty()) {
+        if (featured.isEmpty())
+            _frame->addEmptyNotice(AppIcons::inventory2,
+                                   translator.tr(QStringLiteral("common.noData")) + u'\n' +
+                                       QStringLiteral("Try a different search term"));
         return;
     }
-    for (const Product &product : _results) {
-        const bool current = product.id == _currentId;
-        const bool taken = current || _takenIds.contains(product.id);
-        QString second = formatNumber(product.stock, *_app.format) + u' ' + product.unit +
-                         QStringLiteral(" · ") + translator.tr(QStringLiteral("purchases.cost")) +
-                         u' ' + formatMoney(product.costPrice, *_app.format);
-        if (taken)
-            second +=
-                QStringLiteral(" · ") + translator.tr(QStringLiteral("purchases.alreadyAdded"));
-        auto *row = new PickerRow({.glyph = AppIcons::inventory2}, product.name, second, current);
-        row->setObjectName(QStringLiteral("pickProduct_") + product.id);
-        row->setEnabled(!taken);
-        connect(row, &PickerRow::clicked, this, [this, product] { Q_EMIT picked(product); });
-        _frame->addRow(row);
+    if (!featured.isEmpty()) {
+        auto *divider = new QFrame;
+        divider->setObjectName(QStringLiteral("pickerSheetDivider"));
+        divider->setFixedHeight(1);
+        _frame->addRow(divider);
+        addSectionLabel(QStringLiteral("pickerOtherProducts"),
+                        translator.tr(QStringLiteral("purchases.otherProducts")), false);
     }
+    for (const Product &product : std::as_const(others))
+        addTile(product);
+}
+
+void ProductPicker::addSectionLabel(const QString &objectName, const QString &text, bool supplier)
+{
+    auto *label = new QWidget;
+    label->setObjectName(objectName);
+    auto *row = new QHBoxLayout(label);
+    row->setContentsMargins(20, 10, 20, 4);
+    row->setSpacing(6);
+    if (supplier)
+        row->addWidget(new IconView(AppIcons::localShipping, 14, QColor(AppColors::teal)));
+    auto *caption = new QLabel(text.toUpper());
+    caption->setObjectName(QStringLiteral("pickerSectionLabel"));
+    caption->setTextFormat(Qt::PlainText);
+    row->addWidget(caption, 1);
+    _frame->addRow(label);
+}
+
+void ProductPicker::addTile(const Product &product)
+{
+    ProductPickerTile::State state;
+    state.current = !_currentId.isEmpty() && product.id == _currentId;
+    state.taken = state.current || _takenIds.contains(product.id);
+    if (_mode == Mode::multi)
+        state.selected = containsId(_selected, product.id);
+    auto *tile = new ProductPickerTile(product, state, *_app.translator, *_app.format);
+    if (!state.taken) {
+        connect(tile, &QPushButton::clicked, this, [this, product] {
+            if (_mode == Mode::multi)
+                toggle(product);
+            else
+                Q_EMIT picked(product);
+        });
+    }
+    auto *holder = new QWidget;
+    auto *margin = new QVBoxLayout(holder);
+    margin->setContentsMargins(16, 4, 16, 4);
+    margin->addWidget(tile);
+    _frame->addRow(holder);
 }
 
 } // namespace corvanta

@@ -2,45 +2,84 @@
 
 #include "domain/product.h"
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace corvanta {
 
+class CatalogWatch;
+class PickerAddFooter;
 class PickerSheetFrame;
 struct AppContext;
 
-// Chooses one product of the offline catalogue for a purchase line. Products already on the
-// form are shown but cannot be chosen again; only the newest search's answer is shown.
+// The products of the supplier the form has matched, offered before the rest of the catalogue.
+struct FeaturedProducts
+{
+    QString supplierName;
+    QList<Product> products;
+};
+
+// Chooses products of the offline catalogue for a purchase: one for a line, or several that
+// become new lines. The matched supplier's products come first; products already on the form are
+// shown but cannot be chosen again. It follows the catalogue while open; only the newest search's
+// answer is shown.
 class ProductPicker : public QWidget
 {
     Q_OBJECT
 
 public:
-    ProductPicker(AppContext &app, QStringList takenIds, QString currentId,
-                  QWidget *parent = nullptr);
+    static constexpr int kLimit = 50;
 
+    enum class Mode { single, multi };
+
+    ProductPicker(AppContext &app, Mode mode, std::optional<FeaturedProducts> featured,
+                  QStringList takenIds, QString currentId = {}, QWidget *parent = nullptr);
+    ~ProductPicker() override;
+
+    // One product, or none when closed without a choice.
     static QCoro::Task<std::optional<Product>> pick(QWidget *context, AppContext &app,
+                                                    std::optional<FeaturedProducts> featured,
                                                     QStringList takenIds, QString currentId);
+    // The products ticked, in the order ticked; none when closed without adding.
+    static QCoro::Task<std::optional<QList<Product>>>
+    pickMany(QWidget *context, AppContext &app, std::optional<FeaturedProducts> featured,
+             QStringList takenIds);
+
+    const QList<Product> &selected() const { return _selected; }
 
 Q_SIGNALS:
     void picked(const Product &product);
+    void added(const QList<Product> &products);
+    void closeRequested();
 
 private:
-    QCoro::Task<> search(QString needle);
+    QCoro::Task<> load();
+    QCoro::Task<> refreshThenLoad();
+    void toggle(const Product &product);
+    QList<Product> featuredShown() const;
     void showProducts();
+    void addSectionLabel(const QString &objectName, const QString &text, bool supplier);
+    void addTile(const Product &product);
 
     AppContext &_app;
+    Mode _mode;
+    std::optional<FeaturedProducts> _featured;
     QStringList _takenIds;
     QString _currentId;
     PickerSheetFrame *_frame;
+    PickerAddFooter *_footer = nullptr;
     QList<Product> _results;
+    QList<Product> _selected;
+    QString _query;
     bool _loading = true;
     int _sequence = 0;
+    std::unique_ptr<CatalogWatch> _watch;
 };
 
 } // namespace corvanta
