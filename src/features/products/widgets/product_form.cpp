@@ -5,11 +5,13 @@
 #include "core/keyboard/page_action_binding.h"
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/utils/margin.h"
 #include "core/utils/money_format.h"
 #include "core/utils/stock_rules.h"
 #include "core/utils/units.h"
 #include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/price_input.h"
 #include "features/products/widgets/unit_picker.h"
 
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSpacerItem>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -147,10 +150,41 @@ QWidget *ProductForm::barcodeSection()
         _barcode->setPlaceholderText(
             on ? QStringLiteral("—")
                : _app.translator->tr(QStringLiteral("product.barcodePlaceholder")));
+        showScanButton();
     });
+    _scanBarcode = new QToolButton;
+    _scanBarcode->setObjectName(QStringLiteral("productScanBarcode"));
+    _scanBarcode->setToolTip(_app.translator->tr(QStringLiteral("barcode.scan")));
+    _scanBarcode->setAccessibleName(_scanBarcode->toolTip());
+    _scanBarcode->setIcon(
+        IconView::toIcon(AppIcons::qrCodeScanner, 20, QColor(AppColors::primary)));
+    _scanBarcode->setFixedSize(40, 40);
+    _scanBarcode->setCursor(Qt::PointingHandCursor);
+    connect(_scanBarcode, &QToolButton::clicked, this, [this] {
+        const auto scan = _options.onScanBarcode;
+        if (scan)
+            scan();
+    });
+    auto *field = new QHBoxLayout;
+    field->setSpacing(8);
+    field->addWidget(_barcode, 1);
+    field->addWidget(_scanBarcode);
     column->addWidget(_autoGenerate);
-    column->addWidget(_barcode);
+    column->addLayout(field);
+    showScanButton();
     return section;
+}
+
+void ProductForm::setOnScanBarcode(std::function<void()> onScanBarcode)
+{
+    _options.onScanBarcode = std::move(onScanBarcode);
+    showScanButton();
+}
+
+void ProductForm::showScanButton()
+{
+    if (_scanBarcode)
+        _scanBarcode->setVisible(_options.onScanBarcode && !_data.isCustomBarcode);
 }
 
 QWidget *ProductForm::generalSection()
@@ -269,10 +303,32 @@ QWidget *ProductForm::inventorySection()
     _loose = new QCheckBox(_app.translator->tr(QStringLiteral("product.isLooseGood")));
     _loose->setObjectName(QStringLiteral("productLoose"));
     _loose->setChecked(_data.isLooseGood);
-    _loose->setVisible(isDivisibleUnit(_data.unit));
     connect(_loose, &QCheckBox::toggled, this, [this](bool on) { _data.isLooseGood = on; });
     column->addWidget(_loose);
+    _looseHint = new QLabel;
+    _looseHint->setObjectName(QStringLiteral("productLooseHint"));
+    _looseHint->setTextFormat(Qt::PlainText);
+    _looseHint->setWordWrap(true);
+    _looseHint->setProperty("textStyle", QStringLiteral("bodySmall"));
+    _looseHint->setProperty("muted", true);
+    column->addWidget(_looseHint);
+    showLooseRow();
     return section;
+}
+
+void ProductForm::showLooseRow()
+{
+    // What selling loose means for the unit's kind of measure, with a sample amount in it.
+    const Unit *unit = unitByCode(_data.unit);
+    const bool divisible = unit && unit->divisible;
+    _loose->setVisible(divisible);
+    _looseHint->setVisible(divisible);
+    if (!divisible)
+        return;
+    _looseHint->setText(_app.translator->trParams(
+        looseHintKey(*unit),
+        {{QStringLiteral("amount"), formatNumber(looseHintAmount(*unit), *_app.format)},
+         {QStringLiteral("unit"), _app.translator->tr(QStringLiteral("unit.") + unit->code)}}));
 }
 
 void ProductForm::selectUnit(const QString &unit)
@@ -283,7 +339,7 @@ void ProductForm::selectUnit(const QString &unit)
     _unit->setUnit(unit);
     const bool divisible = isDivisibleUnit(unit);
     _loose->setChecked(divisible);
-    _loose->setVisible(divisible);
+    showLooseRow();
     if (!_options.isEdit) {
         // A whole unit takes whole stock: the typed stock is rounded to it, and the field then
         // takes no point.

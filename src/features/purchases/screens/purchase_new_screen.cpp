@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/layout/back_interceptor.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
@@ -10,12 +11,19 @@
 #include "core/providers/store_switch.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/utils/barcode_checks.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/date_pickers.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/page_header.h"
+#include "core/widgets/scanner/scanner_portal.h"
+#include "core/widgets/scanner/scanning_overlay.h"
+#include "core/widgets/window_size.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
@@ -23,6 +31,7 @@
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 #include "features/purchases/widgets/product_picker.h"
+#include "features/purchases/widgets/purchase_scan_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +45,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -92,14 +102,95 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &PurchaseNewProvider::changed, this, &PurchaseNewScreen::refresh);
     followStoreSwitches(this, app.appState, [this] { followStore(); });
+    _window = new WindowSize(this, [this](QSize) {
+        if (shape() != _builtShape)
+            build();
+        refreshScanner();
+    });
+    new BackInterceptor(this, [this] {
+        if (!_scannerOpen)
+            return false;
+        setScannerOpen(false);
+        return true;
+    });
     build();
+    _scannerPortal = new ScannerPortal(app, this);
+    _scanningOverlay = new ScanningOverlay(*app.translator, this);
+    refreshScanner();
     startWedgeScanner();
     applyPrefill(std::move(prefill));
 }
 
 PurchaseNewScreen::~PurchaseNewScreen()
 {
+    // The scan page lives over the window and follows the form: it goes first.
+    delete _scannerPortal;
     stopWedgeScanner();
+}
+
+void PurchaseNewScreen::onWedgeScanningChanged()
+{
+    _scanningOverlay->setShown(wedgeScanning());
+}
+
+bool PurchaseNewScreen::isNarrow() const
+{
+    return _window && _window->width() < Breakpoints::medium;
+}
+
+void PurchaseNewScreen::setScannerOpen(bool open)
+{
+    if (open == _scannerOpen)
+        return;
+    _scannerOpen = open;
+    showScannerToggle();
+    refreshScanner();
+}
+
+void PurchaseNewScreen::refreshScanner()
+{
+    if (!_scannerPortal)
+        return;
+    const bool paused = _linkSheetOpen;
+    _scannerPortal->setInputs(
+        {.builder = [this, paused]() -> QWidget * {
+             return new PurchaseScanPage(
+                 _app, *_provider,
+                 {.onDetect = [this](const QString &code) { handleBarcode(code); },
+                  .onClose = [this] { setScannerOpen(false); }},
+                 paused);
+         },
+         .open = _scannerOpen && isNarrow(),
+         .onDetect = [this](const QString &code) { handleBarcode(code); },
+         .onClose = [this] { setScannerOpen(false); },
+         .paused = paused});
+    if (auto *page = qobject_cast<PurchaseScanPage *>(_scannerPortal->page()))
+        page->setPaused(paused);
+}
+
+QToolButton *PurchaseNewScreen::scannerToggle()
+{
+    _scanToggle = new QToolButton;
+    _scanToggle->setObjectName(QStringLiteral("purchaseScannerToggle"));
+    _scanToggle->setFixedSize(40, 40);
+    _scanToggle->setCursor(Qt::PointingHandCursor);
+    connect(_scanToggle, &QToolButton::clicked, this, [this] { setScannerOpen(!_scannerOpen); });
+    showScannerToggle();
+    return _scanToggle;
+}
+
+void PurchaseNewScreen::showScannerToggle()
+{
+    if (!_scanToggle)
+        return;
+    // Open: filled with a close icon; closed: a light button with the scan icon.
+    _scanToggle->setAccessibleName(_app.translator->tr(
+        _scannerOpen ? QStringLiteral("common.close") : QStringLiteral("barcode.scan")));
+    _scanToggle->setToolTip(_scanToggle->accessibleName());
+    _scanToggle->setIcon(
+        IconView::toIcon(_scannerOpen ? AppIcons::close : AppIcons::qrCodeScanner, 20,
+                         QColor(_scannerOpen ? AppColors::onPrimary : AppColors::muted)));
+    setStyleState(_scanToggle, "open", _scannerOpen);
 }
 
 void PurchaseNewScreen::onWedgeScan(const QString &code)
@@ -144,7 +235,9 @@ QCoro::Task<> PurchaseNewScreen::openLinkSheet(QString code)
     if (_linkSheetOpen)
         co_return;
     QPointer self(this);
+    setScannerOpen(false);
     _linkSheetOpen = true;
+    refreshScanner();
     BarcodeLinkActions actions{.onCreateNew =
                                    [self](const QString &current) {
                                        if (self)
@@ -157,8 +250,10 @@ QCoro::Task<> PurchaseNewScreen::openLinkSheet(QString code)
                                    }};
     QWidget *parent = this;
     co_await _app.showBarcodeLinkSheet(parent, code, std::move(actions));
-    if (self)
-        _linkSheetOpen = false;
+    if (!self)
+        co_return;
+    _linkSheetOpen = false;
+    refreshScanner();
 }
 
 void PurchaseNewScreen::createProductFor(const QString &code)
@@ -243,7 +338,8 @@ QString PurchaseNewScreen::shape() const
         _provider->duplicate() ? _provider->duplicate()->id : QString(),
         _provider->saving() ? QStringLiteral("saving") : QString(),
         QString::number(_provider->vendorNames().size() + _provider->suppliers().size()),
-        _provider->purchaseDate()};
+        _provider->purchaseDate(),
+        isNarrow() ? QStringLiteral("narrow") : QString()};
     for (const PurchaseFormLine &line : _provider->lines())
         parts << QString::number(line.serial) << line.productId
               << QString::number(line.updateStock);
@@ -295,8 +391,10 @@ void PurchaseNewScreen::build()
     header.title = translator.tr(QStringLiteral("purchases.newPurchase"));
     header.backTo = QStringLiteral("/purchases");
     auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
-    connect(pageHeader, &PageHeader::backRequested, this,
-            [this](const QString &target) { _router.go(target); });
+    connect(pageHeader, &PageHeader::backRequested, this, [this](const QString &target) {
+        setScannerOpen(false);
+        _router.go(target);
+    });
     column->addWidget(pageHeader);
     column->addWidget(vendorCard());
     column->addWidget(linesCard());
@@ -410,6 +508,13 @@ QWidget *PurchaseNewScreen::linesCard()
         card(translator.tr(QStringLiteral("purchases.itemsSection")) + QStringLiteral(" (") +
              formatNumber(_provider->lines().size(), *_app.format) + u')');
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
+    if (isNarrow()) {
+        // Narrow windows scan with the camera: its toggle stands by the card's title.
+        auto *top = new QHBoxLayout;
+        top->addWidget(column->takeAt(0)->widget(), 1);
+        top->addWidget(scannerToggle());
+        column->insertLayout(0, top);
+    }
     for (const PurchaseFormLine &line : _provider->lines())
         column->addWidget(lineCard(line.serial));
     auto *add = new QPushButton(translator.tr(QStringLiteral("purchases.addItem")));
@@ -542,6 +647,13 @@ void PurchaseNewScreen::updateFigures()
     const FormatContext &format = *_app.format;
     for (const PurchaseFormLine &line : _provider->lines()) {
         const QString suffix = QString::number(line.serial);
+        // The scan page changes quantities too.
+        if (auto *quantity =
+                _content->findChild<QLineEdit *>(QStringLiteral("lineQuantity_") + suffix);
+            quantity && quantity->text() != line.quantityText) {
+            const QSignalBlocker quiet(quantity);
+            quantity->setText(line.quantityText);
+        }
         if (auto *total = _content->findChild<QLabel *>(QStringLiteral("lineTotal_") + suffix))
             total->setText(line.lineTotal() > 0 ? formatMoney(line.lineTotal(), format)
                                                 : QString());
@@ -617,6 +729,7 @@ QCoro::Task<> PurchaseNewScreen::save()
     AppToast::success(this,
                       translator.tr(_provider->queued() ? QStringLiteral("purchases.savedOffline")
                                                         : QStringLiteral("purchases.saved")));
+    setScannerOpen(false);
     _router.go(QStringLiteral("/purchases"));
 }
 
