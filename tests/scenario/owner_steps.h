@@ -218,12 +218,23 @@ protected:
         return QDate(int(now.year), now.month, now.day);
     }
 
-    // Today's sales as the home dashboard and the reports show them.
+    // The shop's today as each screen shows it.
     struct Figures
     {
+        // The home dashboard's figures of today.
         qint64 homeSales = 0;
+        double homeRevenue = 0;
+        double homeExpenses = 0;
+        // The reports of today.
         qint64 reportSales = 0;
         double reportRevenue = 0;
+        double reportExpenses = 0;
+        // The sales history of today: the sales that stand, their takings and those paid in cash.
+        qint64 listedSales = 0;
+        double listedRevenue = 0;
+        double listedCash = 0;
+        // The expense book's today.
+        double expensesToday = 0;
     };
 
     Figures lookBack()
@@ -236,7 +247,10 @@ protected:
                 HomeBody *body = home && home->isVisible() ? home->body() : nullptr;
                 if (!body || body->provider().isLoading() || !body->provider().summary())
                     return false;
-                figures.homeSales = body->provider().summary()->saleCount;
+                const ReportSummary &today = *body->provider().summary();
+                figures.homeSales = today.saleCount;
+                figures.homeRevenue = today.totalRevenue;
+                figures.homeExpenses = today.totalExpenses;
                 return true;
             },
             20000));
@@ -247,12 +261,47 @@ protected:
                 if (!reports || !reports->isVisible() || reports->provider().loading() ||
                     !reports->provider().summary())
                     return false;
-                figures.reportSales = reports->provider().summary()->saleCount;
-                figures.reportRevenue = reports->provider().summary()->totalRevenue;
+                const ReportSummary &today = *reports->provider().summary();
+                figures.reportSales = today.saleCount;
+                figures.reportRevenue = today.totalRevenue;
+                figures.reportExpenses = today.totalExpenses;
                 return true;
             },
             20000));
+        navigate(QStringLiteral("/sales?date=today"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto *history = root->findChild<SalesScreen *>();
+                return history && history->isVisible() && history->provider().hasLoaded() &&
+                       !history->provider().isLoading();
+            },
+            20000));
+        for (const Sale &sale : root->findChild<SalesScreen *>()->provider().sales()) {
+            if (sale.isVoided())
+                continue;
+            figures.listedSales += 1;
+            figures.listedRevenue += sale.total;
+            if (sale.paymentMethod == u"CASH")
+                figures.listedCash += sale.total;
+        }
+        ExpensesScreen &expenses = openPage<ExpensesScreen>(QStringLiteral("/expenses"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !expenses.provider().loading() && expenses.provider().todaySummary(); },
+            20000));
+        if (expenses.provider().todaySummary())
+            figures.expensesToday = expenses.provider().todaySummary()->total;
         return figures;
+    }
+
+    // One shop day gives one set of figures, whichever screen shows them.
+    static void expectOneDay(const Figures &day)
+    {
+        EXPECT_EQ(day.homeSales, day.reportSales);
+        EXPECT_EQ(day.listedSales, day.reportSales);
+        EXPECT_NEAR(day.homeRevenue, day.reportRevenue, 0.005);
+        EXPECT_NEAR(day.listedRevenue, day.reportRevenue, 0.005);
+        EXPECT_NEAR(day.homeExpenses, day.expensesToday, 0.005);
+        EXPECT_NEAR(day.reportExpenses, day.expensesToday, 0.005);
     }
 
     // The sales history lists every receipt of the day.
@@ -342,8 +391,10 @@ protected:
             << "the list shows the new expense";
     }
 
-    // At the till, the owner counts the drawer, sees it match and closes the day.
-    void closeDay(double counted, double expected)
+    // At the till, the owner counts the drawer, sees it match and closes the day. The drawer's
+    // sales and expenses are those that the other screens showed of the day (all the demo's
+    // expenses are paid in cash).
+    void closeDay(double counted, double expected, const Figures &day)
     {
         navigate(QStringLiteral("/pos"));
         till().focusSearch();
@@ -357,6 +408,14 @@ protected:
             },
             5000))
             << "the sheet expects " << expectedText.toStdString();
+        const auto movement = [&](const char *row) {
+            auto *label = shown<QLabel>(QString::fromLatin1(row));
+            return label ? label->text() : QString();
+        };
+        EXPECT_EQ(movement("cashSales"),
+                  QStringLiteral("+ ") + formatTotal(day.listedCash, *context().format));
+        EXPECT_EQ(movement("cashExpenses"),
+                  QStringLiteral("\u2212 ") + formatTotal(day.expensesToday, *context().format));
         count->setFocus();
         type(QString::number(counted, 'f', 2));
         EXPECT_EQ(waitShown<QLabel>(QStringLiteral("dayCloseVerdict"))->text(),

@@ -32,6 +32,14 @@ namespace corvanta::test {
 // How the connection behaves through the day.
 enum class Weather { calm, stormy };
 
+// A day of the shop: its weather, and the time on the shop's clock when the day's work begins.
+struct DayCase
+{
+    const char *name;
+    Weather weather;
+    QTime shopTime;
+};
+
 inline const QString kOwnerEmail = QStringLiteral("owner@demo.corvanta.test");
 inline const QString kCashierEmail = QStringLiteral("cashier@demo.corvanta.test");
 inline const QString kDemoPassword = QStringLiteral("demo1234");
@@ -39,18 +47,25 @@ inline const QString kStore = QStringLiteral("store-main");
 
 // The program started on a fresh device against the dev server's demo shop, with its demo
 // accounts, a receipt printer on the loopback network and the system's printing recorded; driven
-// only through its widgets and keys. What the backend holds is read over HTTP.
-class ShopDay : public StartupTest, public ::testing::WithParamInterface<Weather>
+// only through its widgets and keys. The program and the demo shop read one clock, which the test
+// moves. What the backend holds is read over HTTP.
+class ShopDay : public StartupTest, public ::testing::WithParamInterface<DayCase>
 {
 protected:
+    // Wednesday 5 March 2025 in the demo shop, six hours ahead of UTC.
+    static constexpr int kShopOffsetHours = 6;
+    inline static const QDate kShopDay = QDate(2025, 3, 5);
+
     ShopDay()
     {
         plugins.add(QString(SystemPrinting::kPluginName), std::make_unique<FakeSystemPrinting>());
         shop.install(backend);
         auth.install(backend);
         setWeather();
-        // The demo shop stamps its sales on the machine's clock: the day is today.
-        clock.set(Instant(std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch())));
+        const QTime at = GetParam().shopTime;
+        clock.set(instantFromUtcFields({kShopDay.year(), kShopDay.month(), kShopDay.day(),
+                                        at.hour(), at.minute(), 0, 0}) -
+                  std::chrono::hours(kShopOffsetHours));
         start();
         root->show();
         root->resize(1280, 860);
@@ -314,6 +329,25 @@ protected:
 
     int pendingOutbox() { return await(context().database->pendingCount()); }
 
+    // The day's cash movements that the backend's day close counts.
+    QJsonObject drawer()
+    {
+        return get(QStringLiteral("/day-close"))
+            .object()
+            .value(QStringLiteral("breakdown"))
+            .toObject();
+    }
+
+    // The cash a drawer of these movements holds without an opening float.
+    static double expectedCash(const QJsonObject &breakdown)
+    {
+        const auto flow = [&breakdown](const char *key) {
+            return breakdown.value(QLatin1String(key)).toDouble();
+        };
+        return flow("cashSales") + flow("cashOnCredit") + flow("cashCollections") -
+               flow("cashExpenses") - flow("cashPurchases");
+    }
+
     // --- the connection
 
     inline static const fake::FakeResponse kDown =
@@ -323,7 +357,7 @@ protected:
     // from the first request to the last.
     void setWeather()
     {
-        if (GetParam() != Weather::stormy)
+        if (GetParam().weather != Weather::stormy)
             return;
         backend.fault("POST", "/sync", fake::Fault::answer(kDown).once());
         backend.fault("GET", "/sales", fake::Fault::dropped().once());
@@ -506,7 +540,16 @@ protected:
     inline static const QString kOilCode = QStringLiteral("8901234567807");
     inline static const QString kTeaCode = QStringLiteral("8901234567817");
 
-    fake::DemoShop shop;
+    // The real time on the test's clock.
+    QDateTime now() const
+    {
+        return QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
+                .count(),
+            Qt::UTC);
+    }
+
+    fake::DemoShop shop{fake::DemoClock([this] { return now(); })};
     fake::DemoAuth auth{fake::demoAccounts(shop.owner(), shop.stores()), kDemoPassword};
     LoopbackPrinter printer;
     // How much of what the printer received the test has matched to jobs.

@@ -3,6 +3,7 @@
 // day, and the backend holds every sale once.
 #include "owner_steps.h"
 
+#include <cmath>
 #include <numeric>
 
 using namespace corvanta;
@@ -27,14 +28,17 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     const QHash<QString, double> owedBefore = dues();
     const QStringList salesBefore = saleIds(backendSales());
     const Figures figuresBefore = lookBack();
+    expectOneDay(figuresBefore);
+    // The drawer already holds what the demo shop's own records of the day moved.
+    const QJsonObject drawerBefore = drawer();
     logOut();
 
     // A cashier sells on the same device. The device changed hands, so the till loads the
     // catalogue afresh; on a stormy day its first answer is a server error.
-    if (GetParam() == Weather::stormy)
+    if (GetParam().weather == Weather::stormy)
         backend.fault("GET", "/products/sync", fake::Fault::answer(kDown).once());
     signIn(kCashierEmail, QStringLiteral("/pos"));
-    if (GetParam() == Weather::stormy) {
+    if (GetParam().weather == Weather::stormy) {
         retryCatalogue();
         EXPECT_EQ(backend.faultsApplied("GET", "/products/sync"), 1);
     }
@@ -121,6 +125,7 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     }
     expectInHistory(receipts);
     const Figures figures = lookBack();
+    expectOneDay(figures);
     EXPECT_EQ(figures.homeSales, figuresBefore.homeSales + 5);
     EXPECT_EQ(figures.reportSales, figuresBefore.reportSales + 5);
     EXPECT_NEAR(figures.reportRevenue,
@@ -135,11 +140,16 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     ASSERT_FALSE(customer.isEmpty()) << "nobody owes the credit sale";
     receivePayment(customer, QStringLiteral("100"));
     recordExpense(QStringLiteral("50"));
-    // The drawer: the cash sales, the customer's cash, less the expense and the part of the
-    // purchase paid in cash.
+    const Figures closing = lookBack();
+    expectOneDay(closing);
+    EXPECT_NEAR(closing.expensesToday, figuresBefore.expensesToday + 50, 0.005);
+    // The drawer: what it held before the till's day, the cash sales, the customer's cash, less
+    // the expense.
     const double cashTaken = sold.at(0).total + sold.at(2).total + sold.at(4).total;
-    const double expected = cashTaken + 100 - 50 - 400;
-    closeDay(expected, expected);
+    EXPECT_NEAR(closing.listedCash, figuresBefore.listedCash + cashTaken, 0.005);
+    const double expected =
+        std::round((expectedCash(drawerBefore) + cashTaken + 100 - 50) * 100) / 100;
+    closeDay(expected, expected, closing);
 
     // What the backend holds at the end.
     const QStringList ids = saleIds(backendSales());
@@ -155,11 +165,17 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
     }
     const QJsonObject day = get(QStringLiteral("/day-close")).object();
     const QJsonObject breakdown = day[QLatin1String("breakdown")].toObject();
-    EXPECT_EQ(breakdown[QLatin1String("cashSales")].toDouble(), cashTaken);
-    EXPECT_EQ(breakdown[QLatin1String("cashOnCredit")].toDouble(), 0);
-    EXPECT_EQ(breakdown[QLatin1String("cashCollections")].toDouble(), 100);
-    EXPECT_EQ(breakdown[QLatin1String("cashExpenses")].toDouble(), 50);
-    EXPECT_EQ(breakdown[QLatin1String("cashPurchases")].toDouble(), 400);
+    const std::pair<const char *, double> moved[] = {
+        {"cashSales", cashTaken}, {"cashOnCredit", 0},  {"cashCollections", 100},
+        {"cashExpenses", 50},     {"cashPurchases", 0},
+    };
+    for (const auto &[flow, amount] : moved) {
+        EXPECT_NEAR(breakdown[QLatin1String(flow)].toDouble(),
+                    drawerBefore[QLatin1String(flow)].toDouble() + amount, 0.005)
+            << flow;
+    }
+    EXPECT_EQ(drawerBefore[QLatin1String("cashPurchases")].toDouble(), 400)
+        << "the part of the purchase paid in cash";
     const QJsonObject close = day[QLatin1String("close")].toObject();
     EXPECT_EQ(close[QLatin1String("expectedCash")].toDouble(), expected);
     EXPECT_EQ(close[QLatin1String("countedCash")].toDouble(), expected);
@@ -169,9 +185,14 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
         << "nothing printed but the test and the five receipts";
 }
 
-INSTANTIATE_TEST_SUITE_P(Weather, ShopDayTest, ::testing::Values(Weather::calm, Weather::stormy),
-                         [](const ::testing::TestParamInfo<Weather> &weather) {
-                             return std::string(weather.param == Weather::calm ? "Calm" : "Stormy");
-                         });
+// The day begins in the shop's morning; in its evening, when a time of the shop's clock that was
+// taken for UTC and moved on by the zone's offset would fall on the next day; and after the
+// shop's midnight, while the date in UTC is still the day before.
+INSTANTIATE_TEST_SUITE_P(
+    ShopClock, ShopDayTest,
+    ::testing::Values(DayCase{"CalmMorning", Weather::calm, QTime(9, 30)},
+                      DayCase{"StormyEvening", Weather::stormy, QTime(20, 30)},
+                      DayCase{"CalmAfterMidnight", Weather::calm, QTime(0, 30)}),
+    [](const ::testing::TestParamInfo<DayCase> &day) { return std::string(day.param.name); });
 
 } // namespace

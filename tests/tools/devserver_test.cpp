@@ -74,12 +74,16 @@ QString signIn(QNetworkAccessManager &network, const QString &base, const QStrin
     return session.value(QLatin1String("token")).toString();
 }
 
-// Starts the dev server on a port of its choosing and answers its base address, or nothing when
-// it did not come up.
-QString startDevServer(QProcess &server, const QTemporaryDir &folder)
+// Wednesday 5 March 2025, 14:00 on the demo shop's clock (six hours ahead of UTC).
+const QString kShopAfternoon = QStringLiteral("2025-03-05T08:00:00Z");
+
+// Starts the dev server on a port of its choosing, with its clock at `clock`, and answers its base
+// address, or nothing when it did not come up.
+QString startDevServer(QProcess &server, const QTemporaryDir &folder,
+                       const QString &clock = kShopAfternoon)
 {
     const QString portFile = folder.filePath("port");
-    server.start(CORVANTA_DEVSERVER_PATH, {"--port-file", portFile});
+    server.start(CORVANTA_DEVSERVER_PATH, {"--port-file", portFile, "--clock", clock});
     if (!server.waitForStarted())
         return {};
     QString port;
@@ -91,6 +95,16 @@ QString startDevServer(QProcess &server, const QTemporaryDir &folder)
         },
         10000);
     return written ? "http://127.0.0.1:" + port + "/api" : QString();
+}
+
+// The cash a day close expects of a day's movements and an opening float.
+double expectedCash(const JsonObject &breakdown, double openingFloat)
+{
+    const auto flow = [&breakdown](const char *key) {
+        return breakdown.value(QLatin1String(key)).toDouble();
+    };
+    return openingFloat + flow("cashSales") + flow("cashOnCredit") + flow("cashCollections") -
+           flow("cashExpenses") - flow("cashPurchases");
 }
 
 TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
@@ -220,6 +234,13 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
             .toMap();
     EXPECT_EQ(outPage.value(QLatin1String("total")).toInteger(), 0);
 
+    const auto drawerOn = [&](const QString &query) {
+        return parseJson(get(network, base + "/day-close" + query, "store-main"))
+            .toMap()
+            .value(QLatin1String("breakdown"))
+            .toMap();
+    };
+    const double cashBefore = drawerOn({}).value(QLatin1String("cashSales")).toDouble();
     // As the till sends it: the lines, without a total.
     const QByteArray sale = R"({"offlineSyncId":"sync-1","paymentMethod":"CASH",)"
                             R"("items":[{"productId":"prod-rice","quantity":1,"unitPrice":395}]})";
@@ -232,12 +253,7 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
                   .value(QLatin1String("stock")),
               JsonValue(39));
     // The day close expects the sale's cash in the drawer, counted once.
-    EXPECT_EQ(parseJson(get(network, base + "/day-close", "store-main"))
-                  .toMap()
-                  .value(QLatin1String("breakdown"))
-                  .toMap()
-                  .value(QLatin1String("cashSales")),
-              JsonValue(395));
+    EXPECT_EQ(drawerOn({}).value(QLatin1String("cashSales")).toDouble(), cashBefore + 395);
     EXPECT_TRUE(get(network, base + "/customers?search=rahim", "store-main").contains("Rahim"));
     // The expense book: the active categories (all with includeArchived), an expense taken once
     // per offline sync id, and the list and totals that follow it.
@@ -292,14 +308,19 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
     ASSERT_FALSE(top.isEmpty());
     EXPECT_EQ(top.at(0).toMap().value(QLatin1String("productName")),
               JsonValue(QStringLiteral("Miniket Rice 5 kg")));
-    const JsonObject day =
-        parseJson(get(network, base + "/day-close?businessDate=2025-01-01", "store-main")).toMap();
-    EXPECT_EQ(day.value(QLatin1String("breakdown")).toMap().value(QLatin1String("cashSales")),
-              JsonValue(395));
-    EXPECT_TRUE(post(network, base + "/day-close",
-                     R"({"businessDate":"2025-01-01","openingFloat":100,"countedCash":495})",
-                     "store-main")
-                    .contains(R"("difference":0)"));
+    // A day close is of the shop day it names: yesterday's drawer took the demo's tea of
+    // yesterday, not today's sales.
+    EXPECT_EQ(drawerOn("?businessDate=2025-03-04").value(QLatin1String("cashSales")).toDouble(),
+              245);
+    const double expected = expectedCash(drawerOn("?businessDate=2025-03-05"), 100);
+    const JsonObject dayClosed =
+        parseJson(post(network, base + "/day-close",
+                       R"({"businessDate":"2025-03-05","openingFloat":100,"countedCash":)" +
+                           QByteArray::number(expected) + "}",
+                       "store-main"))
+            .toMap();
+    EXPECT_EQ(dayClosed.value(QLatin1String("difference")).toDouble(), 0);
+    EXPECT_EQ(dayClosed.value(QLatin1String("businessDate")), JsonValue("2025-03-05"));
 
     // A purchase raises the stock that the catalogue and its change feed serve, once per offline
     // sync id; its part payment leaves it partly paid and due; bulk pay settles what is owed.
@@ -441,11 +462,30 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
         EXPECT_TRUE(output.contains(email)) << output.toStdString();
 }
 
-TEST(DevServer, TheDayCloseExpectsTheCashThatTheDayMovedInAndOutOfTheDrawer)
+// A shop day of the dev server at a time of its clock, with what the demo's own records of the day
+// put in the drawers before the test moves any cash.
+struct ShopDayCase
 {
+    const char *name;
+    QString clock;
+    QDate shopDay;
+    double demoCashSales;
+    double demoCashExpenses;
+    double demoMarketCashSales;
+};
+
+class DevServerShopDay : public ::testing::TestWithParam<ShopDayCase>
+{
+};
+
+// One shop day gives one set of figures: the drawer counts the day's cash records, the demo's own
+// included, and the sales list, the expense book and the reports add up the same records.
+TEST_P(DevServerShopDay, TheDayCloseExpectsTheCashThatTheDayMovedInAndOutOfTheDrawer)
+{
+    const ShopDayCase &day = GetParam();
     QTemporaryDir folder;
     QProcess server;
-    const QString base = startDevServer(server, folder);
+    const QString base = startDevServer(server, folder, day.clock);
     ASSERT_FALSE(base.isEmpty());
     QNetworkAccessManager network;
     const auto sell = [&](const QByteArray &store, const QByteArray &sale) {
@@ -474,20 +514,19 @@ TEST(DevServer, TheDayCloseExpectsTheCashThatTheDayMovedInAndOutOfTheDrawer)
     post(network, base + "/customers/cust-tanvir/payments",
          R"({"amount":25,"paymentMethod":"BKASH","offlineSyncId":"pay-2"})", "store-main");
     // Expenses of today go out, one deleted comes back, one of yesterday is not today's.
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date();
-    const auto spend = [&](double amount, QDate day) {
+    const auto spend = [&](double amount, QDate on) {
         return parseJson(post(network, base + "/expenses",
                               R"({"categoryId":"cat-snacks","amount":)" +
                                   QByteArray::number(amount) + R"(,"expenseDate":")" +
-                                  day.toString(Qt::ISODate).toUtf8() + R"("})",
+                                  on.toString(Qt::ISODate).toUtf8() + R"("})",
                               "store-main"))
             .toMap()
             .value(QLatin1String("id"))
             .toString();
     };
-    spend(80, today);
-    spend(30, today.addDays(-1));
-    send(network, "DELETE", base + "/expenses/" + spend(20, today), {}, "store-main");
+    spend(80, day.shopDay);
+    spend(30, day.shopDay.addDays(-1));
+    send(network, "DELETE", base + "/expenses/" + spend(20, day.shopDay), {}, "store-main");
     // Purchases: the part paid in cash goes out; a deleted purchase's cash comes back.
     const auto buy = [&](const char *id, double paid) {
         post(network, base + "/stock-purchases",
@@ -508,8 +547,11 @@ TEST(DevServer, TheDayCloseExpectsTheCashThatTheDayMovedInAndOutOfTheDrawer)
                                      .value(QLatin1String("breakdown"))
                                      .toMap();
     const std::pair<const char *, double> flows[] = {
-        {"cashSales", 395},   {"cashOnCredit", 100},  {"cashCollections", 50},
-        {"cashExpenses", 80}, {"cashPurchases", 100},
+        {"cashSales", day.demoCashSales + 395},
+        {"cashOnCredit", 100},
+        {"cashCollections", 50},
+        {"cashExpenses", day.demoCashExpenses + 80},
+        {"cashPurchases", 100},
     };
     for (const auto &[key, amount] : flows)
         EXPECT_EQ(breakdown.value(QLatin1String(key)).toDouble(), amount) << key;
@@ -519,22 +561,51 @@ TEST(DevServer, TheDayCloseExpectsTheCashThatTheDayMovedInAndOutOfTheDrawer)
                   .toMap()
                   .value(QLatin1String("cashSales"))
                   .toDouble(),
-              150);
+              day.demoMarketCashSales + 150);
 
-    // 500 + 395 + 100 + 50 - 80 - 100
-    const JsonObject close =
-        parseJson(post(network, base + "/day-close", R"({"openingFloat":500,"countedCash":860})",
-                       "store-main"))
-            .toMap();
-    EXPECT_EQ(close.value(QLatin1String("expectedCash")).toDouble(), 865);
+    // The other screens of the day add up the same records.
+    const QString today = day.shopDay.toString(Qt::ISODate);
+    const QString bounds = "from=" + today + "T00:00:00.000Z&to=" + today + "T23:59:59.999Z";
+    const JsonObject report =
+        parseJson(get(network, base + "/reports/summary?" + bounds, "store-main")).toMap();
+    EXPECT_EQ(report.value(QLatin1String("totalExpenses")).toDouble(), day.demoCashExpenses + 80);
+    EXPECT_EQ(parseJson(get(network, base + "/expenses/summary?" + bounds, "store-main"))
+                  .toMap()
+                  .value(QLatin1String("total"))
+                  .toDouble(),
+              day.demoCashExpenses + 80);
+    double listedCash = 0;
+    const JsonArray listed =
+        parseJson(get(network, base + "/sales?page=1&limit=50&" + bounds, "store-main"))
+            .toMap()
+            .value(QLatin1String("data"))
+            .toArray();
+    for (const JsonValue &each : listed) {
+        const JsonObject sale = each.toMap();
+        if (sale.value(QLatin1String("paymentMethod")) == JsonValue("CASH") &&
+            sale.value(QLatin1String("status")) == JsonValue("COMPLETED"))
+            listedCash += sale.value(QLatin1String("total")).toDouble();
+    }
+    EXPECT_EQ(listedCash, day.demoCashSales + 395);
+    EXPECT_EQ(report.value(QLatin1String("saleCount")).toInteger(), listed.size() - 1)
+        << "every sale listed but the voided one";
+
+    const double expected = expectedCash(breakdown, 500);
+    const JsonObject close = parseJson(post(network, base + "/day-close",
+                                            R"({"openingFloat":500,"countedCash":)" +
+                                                QByteArray::number(expected - 5) + "}",
+                                            "store-main"))
+                                 .toMap();
+    EXPECT_EQ(close.value(QLatin1String("expectedCash")).toDouble(), expected);
     EXPECT_EQ(close.value(QLatin1String("difference")).toDouble(), -5);
+    EXPECT_EQ(close.value(QLatin1String("businessDate")), JsonValue(today));
     EXPECT_EQ(parseJson(get(network, base + "/day-close", "store-main"))
                   .toMap()
                   .value(QLatin1String("close"))
                   .toMap()
                   .value(QLatin1String("countedCash"))
                   .toDouble(),
-              860);
+              expected - 5);
     EXPECT_TRUE(parseJson(get(network, base + "/day-close", "store-market"))
                     .toMap()
                     .value(QLatin1String("close"))
@@ -543,6 +614,18 @@ TEST(DevServer, TheDayCloseExpectsTheCashThatTheDayMovedInAndOutOfTheDrawer)
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(10000));
 }
+
+// The demo's own records: a cash sale of rice an hour before the clock and one of eggs two hours
+// before it, tea and fuel paid for at the clock's time. At 14:00 on the shop's clock they fall on
+// that day; at 00:30 the sales fall on the day before, while the UTC date is still that day too.
+INSTANTIATE_TEST_SUITE_P(
+    ShopClock, DevServerShopDay,
+    ::testing::Values(ShopDayCase{"Afternoon", kShopAfternoon, QDate(2025, 3, 5), 790, 470, 300},
+                      ShopDayCase{"AfterMidnight", QStringLiteral("2025-03-04T18:30:00Z"),
+                                  QDate(2025, 3, 5), 0, 470, 0}),
+    [](const ::testing::TestParamInfo<ShopDayCase> &shopDay) {
+        return std::string(shopDay.param.name);
+    });
 
 TEST(DevServer, RefusesAPortThatIsNotOne)
 {

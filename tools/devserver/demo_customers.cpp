@@ -5,7 +5,6 @@
 
 #include "fake_backend/fake_backend.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -25,7 +24,7 @@ struct CustomerBook
     QHash<QString, QList<QJsonObject>> ledgers;
     QHash<QString, QList<QJsonObject>> sales;
     QSet<QString> paymentIds;
-    CashNote cash;
+    DemoClock clock;
 };
 
 namespace {
@@ -154,7 +153,7 @@ FakeResponse createCustomer(CustomerBook &book, const RecordedRequest &request)
     if (name.isEmpty())
         return FakeResponse::error(400, QStringLiteral("VALIDATION"),
                                    QStringLiteral("A name is required."));
-    const QString now = nowText();
+    const QString now = book.clock.shopNowText();
     const QJsonObject customer{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
                                {"storeId", storeIdOf(request)},
                                {"name", name},
@@ -183,7 +182,7 @@ FakeResponse updateCustomer(CustomerBook &book, const RecordedRequest &request)
     customer->insert(QLatin1String("name"), name);
     customer->insert(QLatin1String("phone"), body[QLatin1String("phone")]);
     customer->insert(QLatin1String("address"), body[QLatin1String("address")]);
-    customer->insert(QLatin1String("updatedAt"), nowText());
+    customer->insert(QLatin1String("updatedAt"), book.clock.shopNowText());
     return FakeResponse::json(jsonBytesOf(*customer));
 }
 
@@ -208,18 +207,12 @@ FakeResponse payCustomer(CustomerBook &book, const RecordedRequest &request)
                                    QStringLiteral("The payment is more than the due."));
     book.paymentIds.insert(syncId);
     customer->insert(QLatin1String("totalDue"), cents(due - amount));
-    if (book.cash && body[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH"))
-        book.cash({QStringLiteral("payment:") + syncId,
-                   storeIdOf(request),
-                   CashFlow::collections,
-                   amount,
-                   {}});
     book.ledgers[id].append(QJsonObject{{"id", syncId},
                                         {"type", "PAYMENT"},
                                         {"amount", amount},
                                         {"paymentMethod", body[QLatin1String("paymentMethod")]},
                                         {"notes", body[QLatin1String("notes")]},
-                                        {"createdAt", nowText()},
+                                        {"createdAt", book.clock.shopNowText()},
                                         {"user", QJsonObject{{"name", "Demo Owner"}}}});
     return FakeResponse::json(jsonBytesOf(*customer), 201);
 }
@@ -235,9 +228,10 @@ double saleTotal(const QJsonObject &sale)
 
 } // namespace
 
-DemoCustomers::DemoCustomers()
+DemoCustomers::DemoCustomers(DemoClock clock)
     : _book(std::make_shared<CustomerBook>())
 {
+    _book->clock = std::move(clock);
     const QString created = QStringLiteral("2024-01-15T09:00:00.000Z");
     const struct
     {
@@ -296,10 +290,22 @@ void DemoCustomers::install(FakeBackend &backend) const
                [book](const RecordedRequest &request) { return payCustomer(*book, request); });
 }
 
-void DemoCustomers::onCash(CashNote note) const
+CashSource DemoCustomers::cash() const
 {
-    QMutexLocker lock(&_book->mutex);
-    _book->cash = std::move(note);
+    return [book = _book](const QString &storeId, QDate day, CashTally &tally) {
+        QMutexLocker lock(&book->mutex);
+        for (const QJsonObject &customer : std::as_const(book->customers)) {
+            if (customer[QLatin1String("storeId")].toString() != storeId)
+                continue;
+            for (const QJsonObject &entry :
+                 book->ledgers.value(customer[QLatin1String("id")].toString())) {
+                if (entry[QLatin1String("type")].toString() == QLatin1String("PAYMENT") &&
+                    entry[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH") &&
+                    DemoClock::dayOf(entry[QLatin1String("createdAt")].toString()) == day)
+                    tally.add(CashFlow::collections, entry[QLatin1String("amount")].toDouble());
+            }
+        }
+    };
 }
 
 void DemoCustomers::recordSale(const QString &storeId, const QJsonObject &sale,
@@ -314,7 +320,7 @@ void DemoCustomers::recordSale(const QString &storeId, const QJsonObject &sale,
         return;
     const double total = saleTotal(sale);
     const QString method = sale[QLatin1String("paymentMethod")].toString();
-    const QString now = nowText();
+    const QString now = _book->clock.shopNowText();
     _book->sales[customerId].append(QJsonObject{{"id", syncId},
                                                 {"receiptNumber", receiptNumber},
                                                 {"total", total},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_cash_drawer.h"
+#include "demo_clock.h"
 
 #include <QJsonObject>
 
@@ -17,12 +18,13 @@ struct CustomerBook;
 class DemoCustomers
 {
 public:
-    DemoCustomers();
+    // New records and payments are stamped on `clock`.
+    explicit DemoCustomers(DemoClock clock = DemoClock());
     ~DemoCustomers();
 
     void install(FakeBackend &backend) const;
-    // Payments taken in cash are told to `note`.
-    void onCash(CashNote note) const;
+    // The drawer's cash of the customers: payments of dues taken in cash.
+    CashSource cash() const;
     // Called by the till for every new sale: a sale on credit to a customer raises that customer's
     // due by the part not paid at once.
     void recordSale(const QString &storeId, const QJsonObject &sale, const QString &receiptNumber,

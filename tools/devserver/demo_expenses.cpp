@@ -22,43 +22,16 @@ struct ExpenseBook
     QList<QJsonObject> categories;
     QList<QJsonObject> expenses;
     QSet<QString> syncIds;
-    CashNote cash;
-    // The expenses recorded through the server: the demo's seeded ones were never in the drawer.
-    QSet<QString> inDrawer;
+    DemoClock clock;
 };
 
 namespace {
 
-constexpr int kShopOffsetSeconds = 6 * 3600;
-
-// The shop's wall clock written with a "Z", as the till writes expense dates.
-QString shopNowText()
+// An expense's date as a wall-clock value, for the order of the list: a plain day counts from its
+// first moment.
+QDateTime dateOf(const QJsonObject &expense)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSeconds).toString(Qt::ISODateWithMs);
-}
-
-// A sortable text of a bound or an expense date: a plain day counts from its first moment, or its
-// last one for the end of a range.
-QString comparable(const QString &text, bool endOfDay = false)
-{
-    if (text.size() == 10)
-        return text +
-               (endOfDay ? QStringLiteral("T23:59:59.999Z") : QStringLiteral("T00:00:00.000Z"));
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return moment.isValid() ? moment.toUTC().toString(Qt::ISODateWithMs) : text;
-}
-
-// Every demo expense is paid in cash, on the shop day its date names; `taken` is false once it is
-// deleted.
-void noteExpenseCash(const ExpenseBook &book, const QJsonObject &expense, bool taken = true)
-{
-    if (!book.cash || !book.inDrawer.contains(expense[QLatin1String("id")].toString()))
-        return;
-    const QDate day =
-        QDate::fromString(expense[QLatin1String("expenseDate")].toString().left(10), Qt::ISODate);
-    book.cash({QStringLiteral("expense:") + expense[QLatin1String("id")].toString(),
-               expense[QLatin1String("storeId")].toString(), CashFlow::expenses,
-               taken ? expense[QLatin1String("amount")].toDouble() : 0, day});
+    return DemoClock::read(expense[QLatin1String("expenseDate")].toString()).value_or(QDateTime());
 }
 
 FakeResponse expenseNotFound(const char *what)
@@ -98,11 +71,10 @@ QJsonObject withCategory(ExpenseBook &book, QJsonObject expense)
 }
 
 // The store's expenses within the range, newest first; with `narrow` also by category and search.
-QList<QJsonObject> matching(ExpenseBook &book, const RecordedRequest &request, bool narrow)
+QList<QJsonObject> matchingExpenses(ExpenseBook &book, const RecordedRequest &request, bool narrow)
 {
-    const QString from = comparable(request.queryValue(QStringLiteral("from")).value_or(QString()));
-    const std::optional<QString> toText = request.queryValue(QStringLiteral("to"));
-    const QString to = toText ? comparable(*toText, true) : QString();
+    const ShopPeriod period(request.queryValue(QStringLiteral("from")),
+                            request.queryValue(QStringLiteral("to")));
     const QString categoryId =
         narrow ? request.queryValue(QStringLiteral("categoryId")).value_or(QString()) : QString();
     const QString search =
@@ -113,8 +85,7 @@ QList<QJsonObject> matching(ExpenseBook &book, const RecordedRequest &request, b
     for (const QJsonObject &expense : std::as_const(book.expenses)) {
         if (expense[QLatin1String("storeId")].toString() != storeIdOf(request))
             continue;
-        const QString date = comparable(expense[QLatin1String("expenseDate")].toString());
-        if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
+        if (!period.contains(expense[QLatin1String("expenseDate")].toString()))
             continue;
         if (!categoryId.isEmpty() && expense[QLatin1String("categoryId")].toString() != categoryId)
             continue;
@@ -128,8 +99,7 @@ QList<QJsonObject> matching(ExpenseBook &book, const RecordedRequest &request, b
         found.append(shown);
     }
     std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return comparable(a[QLatin1String("expenseDate")].toString()) >
-               comparable(b[QLatin1String("expenseDate")].toString());
+        return dateOf(a) > dateOf(b);
     });
     return found;
 }
@@ -145,7 +115,7 @@ double sumOf(const QList<QJsonObject> &expenses)
 FakeResponse listExpenses(ExpenseBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
-    const QList<QJsonObject> found = matching(book, request, true);
+    const QList<QJsonObject> found = matchingExpenses(book, request, true);
     const int page = std::max(1, request.queryValue(QStringLiteral("page")).value_or("1").toInt());
     const int limit =
         std::max(1, request.queryValue(QStringLiteral("limit")).value_or("20").toInt());
@@ -164,7 +134,7 @@ FakeResponse listExpenses(ExpenseBook &book, const RecordedRequest &request)
 FakeResponse expenseSummary(ExpenseBook &book, const RecordedRequest &request)
 {
     QMutexLocker lock(&book.mutex);
-    const QList<QJsonObject> found = matching(book, request, false);
+    const QList<QJsonObject> found = matchingExpenses(book, request, false);
     return FakeResponse::json(
         jsonBytesOf(QJsonObject{{"total", sumOf(found)}, {"count", int(found.size())}}));
 }
@@ -201,11 +171,9 @@ FakeResponse createExpense(ExpenseBook &book, const RecordedRequest &request)
                               {"amount", cents(body[QLatin1String("amount")].toDouble())},
                               {"paymentMethod", "CASH"},
                               {"notes", body[QLatin1String("notes")].toString()},
-                              {"expenseDate", date.isEmpty() ? shopNowText() : date},
-                              {"createdAt", shopNowText()}};
+                              {"expenseDate", date.isEmpty() ? book.clock.shopNowText() : date},
+                              {"createdAt", book.clock.shopNowText()}};
     book.expenses.append(expense);
-    book.inDrawer.insert(expense[QLatin1String("id")].toString());
-    noteExpenseCash(book, expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, expense)), 201);
 }
 
@@ -224,7 +192,6 @@ FakeResponse updateExpense(ExpenseBook &book, const RecordedRequest &request)
     if (body.contains(QLatin1String("notes")))
         expense->insert(QLatin1String("notes"), body[QLatin1String("notes")]);
     expense->insert(QLatin1String("expenseDate"), body[QLatin1String("expenseDate")]);
-    noteExpenseCash(book, *expense);
     return FakeResponse::json(jsonBytesOf(withCategory(book, *expense)));
 }
 
@@ -235,7 +202,6 @@ FakeResponse remove(ExpenseBook &book, const RecordedRequest &request)
     const QJsonObject *expense = find(book.expenses, storeIdOf(request), id);
     if (!expense)
         return expenseNotFound("expense");
-    noteExpenseCash(book, *expense, false);
     book.expenses.removeAt(expense - book.expenses.data());
     return FakeResponse::json(jsonBytesOf(QJsonObject{{"id", id}}));
 }
@@ -314,9 +280,10 @@ FakeResponse setArchived(ExpenseBook &book, const RecordedRequest &request, bool
 
 } // namespace
 
-DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
+DemoExpenses::DemoExpenses(const QString &storeId, DemoClock clock)
     : _book(std::make_shared<ExpenseBook>())
 {
+    _book->clock = std::move(clock);
     const struct
     {
         const char *id;
@@ -359,11 +326,10 @@ DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
         {"cat-rent", 18000, "Shop rent", 9},
         {"cat-repairs", 800, "Shutter lock", 40},
     };
-    const QDateTime now =
-        shopNow.isValid() ? shopNow : QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSeconds);
+    const QDateTime now = _book->clock.shopNow();
     int number = 0;
     for (const auto &seed : expenseSeeds) {
-        const QString date = now.addDays(-seed.daysBack).toString(Qt::ISODateWithMs);
+        const QString date = DemoClock::text(now.addDays(-seed.daysBack));
         _book->expenses.append(QJsonObject{{"id", QStringLiteral("exp-%1").arg(++number)},
                                            {"storeId", storeId},
                                            {"userId", "user-owner"},
@@ -379,10 +345,33 @@ DemoExpenses::DemoExpenses(const QString &storeId, const QDateTime &shopNow)
 
 DemoExpenses::~DemoExpenses() = default;
 
-void DemoExpenses::onCash(CashNote note) const
+CashSource DemoExpenses::cash() const
 {
-    QMutexLocker lock(&_book->mutex);
-    _book->cash = std::move(note);
+    return [book = _book](const QString &storeId, QDate day, CashTally &tally) {
+        QMutexLocker lock(&book->mutex);
+        for (const QJsonObject &expense : std::as_const(book->expenses)) {
+            if (expense[QLatin1String("storeId")].toString() == storeId &&
+                expense[QLatin1String("paymentMethod")].toString() == QLatin1String("CASH") &&
+                DemoClock::dayOf(expense[QLatin1String("expenseDate")].toString()) == day)
+                tally.add(CashFlow::expenses, expense[QLatin1String("amount")].toDouble());
+        }
+    };
+}
+
+PeriodTotals DemoExpenses::totals() const
+{
+    return [book = _book](const QString &storeId, const ShopPeriod &period) {
+        PeriodTotal total;
+        QMutexLocker lock(&book->mutex);
+        for (const QJsonObject &expense : std::as_const(book->expenses)) {
+            if (expense[QLatin1String("storeId")].toString() == storeId &&
+                period.contains(expense[QLatin1String("expenseDate")].toString())) {
+                total.amount += expense[QLatin1String("amount")].toDouble();
+                total.count += 1;
+            }
+        }
+        return total;
+    };
 }
 
 void DemoExpenses::install(FakeBackend &backend) const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "demo_cash_drawer.h"
+#include "demo_clock.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -19,15 +19,16 @@ class DemoExpenses
 {
 public:
     // The demo categories and expenses belong to the store with this id; the expenses are dated
-    // back from `shopNow` (the shop's wall clock; the present when not valid).
+    // back from the present of `clock`, which also dates new expenses that name no date.
     explicit DemoExpenses(const QString &storeId = QStringLiteral("store-main"),
-                          const QDateTime &shopNow = {});
+                          DemoClock clock = DemoClock());
     ~DemoExpenses();
 
     void install(FakeBackend &backend) const;
-    // The cash that expenses take out of the drawer, and give back when changed or deleted, is
-    // told to `note`.
-    void onCash(CashNote note) const;
+    // The drawer's cash of the expenses: each is paid in cash on the shop day its date names.
+    CashSource cash() const;
+    // The expenses dated within a period.
+    PeriodTotals totals() const;
 
 private:
     std::shared_ptr<ExpenseBook> _book;

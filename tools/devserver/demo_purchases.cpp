@@ -6,7 +6,6 @@
 
 #include "fake_backend/fake_backend.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,7 +43,7 @@ QString supplierKey(const QString &name)
     return name.simplified().toLower();
 }
 
-FakeResponse notFound(const QString &what)
+FakeResponse purchaseNotFound(const QString &what)
 {
     return FakeResponse::error(404, QStringLiteral("NOT_FOUND"),
                                what + QStringLiteral(" not found."));
@@ -140,20 +139,8 @@ struct PurchaseState
     QList<Purchase> purchases;
     // Writes already applied, by their offline sync id.
     QSet<QString> appliedSyncIds;
-    CashNote cash;
+    DemoClock clock;
 };
-
-// A payment's cash leaves the drawer when it is made and comes back when it is undone.
-void noteCash(const PurchaseState &state, const Purchase &purchase, const Payment &payment,
-              bool paid = true)
-{
-    if (state.cash && payment.method == QLatin1String("CASH"))
-        state.cash({QStringLiteral("purchase-payment:") + payment.id,
-                    purchase.storeId,
-                    CashFlow::purchases,
-                    paid ? money(payment.amount) : 0,
-                    {}});
-}
 
 // The lines' dues in order take what a payment leaves unallocated.
 void allocateInOrder(Purchase &purchase, Payment &payment, Cents amount)
@@ -168,12 +155,14 @@ void allocateInOrder(Purchase &purchase, Payment &payment, Cents amount)
     }
 }
 
-std::optional<QString> pay(Purchase &purchase, Cents amount, const QString &method,
-                           const QString &notes, const QJsonArray &allocations)
+// A payment made at `paidAt`, the shop's wall clock.
+std::optional<QString> payPurchase(Purchase &purchase, Cents amount, const QString &method,
+                                   const QString &notes, const QJsonArray &allocations,
+                                   const QString &paidAt)
 {
     if (amount <= 0 || amount > purchase.outstanding())
         return QStringLiteral("The amount must be above 0 and at most what is owed.");
-    Payment payment{newId(), amount, method, notes, nowText(), {}};
+    Payment payment{newId(), amount, method, notes, paidAt, {}};
     Cents allocated = 0;
     for (const QJsonValue &each : allocations) {
         const QString lineId = each[QLatin1String("purchaseItemId")].toString();
@@ -190,7 +179,7 @@ std::optional<QString> pay(Purchase &purchase, Cents amount, const QString &meth
         return QStringLiteral("The allocations exceed the amount.");
     allocateInOrder(purchase, payment, amount - allocated);
     purchase.payments.append(payment);
-    purchase.updatedAt = nowText();
+    purchase.updatedAt = paidAt;
     return std::nullopt;
 }
 
@@ -360,7 +349,7 @@ FakeResponse purchasePage(PurchaseState &state, const RecordedRequest &request)
                                                       {"totalPages", pages}}));
 }
 
-FakeResponse summary(PurchaseState &state, const RecordedRequest &request)
+FakeResponse purchaseSummary(PurchaseState &state, const RecordedRequest &request)
 {
     QMutexLocker lock(&state.mutex);
     Cents total = 0;
@@ -481,14 +470,15 @@ FakeResponse createPurchase(FakeBackend &backend, PurchaseState &state,
         purchase.supplierId = supplierFor(state, purchase.storeId, purchase.vendorName,
                                           body[QLatin1String("vendorPhone")].toString());
         purchase.invoiceNumber = body[QLatin1String("invoiceNumber")].toString();
-        purchase.purchaseDate = body[QLatin1String("purchaseDate")].toString(nowText());
+        const QString now = state.clock.shopNowText();
+        purchase.purchaseDate = body[QLatin1String("purchaseDate")].toString(now);
         purchase.paymentMethod = body[QLatin1String("paymentMethod")].toString("CASH");
         purchase.notes = body[QLatin1String("notes")].toString();
-        purchase.createdAt = purchase.updatedAt = nowText();
+        purchase.createdAt = purchase.updatedAt = now;
         const Cents paid =
             std::min(toCents(body[QLatin1String("paidAmount")].toDouble()), purchase.total());
-        if (paid > 0 && !pay(purchase, paid, purchase.paymentMethod, {}, {}))
-            noteCash(state, purchase, purchase.payments.constLast());
+        if (paid > 0)
+            payPurchase(purchase, paid, purchase.paymentMethod, {}, {}, now);
         state.purchases.append(purchase);
         if (!syncId.isEmpty())
             state.appliedSyncIds.insert(syncId);
@@ -505,7 +495,7 @@ FakeResponse updatePurchase(PurchaseState &state, const RecordedRequest &request
     QMutexLocker lock(&state.mutex);
     Purchase *purchase = findPurchase(state, request);
     if (!purchase)
-        return notFound(QStringLiteral("Purchase"));
+        return purchaseNotFound(QStringLiteral("Purchase"));
     const auto take = [&body](const char *key, QString &field) {
         if (body.contains(QLatin1String(key)))
             field = body[QLatin1String(key)].toString();
@@ -515,7 +505,7 @@ FakeResponse updatePurchase(PurchaseState &state, const RecordedRequest &request
     take("purchaseDate", purchase->purchaseDate);
     take("notes", purchase->notes);
     purchase->supplierId = supplierFor(state, purchase->storeId, purchase->vendorName, {});
-    purchase->updatedAt = nowText();
+    purchase->updatedAt = state.clock.shopNowText();
     return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)));
 }
 
@@ -527,10 +517,8 @@ FakeResponse deletePurchase(FakeBackend &backend, PurchaseState &state,
         QMutexLocker lock(&state.mutex);
         const Purchase *purchase = findPurchase(state, request);
         if (!purchase)
-            return notFound(QStringLiteral("Purchase"));
+            return purchaseNotFound(QStringLiteral("Purchase"));
         removed = *purchase;
-        for (const Payment &payment : std::as_const(removed.payments))
-            noteCash(state, removed, payment, false);
         state.purchases.removeIf([&removed](const Purchase &p) { return p.id == removed.id; });
     }
     applyToStock(*state.stock, removed.storeId, removed.lines, {}, false, -1);
@@ -545,15 +533,15 @@ FakeResponse recordPayment(PurchaseState &state, const RecordedRequest &request)
     QMutexLocker lock(&state.mutex);
     Purchase *purchase = findPurchase(state, request);
     if (!purchase)
-        return notFound(QStringLiteral("Purchase"));
+        return purchaseNotFound(QStringLiteral("Purchase"));
     if (!syncId.isEmpty() && state.appliedSyncIds.contains(syncId))
         return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)), 201);
-    if (const auto error = pay(*purchase, toCents(body[QLatin1String("amount")].toDouble()),
-                               body[QLatin1String("paymentMethod")].toString("CASH"),
-                               body[QLatin1String("notes")].toString(),
-                               body[QLatin1String("allocations")].toArray()))
+    if (const auto error =
+            payPurchase(*purchase, toCents(body[QLatin1String("amount")].toDouble()),
+                        body[QLatin1String("paymentMethod")].toString("CASH"),
+                        body[QLatin1String("notes")].toString(),
+                        body[QLatin1String("allocations")].toArray(), state.clock.shopNowText()))
         return invalid(*error);
-    noteCash(state, *purchase, purchase->payments.constLast());
     if (!syncId.isEmpty())
         state.appliedSyncIds.insert(syncId);
     return FakeResponse::json(jsonBytesOf(purchaseJson(*purchase)), 201);
@@ -564,7 +552,7 @@ FakeResponse deletePayment(PurchaseState &state, const RecordedRequest &request)
     QMutexLocker lock(&state.mutex);
     Purchase *purchase = findPurchase(state, request);
     if (!purchase)
-        return notFound(QStringLiteral("Purchase"));
+        return purchaseNotFound(QStringLiteral("Purchase"));
     const QString paymentId = request.pathParams.value(QStringLiteral("paymentId"));
     for (qsizetype i = 0; i < purchase->payments.size(); ++i) {
         if (purchase->payments[i].id != paymentId)
@@ -575,12 +563,11 @@ FakeResponse deletePayment(PurchaseState &state, const RecordedRequest &request)
                     line.paid -= allocation.amount;
             }
         }
-        noteCash(state, *purchase, purchase->payments[i], false);
         purchase->payments.removeAt(i);
-        purchase->updatedAt = nowText();
+        purchase->updatedAt = state.clock.shopNowText();
         return FakeResponse::json("{}");
     }
-    return notFound(QStringLiteral("Payment"));
+    return purchaseNotFound(QStringLiteral("Payment"));
 }
 
 FakeResponse bulkPay(PurchaseState &state, const RecordedRequest &request)
@@ -595,8 +582,8 @@ FakeResponse bulkPay(PurchaseState &state, const RecordedRequest &request)
             if (purchase.id != id.toString() || purchase.storeId != storeIdOf(request))
                 continue;
             const Cents owed = purchase.outstanding();
-            if (owed > 0 && !pay(purchase, owed, method, {}, {})) {
-                noteCash(state, purchase, purchase.payments.constLast());
+            if (owed > 0 &&
+                !payPurchase(purchase, owed, method, {}, {}, state.clock.shopNowText())) {
                 ++count;
                 total += owed;
             }
@@ -628,7 +615,7 @@ FakeResponse oneSupplier(PurchaseState &state, const RecordedRequest &request)
     QMutexLocker lock(&state.mutex);
     const Supplier *supplier = findSupplier(state, request);
     return supplier ? FakeResponse::json(jsonBytesOf(supplierJson(state, *supplier)))
-                    : notFound(QStringLiteral("Supplier"));
+                    : purchaseNotFound(QStringLiteral("Supplier"));
 }
 
 FakeResponse saveSupplier(PurchaseState &state, const RecordedRequest &request, bool creating)
@@ -649,7 +636,7 @@ FakeResponse saveSupplier(PurchaseState &state, const RecordedRequest &request, 
         state.suppliers.append({newId(), storeIdOf(request), name, {}, {}});
         supplier = &state.suppliers.last();
     } else if (!(supplier = findSupplier(state, request))) {
-        return notFound(QStringLiteral("Supplier"));
+        return purchaseNotFound(QStringLiteral("Supplier"));
     }
     supplier->name = name;
     supplier->phone = body[QLatin1String("phone")].toString();
@@ -666,7 +653,7 @@ FakeResponse supplierProducts(PurchaseState &state, const RecordedRequest &reque
     QMutexLocker lock(&state.mutex);
     const Supplier *supplier = findSupplier(state, request);
     if (!supplier)
-        return notFound(QStringLiteral("Supplier"));
+        return purchaseNotFound(QStringLiteral("Supplier"));
     QHash<QString, QJsonObject> byProduct;
     for (const Purchase &purchase : std::as_const(state.purchases)) {
         if (purchase.supplierId != supplier->id)
@@ -691,21 +678,20 @@ FakeResponse supplierProducts(PurchaseState &state, const RecordedRequest &reque
     return FakeResponse::json(jsonBytesOf(answer));
 }
 
-QString daysAgo(int days)
-{
-    return QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODateWithMs);
-}
-
-// History that is already in the demo stock: it is not applied again.
+// History that is already in the demo stock: it is not applied again. Each seeded purchase was
+// paid, where it was, on the day it was made.
 void seed(PurchaseState &state)
 {
+    const QDateTime now = state.clock.shopNow();
+    const auto daysAgo = [&now](int days) { return DemoClock::text(now.addDays(-days)); };
     state.suppliers = {
         {"sup-karim", "store-main", "Karim Traders", "+880 1711-000111", "Rice and oil"},
         {"sup-rupali", "store-main", "Rupali Foods", "01811000222", {}},
         {"sup-haque", "store-market", "Haque Poultry", "01911000333", {}}};
-    const auto purchase = [&state](const QString &id, const QString &storeId,
-                                   const QString &supplierId, const QString &vendor,
-                                   const QString &invoice, int age, QList<Line> lines, Cents paid) {
+    const auto purchase = [&state, &daysAgo](const QString &id, const QString &storeId,
+                                             const QString &supplierId, const QString &vendor,
+                                             const QString &invoice, int age, QList<Line> lines,
+                                             Cents paid) {
         Purchase made{id,     storeId, vendor,       supplierId,   invoice, daysAgo(age),
                       "CASH", {},      daysAgo(age), daysAgo(age), {},      {}};
         for (Line &line : lines) {
@@ -714,7 +700,7 @@ void seed(PurchaseState &state)
             made.lines.append(line);
         }
         if (paid > 0)
-            pay(made, paid, made.paymentMethod, {}, {});
+            payPurchase(made, paid, made.paymentMethod, {}, {}, made.purchaseDate);
         state.purchases.append(made);
     };
     purchase("pur-1001", "store-main", "sup-karim", "Karim Traders", "KT-1001", 12,
@@ -731,18 +717,61 @@ void seed(PurchaseState &state)
              {{{}, "prod-eggs", "Eggs (dozen)", 30, 130}}, 0);
 }
 
+CashSource cashOf(std::shared_ptr<PurchaseState> state)
+{
+    return [state = std::move(state)](const QString &storeId, QDate day, CashTally &tally) {
+        QMutexLocker lock(&state->mutex);
+        for (const Purchase &purchase : std::as_const(state->purchases)) {
+            if (purchase.storeId != storeId)
+                continue;
+            for (const Payment &payment : purchase.payments) {
+                if (payment.method == QLatin1String("CASH") &&
+                    DemoClock::dayOf(payment.paidAt) == day)
+                    tally.add(CashFlow::purchases, money(payment.amount));
+            }
+        }
+    };
+}
+
+PeriodTotals totalsOf(std::shared_ptr<PurchaseState> state)
+{
+    return [state = std::move(state)](const QString &storeId, const ShopPeriod &period) {
+        PeriodTotal total;
+        Cents amount = 0;
+        Cents paid = 0;
+        QMutexLocker lock(&state->mutex);
+        for (const Purchase &purchase : std::as_const(state->purchases)) {
+            if (purchase.storeId != storeId)
+                continue;
+            if (period.contains(purchase.purchaseDate)) {
+                amount += purchase.total();
+                total.count += 1;
+            }
+            for (const Payment &payment : purchase.payments) {
+                if (period.contains(payment.paidAt))
+                    paid += payment.amount;
+            }
+        }
+        total.amount = money(amount);
+        total.paid = money(paid);
+        return total;
+    };
+}
+
 } // namespace
 
-void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock, CashNote cash)
+DemoPurchaseBook installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> stock,
+                                      DemoClock clock)
 {
     auto state = std::make_shared<PurchaseState>();
     state->stock = std::move(stock);
-    state->cash = std::move(cash);
+    state->clock = std::move(clock);
     seed(*state);
     FakeBackend *server = &backend;
     // The fixed paths first: the first route that matches answers.
-    backend.on("GET", "/stock-purchases/summary",
-               [state](const RecordedRequest &request) { return summary(*state, request); });
+    backend.on("GET", "/stock-purchases/summary", [state](const RecordedRequest &request) {
+        return purchaseSummary(*state, request);
+    });
     backend.on("GET", "/stock-purchases/vendors",
                [state](const RecordedRequest &request) { return vendors(*state, request); });
     backend.on(
@@ -759,7 +788,7 @@ void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> sto
         QMutexLocker lock(&state->mutex);
         const Purchase *purchase = findPurchase(*state, request);
         return purchase ? FakeResponse::json(jsonBytesOf(detailJson(*purchase)))
-                        : notFound(QStringLiteral("Purchase"));
+                        : purchaseNotFound(QStringLiteral("Purchase"));
     });
     backend.on("PUT", "/stock-purchases/:id",
                [state](const RecordedRequest &request) { return updatePurchase(*state, request); });
@@ -783,6 +812,7 @@ void installDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoCatalog> sto
     backend.on("GET", "/suppliers/:id/products", [state](const RecordedRequest &request) {
         return supplierProducts(*state, request);
     });
+    return {cashOf(state), totalsOf(state)};
 }
 
 } // namespace corvanta::fake

@@ -18,21 +18,29 @@ namespace {
 struct ReportContext
 {
     DemoSalesLedger ledger;
-    QTimeZone zone;
-    std::function<QDateTime()> now;
+    DemoClock clock;
+    PeriodTotals expenses;
+    PeriodTotals purchases;
 };
+
+ShopPeriod periodOf(const RecordedRequest &request)
+{
+    return {request.queryValue(QStringLiteral("from")), request.queryValue(QStringLiteral("to"))};
+}
+
+PeriodTotal totalOf(const PeriodTotals &book, const RecordedRequest &request)
+{
+    return book ? book(storeIdOf(request), periodOf(request)) : PeriodTotal();
+}
 
 // The store's standing sales within the request's bounds.
 QList<QJsonObject> salesIn(const ReportContext &context, const RecordedRequest &request)
 {
-    const std::optional<QString> from = request.queryValue(QStringLiteral("from"));
-    const std::optional<QString> to = request.queryValue(QStringLiteral("to"));
+    const ShopPeriod period = periodOf(request);
     QList<QJsonObject> found;
     for (const QJsonObject &sale : context.ledger.sales(storeIdOf(request))) {
-        const QString created =
-            shopClockText(sale[QLatin1String("createdAt")].toString(), context.zone);
         if (sale[QLatin1String("status")].toString() == QLatin1String("COMPLETED") &&
-            (!from || created >= *from) && (!to || created <= *to))
+            period.contains(sale[QLatin1String("createdAt")].toString()))
             found.append(sale);
     }
     return found;
@@ -69,25 +77,31 @@ FakeResponse reportSummary(const ReportContext &context, const RecordedRequest &
                 untracked += line[QLatin1String("total")].toDouble();
         }
     }
-    return FakeResponse::json(jsonBytesOf(QJsonObject{{"totalRevenue", cents(revenue)},
-                                                      {"grossProfit", cents(profit)},
-                                                      {"totalExpenses", 0},
-                                                      {"totalPurchases", 0},
-                                                      {"cashOut", 0},
-                                                      {"netProfit", cents(profit)},
-                                                      {"totalProfit", cents(profit)},
-                                                      {"untrackedRevenue", cents(untracked)},
-                                                      {"totalTax", cents(tax)},
-                                                      {"totalDiscount", cents(discount)},
-                                                      {"saleCount", sales.size()},
-                                                      {"expenseCount", 0},
-                                                      {"purchaseCount", 0}}));
+    const PeriodTotal expenses = totalOf(context.expenses, request);
+    const PeriodTotal purchases = totalOf(context.purchases, request);
+    // Money out: what was spent and what was paid to suppliers in the period.
+    const double cashOut = expenses.amount + purchases.paid;
+    return FakeResponse::json(
+        jsonBytesOf(QJsonObject{{"totalRevenue", cents(revenue)},
+                                {"grossProfit", cents(profit)},
+                                {"totalExpenses", cents(expenses.amount)},
+                                {"totalPurchases", cents(purchases.amount)},
+                                {"paidPurchases", cents(purchases.paid)},
+                                {"cashOut", cents(cashOut)},
+                                {"netProfit", cents(profit - expenses.amount)},
+                                {"totalProfit", cents(profit)},
+                                {"untrackedRevenue", cents(untracked)},
+                                {"totalTax", cents(tax)},
+                                {"totalDiscount", cents(discount)},
+                                {"saleCount", sales.size()},
+                                {"expenseCount", expenses.count},
+                                {"purchaseCount", purchases.count}}));
 }
 
 // Revenue per shop day: the last `days` days up to today, or each day of the bounds.
 FakeResponse dailyTrend(const ReportContext &context, const RecordedRequest &request)
 {
-    const QDate today = context.now().toTimeZone(context.zone).date();
+    const QDate today = context.clock.shopToday();
     QDate first = today.addDays(-6);
     QDate last = today;
     if (const std::optional<QString> from = request.queryValue(QStringLiteral("from"))) {
@@ -100,7 +114,7 @@ FakeResponse dailyTrend(const ReportContext &context, const RecordedRequest &req
     QHash<QString, std::pair<double, int>> byDay;
     for (const QJsonObject &sale : salesIn(context, request)) {
         const QString day =
-            shopClockText(sale[QLatin1String("createdAt")].toString(), context.zone).left(10);
+            DemoClock::dayOf(sale[QLatin1String("createdAt")].toString()).toString(Qt::ISODate);
         byDay[day].first += sale[QLatin1String("total")].toDouble();
         byDay[day].second += 1;
     }
@@ -219,11 +233,11 @@ FakeResponse taxReport(const ReportContext &context, const RecordedRequest &requ
 
 } // namespace
 
-void installDemoReports(FakeBackend &backend, const DemoSalesLedger &ledger, const QTimeZone &zone,
-                        std::function<QDateTime()> now)
+void installDemoReports(FakeBackend &backend, const DemoSalesLedger &ledger, DemoClock clock,
+                        PeriodTotals expenses, PeriodTotals purchases)
 {
-    const auto context = std::make_shared<ReportContext>(ReportContext{
-        ledger, zone, now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); }});
+    const auto context = std::make_shared<ReportContext>(
+        ReportContext{ledger, std::move(clock), std::move(expenses), std::move(purchases)});
     backend.on("GET", "/reports/summary", [context](const RecordedRequest &request) {
         return reportSummary(*context, request);
     });

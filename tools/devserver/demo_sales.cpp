@@ -5,9 +5,7 @@
 
 #include "fake_backend/fake_backend.h"
 
-#include <QDateTime>
 #include <QMutex>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +15,7 @@ namespace corvanta::fake {
 // Sales and the movements they caused, newest last; handlers run on the server's thread.
 struct SalesLedgerState
 {
-    QTimeZone zone;
-    DemoSalesLedger::Now now;
+    DemoClock clock;
     DemoSalesLedger::VoidHook voided;
     QMutex mutex;
     QList<QJsonObject> sales;
@@ -30,11 +27,6 @@ struct SalesLedgerState
 namespace {
 
 constexpr int kDefaultLimit = 20;
-
-QString isoText(const QDateTime &time)
-{
-    return time.toUTC().toString(Qt::ISODateWithMs);
-}
 
 // A line's tax as the till works it out, to the cent: inside the price or on top of it.
 double lineTax(double amount, double rate, const QString &mode)
@@ -146,17 +138,13 @@ QJsonObject seedPayload(const char *name, double price, double quantity, double 
             {"paymentDetails", details}};
 }
 
-// A UTC time as the shop's wall clock reads it, in the form of the period bounds.
-// Whether a record's store and time fall within the request's store and bounds. Bounds are the
-// shop's wall-clock midnights written with a "Z".
-bool within(const QJsonObject &record, const RecordedRequest &request, const QTimeZone &zone)
+// Whether a record's store and time fall within the request's store and bounds.
+bool within(const QJsonObject &record, const RecordedRequest &request)
 {
-    if (record[QLatin1String("storeId")].toString() != storeIdOf(request))
-        return false;
-    const QString created = shopClockText(record[QLatin1String("createdAt")].toString(), zone);
-    const std::optional<QString> from = request.queryValue(QStringLiteral("from"));
-    const std::optional<QString> to = request.queryValue(QStringLiteral("to"));
-    return (!from || created >= *from) && (!to || created < *to);
+    return record[QLatin1String("storeId")].toString() == storeIdOf(request) &&
+           ShopPeriod(request.queryValue(QStringLiteral("from")),
+                      request.queryValue(QStringLiteral("to")))
+               .contains(record[QLatin1String("createdAt")].toString());
 }
 
 bool matches(const QJsonObject &record, const char *field, const RecordedRequest &request)
@@ -199,20 +187,19 @@ QList<QJsonObject> salesOf(SalesLedgerState &state, const RecordedRequest &reque
 {
     QList<QJsonObject> found;
     for (const QJsonObject &sale : std::as_const(state.sales)) {
-        if (within(sale, request, state.zone) && matches(sale, "receiptNumber", request) &&
+        if (within(sale, request) && matches(sale, "receiptNumber", request) &&
             (status.isEmpty() || sale[QLatin1String("status")].toString() == status))
             found.append(sale);
     }
     return found;
 }
 
-QList<QJsonObject> filtered(const SalesLedgerState &state, const QList<QJsonObject> &records,
-                            const RecordedRequest &request, const char *searchField,
-                            const QString &type)
+QList<QJsonObject> filtered(const QList<QJsonObject> &records, const RecordedRequest &request,
+                            const char *searchField, const QString &type)
 {
     QList<QJsonObject> found;
     for (const QJsonObject &record : records) {
-        if (within(record, request, state.zone) && matches(record, searchField, request) &&
+        if (within(record, request) && matches(record, searchField, request) &&
             (type.isEmpty() || record[QLatin1String("type")].toString() == type))
             found.append(record);
     }
@@ -240,15 +227,13 @@ FakeResponse feed(SalesLedgerState &state, const RecordedRequest &request)
     if (sources.contains(QStringLiteral("adjustments"))) {
         const QString type =
             request.queryValue(QStringLiteral("adjustmentType")).value_or(QString());
-        for (const QJsonObject &entry :
-             filtered(state, state.adjustments, request, "productName", type))
+        for (const QJsonObject &entry : filtered(state.adjustments, request, "productName", type))
             rows.append(tagged(entry, "adjustment"));
     }
     if (sources.contains(QStringLiteral("customers"))) {
         const QString type =
             request.queryValue(QStringLiteral("customerTxType")).value_or(QString());
-        for (const QJsonObject &entry :
-             filtered(state, state.credits, request, "customerName", type))
+        for (const QJsonObject &entry : filtered(state.credits, request, "customerName", type))
             rows.append(tagged(entry, "customer"));
     }
     return pageOf(rows, request);
@@ -256,10 +241,9 @@ FakeResponse feed(SalesLedgerState &state, const RecordedRequest &request)
 
 FakeResponse insights(SalesLedgerState &state, const RecordedRequest &request)
 {
-    const QString today = state.now().toTimeZone(state.zone).date().toString(Qt::ISODate);
-    auto isToday = [&state, &today](const QJsonObject &record) {
-        return shopClockText(record[QLatin1String("createdAt")].toString(), state.zone)
-            .startsWith(today);
+    const QDate today = state.clock.shopToday();
+    auto isToday = [&today](const QJsonObject &record) {
+        return DemoClock::dayOf(record[QLatin1String("createdAt")].toString()) == today;
     };
     double total = 0;
     int movements = 0;
@@ -289,7 +273,7 @@ FakeResponse voidSale(SalesLedgerState &state, const RecordedRequest &request)
             return FakeResponse::error(409, QStringLiteral("SALE_ALREADY_VOIDED"),
                                        QStringLiteral("This sale is already voided."));
         sale.insert(QStringLiteral("status"), QStringLiteral("VOIDED"));
-        const QString now = isoText(state.now());
+        const QString now = state.clock.shopNowText();
         state.events.append({{"id", id},
                              {"storeId", sale[QLatin1String("storeId")]},
                              {"receiptNumber", sale[QLatin1String("receiptNumber")]},
@@ -319,14 +303,13 @@ FakeResponse voidSale(SalesLedgerState &state, const RecordedRequest &request)
 
 } // namespace
 
-DemoSalesLedger::DemoSalesLedger(const QTimeZone &zone, bool seeded, Now now)
+DemoSalesLedger::DemoSalesLedger(DemoClock clock, bool seeded)
     : _state(std::make_shared<SalesLedgerState>())
 {
-    _state->zone = zone;
-    _state->now = now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); });
+    _state->clock = std::move(clock);
     if (!seeded)
         return;
-    const QDateTime started = _state->now();
+    const QDateTime started = _state->clock.shopNow();
     const struct
     {
         const char *store;
@@ -347,7 +330,7 @@ DemoSalesLedger::DemoSalesLedger(const QTimeZone &zone, bool seeded, Now now)
             recordedSale(QLatin1String(seed.store), seed.payload,
                          QStringLiteral("D-%1").arg(number, 6, 10, QLatin1Char('0')),
                          QStringLiteral("sale-demo-%1").arg(number),
-                         isoText(started.addSecs(-3600 * seed.hoursAgo)));
+                         DemoClock::text(started.addSecs(-3600 * seed.hoursAgo)));
         _state->sales.append(sale);
         noteSale(*_state, sale);
     }
@@ -357,7 +340,7 @@ void DemoSalesLedger::recordSale(const QString &storeId, const QJsonObject &payl
                                  const QString &receiptNumber, const QString &id) const
 {
     const QJsonObject sale =
-        recordedSale(storeId, payload, receiptNumber, id, isoText(_state->now()));
+        recordedSale(storeId, payload, receiptNumber, id, _state->clock.shopNowText());
     QMutexLocker lock(&_state->mutex);
     _state->sales.append(sale);
     noteSale(*_state, sale);
@@ -372,6 +355,28 @@ QList<QJsonObject> DemoSalesLedger::sales(const QString &storeId) const
             found.append(*it);
     }
     return found;
+}
+
+CashSource DemoSalesLedger::cash() const
+{
+    return [state = _state](const QString &storeId, QDate day, CashTally &tally) {
+        QMutexLocker lock(&state->mutex);
+        for (const QJsonObject &sale : std::as_const(state->sales)) {
+            if (sale[QLatin1String("storeId")].toString() != storeId ||
+                sale[QLatin1String("status")].toString() != QLatin1String("COMPLETED") ||
+                DemoClock::dayOf(sale[QLatin1String("createdAt")].toString()) != day)
+                continue;
+            const QString method = sale[QLatin1String("paymentMethod")].toString();
+            const double total = sale[QLatin1String("total")].toDouble();
+            if (method == QLatin1String("CASH")) {
+                tally.add(CashFlow::sales, total);
+            } else if (method == QLatin1String("CREDIT")) {
+                const double paidNow =
+                    sale[QLatin1String("paymentDetails")][QLatin1String("cashReceived")].toDouble();
+                tally.add(CashFlow::onCredit, std::clamp(paidNow, 0.0, total));
+            }
+        }
+    };
 }
 
 void DemoSalesLedger::onVoid(VoidHook hook) const
@@ -407,18 +412,17 @@ void DemoSalesLedger::install(FakeBackend &backend) const
                [state](const RecordedRequest &request) { return feed(*state, request); });
     backend.on("GET", "/activity/sale-events", [state](const RecordedRequest &request) {
         QMutexLocker lock(&state->mutex);
-        return pageOf(filtered(*state, state->events, request, "receiptNumber", QString()),
-                      request);
+        return pageOf(filtered(state->events, request, "receiptNumber", QString()), request);
     });
     backend.on("GET", "/activity/customer-transactions", [state](const RecordedRequest &request) {
         const QString type = request.queryValue(QStringLiteral("type")).value_or(QString());
         QMutexLocker lock(&state->mutex);
-        return pageOf(filtered(*state, state->credits, request, "customerName", type), request);
+        return pageOf(filtered(state->credits, request, "customerName", type), request);
     });
     backend.on("GET", "/activity/stock-adjustments", [state](const RecordedRequest &request) {
         const QString type = request.queryValue(QStringLiteral("type")).value_or(QString());
         QMutexLocker lock(&state->mutex);
-        return pageOf(filtered(*state, state->adjustments, request, "productName", type), request);
+        return pageOf(filtered(state->adjustments, request, "productName", type), request);
     });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QDateTime>
+#include "demo_cash_drawer.h"
+#include "demo_clock.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QTimeZone>
 
 #include <functional>
 #include <memory>
@@ -23,15 +24,12 @@ struct SalesLedgerState;
 class DemoSalesLedger
 {
 public:
-    using Now = std::function<QDateTime()>;
-    // Told of a sale just voided, in the ledger's form: its lines go back in stock, its cash out
-    // of the drawer.
+    // Told of a sale just voided, in the ledger's form: its lines go back in stock.
     using VoidHook = std::function<void(const QJsonObject &sale)>;
 
-    // Period bounds and "today" are read on the clock of `zone`, the shop's; a seeded ledger
-    // starts with a few sales in each demo store. `now` stamps new sales (the machine's clock
-    // when empty).
-    explicit DemoSalesLedger(const QTimeZone &zone, bool seeded = true, Now now = {});
+    // Sales are stamped, and "today" is read, on `clock`; a seeded ledger starts with a few sales
+    // in each demo store, made in the hours and days before.
+    explicit DemoSalesLedger(DemoClock clock = DemoClock(), bool seeded = true);
 
     void install(FakeBackend &backend) const;
     void onVoid(VoidHook hook) const;
@@ -40,6 +38,9 @@ public:
                     const QString &receiptNumber, const QString &id) const;
     // The store's sales, newest first, as the backend answers them (lines with their cost).
     QList<QJsonObject> sales(const QString &storeId) const;
+    // The drawer's cash of the sales: a cash sale brings its total, a credit sale the cash paid
+    // at once, a voided sale nothing.
+    CashSource cash() const;
 
 private:
     std::shared_ptr<SalesLedgerState> _state;

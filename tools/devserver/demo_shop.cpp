@@ -13,7 +13,6 @@
 #include "fake_backend/fake_backend.h"
 
 #include <QJsonDocument>
-#include <QTimeZone>
 
 namespace corvanta::fake {
 
@@ -92,7 +91,8 @@ QJsonObject teaCartonBarcode()
 
 } // namespace
 
-DemoShop::DemoShop()
+DemoShop::DemoShop(DemoClock clock)
+    : _clock(std::move(clock))
 {
     const QJsonObject tax{{"enabled", true},
                           {"taxId", "VAT-000123"},
@@ -140,31 +140,29 @@ void DemoShop::install(FakeBackend &backend) const
 {
     backend.on("GET", "/maintenance",
                FakeResponse::json(jsonBytes(QJsonObject{{"maintenance", false}})));
-    const QTimeZone shopZone(6 * 3600);
     const auto catalog = std::make_shared<DemoCatalog>(_products);
     catalog->barcodes[QStringLiteral("prod-tea")].append(teaCartonBarcode());
-    const DemoCashDrawer drawer(shopZone);
-    const DemoCustomers customers;
-    customers.onCash(drawer.noter());
+    const DemoCustomers customers(_clock);
     customers.install(backend);
     // The till's fixed paths first: the catalogue's "/products/:id" would take them.
-    const DemoSalesLedger ledger(shopZone);
-    ledger.onVoid([catalog, drawer](const QJsonObject &sale) {
-        {
-            QMutexLocker lock(&catalog->mutex);
-            catalog->moveStock(sale[QLatin1String("storeId")].toString(),
-                               sale[QLatin1String("items")].toArray(), +1);
-        }
-        drawer.noteSale(sale);
+    const DemoSalesLedger ledger(_clock);
+    ledger.onVoid([catalog](const QJsonObject &sale) {
+        QMutexLocker lock(&catalog->mutex);
+        catalog->moveStock(sale[QLatin1String("storeId")].toString(),
+                           sale[QLatin1String("items")].toArray(), +1);
     });
     ledger.install(backend);
-    installDemoReports(backend, ledger, shopZone);
-    installDemoTill(backend, catalog, customers, ledger, drawer);
-    installDemoCatalog(backend, catalog);
-    installDemoPurchases(backend, catalog, drawer.noter());
-    const DemoExpenses expenses;
-    expenses.onCash(drawer.noter());
+    const DemoExpenses expenses(QStringLiteral("store-main"), _clock);
     expenses.install(backend);
+    const DemoCashDrawer drawer;
+    installDemoTill(backend, catalog, customers, ledger, drawer, _clock);
+    installDemoCatalog(backend, catalog);
+    const DemoPurchaseBook purchases = installDemoPurchases(backend, catalog, _clock);
+    installDemoReports(backend, ledger, _clock, expenses.totals(), purchases.totals);
+    // One shop day's cash is what that day's records moved, whichever screen lists them.
+    for (const CashSource &source :
+         {ledger.cash(), customers.cash(), expenses.cash(), purchases.cash})
+        drawer.addSource(source);
     DemoSupport().install(backend);
 }
 

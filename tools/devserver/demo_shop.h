@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_clock.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -8,10 +10,11 @@ namespace corvanta::fake {
 class FakeBackend;
 
 // The demo organisation that the dev server serves: one owner, two stores and a few products.
+// Its records are stamped, and its shop days read, on `clock`.
 class DemoShop
 {
 public:
-    DemoShop();
+    explicit DemoShop(DemoClock clock = DemoClock());
 
     // Registers the backend routes that answer from the demo shop.
     void install(FakeBackend &backend) const;
@@ -24,6 +27,7 @@ private:
     QJsonObject _owner;
     QJsonArray _stores;
     QJsonArray _products;
+    DemoClock _clock;
 };
 
 } // namespace corvanta::fake

@@ -8,7 +8,6 @@
 
 #include "fake_backend/fake_backend.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +29,7 @@ struct TillState
     QMutex mutex;
     std::shared_ptr<DemoCatalog> catalog;
     std::optional<DemoCashDrawer> drawer;
+    DemoClock clock;
     QHash<QString, QString> receipts;
     // By store and shop day.
     QHash<QString, QJsonObject> closes;
@@ -89,17 +89,6 @@ FakeResponse suggestions(TillState &state, const RecordedRequest &request)
     return FakeResponse::json(jsonBytesOf(answer));
 }
 
-// The till sends a sale's lines, not its total: the ledger's form of the sale has it.
-std::optional<QJsonObject> recordedSaleOf(const DemoSalesLedger &ledger, const QString &storeId,
-                                          const QString &id)
-{
-    for (const QJsonObject &sale : ledger.sales(storeId)) {
-        if (sale[QLatin1String("id")].toString() == id)
-            return sale;
-    }
-    return std::nullopt;
-}
-
 FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
                         const DemoSalesLedger &ledger, const RecordedRequest &request)
 {
@@ -114,9 +103,6 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
             syncId, QStringLiteral("R-%1").arg(state.receipts.size() + 1, 6, 10, QLatin1Char('0')));
         customers.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
         ledger.recordSale(storeIdOf(request), sale, state.receipts.value(syncId), syncId);
-        if (const std::optional<QJsonObject> recorded =
-                recordedSaleOf(ledger, storeIdOf(request), syncId))
-            state.drawer->noteSale(*recorded);
         QMutexLocker catalogLock(&state.catalog->mutex);
         state.catalog->moveStock(storeIdOf(request), sale[QLatin1String("items")].toArray(), -1);
     }
@@ -125,16 +111,23 @@ FakeResponse recordSale(TillState &state, const DemoCustomers &customers,
         201);
 }
 
-// The demo's till keeps one day, the shop's today, whichever business date is asked for.
+// The shop day that a day close names; the shop's today when it names none.
+QDate businessDay(const TillState &state, const QString &businessDate)
+{
+    const QDate day = QDate::fromString(businessDate, Qt::ISODate);
+    return day.isValid() ? day : state.clock.shopToday();
+}
+
 FakeResponse dayClose(TillState &state, const RecordedRequest &request)
 {
     const QString storeId = storeIdOf(request);
-    const QDate today = state.drawer->today();
+    const QDate day =
+        businessDay(state, request.queryValue(QStringLiteral("businessDate")).value_or(QString()));
     QMutexLocker lock(&state.mutex);
-    const auto close = state.closes.constFind(closeKey(storeId, today));
+    const auto close = state.closes.constFind(closeKey(storeId, day));
     return FakeResponse::json(jsonBytesOf(
         QJsonObject{{"close", close != state.closes.cend() ? QJsonValue(*close) : QJsonValue()},
-                    {"breakdown", state.drawer->breakdown(storeId, today)},
+                    {"breakdown", state.drawer->breakdown(storeId, day)},
                     {"suggestedOpeningFloat", 0}}));
 }
 
@@ -142,22 +135,21 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 {
     const QJsonObject body = bodyObjectOf(request);
     const QString storeId = storeIdOf(request);
-    const QDate today = state.drawer->today();
+    const QDate day = businessDay(state, body[QLatin1String("businessDate")].toString());
     const double expected =
-        state.drawer->expectedCash(storeId, today, body[QLatin1String("openingFloat")].toDouble());
+        state.drawer->expectedCash(storeId, day, body[QLatin1String("openingFloat")].toDouble());
     const double counted = body[QLatin1String("countedCash")].toDouble();
     QMutexLocker lock(&state.mutex);
-    const QJsonObject close{
-        {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-        {"businessDate", body[QLatin1String("businessDate")]},
-        {"openingFloat", body[QLatin1String("openingFloat")]},
-        {"expectedCash", expected},
-        {"countedCash", counted},
-        {"difference", double(std::llround((counted - expected) * 100)) / 100},
-        {"notes", QJsonValue()},
-        {"userName", "Demo Owner"},
-        {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
-    state.closes.insert(closeKey(storeId, today), close);
+    const QJsonObject close{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                            {"businessDate", day.toString(Qt::ISODate)},
+                            {"openingFloat", body[QLatin1String("openingFloat")]},
+                            {"expectedCash", expected},
+                            {"countedCash", counted},
+                            {"difference", double(std::llround((counted - expected) * 100)) / 100},
+                            {"notes", QJsonValue()},
+                            {"userName", "Demo Owner"},
+                            {"createdAt", state.clock.shopNowText()}};
+    state.closes.insert(closeKey(storeId, day), close);
     return FakeResponse::json(jsonBytesOf(close), 201);
 }
 
@@ -165,11 +157,12 @@ FakeResponse closeDay(TillState &state, const RecordedRequest &request)
 
 void installDemoTill(FakeBackend &backend, const std::shared_ptr<DemoCatalog> &catalog,
                      const DemoCustomers &customers, const DemoSalesLedger &ledger,
-                     const DemoCashDrawer &drawer)
+                     const DemoCashDrawer &drawer, DemoClock clock)
 {
     auto state = std::make_shared<TillState>();
     state->catalog = catalog;
     state->drawer = drawer;
+    state->clock = std::move(clock);
     backend.on("GET", "/products/smart-suggestions",
                [state](const RecordedRequest &request) { return suggestions(*state, request); });
     backend.on("POST", "/sync", [state, customers, ledger](const RecordedRequest &request) {

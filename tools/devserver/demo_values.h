@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QTimeZone>
 #include <QUuid>
 
 #include <cmath>
@@ -24,13 +23,6 @@ inline QString nowText()
 inline QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-// An instant written on the shop's wall clock, with the "Z" that the shop's records carry.
-inline QString shopClockText(const QString &utc, const QTimeZone &zone)
-{
-    const QDateTime time = QDateTime::fromString(utc, Qt::ISODateWithMs).toTimeZone(zone);
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
 }
 
 } // namespace corvanta::fake

@@ -6,10 +6,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSaveFile>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <pthread.h>
 
 using namespace corvanta::fake;
@@ -22,6 +25,14 @@ bool writePortFile(const QString &path, int port)
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(port) + '\n') > 0 &&
            file.commit();
+}
+
+// A clock that starts at `start` and runs on with the machine's.
+DemoClock clockFrom(const QDateTime &start)
+{
+    auto running = std::make_shared<QElapsedTimer>();
+    running->start();
+    return DemoClock([start, running] { return start.addMSecs(running->elapsed()); });
 }
 
 } // namespace
@@ -44,8 +55,14 @@ int main(int argc, char **argv)
                                         "0");
     const QCommandLineOption portFileOption("port-file", "Write the chosen port to this file.",
                                             "PATH");
+    const QCommandLineOption clockOption(
+        "clock",
+        "Run as if the time were TIME (ISO 8601, such as 2025-03-05T14:00:00Z), and on from there, "
+        "instead of the machine's clock.",
+        "TIME");
     parser.addOption(portOption);
     parser.addOption(portFileOption);
+    parser.addOption(clockOption);
     parser.process(app);
 
     bool validPort = false;
@@ -54,10 +71,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Not a port: %s\n", qPrintable(parser.value(portOption)));
         return 2;
     }
+    DemoClock clock;
+    if (parser.isSet(clockOption)) {
+        const QDateTime start = QDateTime::fromString(parser.value(clockOption), Qt::ISODateWithMs);
+        if (!start.isValid()) {
+            std::fprintf(stderr, "Not a time: %s\n", qPrintable(parser.value(clockOption)));
+            return 2;
+        }
+        clock = clockFrom(start.toUTC());
+    }
 
     try {
         FakeBackend backend(port);
-        const DemoShop shop;
+        const DemoShop shop(clock);
         shop.install(backend);
         const QString demoPassword = qEnvironmentVariable("CORVANTA_DEMO_PASSWORD", "demo1234");
         const QList<DemoAccount> accounts = demoAccounts(shop.owner(), shop.stores());

@@ -69,7 +69,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
+    fake::DemoSalesLedger ledger{fake::DemoClock([] { return kLedgerNow; }, 19800), false};
     std::unique_ptr<ActivityScreen> screen;
 };
 

@@ -38,8 +38,9 @@ protected:
     ExpensesScreenTest()
     {
         clock.set(kNow);
-        const QDateTime shopNow(QDate(2024, 12, 18), QTime(11, 30), Qt::UTC);
-        fake::DemoExpenses(QStringLiteral("s1"), shopNow).install(backend);
+        const fake::DemoClock shopClock(
+            [] { return QDateTime(QDate(2024, 12, 18), QTime(6, 0), Qt::UTC); }, 19800);
+        fake::DemoExpenses(QStringLiteral("s1"), shopClock).install(backend);
     }
 
     ExpensesScreen &open(int width, int height, const QString &language = QStringLiteral("en"))

@@ -50,7 +50,8 @@ protected:
     HomeScreenTest()
     {
         ledger.install(backend);
-        fake::installDemoReports(backend, ledger, QTimeZone(19800), [] { return kLedgerNow; });
+        fake::installDemoReports(backend, ledger,
+                                 fake::DemoClock([] { return kLedgerNow; }, 19800));
         sendSalesToLedger(backend, ledger);
         backend.on("GET", "/customers/stats",
                    FakeResponse::json(jsonOf(
@@ -149,7 +150,7 @@ protected:
         start();
     }
 
-    fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
+    fake::DemoSalesLedger ledger{fake::DemoClock([] { return kLedgerNow; }, 19800), false};
     QPointer<HomeScreen> home;
     bool dayClosed = false;
 

@@ -45,7 +45,8 @@ protected:
     ReportsScreensTest()
     {
         ledger.install(backend);
-        fake::installDemoReports(backend, ledger, QTimeZone(19800), [] { return kLedgerNow; });
+        fake::installDemoReports(backend, ledger,
+                                 fake::DemoClock([] { return kLedgerNow; }, 19800));
         sendSalesToLedger(backend, ledger);
     }
 
@@ -106,7 +107,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
+    fake::DemoSalesLedger ledger{fake::DemoClock([] { return kLedgerNow; }, 19800), false};
 
 private:
 };

@@ -117,7 +117,7 @@ protected:
 
     qsizetype salesRequests() const { return historyRequests().size(); }
 
-    fake::DemoSalesLedger ledger{QTimeZone(19800), false, [] { return kLedgerNow; }};
+    fake::DemoSalesLedger ledger{fake::DemoClock([] { return kLedgerNow; }, 19800), false};
     std::unique_ptr<SalesScreen> sales;
     std::unique_ptr<SaleDetailScreen> detail;
 
