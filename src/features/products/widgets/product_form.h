@@ -38,7 +38,7 @@ public:
         // A saved product's barcode list, shown in the barcode section instead of the field.
         QWidget *barcodeManager = nullptr;
         // Opens the camera for the barcode; without it the field has no scan button.
-        std::function<void()> onScanBarcode;
+        std::function<void()> onScanBarcode{};
     };
 
     ProductForm(AppContext &app, ProductFormData initial, Options options,
