@@ -18,13 +18,16 @@ namespace corvanta::test {
 // when it never does. The clock first moves past the scanner's wait between two codes.
 template <typename Condition>
 bool showToCamera(ManualClock &clock, FakeCameraScanning &cameras, const std::string &code,
-                  Condition arrived, int timeoutMs = 5000)
+                  Condition arrived, int timeoutMs = 10000)
 {
     const QImage picture =
         codeInFrame(ZXing::BarcodeFormat::EAN13, code, Shot().in(QSize(720, 1280)));
     clock.advance(std::chrono::seconds(3));
     return QTest::qWaitFor(
         [&] {
+            // A frame of the previous code still being read may be reported after the move and
+            // hold this code back for a while of the scanner's clock: that while passes too.
+            clock.advance(std::chrono::milliseconds(500));
             if (cameras.latest)
                 cameras.latest->show(picture);
             // The frame is read on a worker thread and reported through the event loop.

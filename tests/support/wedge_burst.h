@@ -3,6 +3,7 @@
 #include "core/keyboard/wedge_scanner_mixin.h"
 #include "support/manual_clock.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QList>
@@ -46,6 +47,12 @@ inline void wedgeScan(ManualClock &clock, QWidget *target, const QString &code)
 {
     wedgeBurstStart(clock, target, QString());
     wedgeBurstEnd(clock, target, code);
+}
+
+// Where the keyboard's keys go: the focused widget, else the window.
+inline QWidget *keyTarget(QWidget *window)
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : window;
 }
 
 // A tap where a person sees `widget`: it goes to whatever lies on top there.

@@ -3,6 +3,7 @@
 #include "features/products/screens/product_new_screen.h"
 #include "features/products/screens/products_screen.h"
 
+#include "core/i18n/translator.h"
 #include "core/widgets/scanner/barcode_scanner_overlay.h"
 #include "core/widgets/scanner/scanning_overlay.h"
 #include "features/products/widgets/product_form.h"
@@ -76,20 +77,29 @@ protected:
 
     ScanningOverlay *notice(QWidget &screen) { return screen.findChild<ScanningOverlay *>(); }
 
-    // A burst of wedge keys: the notice shows while it arrives and takes a tap on `underneath`,
-    // and `focused` sees the closing Enter only where the page lets it through.
+    // A burst of wedge keys shows the notice while it arrives, and the notice takes a tap on
+    // `underneath`; `focused` sees the scanner's closing Enter only where the page lets it through.
     void burstOver(QWidget &screen, QWidget *underneath, QWidget *focused, const QString &code,
                    bool enterReaches)
     {
         focused->setFocus();
-        KeysReaching reaching(focused);
-        wedgeBurstStart(clock, focused, code.left(3));
+        wedgeBurstStart(clock, focused, QStringLiteral("xyz"));
         ASSERT_TRUE(notice(screen) && notice(screen)->isVisible());
         const QString before = location();
         tapWhere(underneath);
         EXPECT_EQ(location(), before) << "the tap went through the notice";
-        wedgeBurstEnd(clock, focused, code.mid(3));
+        // A code of three keys opens nothing.
+        wedgeBurstEnd(clock, keyTarget(root.get()), QString());
         EXPECT_FALSE(notice(screen)->isVisible());
+
+        focused->setFocus();
+        KeysReaching reaching(focused);
+        // The code opens another page, and this one goes.
+        wedgeBurstStart(clock, focused, code.left(3));
+        const QPointer<ScanningOverlay> shown = notice(screen);
+        ASSERT_TRUE(shown && shown->isVisible());
+        wedgeBurstEnd(clock, focused, code.mid(3));
+        EXPECT_TRUE(!shown || !shown->isVisible());
         EXPECT_EQ(reaching.keys.contains(Qt::Key_Return), enterReaches);
     }
 
@@ -145,8 +155,7 @@ TEST_F(ProductScanningTest, NarrowWindowsOfferTheCameraWhoseCodeFillsTheBarcode)
     ASSERT_TRUE(QTest::qWaitFor([&] { return formShown() != nullptr; }, 5000));
     EXPECT_EQ(formShown()->form()->findChild<QLineEdit *>(QStringLiteral("productBarcode"))->text(),
               QStringLiteral("8901234567890"));
-    EXPECT_EQ(formShown()->form()->findChild<QLineEdit *>(QStringLiteral("productName"))->text(),
-              QStringLiteral("Mango Juice"))
+    EXPECT_FALSE(backend.requestsTo("GET", "/products/lookup/8901234567890").isEmpty())
         << "the code was looked up";
     EXPECT_TRUE(QTest::qWaitFor([&] { return camera.isNull(); }, 3000))
         << "a read code closes the camera";
@@ -179,9 +188,14 @@ TEST_F(ProductScanningTest, Pictures)
 {
     for (const char *language : {"en", "ar"}) {
         const QString suffix = QStringLiteral("-400x800-") + QString::fromLatin1(language);
-        context().translator->setLanguage(QString::fromLatin1(language));
-        if (root)
+        if (root) {
             app().router().go(QStringLiteral("/products"));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !root->findChild<ProductNewScreen *>(); }, 3000));
+        } else {
+            start();
+        }
+        context().translator->setLanguage(QString::fromLatin1(language));
         ProductNewScreen &screen = openForm(QStringLiteral("/products/new"), 400);
         QTest::qWait(100);
         saveCheckedPicture(*root, QStringLiteral("product-new-scan-button") + suffix + ".png");

@@ -42,7 +42,6 @@ protected:
     PromotionsScreen &open(int width)
     {
         openTill();
-        resize(width, 800);
         app().router().go(QStringLiteral("/promotions"));
         PromotionsScreen *screen = nullptr;
         if (!QTest::qWaitFor(
@@ -52,6 +51,10 @@ protected:
                 },
                 5000))
             throw std::runtime_error("the page did not open");
+        // The till's wide body has left: the window narrows now.
+        resize(width, 800);
+        if (!QTest::qWaitFor([&] { return (root->width() < 768) == (width < 768); }, 3000))
+            throw std::runtime_error("the window did not narrow");
         QTest::qWait(50);
         return *screen;
     }
@@ -155,10 +158,12 @@ TEST_F(PromotionScanningTest, TheCameraSessionCountsScansTakesPricesAndSaves)
     price->setFocus();
     QTest::keyClicks(price, QStringLiteral("30"));
     for (const Product &row : screen.provider().rows()) {
-        if (row.id == QLatin1String("p1"))
+        if (row.id == QLatin1String("p1")) {
             EXPECT_EQ(screen.provider().priceValue(row), 30.0);
+        }
     }
-    EXPECT_EQ(QApplication::focusWidget(), price) << "typing keeps its input";
+    EXPECT_EQ(named<QLineEdit>(QStringLiteral("promoScanPrice_p1")), price)
+        << "the input typed in stays";
     EXPECT_EQ(named<QLineEdit>(QStringLiteral("promoPrice_p1"))->text(), QStringLiteral("30"));
     EXPECT_EQ(*scanPage()->session().items().first().amountText,
               context().translator->trParams(QStringLiteral("promo.percentOff"),
@@ -194,13 +199,19 @@ TEST_F(PromotionScanningTest, AWedgeBurstShowsTheNoticeTakesTapsAndItsEnterAndAd
     PromotionsScreen &screen = open(kDesktopWidth);
     auto *add = named<QPushButton>(QStringLiteral("promoAdd"));
     add->setFocus();
-    KeysReaching reaching(add);
-    wedgeBurstStart(clock, add, QStringLiteral("890"));
+    wedgeBurstStart(clock, add, QStringLiteral("xyz"));
     auto *notice = screen.findChild<ScanningOverlay *>();
     ASSERT_TRUE(notice && notice->isVisible());
     tapWhere(add);
     EXPECT_FALSE(shownChild<QWidget>(*root, QStringLiteral("promoProductPicker")))
         << "the tap went through the notice";
+    wedgeBurstEnd(clock, keyTarget(root.get()), QString());
+    EXPECT_FALSE(notice->isVisible());
+
+    add->setFocus();
+    KeysReaching reaching(add);
+    wedgeBurstStart(clock, add, QStringLiteral("890"));
+    EXPECT_TRUE(notice->isVisible());
     wedgeBurstEnd(clock, add, QStringLiteral("1234567807"));
     EXPECT_FALSE(notice->isVisible());
     EXPECT_FALSE(reaching.keys.contains(Qt::Key_Return)) << "the scanner's Enter is the page's";

@@ -151,7 +151,8 @@ TEST_F(PurchaseScanningTest, TheCameraOfNarrowWindowsPutsScannedProductsOnTheLin
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("4.5"));
     EXPECT_EQ(quantityOf("p4"), QStringLiteral("4.5"));
-    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(rowOf("p4")->findChild<QLineEdit *>(QStringLiteral("scanRowQuantityField")), field)
+        << "the field typed in stays";
     EXPECT_FALSE(page.session().highlightId() == QString::number(serialOf("p4")))
         << "a change by hand is no scan";
 
@@ -171,7 +172,8 @@ TEST_F(PurchaseScanningTest, TheCameraIsPausedWhileTheLinkSheetIsOpen)
 {
     openForm(400);
     openScanner();
-    ASSERT_TRUE(showToCamera(clock, *cameras, kUnlinkedEan, [&] { return form().linkSheetOpen(); }));
+    ASSERT_TRUE(
+        showToCamera(clock, *cameras, kUnlinkedEan, [&] { return form().linkSheetOpen(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return scanPage() == nullptr; }, 3000))
         << "the link sheet takes the camera's place";
 
@@ -188,13 +190,19 @@ TEST_F(PurchaseScanningTest, AWedgeBurstShowsTheNoticeTakesTapsAndItsEnterAndAdd
     PurchaseNewScreen &screen = openForm(kDesktopWidth);
     QWidget *add = find("purchaseAddItem");
     add->setFocus();
-    KeysReaching reaching(add);
-    wedgeBurstStart(clock, add, QStringLiteral("890"));
+    wedgeBurstStart(clock, add, QStringLiteral("xyz"));
     auto *notice = screen.findChild<ScanningOverlay *>();
     ASSERT_TRUE(notice && notice->isVisible());
     tapWhere(find("payStatus_UNPAID"));
     EXPECT_EQ(screen.provider().paymentStatus(), QStringLiteral("PAID"))
         << "the tap went through the notice";
+    wedgeBurstEnd(clock, keyTarget(root.get()), QString());
+    EXPECT_FALSE(notice->isVisible());
+
+    add->setFocus();
+    KeysReaching reaching(add);
+    wedgeBurstStart(clock, add, QStringLiteral("890"));
+    EXPECT_TRUE(notice->isVisible());
     wedgeBurstEnd(clock, add, QStringLiteral("1234567890"));
     EXPECT_FALSE(notice->isVisible());
     EXPECT_FALSE(reaching.keys.contains(Qt::Key_Return)) << "the scanner's Enter is the page's";

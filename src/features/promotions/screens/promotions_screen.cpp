@@ -504,7 +504,7 @@ void PromotionsScreen::buildBody()
         empty->setObjectName(QStringLiteral("promoEmpty"));
         auto *column = new QVBoxLayout(empty);
         column->setContentsMargins(16, 32, 16, 32);
-        column->setAlignment(Qt::AlignHCenter);
+        // The texts take the whole width, so that the wrapped one is given the height it needs.
         auto *title = plainLabel(translator.tr(QStringLiteral("promo.emptyTitle")), "titleMedium");
         auto *text = plainLabel(translator.tr(QStringLiteral("promo.emptyDesc")));
         text->setProperty("muted", true);

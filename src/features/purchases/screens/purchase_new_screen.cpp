@@ -511,7 +511,9 @@ QWidget *PurchaseNewScreen::linesCard()
     if (isNarrow()) {
         // Narrow windows scan with the camera: its toggle stands by the card's title.
         auto *top = new QHBoxLayout;
-        top->addWidget(column->takeAt(0)->widget(), 1);
+        QLayoutItem *title = column->takeAt(0);
+        top->addWidget(title->widget(), 1);
+        delete title;
         top->addWidget(scannerToggle());
         column->insertLayout(0, top);
     }
