@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/i18n/translator.h"
-#include "core/keyboard/wedge_scanner_mixin.h"
 #include "core/printing/printer_prefs.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
@@ -15,6 +14,7 @@
 #include "support/settled_layout.h"
 #include "support/shop_fixture.h"
 #include "support/test_output.h"
+#include "support/wedge_burst.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,22 +62,6 @@ inline void useAsReceiptPrinter(AppContext &context, const LoopbackPrinter &prin
     counter.autoCut = true;
     context.printerPrefs->saveProfile(counter);
     context.printerPrefs->setDefaultPrinter(PrinterRole::receipt, counter.id);
-}
-
-// A keyboard-wedge scanner: the code's keys in one burst into `target`, then Enter; waits until
-// the burst has settled.
-inline void wedgeScan(ManualClock &clock, QWidget *target, const QString &code)
-{
-    clock.advance(std::chrono::milliseconds(500));
-    for (const QChar character : code) {
-        clock.advance(std::chrono::milliseconds(3));
-        QTest::keyClick(target, character.toLatin1());
-    }
-    clock.advance(std::chrono::milliseconds(3));
-    QTest::keyClick(target, Qt::Key_Return);
-    waitOutTimersOf(WedgeScannerMixin::kSettleDelay);
-    QCoreApplication::processEvents();
-    clock.advance(std::chrono::milliseconds(500));
 }
 
 // The shop's program showing the till at "/pos" over a small catalogue.

@@ -14,6 +14,7 @@
 #include <QEasingCurve>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -37,6 +38,22 @@ QHash<QString, double> quantities(const QList<ScanSessionItem> &items)
 }
 
 } // namespace
+
+QPushButton *scanDoneButton(const Translator &translator, const QString &objectName,
+                            std::function<void()> onClose)
+{
+    auto *done = new QPushButton(translator.tr(QStringLiteral("scan.done")));
+    done->setObjectName(objectName);
+    done->setProperty("variant", QStringLiteral("outlined"));
+    done->setFixedHeight(48);
+    QObject::connect(done, &QPushButton::clicked, done, [onClose = std::move(onClose)] {
+        // Closing deletes the page and this button with it.
+        const auto close = onClose;
+        if (close)
+            close();
+    });
+    return done;
+}
 
 ScanSessionPage::ScanSessionPage(AppContext &app, Inputs inputs, QList<ScanSessionItem> items,
                                  QWidget *footer, QWidget *parent)
@@ -265,26 +282,43 @@ void ScanSessionPage::setItems(QList<ScanSessionItem> items)
 
 void ScanSessionPage::rebuildRows()
 {
-    // A row may be the sender of the change that led here: it goes once the event is done.
-    for (const QPointer<ScanSessionRow> &row : std::as_const(_rowKeys)) {
-        if (row) {
-            row->hide();
-            row->deleteLater();
-        }
-    }
-    _rowKeys.clear();
     const ScanSessionRow::ByHand mark =
         [this](const QString &id, const std::function<void()> &change) { byHand(id, change); };
-    int index = 0;
+    QHash<QString, QPointer<ScanSessionRow>> kept;
+    QList<ScanSessionRow *> order;
     for (const ScanSessionItem &item : std::as_const(_items)) {
-        auto *row = new ScanSessionRow(*_app.translator, item, mark);
+        ScanSessionRow *row = _rowKeys.take(item.id);
+        if (row && !row->update(item)) {
+            dropRow(row);
+            row = nullptr;
+        }
+        if (!row)
+            row = new ScanSessionRow(*_app.translator, item, mark, _rowsHost);
         row->setHighlighted(_highlightId == item.id);
-        _rows->insertWidget(index++, row);
-        _rowKeys.insert(item.id, row);
+        kept.insert(item.id, row);
+        order.append(row);
     }
+    for (const QPointer<ScanSessionRow> &gone : std::as_const(_rowKeys))
+        dropRow(gone);
+    _rowKeys = kept;
+    // Rows that stay keep their widgets, and so a field being typed in keeps the keyboard.
+    for (ScanSessionRow *row : std::as_const(order))
+        _rows->removeWidget(row);
+    for (int index = 0; index < order.size(); ++index)
+        _rows->insertWidget(index, order.at(index));
     _countBadge->setText(QString::number(_items.size()));
     _list->setVisible(!_items.isEmpty());
     _emptyList->setVisible(_items.isEmpty());
+}
+
+void ScanSessionPage::dropRow(ScanSessionRow *row)
+{
+    // A row may be the sender of the change that led here: it goes once the event is done.
+    if (!row)
+        return;
+    _rows->removeWidget(row);
+    row->hide();
+    row->deleteLater();
 }
 
 void ScanSessionPage::byHand(const QString &id, const std::function<void()> &change)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -21,7 +22,12 @@ namespace corvanta {
 
 class ElidedLabel;
 class ScanSessionRow;
+class Translator;
 struct AppContext;
+
+// The outlined "done" button of a scan session's bottom bar, which closes the scanner.
+QPushButton *scanDoneButton(const Translator &translator, const QString &objectName,
+                            std::function<void()> onClose);
 
 // A full-screen page for scanning many items in a row: the camera in the upper part with a title
 // bar and a chip naming the item just added, and below it a sheet with the running list of items
@@ -53,6 +59,7 @@ public:
     void setItems(QList<ScanSessionItem> items);
     void setPaused(bool paused);
 
+    const QList<ScanSessionItem> &items() const { return _items; }
     BarcodeScannerOverlay &camera() const { return *_camera; }
     const std::optional<QString> &highlightId() const { return _highlightId; }
     const std::optional<QString> &recentName() const { return _recentName; }
@@ -69,6 +76,7 @@ private:
     QWidget *buildSheet(QWidget *footer);
     void place();
     void rebuildRows();
+    void dropRow(ScanSessionRow *row);
     void showChip();
     void endHighlight();
     void scrollToHighlight();

@@ -50,6 +50,12 @@ std::optional<double> TypedQuantity::parseQuantity(const QString &text)
     return rounded;
 }
 
+void TypedQuantity::showQuantity(double quantity, const QString &quantityText)
+{
+    _quantity = quantity;
+    _button->setText(quantityText);
+}
+
 void TypedQuantity::start()
 {
     _typing = true;

@@ -23,6 +23,8 @@ public:
                   std::function<void(double quantity)> onSetQuantity, QWidget *parent = nullptr);
 
     bool isTyping() const { return _typing; }
+    // The quantity after an update; a quantity being typed is left as it is.
+    void showQuantity(double quantity, const QString &quantityText);
     QLineEdit *field() const { return _field; }
     QPushButton *button() const { return _button; }
 

@@ -99,16 +99,7 @@ QWidget *PosScanPage::buildFooter()
     totals->addWidget(_total);
     row->addLayout(totals, 1);
 
-    auto *done = new QPushButton(translator.tr(QStringLiteral("scan.done")));
-    done->setObjectName(QStringLiteral("posScanDone"));
-    done->setProperty("variant", QStringLiteral("outlined"));
-    done->setFixedHeight(48);
-    connect(done, &QPushButton::clicked, this, [this] {
-        const auto onClose = _actions.onClose;
-        if (onClose)
-            onClose();
-    });
-    row->addWidget(done);
+    row->addWidget(scanDoneButton(translator, QStringLiteral("posScanDone"), _actions.onClose));
 
     _viewOrder = new QPushButton(translator.tr(QStringLiteral("pos.viewOrder")));
     _viewOrder->setObjectName(QStringLiteral("posScanViewOrder"));

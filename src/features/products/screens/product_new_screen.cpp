@@ -14,6 +14,9 @@
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
+#include "core/widgets/scanner/scanner_portal.h"
+#include "core/widgets/scanner/scanning_overlay.h"
+#include "core/widgets/window_size.h"
 #include "features/products/widgets/product_form.h"
 #include "features/products/widgets/product_form_page.h"
 
@@ -36,6 +39,9 @@ ProductNewScreen::ProductNewScreen(AppContext &app, Router &router, Inputs input
     , _inputs(std::move(inputs))
     , _api(*app.api)
     , _page(new ProductFormPage)
+    , _window(new WindowSize(this, [this](QSize) { offerCamera(); }))
+    , _scannerPortal(new ScannerPortal(app, this))
+    , _scanningOverlay(new ScanningOverlay(*app.translator, this))
 {
     setObjectName(QStringLiteral("productNewScreen"));
     auto *outer = new QVBoxLayout(this);
@@ -47,7 +53,37 @@ ProductNewScreen::ProductNewScreen(AppContext &app, Router &router, Inputs input
 
 ProductNewScreen::~ProductNewScreen()
 {
+    // The scanner page lives over the window: it goes with the screen.
+    delete _scannerPortal;
     stopWedgeScanner();
+}
+
+bool ProductNewScreen::isWide() const
+{
+    return _window->width() >= Breakpoints::large;
+}
+
+void ProductNewScreen::offerCamera()
+{
+    if (_form)
+        _form->setOnScanBarcode(isWide() ? std::function<void()>()
+                                         : std::function<void()>([this] { setScannerOpen(true); }));
+    _scannerPortal->setInputs({.builder = {},
+                               .open = _scannerOpen && !isWide(),
+                               .onDetect = [this](const QString &code) { handleCameraScan(code); },
+                               .onClose = [this] { setScannerOpen(false); },
+                               .paused = false});
+}
+
+void ProductNewScreen::setScannerOpen(bool open)
+{
+    _scannerOpen = open;
+    offerCamera();
+}
+
+void ProductNewScreen::onWedgeScanningChanged()
+{
+    _scanningOverlay->setShown(wedgeScanning());
 }
 
 QString ProductNewScreen::backTarget() const
@@ -130,6 +166,7 @@ void ProductNewScreen::showForm(ProductFormData values)
             [this](const ProductFormData &submitted) { create(submitted); });
     connect(_form, &ProductForm::cancelled, this, [this] { cancel(); });
     _page->setContent(header, _form);
+    offerCamera();
 }
 
 QCoro::Task<> ProductNewScreen::create(ProductFormData values)
@@ -177,11 +214,21 @@ QCoro::Task<> ProductNewScreen::cancel()
 void ProductNewScreen::onWedgeScan(const QString &code)
 {
     const QString trimmed = code.trimmed();
-    if (trimmed.size() < kShortestScan)
-        return;
+    if (trimmed.size() >= kShortestScan)
+        applyScannedBarcode(trimmed);
+}
+
+void ProductNewScreen::handleCameraScan(const QString &code)
+{
+    setScannerOpen(false);
+    applyScannedBarcode(code);
+}
+
+void ProductNewScreen::applyScannedBarcode(const QString &code)
+{
     const RouteLocation current = _router.currentLocation();
     RouteLocation target{QStringLiteral("/products/new"), {}};
-    target.setQueryValue(QStringLiteral("barcode"), trimmed);
+    target.setQueryValue(QStringLiteral("barcode"), code);
     if (const std::optional<QString> returnTo = current.queryValue(u"returnTo"))
         target.setQueryValue(QStringLiteral("returnTo"), *returnTo);
     if (_inputs.clone)

@@ -15,12 +15,16 @@ namespace corvanta {
 class ProductForm;
 class ProductFormPage;
 class Router;
+class ScannerPortal;
+class ScanningOverlay;
+class WindowSize;
 struct AppContext;
 
 // "/products/new": a new product, empty, for a scanned code (its name filled from the backend's
 // lookup) or as a copy of another product. After the create it goes back where it was sent from,
 // with the new product's barcode as "addBarcode", or to the product list. A code from a
-// keyboard-wedge scanner starts it over for that code.
+// keyboard-wedge scanner, or from the camera that narrow windows offer, starts it over for that
+// code.
 class ProductNewScreen : public QWidget, private WedgeScannerMixin
 {
     Q_OBJECT
@@ -36,10 +40,17 @@ public:
 
     ProductForm *form() const { return _form; }
     bool isPrefilling() const { return _prefilling; }
+    bool isScannerOpen() const { return _scannerOpen; }
 
 private:
     void onWedgeScan(const QString &code) override;
-    void onWedgeScanningChanged() override {}
+    void onWedgeScanningChanged() override;
+    void handleCameraScan(const QString &code);
+    void applyScannedBarcode(const QString &code);
+    void setScannerOpen(bool open);
+    // The camera, below the desktop width: the barcode field's scan button and the scanner page.
+    void offerCamera();
+    bool isWide() const;
 
     QCoro::Task<> loadPrefill();
     QCoro::Task<> create(ProductFormData values);
@@ -57,6 +68,10 @@ private:
     ProductFormPage *_page;
     ProductForm *_form = nullptr;
     bool _prefilling = false;
+    bool _scannerOpen = false;
+    WindowSize *_window;
+    ScannerPortal *_scannerPortal;
+    ScanningOverlay *_scanningOverlay;
 };
 
 } // namespace corvanta

@@ -23,6 +23,7 @@
 #include "core/widgets/query_error_state.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/row_cursor.h"
+#include "core/widgets/scanner/scanning_overlay.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
 #include "features/products/providers/products_provider.h"
@@ -120,6 +121,7 @@ ProductsScreen::ProductsScreen(AppContext &app, Router &router, QString status, 
     });
     followStoreSwitches(this, app.appState, [this] { checkStore(); });
     render();
+    _scanningOverlay = new ScanningOverlay(*app.translator, this);
     startWedgeScanner();
 }
 
@@ -364,6 +366,11 @@ void ProductsScreen::onWedgeScan(const QString &code)
     RouteLocation target{QStringLiteral("/products/new"), {}};
     target.setQueryValue(QStringLiteral("barcode"), trimmed);
     _router.go(target.toString());
+}
+
+void ProductsScreen::onWedgeScanningChanged()
+{
+    _scanningOverlay->setShown(wedgeScanning());
 }
 
 void ProductsScreen::onAction(int row, ProductAction action)

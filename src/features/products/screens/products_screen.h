@@ -20,6 +20,7 @@ class ProductsProvider;
 class ResponsiveTableOrCards;
 class Router;
 class RowCursor;
+class ScanningOverlay;
 class StatCard;
 struct AppContext;
 enum class ProductAction;
@@ -45,7 +46,7 @@ protected:
 private:
     void fitListHeight();
     void onWedgeScan(const QString &code) override;
-    void onWedgeScanningChanged() override {}
+    void onWedgeScanningChanged() override;
 
     QWidget *buildHeader();
     QWidget *buildStats();
@@ -76,6 +77,7 @@ private:
     ResponsiveTableOrCards *_list = nullptr;
     PaginationBar *_pagination = nullptr;
     QWidget *_stats = nullptr;
+    ScanningOverlay *_scanningOverlay = nullptr;
 };
 
 } // namespace corvanta

@@ -5,12 +5,14 @@
 #include "core/keyboard/page_action_binding.h"
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/utils/margin.h"
 #include "core/utils/money_format.h"
 #include "core/utils/stock_rules.h"
 #include "core/utils/units.h"
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/price_input.h"
 #include "features/products/widgets/unit_picker.h"
 
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSpacerItem>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -172,11 +175,42 @@ QWidget *ProductForm::barcodeSection()
         _barcode->setPlaceholderText(
             on ? QStringLiteral("—")
                : _app.translator->tr(QStringLiteral("product.barcodePlaceholder")));
+        showScanButton();
     });
+    _scanBarcode = new QToolButton;
+    _scanBarcode->setObjectName(QStringLiteral("productScanBarcode"));
+    _scanBarcode->setToolTip(_app.translator->tr(QStringLiteral("barcode.scan")));
+    _scanBarcode->setAccessibleName(_scanBarcode->toolTip());
+    _scanBarcode->setIcon(
+        IconView::toIcon(AppIcons::qrCodeScanner, 20, QColor(AppColors::primary)));
+    _scanBarcode->setFixedSize(40, 40);
+    _scanBarcode->setCursor(Qt::PointingHandCursor);
+    connect(_scanBarcode, &QToolButton::clicked, this, [this] {
+        const auto scan = _options.onScanBarcode;
+        if (scan)
+            scan();
+    });
+    auto *field = new QHBoxLayout;
+    field->setSpacing(8);
+    field->addWidget(_barcode, 1);
+    field->addWidget(_scanBarcode);
     column->addWidget(_autoGenerate);
-    column->addWidget(_barcode);
+    column->addLayout(field);
     column->addWidget(hint(QStringLiteral("product.barcodeOptionalHint")));
+    showScanButton();
     return section;
+}
+
+void ProductForm::setOnScanBarcode(std::function<void()> onScanBarcode)
+{
+    _options.onScanBarcode = std::move(onScanBarcode);
+    showScanButton();
+}
+
+void ProductForm::showScanButton()
+{
+    if (_scanBarcode)
+        _scanBarcode->setVisible(_options.onScanBarcode && !_data.isCustomBarcode);
 }
 
 QWidget *ProductForm::generalSection()

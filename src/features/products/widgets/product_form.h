@@ -4,12 +4,15 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpacerItem;
+class QToolButton;
 class QVBoxLayout;
 
 namespace corvanta {
@@ -34,6 +37,8 @@ public:
         QString submitLabel{};
         // A saved product's barcode list, shown in the barcode section instead of the field.
         QWidget *barcodeManager = nullptr;
+        // Opens the camera for the barcode; without it the field has no scan button.
+        std::function<void()> onScanBarcode{};
     };
 
     ProductForm(AppContext &app, ProductFormData initial, Options options,
@@ -48,6 +53,9 @@ public:
     void submit();
     // The product's barcode changed through the barcode list: a save then keeps it.
     void setSavedBarcode(const QString &barcode) { _data.barcode = barcode; }
+    // The camera is offered on narrow windows only: the screen gives the action or takes it away
+    // as the window changes.
+    void setOnScanBarcode(std::function<void()> onScanBarcode);
 
 Q_SIGNALS:
     void submitted(const ProductFormData &data);
@@ -78,6 +86,7 @@ private:
     void typeTaxRate(const QString &text);
     void showMargin();
     void showTaxChips();
+    void showScanButton();
 
     AppContext &_app;
     Options _options;
@@ -98,6 +107,7 @@ private:
     UnitPicker *_unit = nullptr;
     QCheckBox *_loose = nullptr;
     QLabel *_looseHint = nullptr;
+    QToolButton *_scanBarcode = nullptr;
     QLineEdit *_taxRate = nullptr;
     QList<QPushButton *> _taxChips;
     QPushButton *_save = nullptr;

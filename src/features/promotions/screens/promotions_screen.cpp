@@ -20,6 +20,9 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/product_thumb.h"
+#include "core/widgets/scanner/scan_session_item.h"
+#include "core/widgets/scanner/scanner_portal.h"
+#include "core/widgets/scanner/scanning_overlay.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/window_size.h"
@@ -27,6 +30,7 @@
 #include "features/promotions/widgets/edit_list_parts.h"
 #include "features/promotions/widgets/price_entry.h"
 #include "features/promotions/widgets/promo_product_picker.h"
+#include "features/promotions/widgets/promo_scan_page.h"
 #include "features/promotions/widgets/promo_schedule_dialog.h"
 
 #include <QEvent>
@@ -93,12 +97,111 @@ PromotionsScreen::PromotionsScreen(AppContext &app, Router &router, QWidget *par
                             }}},
                           this);
     build();
+    _scannerPortal = new ScannerPortal(app, this);
+    _scanningOverlay = new ScanningOverlay(*app.translator, this);
+    refreshScanner();
     startWedgeScanner();
 }
 
 PromotionsScreen::~PromotionsScreen()
 {
+    // The scan page lives over the window and holds price inputs of this screen: it goes first.
+    delete _scannerPortal;
     stopWedgeScanner();
+}
+
+void PromotionsScreen::onWedgeScanningChanged()
+{
+    _scanningOverlay->setShown(wedgeScanning());
+}
+
+void PromotionsScreen::setScannerOpen(bool open)
+{
+    if (open == _scannerOpen)
+        return;
+    _scannerOpen = open;
+    if (_scanToggle) {
+        _scanToggle->setProperty("variant", open ? QString() : QStringLiteral("outlined"));
+        _scanToggle->setIcon(glyphIcon(open ? AppIcons::close : AppIcons::qrCodeScanner,
+                                       open ? QColor(Qt::white) : QColor(AppColors::primary), 20));
+        repolish(_scanToggle);
+    }
+    refreshScanner();
+}
+
+void PromotionsScreen::refreshScanner()
+{
+    const bool canSave = _provider->hasChanges() && !_provider->saving();
+    if (auto *page = qobject_cast<PromoScanPage *>(_scannerPortal->page())) {
+        page->setItems(scanItems());
+        page->showSave(canSave, _provider->saving());
+    }
+    _scannerPortal->setInputs(
+        {.builder = [this]() -> QWidget * {
+             auto *page = new PromoScanPage(
+                 _app,
+                 {.onDetect = [this](const QString &code) { handleBarcode(code); },
+                  .onClose = [this] { setScannerOpen(false); },
+                  .onSave = [this] { save(); }},
+                 scanItems());
+             page->showSave(_provider->hasChanges() && !_provider->saving(), _provider->saving());
+             return page;
+         },
+         .open = _scannerOpen,
+         .onDetect = [this](const QString &code) { handleBarcode(code); },
+         .onClose = [this] { setScannerOpen(false); },
+         .paused = false});
+}
+
+QList<ScanSessionItem> PromotionsScreen::scanItems()
+{
+    const Translator &translator = *_app.translator;
+    QHash<QString, Product> rows;
+    for (const Product &product : _provider->rows())
+        rows.insert(product.id, product);
+    QList<ScanSessionItem> items;
+    for (const QString &id : std::as_const(_scanOrder)) {
+        const auto row = rows.constFind(id);
+        if (row == rows.cend())
+            continue;
+        const Product product = *row;
+        const std::optional<double> price = _provider->priceValue(product);
+        std::optional<QString> off;
+        if (price && *price > 0 && *price < product.sellingPrice)
+            off =
+                translator.trParams(QStringLiteral("promo.percentOff"),
+                                    {{QStringLiteral("pct"),
+                                      QString::number(percentOff(*price, product.sellingPrice))}});
+        const int count = _scanCounts.value(id);
+        items.append(
+            {.trailing =
+                 [this, product] { return priceInput(product, QStringLiteral("promoScanPrice_")); },
+             .id = id,
+             .title = product.name,
+             .subtitle = translator.tr(QStringLiteral("promo.colRegular")) + u' ' +
+                         formatMoney(product.sellingPrice, *_app.format),
+             .amountText = off,
+             .quantity = double(count),
+             .quantityText = QString()});
+    }
+    return items;
+}
+
+QList<PriceEntry *> PromotionsScreen::priceInputsOf(const QString &productId) const
+{
+    QList<PriceEntry *> inputs;
+    QList<QObject *> holders{_body};
+    if (QWidget *page = _scannerPortal ? _scannerPortal->page() : nullptr)
+        holders.append(page);
+    for (QObject *holder : std::as_const(holders)) {
+        if (!holder)
+            continue;
+        for (PriceEntry *input : holder->findChildren<PriceEntry *>()) {
+            if (input->property("productId").toString() == productId)
+                inputs.append(input);
+        }
+    }
+    return inputs;
 }
 
 void PromotionsScreen::changeEvent(QEvent *event)
@@ -138,6 +241,10 @@ QCoro::Task<> PromotionsScreen::handleBarcode(QString code)
         }
         _audio.play(AppAudio::kSuccess);
         _provider->addProduct(*product);
+        _scanOrder.removeAll(product->id);
+        _scanOrder.prepend(product->id);
+        ++_scanCounts[product->id];
+        refreshScanner();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("promotions: scan"));
         if (self)
@@ -175,6 +282,16 @@ QCoro::Task<> PromotionsScreen::save()
 void PromotionsScreen::forgetInputs()
 {
     _inputTexts.clear();
+    // The scan session's inputs start again from the saved prices too.
+    QWidget *page = _scannerPortal ? _scannerPortal->page() : nullptr;
+    if (!page)
+        return;
+    for (const Product &product : _provider->rows()) {
+        for (PriceEntry *input : page->findChildren<PriceEntry *>()) {
+            if (input->property("productId").toString() == product.id)
+                input->setText(PriceEntry::seedText(product.promoPrice));
+        }
+    }
 }
 
 QCoro::Task<> PromotionsScreen::addFromPicker()
@@ -273,6 +390,11 @@ void PromotionsScreen::build()
     add->setAccessibleName(translator.tr(QStringLiteral("promo.addProduct")));
     connect(add, &QPushButton::clicked, this, [this] { addFromPicker(); });
     toolbar->addWidget(add);
+    _scanToggle = nullptr;
+    if (widthClass == phone) {
+        _scanToggle = scanButton(false);
+        toolbar->addWidget(_scanToggle);
+    }
     panelColumn->addLayout(toolbar);
     _body = new QWidget;
     _bodyLayout = new QVBoxLayout(_body);
@@ -333,8 +455,7 @@ void PromotionsScreen::onProviderChanged()
         const QString seed = PriceEntry::seedText(product.promoPrice);
         if (*text != seed) {
             *text = seed;
-            if (auto *input =
-                    _body->findChild<PriceEntry *>(QStringLiteral("promoPrice_") + product.id))
+            for (PriceEntry *input : priceInputsOf(product.id))
                 input->setText(seed);
         }
     }
@@ -345,6 +466,8 @@ void PromotionsScreen::onProviderChanged()
             updateRow(product);
     }
     updateSaveControls();
+    if (_scannerPortal)
+        refreshScanner();
 }
 
 void PromotionsScreen::updateSaveControls()
@@ -382,7 +505,7 @@ void PromotionsScreen::buildBody()
         empty->setObjectName(QStringLiteral("promoEmpty"));
         auto *column = new QVBoxLayout(empty);
         column->setContentsMargins(16, 32, 16, 32);
-        column->setAlignment(Qt::AlignHCenter);
+        // The texts take the whole width, so that the wrapped one is given the height it needs.
         auto *title = plainLabel(translator.tr(QStringLiteral("promo.emptyTitle")), "titleMedium");
         auto *text = plainLabel(translator.tr(QStringLiteral("promo.emptyDesc")));
         text->setProperty("muted", true);
@@ -396,6 +519,8 @@ void PromotionsScreen::buildBody()
         add->setObjectName(QStringLiteral("promoEmptyAdd"));
         connect(add, &QPushButton::clicked, this, [this] { addFromPicker(); });
         column->addWidget(add, 0, Qt::AlignHCenter);
+        if (_builtWidthClass == phone)
+            column->addWidget(scanButton(true), 0, Qt::AlignHCenter);
         _bodyLayout->addWidget(empty);
         return;
     }
@@ -461,18 +586,43 @@ QWidget *PromotionsScreen::identity(const Product &product, RowView &view)
     return block;
 }
 
-PriceEntry *PromotionsScreen::priceInput(const Product &product)
+QPushButton *PromotionsScreen::scanButton(bool outlined)
+{
+    // The toolbar's square toggle, or the empty state's labelled button.
+    const QString label = _app.translator->tr(QStringLiteral("promo.scan"));
+    auto *button = new QPushButton(
+        glyphIcon(_scannerOpen && !outlined ? AppIcons::close : AppIcons::qrCodeScanner,
+                  _scannerOpen && !outlined ? QColor(Qt::white) : QColor(AppColors::primary), 20),
+        outlined ? label : QString());
+    button->setObjectName(outlined ? QStringLiteral("promoEmptyScan")
+                                   : QStringLiteral("promoScanToggle"));
+    button->setAccessibleName(label);
+    button->setToolTip(label);
+    if (outlined || !_scannerOpen)
+        button->setProperty("variant", QStringLiteral("outlined"));
+    connect(button, &QPushButton::clicked, this,
+            [this, outlined] { setScannerOpen(outlined || !_scannerOpen); });
+    return button;
+}
+
+PriceEntry *PromotionsScreen::priceInput(const Product &product, const QString &namePrefix)
 {
     if (!_inputTexts.contains(product.id))
         _inputTexts.insert(product.id, PriceEntry::seedText(product.promoPrice));
     auto *input =
         new PriceEntry(currencySymbol(_app.format->currency), _inputTexts.value(product.id));
-    input->setObjectName(QStringLiteral("promoPrice_") + product.id);
+    input->setObjectName(namePrefix + product.id);
+    input->setProperty("productId", product.id);
     input->setPlaceholderText(QStringLiteral("0.00"));
     input->setMinimumWidth(96);
     const QString id = product.id;
     connect(input, &PriceEntry::amountEdited, this, [this, id, input](std::optional<double> value) {
         _inputTexts.insert(id, input->text());
+        // The row's input and its scan session's show one text.
+        for (PriceEntry *other : priceInputsOf(id)) {
+            if (other != input && other->text() != input->text())
+                other->setText(input->text());
+        }
         _provider->setPrice(id, value);
     });
     return input;
@@ -523,7 +673,7 @@ QWidget *PromotionsScreen::tableRow(const Product &product)
     view.regular = plainLabel(QString());
     view.regular->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(view.regular, 2);
-    row->addWidget(priceInput(product), 2);
+    row->addWidget(priceInput(product, QStringLiteral("promoPrice_")), 2);
     view.warning = plainLabel(QString(), "bodySmall");
     view.warning->setProperty("chip", true);
     auto *warningCell = new QWidget;
@@ -577,7 +727,7 @@ QWidget *PromotionsScreen::card(const Product &product)
         plainLabel(translator.tr(QStringLiteral("promo.colPromo")).toUpper(), "bodySmall");
     promoCaption->setProperty("muted", true);
     promoBox->addWidget(promoCaption);
-    promoBox->addWidget(priceInput(product));
+    promoBox->addWidget(priceInput(product, QStringLiteral("promoPrice_")));
     prices->addLayout(promoBox, 1);
     column->addLayout(prices);
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -20,12 +21,16 @@ namespace corvanta {
 class PriceEntry;
 class PromotionsProvider;
 class Router;
+class ScannerPortal;
+class ScanningOverlay;
 class WindowSize;
+struct ScanSessionItem;
 struct AppContext;
 
 // Sets promotion prices in bulk: the products on promotion and those added in this visit (picked,
-// or scanned with a keyboard-wedge scanner), each with a price and optional first and last days;
-// every change goes out at once. A table on wide windows, cards on narrow ones.
+// or scanned with a keyboard-wedge scanner or, on phones, the camera), each with a price and
+// optional first and last days; every change goes out at once. A table on wide windows, cards on
+// narrow ones.
 class PromotionsScreen : public QWidget, private WedgeScannerMixin
 {
     Q_OBJECT
@@ -36,6 +41,8 @@ public:
     PromotionsProvider &provider() const { return *_provider; }
     QCoro::Task<> handleBarcode(QString code);
     QCoro::Task<> save();
+    bool isScannerOpen() const { return _scannerOpen; }
+    void setScannerOpen(bool open);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -54,7 +61,14 @@ private:
     };
 
     void onWedgeScan(const QString &code) override;
-    void onWedgeScanningChanged() override {}
+    void onWedgeScanningChanged() override;
+    // The scanner's closing Enter never presses a focused button.
+    bool consumeWedgeEnter() const override { return true; }
+    void refreshScanner();
+    QList<ScanSessionItem> scanItems();
+    QPushButton *scanButton(bool outlined);
+    // Every price input of the product: its row's and its scan session row's.
+    QList<PriceEntry *> priceInputsOf(const QString &productId) const;
     void build();
     void buildBody();
     QString bodyShape() const;
@@ -65,7 +79,7 @@ private:
     QWidget *tableRow(const Product &product);
     QWidget *card(const Product &product);
     QWidget *identity(const Product &product, RowView &view);
-    PriceEntry *priceInput(const Product &product);
+    PriceEntry *priceInput(const Product &product, const QString &namePrefix);
     QPushButton *removeButton(const Product &product);
     QPushButton *scheduleButton(const Product &product, RowView &view);
     QString scheduleLabel(const Product &product) const;
@@ -90,6 +104,13 @@ private:
     // The typed text of every price input shown in this visit, by product id.
     QHash<QString, QString> _inputTexts;
     QHash<QString, RowView> _rows;
+    bool _scannerOpen = false;
+    // The products found by scanning in this visit, the most recent first, and how often each.
+    QStringList _scanOrder;
+    QHash<QString, int> _scanCounts;
+    QPointer<QPushButton> _scanToggle;
+    ScannerPortal *_scannerPortal = nullptr;
+    ScanningOverlay *_scanningOverlay = nullptr;
 };
 
 } // namespace corvanta

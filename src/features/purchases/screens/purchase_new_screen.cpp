@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
+#include "core/layout/back_interceptor.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
@@ -12,6 +13,9 @@
 #include "core/router/return_to_navigation.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/utils/barcode_checks.h"
 #include "core/utils/markets.h"
 #include "core/utils/money_format.h"
@@ -19,7 +23,11 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/page_header.h"
+#include "core/widgets/scanner/scanner_portal.h"
+#include "core/widgets/scanner/scanning_overlay.h"
+#include "core/widgets/window_size.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
@@ -27,6 +35,7 @@
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 #include "features/purchases/widgets/product_picker.h"
+#include "features/purchases/widgets/purchase_scan_page.h"
 #include "features/purchases/widgets/supplier_field.h"
 
 #include <QApplication>
@@ -40,6 +49,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -101,7 +111,21 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     new DirtyFormGuard(this, [this] { return !_leaving && _provider->isDirty(); });
     new PageActionBinding({{PageActionKind::save, [this] { save(); }}}, this);
     followStoreSwitches(this, app.appState, [this] { followStore(); });
+    _window = new WindowSize(this, [this](QSize) {
+        if (shape() != _builtShape)
+            build();
+        refreshScanner();
+    });
+    new BackInterceptor(this, [this] {
+        if (!_scannerOpen)
+            return false;
+        setScannerOpen(false);
+        return true;
+    });
     build();
+    _scannerPortal = new ScannerPortal(app, this);
+    _scanningOverlay = new ScanningOverlay(*app.translator, this);
+    refreshScanner();
     startWedgeScanner();
     if (prefill.supplier && !prefill.supplier->isEmpty())
         _provider->setVendorName(*prefill.supplier);
@@ -113,7 +137,74 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
 
 PurchaseNewScreen::~PurchaseNewScreen()
 {
+    // The scan page lives over the window and follows the form: it goes first.
+    delete _scannerPortal;
     stopWedgeScanner();
+}
+
+void PurchaseNewScreen::onWedgeScanningChanged()
+{
+    _scanningOverlay->setShown(wedgeScanning());
+}
+
+bool PurchaseNewScreen::isNarrow() const
+{
+    return _window && _window->width() < Breakpoints::medium;
+}
+
+void PurchaseNewScreen::setScannerOpen(bool open)
+{
+    if (open == _scannerOpen)
+        return;
+    _scannerOpen = open;
+    showScannerToggle();
+    refreshScanner();
+}
+
+void PurchaseNewScreen::refreshScanner()
+{
+    if (!_scannerPortal)
+        return;
+    const bool paused = _linkSheetOpen;
+    _scannerPortal->setInputs(
+        {.builder = [this, paused]() -> QWidget * {
+             return new PurchaseScanPage(
+                 _app, *_provider,
+                 {.onDetect = [this](const QString &code) { handleBarcode(code); },
+                  .onClose = [this] { setScannerOpen(false); }},
+                 paused);
+         },
+         .open = _scannerOpen && isNarrow(),
+         .onDetect = [this](const QString &code) { handleBarcode(code); },
+         .onClose = [this] { setScannerOpen(false); },
+         .paused = paused});
+    if (auto *page = qobject_cast<PurchaseScanPage *>(_scannerPortal->page()))
+        page->setPaused(paused);
+}
+
+QToolButton *PurchaseNewScreen::scannerToggle()
+{
+    _scanToggle = new QToolButton;
+    _scanToggle->setObjectName(QStringLiteral("purchaseScannerToggle"));
+    _scanToggle->setFixedSize(40, 40);
+    _scanToggle->setCursor(Qt::PointingHandCursor);
+    connect(_scanToggle, &QToolButton::clicked, this, [this] { setScannerOpen(!_scannerOpen); });
+    showScannerToggle();
+    return _scanToggle;
+}
+
+void PurchaseNewScreen::showScannerToggle()
+{
+    if (!_scanToggle)
+        return;
+    // Open: filled with a close icon; closed: a light button with the scan icon.
+    _scanToggle->setAccessibleName(_app.translator->tr(
+        _scannerOpen ? QStringLiteral("common.close") : QStringLiteral("barcode.scan")));
+    _scanToggle->setToolTip(_scanToggle->accessibleName());
+    _scanToggle->setIcon(
+        IconView::toIcon(_scannerOpen ? AppIcons::close : AppIcons::qrCodeScanner, 20,
+                         QColor(_scannerOpen ? AppColors::onPrimary : AppColors::muted)));
+    setStyleState(_scanToggle, "open", _scannerOpen);
 }
 
 void PurchaseNewScreen::onWedgeScan(const QString &code)
@@ -158,7 +249,9 @@ QCoro::Task<> PurchaseNewScreen::openLinkSheet(QString code)
     if (_linkSheetOpen)
         co_return;
     QPointer self(this);
+    setScannerOpen(false);
     _linkSheetOpen = true;
+    refreshScanner();
     BarcodeLinkActions actions{.onCreateNew =
                                    [self](const QString &current) {
                                        if (self)
@@ -171,8 +264,10 @@ QCoro::Task<> PurchaseNewScreen::openLinkSheet(QString code)
                                    }};
     QWidget *parent = this;
     co_await _app.showBarcodeLinkSheet(parent, code, std::move(actions));
-    if (self)
-        _linkSheetOpen = false;
+    if (!self)
+        co_return;
+    _linkSheetOpen = false;
+    refreshScanner();
 }
 
 void PurchaseNewScreen::createProductFor(const QString &code)
@@ -273,7 +368,8 @@ QString PurchaseNewScreen::shape() const
         _provider->duplicate() ? _provider->duplicate()->id : QString(),
         _provider->saving() ? QStringLiteral("saving") : QString(),
         QString::number(_provider->vendorNames().size() + _provider->suppliers().size()),
-        _provider->purchaseDate()};
+        _provider->purchaseDate(),
+        isNarrow() ? QStringLiteral("narrow") : QString()};
     for (const PurchaseFormLine &line : _provider->lines())
         parts << QString::number(line.serial) << line.productId
               << QString::number(line.updateStock);
@@ -446,6 +542,15 @@ QWidget *PurchaseNewScreen::linesCard()
         card(translator.tr(QStringLiteral("purchases.itemsSection")) + QStringLiteral(" (") +
              formatNumber(_provider->lines().size(), *_app.format) + u')');
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
+    if (isNarrow()) {
+        // Narrow windows scan with the camera: its toggle stands by the card's title.
+        auto *top = new QHBoxLayout;
+        QLayoutItem *title = column->takeAt(0);
+        top->addWidget(title->widget(), 1);
+        delete title;
+        top->addWidget(scannerToggle());
+        column->insertLayout(0, top);
+    }
     for (const PurchaseFormLine &line : _provider->lines())
         column->addWidget(lineCard(line.serial));
     auto *add = new QPushButton(translator.tr(QStringLiteral("purchases.addItem")));
@@ -610,6 +715,13 @@ void PurchaseNewScreen::updateFigures()
     const FormatContext &format = *_app.format;
     for (const PurchaseFormLine &line : _provider->lines()) {
         const QString suffix = QString::number(line.serial);
+        // The scan page changes quantities too.
+        if (auto *quantity =
+                _content->findChild<QLineEdit *>(QStringLiteral("lineQuantity_") + suffix);
+            quantity && quantity->text() != line.quantityText) {
+            const QSignalBlocker quiet(quantity);
+            quantity->setText(line.quantityText);
+        }
         if (auto *chips = _content->findChild<QWidget *>(QStringLiteral("lineWas_") + suffix)) {
             chips->setVisible(line.costDiffers() || line.sellingDiffers());
             if (auto *cost = chips->findChild<QWidget *>(QStringLiteral("lineWasCost_") + suffix))
@@ -720,6 +832,7 @@ QCoro::Task<> PurchaseNewScreen::save()
     AppToast::success(this,
                       translator.tr(_provider->queued() ? QStringLiteral("purchases.savedOffline")
                                                         : QStringLiteral("purchases.saved")));
+    setScannerOpen(false);
     _leaving = true;
     ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
 }
@@ -730,6 +843,7 @@ QCoro::Task<> PurchaseNewScreen::leave()
     const bool mayLeave = co_await confirmLeaveDirtyForm(this);
     if (!self || !mayLeave)
         co_return;
+    setScannerOpen(false);
     _leaving = true;
     ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
 }

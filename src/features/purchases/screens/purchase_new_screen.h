@@ -3,6 +3,7 @@
 #include "core/keyboard/wedge_scanner_mixin.h"
 #include "core/utils/app_audio.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -10,12 +11,16 @@
 
 #include <optional>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace corvanta {
 
 class PurchaseNewProvider;
 class Router;
+class ScannerPortal;
+class ScanningOverlay;
+class WindowSize;
 struct FeaturedProducts;
 struct PurchaseFormLine;
 struct AppContext;
@@ -31,8 +36,9 @@ struct PurchasePrefill
 
 // Records a stock purchase: the vendor and invoice, the lines with their quantities and costs,
 // how much is paid and how. The page is laid out again only when its shape changes (lines,
-// status, notices), so typing keeps its place. A scanned code adds its product; a code no product
-// has may be linked to one, or the form is parked while the user creates the product.
+// status, notices), so typing keeps its place. A scanned code (a keyboard-wedge scanner, or the
+// camera that narrow windows offer) adds its product; a code no product has may be linked to one,
+// or the form is parked while the user creates the product.
 class PurchaseNewScreen : public QWidget, private WedgeScannerMixin
 {
     Q_OBJECT
@@ -47,14 +53,23 @@ public:
     // A code from a scanner: its product on the form, else the offer to link it.
     QCoro::Task<> handleBarcode(QString code);
     bool linkSheetOpen() const { return _linkSheetOpen; }
+    bool isScannerOpen() const { return _scannerOpen; }
+    void setScannerOpen(bool open);
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void onWedgeScan(const QString &code) override;
-    void onWedgeScanningChanged() override {}
+    void onWedgeScanningChanged() override;
     bool shouldIgnoreWedgeKey() const override;
+    // The scanner's closing Enter never presses a focused button.
+    bool consumeWedgeEnter() const override { return true; }
+    // The camera is offered below this width only.
+    bool isNarrow() const;
+    void refreshScanner();
+    QToolButton *scannerToggle();
+    void showScannerToggle();
     QCoro::Task<> openLinkSheet(QString code);
     QCoro::Task<> addLinked(QString productId);
     void createProductFor(const QString &code);
@@ -84,6 +99,11 @@ private:
     bool _linkSheetOpen = false;
     // The form is being left on purpose (saved, given up, parked): nothing is asked any more.
     bool _leaving = false;
+    bool _scannerOpen = false;
+    WindowSize *_window = nullptr;
+    QPointer<QToolButton> _scanToggle;
+    ScannerPortal *_scannerPortal = nullptr;
+    ScanningOverlay *_scanningOverlay = nullptr;
 };
 
 } // namespace corvanta
