@@ -9,6 +9,7 @@
 #include "features/products/widgets/product_form.h"
 #include "support/camera_reads.h"
 #include "support/checked_picture.h"
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 #include "support/wedge_burst.h"
@@ -55,7 +56,7 @@ protected:
         if (!QTest::qWaitFor([&] { return (screen = root->findChild<Screen *>()) != nullptr; },
                              5000))
             throw std::runtime_error("the page did not open");
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
         return *screen;
     }
 
@@ -197,13 +198,13 @@ TEST_F(ProductScanningTest, Pictures)
         }
         context().translator->setLanguage(QString::fromLatin1(language));
         ProductNewScreen &screen = openForm(QStringLiteral("/products/new"), 400);
-        QTest::qWait(100);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("product-new-scan-button") + suffix + ".png");
         QTest::mouseClick(screen.findChild<QToolButton *>(QStringLiteral("productScanBarcode")),
                           Qt::LeftButton);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return scannerPage() && scannerPage()->isVisible(); }, 3000));
-        QTest::qWait(100);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("product-new-scanner") + suffix + ".png");
         clickShown(*scannerPage(), QStringLiteral("scannerBigClose"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scannerPage() == nullptr; }, 3000));
@@ -211,7 +212,7 @@ TEST_F(ProductScanningTest, Pictures)
         auto *save = screen.findChild<QPushButton *>(QStringLiteral("productSave"));
         save->setFocus();
         wedgeBurstStart(clock, save, QStringLiteral("890"));
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("product-new-wedge-notice") + suffix + ".png");
         wedgeBurstEnd(clock, save, QString());
     }

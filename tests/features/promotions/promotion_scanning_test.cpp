@@ -9,8 +9,10 @@
 #include "features/promotions/screens/promotions_screen.h"
 #include "features/promotions/widgets/promo_scan_page.h"
 #include "support/camera_reads.h"
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
+#include "support/untranslated_texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +57,7 @@ protected:
         resize(width, 800);
         if (!QTest::qWaitFor([&] { return (root->width() < 768) == (width < 768); }, 3000))
             throw std::runtime_error("the window did not narrow");
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
         return *screen;
     }
 
@@ -224,7 +226,8 @@ TEST_F(PromotionScanningTest, Pictures)
     for (const char *language : {"en", "ar"}) {
         const QString suffix = QStringLiteral("-400x800-") + QString::fromLatin1(language);
         context().translator->setLanguage(QString::fromLatin1(language));
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return untranslatedTexts(*root).isEmpty(); }, 3000));
+        waitForSettledLayout(*root);
         if (language == QLatin1String("en"))
             saveCheckedPicture(*root, QStringLiteral("promotions-empty-scan") + suffix + ".png");
         clickShown(*root, QStringLiteral("promoScanToggle"));
@@ -235,11 +238,11 @@ TEST_F(PromotionScanningTest, Pictures)
         }
         // The counts are the visit's: they go on in the second session.
         read(kRiceCode, "p1", language == QLatin1String("en") ? 2 : 3);
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("promotions-scan-session") + suffix + ".png");
         clickShown(*scanPage(), QStringLiteral("promoScanDone"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scanPage() == nullptr; }, 3000));
-        QTest::qWait(100);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("promotions-scan-toggle") + suffix + ".png");
     }
     context().translator->setLanguage(QStringLiteral("en"));

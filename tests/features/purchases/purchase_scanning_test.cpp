@@ -14,7 +14,9 @@
 #include "support/await.h"
 #include "support/camera_reads.h"
 #include "support/catalog_products.h"
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
+#include "support/untranslated_texts.h"
 #include "support/wedge_burst.h"
 
 #include "purchase_screens_fixture.h"
@@ -215,7 +217,8 @@ TEST_F(PurchaseScanningTest, Pictures)
     for (const char *language : {"en", "ar"}) {
         const QString suffix = QStringLiteral("-400x800-") + QString::fromLatin1(language);
         context().translator->setLanguage(QString::fromLatin1(language));
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return untranslatedTexts(*root).isEmpty(); }, 3000));
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("purchase-new-scan-toggle") + suffix + ".png");
         openScanner();
         if (serialOf("p1") < 0) {
@@ -223,7 +226,7 @@ TEST_F(PurchaseScanningTest, Pictures)
             read(kOilCode, "p4", "");
         }
         read(kRiceCode, "p1", language == QLatin1String("en") ? "1" : "2");
-        QTest::qWait(50);
+        waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("purchase-scan-page") + suffix + ".png");
         clickShown(*scanPage(), QStringLiteral("purchaseScanDone"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scanPage() == nullptr; }, 3000));

@@ -1,5 +1,5 @@
 // The camera scanner of the till's phone body: a scan session over the active cart.
-#include "support/barcode_pictures.h"
+#include "support/camera_reads.h"
 #include "support/fake_camera.h"
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
@@ -12,7 +12,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace corvanta;
@@ -46,17 +45,8 @@ protected:
     void showToCamera(const std::string &code, const char *productId)
     {
         const double before = quantityOf(productId);
-        const QImage picture =
-            codeInFrame(ZXing::BarcodeFormat::EAN13, code, Shot().in(QSize(720, 1280)));
-        clock.advance(3s);
-        // The camera shows the picture 25 times a second.
-        QTimer frames;
-        QObject::connect(&frames, &QTimer::timeout, [&] {
-            if (cameras->latest)
-                cameras->latest->show(picture);
-        });
-        frames.start(40);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf(productId) > before; }, 10000));
+        ASSERT_TRUE(test::showToCamera(
+            clock, *cameras, code, [&] { return quantityOf(productId) > before; }, 0ms));
     }
 
     QPushButton *footerButton(const char *name)
