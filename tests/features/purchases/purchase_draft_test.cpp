@@ -122,7 +122,10 @@ TEST_F(PurchaseDraftTest, AnUnknownCodeIsLinkedOrTheFormWaitsWhileItsProductIsCr
     EXPECT_EQ(asked.queryValue(u"returnTo"), QStringLiteral("/purchases/new"));
     EXPECT_TRUE(PurchaseNewProvider::hasDraft());
 
-    // The product form comes back with the created product's code.
+    // The product form comes back with the created product's code. A check the first form asked
+    // for has been answered by then.
+    waitOutTimersOf(std::chrono::milliseconds(400));
+    sendMarkerRequest(*context().api);
     const qsizetype duplicateChecks =
         backend.requestsTo("GET", QStringLiteral("/stock-purchases/duplicate-invoice")).size();
     backend.on("GET", "/products/by-barcode/:code",
