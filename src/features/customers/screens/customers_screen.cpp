@@ -166,7 +166,27 @@ void CustomersScreen::build()
     connect(_search, &SearchField::changed, _provider, &CustomersProvider::setSearch);
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 0, 12, 0);
-    searchRow->addWidget(_search);
+    searchRow->setSpacing(8);
+    searchRow->addWidget(_search, 1);
+    // Filter and export stand beside the search as the design draws them; the book offers neither
+    // yet, so they do nothing.
+    const struct
+    {
+        const char *name;
+        char16_t icon;
+        const char *label;
+    } pills[] = {{"customersFilter", AppIcons::filterList, "common.filter"},
+                 {"customersExport", AppIcons::fileDownload, "common.export"}};
+    for (const auto &each : pills) {
+        const QString label = translator.tr(QString::fromLatin1(each.label));
+        auto *pill = new QPushButton(IconView::toIcon(each.icon, 18, QColor(AppColors::text)),
+                                     width >= Breakpoints::medium ? label.toUpper() : QString());
+        pill->setObjectName(QString::fromLatin1(each.name));
+        pill->setAccessibleName(label);
+        pill->setProperty("variant", QStringLiteral("pill"));
+        pill->setFixedHeight(44);
+        searchRow->addWidget(pill);
+    }
     panelColumn->addLayout(searchRow);
     auto *rule = new QFrame;
     rule->setProperty("rule", true);
