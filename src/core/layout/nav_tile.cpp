@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,16 +76,6 @@ QWidget *navSection(const QString &title, bool isFirst, bool showTitle, QList<Na
     for (NavTile *tile : tiles)
         column->addWidget(tile);
     return section;
-}
-
-QString NavAccountRow::avatarLetter(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
-    const qsizetype end = graphemes.toNextBoundary();
-    return trimmed.left(end < 0 ? trimmed.size() : end).toUpper();
 }
 
 NavAccountRow::NavAccountRow(const QString &name, const QString &roleLabel,

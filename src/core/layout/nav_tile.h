@@ -63,9 +63,6 @@ public:
     // Shows another name and roles in the same widgets.
     void setUser(const QString &name, const QString &roleLabel);
 
-    // The first user-perceived character of the trimmed name, upper-cased; "?" without one.
-    static QString avatarLetter(const QString &name);
-
 private:
     QLabel *_avatar;
     // Absent when collapsed: the avatar's tooltip names the user.

@@ -13,4 +13,10 @@ QString firstGraphemeUpper(const QString &text)
     return text.left(end > 0 ? end : text.size()).toUpper();
 }
 
+QString avatarLetter(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("?") : firstGraphemeUpper(trimmed);
+}
+
 } // namespace corvanta

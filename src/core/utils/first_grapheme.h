@@ -9,4 +9,8 @@ namespace corvanta {
 // empty text.
 QString firstGraphemeUpper(const QString &text);
 
+// The letter a name is shown by in a round avatar: its first character as above, "?" for a blank
+// name.
+QString avatarLetter(const QString &name);
+
 } // namespace corvanta

@@ -59,8 +59,6 @@ TEST(SupplierPickerRows, SearchByNameOrPhoneAndOfferOnlyNamesTheBookLacks)
         supplierPickerRows({}, {QStringLiteral("Rahim Store"), QStringLiteral("Daily Foods")});
     ASSERT_EQ(names.size(), 2);
     EXPECT_FALSE(names[0].owed) << "a name used before has no balance";
-    EXPECT_EQ(supplierLetter(QStringLiteral(" daily")), QStringLiteral("D"));
-    EXPECT_EQ(supplierLetter(QString()), QStringLiteral("?"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/settings/screens/settings_users_screen.h"
 
 #include "core/i18n/translator.h"
+#include "core/utils/first_grapheme.h"
 #include "features/settings/settings_fixture.h"
 
 #include <QLabel>
@@ -89,10 +90,33 @@ TEST_F(SettingsScreenTest, InitialsTakeTheFirstTwoWords)
     {
         const char *name;
         const char *initials;
-    } cases[] = {{"  nadia   karim  rahman ", "NK"}, {"", "?"}, {"   ", "?"}, {"Rina", "R"}};
+    } cases[] = {{"  nadia   karim  rahman ", "NK"},
+                 {"", "?"},
+                 {"   ", "?"},
+                 {"Rina", "R"},
+                 {"\xF0\x9F\x8F\xAA Corner shop", "\xF0\x9F\x8F\xAA"
+                                                  "C"},
+                 {"e\xCC\x81lise", "E\xCC\x81"}};
     for (const auto &c : cases)
-        EXPECT_EQ(settingsInitials(QString::fromUtf8(c.name)), QString::fromLatin1(c.initials))
+        EXPECT_EQ(settingsInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials))
             << c.name;
+}
+
+// A name is shown by its first character as a reader sees it, never half of one.
+TEST(AvatarLetterTest, TakesTheWholeFirstCharacter)
+{
+    const struct
+    {
+        const char *name;
+        const char *letter;
+    } cases[] = {{" daily", "D"},
+                 {"", "?"},
+                 {"  ", "?"},
+                 {"\xF0\x9F\x8F\xAA shop", "\xF0\x9F\x8F\xAA"},
+                 {"\xF0\x90\x90\xA8ittle", "\xF0\x90\x90\x80"},
+                 {"e\xCC\x81lise", "E\xCC\x81"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(avatarLetter(QString::fromUtf8(c.name)), QString::fromUtf8(c.letter)) << c.name;
 }
 
 TEST_F(SettingsScreenTest, AnUnknownSectionShowsTheSettingsTitleAndGoesBack)

@@ -132,11 +132,6 @@ QLabel *avatarLabel(QWidget *parent)
     return avatar;
 }
 
-QString avatarLetter(const QString &name)
-{
-    return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
-}
-
 QLineEdit *smallField(const QString &objectName, const QString &hint, std::optional<char16_t> icon,
                       QWidget *parent)
 {

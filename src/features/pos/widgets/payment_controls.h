@@ -68,7 +68,5 @@ QLineEdit *smallField(const QString &objectName, const QString &hint, std::optio
 
 // The round badge with a customer's initial.
 QLabel *avatarLabel(QWidget *parent);
-// The first letter of a name upper-cased; "?" for an empty name.
-QString avatarLetter(const QString &name);
 
 } // namespace corvanta

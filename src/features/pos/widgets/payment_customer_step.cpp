@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/plain_label.h"

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/cash_suggestions.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/money_format.h"
 #include "core/utils/tenders.h"
 #include "features/pos/providers/payment_modal_state.h"

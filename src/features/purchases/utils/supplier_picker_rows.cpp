@@ -3,7 +3,6 @@
 #include "core/utils/supplier_name.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace corvanta {
 
@@ -60,16 +59,6 @@ bool offersNewSupplier(const QList<SupplierPickerRow> &rows, const QString &type
     return std::none_of(rows.begin(), rows.end(), [&key](const SupplierPickerRow &row) {
         return supplierKey(row.name) == key;
     });
-}
-
-QString supplierLetter(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
-    const qsizetype end = graphemes.toNextBoundary();
-    return trimmed.left(end > 0 ? end : 1).toUpper();
 }
 
 } // namespace corvanta

@@ -32,7 +32,4 @@ QList<SupplierPickerRow> supplierPickerMatches(const QList<SupplierPickerRow> &r
 // Whether the typed name may be added as a new supplier: not empty and no row has its name.
 bool offersNewSupplier(const QList<SupplierPickerRow> &rows, const QString &typed);
 
-// The first character as a reader sees it, in capitals; "?" for an empty name.
-QString supplierLetter(const QString &name);
-
 } // namespace corvanta

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/first_grapheme.h"
 #include "features/purchases/utils/supplier_picker_rows.h"
 
 #include <QPainter>
@@ -10,7 +11,7 @@ namespace corvanta {
 
 SupplierLetterTile::SupplierLetterTile(const QString &name, bool owes, int side, QWidget *parent)
     : QWidget(parent)
-    , _letter(supplierLetter(name))
+    , _letter(avatarLetter(name))
     , _owes(owes)
 {
     setObjectName(QStringLiteral("supplierLetterTile"));

@@ -5,6 +5,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/settings_kit.h"
 #include "features/settings/widgets/day_summary_card.h"
@@ -172,7 +173,7 @@ QString settingsInitials(const QString &name)
     const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
     QString initials;
     for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i)
-        initials += words.at(i).left(1).toUpper();
+        initials += firstGraphemeUpper(words.at(i));
     return initials.isEmpty() ? QStringLiteral("?") : initials;
 }
 
