@@ -37,6 +37,7 @@
 #include "core/sync/outbox_owner.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
+#include "core/utils/app_version.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -282,7 +283,8 @@ void AppRuntime::startWindowsUpdate()
     try {
         _windowsUpdate = std::make_unique<WindowsUpdateService>(
             WindowsUpdateSettings{updateDownloadLocation(*_preferences),
-                                  QCoreApplication::applicationVersion(), QString()},
+                                  appVersionOf(QCoreApplication::applicationVersion()).build,
+                                  QString()},
             *_updateLauncher);
     } catch (const std::invalid_argument &) {
         // A refused download location only costs the update offer, never the start.

@@ -1,6 +1,7 @@
 #include "features/support/utils/support_diagnostics.h"
 
 #include "core/observability/error_reporter.h"
+#include "core/utils/app_version.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -22,8 +23,7 @@ QString platformName()
 #endif
 }
 
-// The version and build number as "1.0.2+24", from the platform's version text, which on Windows
-// is the version block's four numbers ("1.0.2.24").
+// The version and build number as "1.0.2+24".
 QString versionWithBuild(const QString &applicationVersion)
 {
     if (applicationVersion.isEmpty()) {
@@ -32,10 +32,8 @@ QString versionWithBuild(const QString &applicationVersion)
             QStringLiteral("support diagnostics"));
         return QStringLiteral("unknown");
     }
-    const QStringList parts = applicationVersion.split(u'.');
-    if (parts.size() != 4)
-        return applicationVersion;
-    return QStringList(parts.begin(), parts.end() - 1).join(u'.') + u'+' + parts.last();
+    const AppVersion read = appVersionOf(applicationVersion);
+    return read.build.isEmpty() ? read.version : read.version + u'+' + read.build;
 }
 
 } // namespace
