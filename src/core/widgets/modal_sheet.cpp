@@ -130,8 +130,9 @@ void ModalSheet::place()
                               : room.width();
     const int wanted = _column->hasHeightForWidth() ? _column->totalHeightForWidth(width)
                                                     : _column->totalSizeHint().height();
-    const int maxHeight =
-        _dialog ? room.height() - 2 * kDialogMargin : int(room.height() * _options.sheetMaxHeight);
+    const int maxHeight = _dialog ? std::min(room.height() - 2 * kDialogMargin,
+                                             int(room.height() * _options.dialogMaxHeight))
+                                  : int(room.height() * _options.sheetMaxHeight);
     const int height = std::min(wanted, maxHeight);
     const int top = _dialog ? (room.height() - height) / 2 : room.height() - height;
     _panel->setGeometry((room.width() - width) / 2, top, width, height);

@@ -82,12 +82,16 @@ PickerRow::PickerRow(Badge badge, const QString &firstLine, const QString &secon
 
 PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &title,
                                    const QString &hint, QWidget *parent,
-                                   std::chrono::milliseconds debounce)
+                                   std::chrono::milliseconds debounce, int searchHeight)
     : QWidget(parent)
     , _translator(translator)
     , _titleRow(new QHBoxLayout)
-    , _search(new SearchField(
-          translator, {.initialValue = std::nullopt, .hint = hint, .debounce = debounce}, this))
+    , _search(new SearchField(translator,
+                              {.initialValue = std::nullopt,
+                               .hint = hint,
+                               .debounce = debounce,
+                               .height = searchHeight},
+                              this))
     , _rows(new QWidget)
     , _rowsLayout(new QVBoxLayout(_rows))
 {
@@ -103,6 +107,7 @@ PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &
     _rowsLayout->setSpacing(0);
     _rowsLayout->setAlignment(Qt::AlignTop);
     auto *scroll = new QScrollArea(this);
+    _scroll = scroll;
     scroll->setObjectName(QStringLiteral("pickerSheetScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -125,6 +130,11 @@ PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &
 
     connect(_search, &SearchField::changed, this,
             [this](const QString &text) { Q_EMIT searchChanged(text.toLower().trimmed()); });
+}
+
+void PickerSheetFrame::setListMaximumHeight(int height)
+{
+    _scroll->setMaximumHeight(height);
 }
 
 void PickerSheetFrame::showCloseButton()

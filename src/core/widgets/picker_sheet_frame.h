@@ -9,6 +9,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace corvanta {
@@ -48,10 +49,13 @@ class PickerSheetFrame : public QWidget
 public:
     PickerSheetFrame(const Translator &translator, const QString &title, const QString &hint,
                      QWidget *parent = nullptr,
-                     std::chrono::milliseconds debounce = std::chrono::milliseconds(0));
+                     std::chrono::milliseconds debounce = std::chrono::milliseconds(0),
+                     int searchHeight = 44);
 
     // A round close button at the end of the title row; it asks for closing without a choice.
     void showCloseButton();
+    // The list scrolls beyond this height.
+    void setListMaximumHeight(int height);
 
     // Removes every row, header and notice.
     void clearRows();
@@ -73,6 +77,7 @@ private:
     const Translator &_translator;
     QHBoxLayout *_titleRow;
     SearchField *_search;
+    QScrollArea *_scroll = nullptr;
     QWidget *_rows;
     QVBoxLayout *_rowsLayout;
 };

@@ -30,6 +30,8 @@ namespace {
 constexpr int kProductPickerDialogFrom = 640;
 constexpr int kProductPickerMaxWidth = 480;
 constexpr double kProductPickerSheetHeight = 0.92;
+constexpr int kProductPickerSearchHeight = 52;
+constexpr int kProductPickerListHeight = 450;
 constexpr std::chrono::milliseconds kProductPickerDebounce{300};
 
 ModalSheet *openProductPickerSheet(QWidget *context, ProductPicker *picker)
@@ -63,9 +65,10 @@ ProductPicker::ProductPicker(AppContext &app, Mode mode, std::optional<FeaturedP
     , _frame(new PickerSheetFrame(*app.translator,
                                   app.translator->tr(QStringLiteral("purchases.pickProduct")),
                                   app.translator->tr(QStringLiteral("purchases.searchProducts")),
-                                  this, kProductPickerDebounce))
+                                  this, kProductPickerDebounce, kProductPickerSearchHeight))
 {
     setObjectName(QStringLiteral("purchaseProductPicker"));
+    _frame->setListMaximumHeight(kProductPickerListHeight);
     _frame->showCloseButton();
     connect(_frame, &PickerSheetFrame::closeRequested, this, &ProductPicker::closeRequested);
     auto *layout = new QVBoxLayout(this);

@@ -29,6 +29,7 @@ namespace {
 constexpr int kSupplierPickerDialogFrom = 640;
 constexpr int kSupplierPickerMaxWidth = 512;
 constexpr double kSupplierPickerSheetHeight = 0.92;
+constexpr double kSupplierPickerDialogHeight = 0.85;
 constexpr int kSupplierPickerMatchLimit = 50;
 
 QLabel *pickerText(const QString &objectName, const QString &text)
@@ -138,7 +139,8 @@ SupplierPicker::pick(QWidget *context, const Translator &translator, const Forma
 {
     auto *sheet = new ModalSheet(context, {.dialogFrom = kSupplierPickerDialogFrom,
                                            .dialogMaxWidth = kSupplierPickerMaxWidth,
-                                           .sheetMaxHeight = kSupplierPickerSheetHeight});
+                                           .sheetMaxHeight = kSupplierPickerSheetHeight,
+                                           .dialogMaxHeight = kSupplierPickerDialogHeight});
     auto *picker = new SupplierPicker(translator, format, std::move(rows), std::move(currentName));
     connect(picker, &SupplierPicker::picked, sheet,
             [sheet](const QString &name) { sheet->closeWith(name); });
