@@ -117,11 +117,15 @@ TEST_F(PurchaseFormRoadsTest, EveryWayOffADirtyFormAsksAndKeepingOnKeepsEveryLin
         EXPECT_EQ(screen.provider().lines().size(), 2);
         EXPECT_EQ(screen.provider().notes(), QStringLiteral("second floor"));
     }
-    // Discarding: the form goes.
-    answerNextQuestion(true);
-    app().router().go(u"/home");
-    EXPECT_TRUE(wasAsked());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !stillOnForm(); }, 3000));
+    // Discarding: the form goes, by every road.
+    for (const Road &road : roads()) {
+        SCOPED_TRACE(road.name);
+        openDirtyForm();
+        answerNextQuestion(true);
+        road.take();
+        EXPECT_TRUE(wasAsked());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !stillOnForm(); }, 3000));
+    }
 }
 
 TEST_F(PurchaseFormRoadsTest, AFormWithOnlyItsDateOrStatusChangedIsLeftWithoutAQuestion)
