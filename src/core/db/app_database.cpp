@@ -491,8 +491,7 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
         if (stored && from) {
             edit.kind = ProductCacheEdit::Kind::rows;
             edit.storeId = storeId;
-            for (const JsonObject &product : changed)
-                edit.changes.append(product_rows::put(connection, storeId, product, true));
+            edit.changes = product_rows::putAll(connection, storeId, changed);
             for (const QString &id : deletedIds)
                 edit.changes.append(product_rows::remove(connection, storeId, id));
             edit.changes.append(product_rows::removeWithoutId(connection, storeId));
@@ -530,7 +529,7 @@ QFuture<void> AppDatabase::editRows(QString storeId,
 QFuture<void> AppDatabase::patchProductCache(QString storeId, JsonObject product)
 {
     return editRows(storeId, [storeId, product](DbConnection &connection) {
-        return product_rows::put(connection, storeId, product, false);
+        return product_rows::put(connection, storeId, product);
     });
 }
 

@@ -24,10 +24,15 @@ void readParts(DbConnection &connection, const QString &storeId, qsizetype partS
 void replaceAll(DbConnection &connection, const QString &storeId,
                 const QList<JsonObject> &products);
 
-// Puts the product in place of the first one stored with its id, dropping the others with that id
-// when `dropDuplicates`, or after the last one. A product without a text id changes nothing.
+// Puts the product in place of the first one stored with its id, or after the last one. A product
+// without a text id changes nothing.
 QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
-                            const JsonObject &product, bool dropDuplicates);
+                            const JsonObject &product);
+// Puts each product in place of the first one stored with its id, dropping the others with that
+// id, or after the last one, in the order given; a product whose id came before takes the earlier
+// one's place. Products without a text id change nothing.
+QList<ProductRowChange> putAll(DbConnection &connection, const QString &storeId,
+                               const QList<JsonObject> &products);
 // Deletes every product with that id.
 QList<ProductRowChange> remove(DbConnection &connection, const QString &storeId,
                                const QString &productId);
