@@ -49,21 +49,6 @@ const quint32 *firstNotBelow(const quint32 *from, const quint32 *end, quint32 nu
     return std::lower_bound(from, from + std::min(step, qsizetype(end - from)), number);
 }
 
-// How far ahead the holder counts of kept parts are fetched.
-constexpr qsizetype kFetchAhead = 8;
-
-// Asks for the holder count of a list's data, which sits just before it, ahead of its change.
-template <typename T>
-void fetchForChange(const QList<T> &list)
-{
-#if defined(__GNUC__)
-    if (const T *data = list.constData())
-        __builtin_prefetch(reinterpret_cast<const char *>(data) - sizeof(QArrayData), 1);
-#else
-    Q_UNUSED(list);
-#endif
-}
-
 } // namespace
 
 // Gathers the chunks of a version in order. The chunks an edit lands in are rebuilt block by
@@ -76,18 +61,13 @@ public:
         , _chunkCapacity(chunkCapacity(blockSize))
     {}
 
-    // The chunks [from, to) of a list. Each copy counts one more holder of its blocks, far apart
-    // in memory: the counts a few chunks ahead are fetched meanwhile, rather than one after
-    // another.
+    // The chunks [from, to) of a list.
     void keep(const QList<Chunk> &chunks, qsizetype from, qsizetype to)
     {
         close();
         _chunks.reserve(_chunks.size() + (to - from));
-        for (qsizetype index = from; index < to; ++index) {
-            if (index + kFetchAhead < to)
-                fetchForChange(chunks.at(index + kFetchAhead).blocks);
+        for (qsizetype index = from; index < to; ++index)
             _chunks.append(chunks.at(index));
-        }
     }
     void keep(const Block &block) { _filling.append(block); }
     // An edited run goes in even pieces of at most a block; a small remainder joins the block
@@ -291,8 +271,6 @@ PostingList PostingList::edited(const std::vector<quint32> &out, const std::vect
         const Chunk &chunk = _chunks.at(chunkIndex);
         const bool finalChunk = chunkIndex + 1 == _chunks.size();
         for (qsizetype index = 0; index < chunk.blocks.size(); ++index) {
-            if (index + kFetchAhead < chunk.blocks.size())
-                fetchForChange(chunk.blocks.at(index + kFetchAhead).numbers);
             const Block &block = chunk.blocks.at(index);
             const auto [leavingEnd, joiningEnd] =
                 landing(block.last, finalChunk && index + 1 == chunk.blocks.size());
