@@ -4,7 +4,8 @@
 // which re-index). Also the pool loads meanwhile (none but the first) and the longest time the UI
 // thread's event loop stood still. The 50 changed products' delta is also split: the database
 // write alone, and the pool's patch alone. The changed products' write is also timed beside a bare
-// SQLite program that makes the same updates in a copy of the same file.
+// SQLite program that makes the same updates in a copy of the same file. A page of 50 new products
+// has its aim beside it ("aim_ms").
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
@@ -222,6 +223,9 @@ void BM_ApplyProductDelta(benchmark::State &state)
     state.counters["pool_loads"] = catalogue.pools.loadsStarted();
     state.counters["products_per_s"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
+    // A page of new products costs the same at any catalogue size.
+    if (newProducts && count == 50)
+        state.counters["aim_ms"] = 20;
 }
 
 // The database's part of a changed-products delta: no pool follows it.

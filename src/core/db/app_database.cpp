@@ -491,6 +491,14 @@ QFuture<std::optional<QList<StoredProduct>>> AppDatabase::loadStoredProducts(QSt
     });
 }
 
+QFuture<QList<StoredProduct>> AppDatabase::loadStoredProductsById(QString storeId, QStringList ids)
+{
+    return run([storeId, ids](DbConnection &connection) {
+        DbTransaction transaction(connection);
+        return product_rows::firstWithIds(connection, storeId, ids);
+    });
+}
+
 QFuture<bool> AppDatabase::readStoredProducts(QString storeId, qsizetype partSize,
                                               std::function<void(StoredTexts)> take)
 {

@@ -211,6 +211,18 @@ QList<StoredProduct> all(DbConnection &connection, const QString &storeId)
         });
 }
 
+QList<StoredProduct> firstWithIds(DbConnection &connection, const QString &storeId,
+                                  const QStringList &ids)
+{
+    QList<StoredProduct> found;
+    for (const QString &id : ids) {
+        const QList<StoredProduct> rows = withId(connection, storeId, id, true);
+        if (!rows.isEmpty())
+            found.append(rows.first());
+    }
+    return found;
+}
+
 void replaceAll(DbConnection &connection, const QString &storeId, const QList<JsonObject> &products)
 {
     connection.write(DbTable::productCache,

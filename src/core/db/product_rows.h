@@ -2,6 +2,8 @@
 
 #include "core/db/product_cache_edit.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 
@@ -20,6 +22,9 @@ QList<StoredProduct> all(DbConnection &connection, const QString &storeId);
 // they are read; the texts are read as stored, without a conversion.
 void readParts(DbConnection &connection, const QString &storeId, qsizetype partSize,
                const std::function<void(StoredTexts)> &take);
+// The first stored product with each of the ids that the store holds, in the order of the ids.
+QList<StoredProduct> firstWithIds(DbConnection &connection, const QString &storeId,
+                                  const QStringList &ids);
 // Replaces every stored product of the store.
 void replaceAll(DbConnection &connection, const QString &storeId,
                 const QList<JsonObject> &products);

@@ -76,6 +76,8 @@ private:
     ResponsiveTableOrCards *_list = nullptr;
     PaginationBar *_pagination = nullptr;
     QWidget *_stats = nullptr;
+    StatCard *_valueCard = nullptr;
+    StatCard *_countCard = nullptr;
 };
 
 } // namespace corvanta
