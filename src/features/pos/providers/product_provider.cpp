@@ -366,6 +366,11 @@ QCoro::Task<> ProductProvider::searchRest(int round)
     const bool looseOnly = _looseOnly;
     const QFuture<QList<qsizetype>> finding = QtConcurrent::run(
         [pool, query, looseOnly, stop] { return pool->matchingPositions(query, looseOnly, stop); });
+    // A worker that is done before the key's call returns would otherwise be taken up at once: the
+    // first page is shown, and the rest follows it on a later turn of the event loop.
+    co_await QCoro::sleepFor(kNextTurn);
+    if (!self || round != _searchRound)
+        co_return;
     QList<qsizetype> positions = co_await finding;
     if (!self || round != _searchRound)
         co_return;
