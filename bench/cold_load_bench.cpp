@@ -4,7 +4,8 @@
 // the load's leftovers are returned ("resident_mb"), and the most during the load ("peak_mb"); the
 // "_growth" counters are the same less the process before the load. "cpu_ms" is the processor time
 // of every thread over the load: well above the time when the load uses every core. Medians of
-// three loads; each load reads the same stored catalogue with a fresh set of pools.
+// three loads; each load reads the same stored catalogue with a fresh set of pools. The aim of
+// "cpu_ms" is 1 s at 100,000 products and 10 s at 1,000,000 ("aim_cpu_ms").
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
@@ -90,6 +91,7 @@ void BM_ColdLoad(benchmark::State &state)
     state.counters["resident_growth_mb"] = resident - idle;
     state.counters["peak_growth_mb"] = peak - idle;
     state.counters["cpu_ms"] = cpu;
+    state.counters["aim_cpu_ms"] = state.range(0) >= 1'000'000 ? 10'000 : 1'000;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // Qt's JSON classes over the same bytes. Both sides read every field into the same local struct
 // and read dates with the same ISO-8601 reader, so the difference is the JSON layer. Then the
 // catalogue's own readers of the text, for that page and for a change feed of 100,000 products.
+// Last, writing those products' texts one by one, as the product cache stores them, beside Qt's
+// compact writer.
 
 #include "core/offline/catalog_page_json.h"
 #include "core/offline/json_array_text.h"
@@ -333,6 +335,33 @@ void BM_DecodeOnly_QJsonDocument(benchmark::State &state)
         benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
 }
 
+// Each product of the page written as its own text.
+void BM_WriteProducts_ToJsonBytes(benchmark::State &state)
+{
+    const JsonArray products = parseJson(page()).toMap().value(QLatin1String("data")).toArray();
+    for (auto _ : state) {
+        for (const JsonValue &product : products)
+            benchmark::DoNotOptimize(toJsonBytes(product));
+    }
+    state.counters["us_per_product"] = benchmark::Counter(
+        double(products.size()) * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+void BM_WriteProducts_QJsonDocument(benchmark::State &state)
+{
+    const QJsonArray products =
+        QJsonDocument::fromJson(page()).object().value(QLatin1String("data")).toArray();
+    for (auto _ : state) {
+        for (const QJsonValue &product : products)
+            benchmark::DoNotOptimize(
+                QJsonDocument(product.toObject()).toJson(QJsonDocument::Compact));
+    }
+    state.counters["us_per_product"] = benchmark::Counter(
+        double(products.size()) * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadPage_ParseJsonAndJsonReader)->Unit(benchmark::kMillisecond);
@@ -344,3 +373,5 @@ BENCHMARK(BM_ReadDelta_ParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDelta_DeltaPageFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly_ParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly_QJsonDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteProducts_ToJsonBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteProducts_QJsonDocument)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 // UI thread's event loop stood still meanwhile. The outbox holds 1,000, 10,000 or 100,000 sales
 // (a till long offline; no till queues a million sales, so there is no larger size). With
 // `watchers`, the watches that the home screen and the pending-sales list keep on the outbox
-// follow the drain as they do in the program.
+// follow the drain as they do in the program; their counts and figures come from the outbox's
+// tallies, so that what they read does not grow with the queue.
 #include "core/db/app_database.h"
 #include "core/db/db_connection.h"
 #include "core/db/json_text.h"
@@ -123,6 +124,11 @@ void BM_Drain(benchmark::State &state)
         benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ui_stall_max_ms"] = longestStall;
     state.counters["ui_busy_max_ms"] = longestBusy;
+    if (watchers) {
+        state.counters["aim_rows_per_s"] = 500;
+        // No stall: the event loop keeps to a frame.
+        state.counters["aim_ui_busy_max_ms"] = 16;
+    }
 }
 
 } // namespace

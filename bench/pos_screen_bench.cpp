@@ -1,8 +1,9 @@
 // The sale screen over an offline catalogue of 100,000 products, as the cashier meets it: the
 // till opened to its first drawn grid, one letter typed into the search field to the grid drawn
 // again, a scanned code to its line drawn in the cart, a quantity step in a long cart to its
-// frame, and the grid scrolled from end to end one page at a time (the longest frame). Times are
-// the UI thread's, with painting done at once.
+// frame, and the grid scrolled from end to end one page at a time (the longest frame). Keys are
+// queued with the times they were typed and handled when the event loop gets to them, as a
+// person's or a scanner's are; a frame is over when the event loop has painted it.
 #include "app/bootstrap.h"
 #include "app/corvanta_app.h"
 #include "core/app_context.h"
@@ -24,6 +25,7 @@
 #include "support/fake_connectivity_monitor.h"
 #include "support/memory_secret_store.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -31,6 +33,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -49,12 +52,80 @@ double micros(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e3;
 }
 
-void waitUntil(const std::function<bool()> &done)
+// Runs the event loop, widgets let go of included, until `done` holds; false after a minute.
+bool runUntil(const std::function<bool()> &done)
 {
     QElapsedTimer limit;
     limit.start();
-    while (!done() && limit.elapsed() < 60'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // Wakes the loop to look again when nothing else does.
+    QTimer wake;
+    wake.start(1);
+    while (!done()) {
+        if (limit.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Pages that the router let go of are deleted later, which processEvents() never does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// Notes the first paint, as the event loop hands it out, of a widget that `counts` (asked at the
+// paint) and the first time `shown` (a widget that the filter is told of) hides.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(std::function<bool(QWidget *)> counts)
+        : _counts(std::move(counts))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FrameWatch() override { qApp->removeEventFilter(this); }
+
+    bool drawn() const { return _drawn; }
+    // A widget whose hiding is noted, and whether it happened, with the time from `clock`.
+    void watchHide(QWidget *widget, const QElapsedTimer *clock)
+    {
+        _hides = widget;
+        _clock = clock;
+    }
+    std::optional<double> hiddenAtMicros() const { return _hiddenAt; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !_drawn) {
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && _counts(widget))
+                _drawn = true;
+        } else if (event->type() == QEvent::Hide && watched == _hides && !_hiddenAt) {
+            _hiddenAt = micros(*_clock);
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(QWidget *)> _counts;
+    bool _drawn = false;
+    QWidget *_hides = nullptr;
+    const QElapsedTimer *_clock = nullptr;
+    std::optional<double> _hiddenAt;
+};
+
+// A key typed at `typedAt` (milliseconds on the keys' own clock), queued for the focused widget.
+void queueKey(int key, const QString &text, quint64 typedAt)
+{
+    QWidget *target =
+        QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        auto *event = new QKeyEvent(type, key, Qt::NoModifier, text);
+        event->setTimestamp(typedAt);
+        QCoreApplication::postEvent(target, event);
+    }
+}
+
+bool isWithin(QWidget *widget, const QWidget *ancestor)
+{
+    return ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
 }
 
 // The program of an owner with 100,000 products on the device, started on the home page.
@@ -85,7 +156,7 @@ public:
         _app = qobject_cast<CorvantaApp *>(_root.get());
         _root->resize(1280, 720);
         _root->show();
-        waitUntil([this] { return _app->router().currentLocation().path == u"/home"; });
+        runUntil([this] { return _app->router().currentLocation().path == u"/home"; });
     }
 
     ~Shop()
@@ -94,20 +165,23 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Opens the till and returns it once its grid has been drawn.
+    // Opens the till and returns it once the event loop has drawn its grid with products.
     PosScreen *openTill()
     {
+        FrameWatch frame([this](QWidget *widget) {
+            return grid() && grid()->state() == ProductGridSection::State::grid &&
+                   widget == grid()->view()->viewport();
+        });
         _app->router().go(u"/pos");
-        waitUntil([this] { return till() && grid()->state() == ProductGridSection::State::grid; });
-        grid()->view()->viewport()->repaint();
+        if (!runUntil([&frame] { return frame.drawn(); }))
+            return nullptr;
         return till();
     }
 
     void leaveTill()
     {
         _app->router().go(u"/home");
-        waitUntil([this] { return !till(); });
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runUntil([this] { return !till(); });
     }
 
     void setTillLayout(const QString &layout) { _app->context().posLayoutPrefs->setLayout(layout); }
@@ -123,24 +197,16 @@ private:
     CorvantaApp *_app = nullptr;
 };
 
-void typeKey(QWidget *target, Qt::Key key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &release);
-}
-
+// From the router's go to the end of the event loop's pass that drew the grid with products.
 void BM_OpenTillToFirstGrid(benchmark::State &state)
 {
     Shop shop;
-    shop.leaveTill();
     std::vector<double> times;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         if (!shop.openTill()) {
-            state.SkipWithError("the till did not open");
+            state.SkipWithError("the till did not draw its grid");
             break;
         }
         times.push_back(micros(timer));
@@ -150,10 +216,14 @@ void BM_OpenTillToFirstGrid(benchmark::State &state)
         state.ResumeTiming();
     }
     bench::reportPercentiles(state, times);
+    // The drawn till with products, as the program opens it.
+    state.counters["aim_p99_us"] = 250'000;
 }
 BENCHMARK(BM_OpenTillToFirstGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_OneLetterToRedrawnGrid(benchmark::State &state)
+// A letter typed into the till's search field, from its key being queued to the end of the first
+// pass of the event loop that drew the grid for it.
+void BM_OneLetterToFirstGridFrame(benchmark::State &state)
 {
     Shop shop;
     PosScreen *till = shop.openTill();
@@ -162,31 +232,45 @@ void BM_OneLetterToRedrawnGrid(benchmark::State &state)
     QWidget *viewport = shop.grid()->view()->viewport();
     std::mt19937 random(3);
     std::vector<double> times;
+    // A person's keys, far apart on their own clock.
+    quint64 typedAt = 1'000'000;
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i) {
             const char letter = char('a' + std::uniform_int_distribution<int>(0, 25)(random));
+            const QString text(QChar::fromLatin1(letter));
+            FrameWatch frame([&](QWidget *widget) {
+                return widget == viewport && till->products().query() == text;
+            });
             QElapsedTimer timer;
             timer.start();
-            typeKey(field, Qt::Key(Qt::Key_A + (letter - 'a')), QString(QChar(letter)));
-            viewport->repaint();
+            typedAt += 1'000;
+            queueKey(Qt::Key_A + (letter - 'a'), text, typedAt);
+            runUntil([&frame] { return frame.drawn(); });
             times.push_back(micros(timer));
-            field->clear();
-            till->products().setSearchQuery(QString());
-            QCoreApplication::processEvents();
+            // Escape clears the search, and the key has settled before the next.
+            typedAt += 1'000;
+            queueKey(Qt::Key_Escape, QStringLiteral("\x1b"), typedAt);
+            runUntil([&] { return field->text().isEmpty() && till->wedgeBufferLength() == 0; });
         }
     }
     bench::reportPercentiles(state, times);
+    state.counters["aim_p99_us"] = 16'000;
 }
-BENCHMARK(BM_OneLetterToRedrawnGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneLetterToFirstGridFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A scanner's 13 digits and Enter, typed 3 ms apart and queued at once, with no field focused: from
+// the burst settling (the scanning notice goes) to the end of the pass that drew its cart line.
 void BM_ScanToCartLineDrawn(benchmark::State &state)
 {
     Shop shop;
     PosScreen *till = shop.openTill();
+    till->setFocus();
     auto *column = till->findChild<CartPanel *>();
+    auto *notice = till->findChild<QWidget *>(QStringLiteral("scanningOverlay"));
     const QList<Product> all = bench::generatedProducts(kCatalogSize);
     std::mt19937 random(5);
     std::vector<double> times;
+    quint64 typedAt = 1'000'000;
     for (auto _ : state) {
         for (int i = 0; i < 300; ++i) {
             // Mostly a product already in the cart, one in five a new one.
@@ -194,18 +278,29 @@ void BM_ScanToCartLineDrawn(benchmark::State &state)
                                   ? std::uniform_int_distribution<int>(0, kCatalogSize - 1)(random)
                                   : std::uniform_int_distribution<int>(0, 39)(random) * 2'500;
             const QString code = *all.at(index).barcode;
-            QElapsedTimer timer;
-            timer.start();
-            till->handleCameraScan(code);
-            column->repaint();
-            shop.grid()->view()->viewport()->repaint();
-            times.push_back(micros(timer));
-            QCoreApplication::processEvents();
+            const QString productId = all.at(index).id;
+            const double before = till->cart().getQuantity(productId);
+            FrameWatch frame([&](QWidget *widget) {
+                return isWithin(widget, column) && till->cart().getQuantity(productId) > before;
+            });
+            QElapsedTimer clock;
+            clock.start();
+            frame.watchHide(notice, &clock);
+            typedAt += 1'000;
+            for (const QChar digit : code)
+                queueKey(digit.unicode(), QString(digit), typedAt += 3);
+            queueKey(Qt::Key_Return, QStringLiteral("\r"), typedAt += 3);
+            if (!runUntil([&frame] { return frame.drawn(); }) || !frame.hiddenAtMicros()) {
+                state.SkipWithError("the scan drew no line");
+                return;
+            }
+            times.push_back(micros(clock) - *frame.hiddenAtMicros());
             if (till->cart().items().size() > 60)
                 till->cart().resetAllCarts();
         }
     }
     bench::reportPercentiles(state, times);
+    state.counters["aim_p99_us"] = 16'000;
 }
 BENCHMARK(BM_ScanToCartLineDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -291,7 +386,7 @@ void BM_ScrollGridEndToEnd(benchmark::State &state)
     // Every generated barcode starts with these digits: the whole catalogue is listed.
     till->searchField()->setText(QStringLiteral("890"));
     till->products().setSearchQuery(QStringLiteral("890"));
-    waitUntil([till] { return till->products().isSearchComplete(); });
+    runUntil([till] { return till->products().isSearchComplete(); });
     QCoreApplication::processEvents();
     ProductGridView *view = shop.grid()->view();
     QScrollBar *bar = view->verticalScrollBar();

@@ -1,7 +1,8 @@
 // The till at a shop size of 100,000 products: a scan from the code to the cart's new totals with
 // 200 lines in the cart, the browse order with popularity scores, and the cart draft of three full
-// carts written after a change and read back when the sale screen opens. Each operation is timed on
-// its own; the counters give the 50th and 99th percentiles.
+// carts written after a change and read back when the sale screen opens; and a search of one
+// letter or digit at 100,000 and 1,000,000 products (aim 0.5 ms, "aim_p99_us"). Each operation is
+// timed on its own; the counters give the 50th and 99th percentiles.
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 
 using namespace corvanta;
@@ -43,6 +45,13 @@ double microsSince(BenchClock::time_point start)
     return std::chrono::duration<double, std::micro>(BenchClock::now() - start).count();
 }
 
+double threadCpuMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
 CartProductInput lineOf(const Product &product)
 {
     return {.productId = product.id,
@@ -57,15 +66,15 @@ CartProductInput lineOf(const Product &product)
             .imageUrl = product.imageUrl};
 }
 
-// The till of one store with 100,000 products in its offline catalogue, loaded and current.
+// The till of one store with `size` products in its offline catalogue, loaded and current.
 struct Till
 {
-    Till()
+    explicit Till(int size = kCatalogSize)
     {
         backend.on("GET", "/products/sync", fake::FakeResponse::json("{}"));
         preferences.setString(QStringLiteral("active_store_id"), QStringLiteral("store-1"));
         QList<JsonObject> stored;
-        for (const Product &product : bench::generatedProducts(kCatalogSize))
+        for (const Product &product : bench::generatedProducts(size))
             stored.append(product.toJson());
         database.saveProductCache(QStringLiteral("store-1"), stored, std::nullopt, std::nullopt)
             .waitForFinished();
@@ -138,6 +147,44 @@ void BM_ScanIntoCartOf200Lines(benchmark::State &state)
     reportPercentiles(state, writeMicros, "draft_write_");
 }
 BENCHMARK(BM_ScanIntoCartOf200Lines)->Unit(benchmark::kMicrosecond)->Iterations(4);
+
+// What the till's search field asks for one letter or digit: the call that answers it on the UI
+// thread (its first page; the rest follows from a worker thread), on the clock and in the UI
+// thread's own processor time ("cpu_", which a loaded machine does not stretch), and the whole
+// answer's arrival.
+void BM_OneCharacterSearch(benchmark::State &state)
+{
+    Till till(int(state.range(0)));
+    ProductProvider &products = till.products;
+    if (!products.hasCatalog())
+        state.SkipWithError("the catalogue did not load");
+    std::vector<double> micros;
+    std::vector<double> cpuMicros;
+    std::vector<double> wholeMicros;
+    for (auto _ : state) {
+        for (const QChar c : QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789")) {
+            const QString text(c);
+            const double cpuStart = threadCpuMicros();
+            const auto start = BenchClock::now();
+            products.setSearchQuery(text);
+            micros.push_back(microsSince(start));
+            cpuMicros.push_back(threadCpuMicros() - cpuStart);
+            while (!products.isSearchComplete())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            wholeMicros.push_back(microsSince(start));
+            products.setSearchQuery(QString());
+        }
+    }
+    reportPercentiles(state, micros);
+    reportPercentiles(state, cpuMicros, "cpu_");
+    reportPercentiles(state, wholeMicros, "whole_");
+    state.counters["aim_p99_us"] = 500;
+}
+BENCHMARK(BM_OneCharacterSearch)
+    ->Arg(kCatalogSize)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3);
 
 // The grid's order without search text, over the decoded catalogue as the till holds it; the
 // argument is the number of products with a score.

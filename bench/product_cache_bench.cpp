@@ -3,7 +3,9 @@
 // 50 products or of the most a refresh pass gathers (changed in place, or new ones and a deletion,
 // which re-index). Also the pool loads meanwhile (none but the first) and the longest time the UI
 // thread's event loop stood still. The 50 changed products' delta is also split: the database
-// write alone, and the pool's patch alone.
+// write alone, and the pool's patch alone. The changed products' write is also timed beside a bare
+// SQLite program that makes the same updates in a copy of the same file. A page of 50 new products
+// has its aim beside it ("aim_ms").
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
@@ -11,9 +13,15 @@
 #include "stall_probe.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <ctime>
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -215,6 +223,9 @@ void BM_ApplyProductDelta(benchmark::State &state)
     state.counters["pool_loads"] = catalogue.pools.loadsStarted();
     state.counters["products_per_s"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
+    // A page of new products costs the same at any catalogue size.
+    if (newProducts && count == 50)
+        state.counters["aim_ms"] = 20;
 }
 
 // The database's part of a changed-products delta: no pool follows it.
@@ -236,6 +247,165 @@ void BM_WriteProductDelta(benchmark::State &state)
         if (!wait(database.applyProductDelta(kStore, changed, {}, from, to)))
             state.SkipWithError("the cursor did not match");
     }
+}
+
+// A program that knows the file's tables and nothing else, written straight against SQLite: each
+// changed product's text replaces the stored one with its id, and the store's row takes the new
+// cursor, in one transaction committed as the client commits its cache writes.
+class BareSqlite
+{
+public:
+    explicit BareSqlite(const QString &path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(_db));
+        run("PRAGMA journal_mode = WAL");
+        run("PRAGMA synchronous = NORMAL");
+        _product = prepare("UPDATE product_cache_item SET payload_json = ?3 "
+                           "WHERE store_id = ?1 AND product_id = ?2");
+        _header = prepare("UPDATE product_cache SET cached_at = ?2, cursor_updated_at = ?3, "
+                          "cursor_id = ?4 WHERE store_id = ?1");
+    }
+    ~BareSqlite()
+    {
+        sqlite3_finalize(_product);
+        sqlite3_finalize(_header);
+        sqlite3_close(_db);
+    }
+    BareSqlite(const BareSqlite &) = delete;
+    BareSqlite &operator=(const BareSqlite &) = delete;
+
+    // The products' ids and JSON texts.
+    void write(const QList<std::pair<QByteArray, QByteArray>> &products, const DeltaCursor &to)
+    {
+        run("BEGIN IMMEDIATE");
+        const QByteArray store = kStore.toUtf8();
+        for (const auto &[id, text] : products) {
+            bindText(_product, 1, store);
+            bindText(_product, 2, id);
+            bindText(_product, 3, text);
+            step(_product);
+        }
+        const QByteArray updatedAt = to.updatedAt.toUtf8();
+        const QByteArray cursorId = to.id.toUtf8();
+        bindText(_header, 1, store);
+        sqlite3_bind_int64(_header, 2, QDateTime::currentSecsSinceEpoch());
+        bindText(_header, 3, updatedAt);
+        bindText(_header, 4, cursorId);
+        step(_header);
+        run("COMMIT");
+    }
+
+private:
+    void run(const char *sql)
+    {
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(_db));
+    }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(_db));
+        return statement;
+    }
+    static void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
+    {
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_STATIC);
+    }
+    void step(sqlite3_stmt *statement)
+    {
+        if (sqlite3_step(statement) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(_db));
+        sqlite3_reset(statement);
+    }
+
+    sqlite3 *_db = nullptr;
+    sqlite3_stmt *_product = nullptr;
+    sqlite3_stmt *_header = nullptr;
+};
+
+double cpuClockMicros(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The time and the CPU time that a write took.
+struct Spent
+{
+    double micros = 0;
+    double cpuMicros = 0;
+    double callerCpuMicros = 0;
+
+    template <typename Write>
+    void add(Write write)
+    {
+        const double cpuBefore = cpuClockMicros(CLOCK_PROCESS_CPUTIME_ID);
+        const double callerBefore = cpuClockMicros(CLOCK_THREAD_CPUTIME_ID);
+        QElapsedTimer timer;
+        timer.start();
+        write();
+        micros += double(timer.nsecsElapsed()) / 1e3;
+        cpuMicros += cpuClockMicros(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+        callerCpuMicros += cpuClockMicros(CLOCK_THREAD_CPUTIME_ID) - callerBefore;
+    }
+};
+
+// The client's write of a delta of changed products and the bare program's, one after the other
+// in every round, each in its own copy of the same catalogue: microseconds a product, and the
+// client's time over the bare program's. The client's time runs from the write being issued until
+// its answer is back on the calling thread, so it includes two hand-overs between threads, which a
+// loaded machine makes slow; the CPU time of the whole process is therefore given too.
+void BM_ChangedProductsBesideBareSqlite(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    const int count = int(state.range(1));
+    QTemporaryDir dir;
+    const QString clientPath = dir.filePath(QStringLiteral("kestrova.sqlite"));
+    const QString barePath = dir.filePath(QStringLiteral("bare.sqlite"));
+    SystemClock clock;
+    {
+        AppDatabase database(clientPath, clock);
+        saveCatalogue(database, size);
+    }
+    // Closed, the file holds everything: its log was folded in.
+    if (!QFile::copy(clientPath, barePath))
+        throw std::runtime_error("cannot copy the catalogue");
+    AppDatabase database(clientPath, clock);
+    BareSqlite bare(barePath);
+    Spent client;
+    Spent bareSpent;
+    int version = 0;
+    for (auto _ : state) {
+        const QList<JsonObject> changed = changedPage(version + 1, size, count);
+        QList<std::pair<QByteArray, QByteArray>> texts;
+        for (const JsonObject &product : changed)
+            texts.append(
+                {product.value(QLatin1String("id")).toString().toUtf8(), toJsonBytes(product)});
+        const DeltaCursor from = cursorAt(version);
+        ++version;
+        const DeltaCursor to = cursorAt(version);
+
+        const Spent before{client.micros + bareSpent.micros};
+        client.add([&] {
+            if (!wait(database.applyProductDelta(kStore, changed, {}, from, to)))
+                state.SkipWithError("the cursor did not match");
+        });
+        bareSpent.add([&] { bare.write(texts, to); });
+        state.SetIterationTime((client.micros + bareSpent.micros - before.micros) / 1e6);
+    }
+    const double products = double(count) * double(state.iterations());
+    state.counters["client_us_per_product"] = client.micros / products;
+    state.counters["bare_us_per_product"] = bareSpent.micros / products;
+    state.counters["client_over_bare"] = client.micros / bareSpent.micros;
+    state.counters["client_over_bare_cpu"] = client.cpuMicros / bareSpent.cpuMicros;
+    state.counters["client_caller_cpu_us"] = client.callerCpuMicros / products;
+    state.counters["client_cpu_us"] = client.cpuMicros / products;
+    state.counters["bare_cpu_us"] = bareSpent.cpuMicros / products;
+    state.counters["aim_client_over_bare"] = 1.5;
 }
 
 // The pool's part of a changed-products delta: the patched pool made from decoded products, and
@@ -272,6 +442,11 @@ void overCatalogueSizesAndDeltas(benchmark::internal::Benchmark *bench)
 } // namespace
 
 BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizesAndDeltas);
+BENCHMARK(BM_ChangedProductsBesideBareSqlite)
+    ->ArgsProduct({{100'000, 1'000'000}, {50, kPassProducts}})
+    ->ArgNames({"products", "delta"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_PatchPoolDelta)->Apply(overCatalogueSizesAndDeltas);
 // A catalogue's size at a time, so that each is built once for the benchmarks that change it.
 const bool registered = [] {

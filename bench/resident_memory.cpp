@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QList>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace corvanta::bench {
 
 double residentMiB()
@@ -34,6 +38,16 @@ void resetPeakResident()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+double heapInUseMiB()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024 * 1024);
+#else
+    return 0;
+#endif
 }
 
 } // namespace corvanta::bench

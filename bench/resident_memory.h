@@ -9,5 +9,8 @@ double residentMiB();
 double peakResidentMiB();
 // Starts counting the peak again from the resident memory of now.
 void resetPeakResident();
+// What the program's allocations hold now, in MiB: the resident memory less the pages the
+// allocator keeps free or cut up; 0 where the allocator does not tell.
+double heapInUseMiB();
 
 } // namespace corvanta::bench

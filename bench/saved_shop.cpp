@@ -11,36 +11,60 @@
 
 namespace corvanta::bench {
 
-QString validOwnerToken()
+namespace {
+
+QString validToken(const QString &role)
 {
     JsonObject claims;
     claims.insert(QStringLiteral("exp"), qint64(QDateTime::currentSecsSinceEpoch() + 86400));
-    claims.insert(QStringLiteral("role"), QStringLiteral("OWNER"));
+    claims.insert(QStringLiteral("role"), role);
     return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.") +
            QString::fromLatin1(toJsonBytes(claims).toBase64(QByteArray::Base64UrlEncoding |
                                                             QByteArray::OmitTrailingEquals)) +
            QStringLiteral(".c2lnbmF0dXJl");
 }
 
-void saveOwnerSession(const QString &preferencesPath)
+void saveSession(const QString &preferencesPath, Role role)
 {
-    UserInfo owner;
-    owner.id = QStringLiteral("u-1");
-    owner.name = QStringLiteral("Owner");
-    owner.email = QStringLiteral("owner@shop.test");
-    owner.role = Role::owner;
-    owner.setRoles({Role::owner});
-    owner.organizationId = QStringLiteral("org-1");
+    UserInfo user;
+    user.id = QStringLiteral("u-1");
+    user.name = QStringLiteral("Owner");
+    user.email = QStringLiteral("owner@shop.test");
+    user.role = role;
+    user.setRoles({role});
+    user.organizationId = QStringLiteral("org-1");
     StoreInfo store;
     store.id = kShopStore;
     store.name = QStringLiteral("Main store");
     Preferences preferences(preferencesPath);
     preferences.setString(QStringLiteral("auth_user"),
-                          QString::fromUtf8(toJsonBytes(owner.toJson())));
+                          QString::fromUtf8(toJsonBytes(user.toJson())));
     preferences.setStringList(QStringLiteral("auth_stores"),
                               {QString::fromUtf8(toJsonBytes(store.toJson()))});
     preferences.setString(QStringLiteral("active_store_id"), kShopStore);
-    preferences.setString(QStringLiteral("outbox_owner_user_id"), owner.id);
+    preferences.setString(QStringLiteral("outbox_owner_user_id"), user.id);
+}
+
+} // namespace
+
+QString validOwnerToken()
+{
+    return validToken(QStringLiteral("OWNER"));
+}
+
+QString validCashierToken()
+{
+    return validToken(QStringLiteral("CASHIER"));
+}
+
+void saveOwnerSession(const QString &preferencesPath)
+{
+    saveSession(preferencesPath, Role::owner);
+}
+
+void saveCashierSession(const QString &preferencesPath)
+{
+    saveSession(preferencesPath, Role::cashier);
 }
 
 void saveCatalogue(const QString &databasePath, int count)

@@ -9,7 +9,7 @@ PACKAGES=(
     qcoro-qt6-dev qtkeychain-qt6-dev qt6-multimedia-dev qt6-connectivity-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libzxing-dev libsimdjson-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev libsqlite3-dev
     fonts-open-sans fonts-noto-core fonts-dejavu-core fonts-material-design-icons-iconfont
     xvfb xauth
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64

@@ -92,29 +92,52 @@ constexpr std::array<std::pair<char, std::string_view>, 7> kShortEscapes{{{'"', 
                                                                           {'\r', "\\r"},
                                                                           {'\t', "\\t"}}};
 
-void appendString(QByteArray &out, const QString &text)
+void appendEscape(QByteArray &out, char16_t unit)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const auto escape = std::find_if(kShortEscapes.begin(), kShortEscapes.end(),
+                                     [unit](const auto &entry) { return entry.first == unit; });
+    if (escape != kShortEscapes.end()) {
+        out.append(escape->second.data(), qsizetype(escape->second.size()));
+        return;
+    }
+    char numbered[7];
+    std::snprintf(numbered, sizeof numbered, "\\u%04x", unsigned(unit));
+    out.append(numbered);
+}
+
+bool needsNoEscape(char16_t unit)
+{
+    return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\';
+}
+
+// Written straight from UTF-16: texts are nearly all ASCII that needs no escape, which goes over a
+// unit a byte without a UTF-8 copy of the whole text first.
+void appendString(QByteArray &out, QStringView text)
+{
     out.append('"');
-    // Runs of bytes that need no escape, nearly every text whole, are copied at once.
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\')
-            continue;
-        out.append(utf8.constData() + run, i - run);
-        run = i + 1;
-        const auto escape = std::find_if(kShortEscapes.begin(), kShortEscapes.end(),
-                                         [byte](const auto &entry) { return entry.first == byte; });
-        if (escape != kShortEscapes.end()) {
-            out.append(escape->second.data(), qsizetype(escape->second.size()));
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype end = i;
+        while (end < size && needsNoEscape(units[end]))
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            std::copy(units + i, units + end, out.data() + at);
+            i = end;
+        } else if (units[i] >= 0x80) {
+            // UTF-8 of anything beyond ASCII has no byte that needs an escape.
+            while (end < size && units[end] >= 0x80)
+                ++end;
+            out.append(text.sliced(i, end - i).toUtf8());
+            i = end;
         } else {
-            char numbered[7];
-            std::snprintf(numbered, sizeof numbered, "\\u%04x", byte);
-            out.append(numbered);
+            appendEscape(out, units[i]);
+            ++i;
         }
     }
-    out.append(utf8.constData() + run, utf8.size() - run);
     out.append('"');
 }
 
@@ -151,9 +174,12 @@ void appendValue(QByteArray &out, const JsonValue &value)
     case JsonValue::String:
         appendString(out, value.toString());
         return;
-    case JsonValue::Integer:
-        out.append(QByteArray::number(value.toInteger()));
+    case JsonValue::Integer: {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), value.toInteger());
+        out.append(digits, qsizetype(written.ptr - digits));
         return;
+    }
     case JsonValue::Double: {
         const double number = value.toDouble();
         if (!std::isfinite(number))

@@ -280,14 +280,39 @@ Product productOf(element object, SharedTexts *shared)
 
 } // namespace
 
-Product productFromJsonText(QByteArrayView text)
+namespace {
+
+Product productFromText(QByteArrayView text, SharedTexts *shared)
 {
     // One parser per thread: it keeps its buffers between products.
     thread_local simdjson::dom::parser parser;
     const element root = json_dom::parse(parser, text.data(), size_t(text.size()));
     if (root.type() != element_type::OBJECT)
         throw MalformedResponseException(QStringLiteral("a product is not an object"));
-    return productOf(root, nullptr);
+    return productOf(root, shared);
+}
+
+} // namespace
+
+Product productFromJsonText(QByteArrayView text)
+{
+    return productFromText(text, nullptr);
+}
+
+struct SharedProductTexts::Texts
+{
+    SharedTexts texts;
+};
+
+SharedProductTexts::SharedProductTexts()
+    : _texts(std::make_unique<Texts>())
+{}
+
+SharedProductTexts::~SharedProductTexts() = default;
+
+Product productFromJsonText(QByteArrayView text, SharedProductTexts &shared)
+{
+    return productFromText(text, &shared._texts->texts);
 }
 
 std::optional<JsonList<Product>> productListFromJsonText(QByteArrayView text, std::string_view key)

@@ -33,6 +33,20 @@ TempDatabase::TempDatabase(ManualClock &sharedClock)
     , db(dir.filePath(QStringLiteral("kestrova.sqlite")), clock)
 {}
 
+QList<QVariantList> TempDatabase::outboxTallies() const
+{
+    return raw(QStringLiteral("SELECT kind, store_id, status, quarter, row_count, total_cents, "
+                              "credit_due_cents FROM outbox_tally ORDER BY 1, 2, 3, 4"));
+}
+
+QList<QVariantList> TempDatabase::outboxCounted() const
+{
+    return raw(QStringLiteral("SELECT kind, store_id, status, created_at / 900, COUNT(*), "
+                              "SUM(CAST(ROUND(total_amount * 100) AS INTEGER)), "
+                              "SUM(CAST(ROUND(credit_due * 100) AS INTEGER)) FROM sales_outbox "
+                              "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"));
+}
+
 QList<QVariantList> TempDatabase::raw(const QString &sql) const
 {
     const QString name = QUuid::createUuid().toString();

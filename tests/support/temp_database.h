@@ -27,6 +27,9 @@ struct TempDatabase
     QString path() const { return dir.filePath(QStringLiteral("kestrova.sqlite")); }
     // Rows of a statement run on a connection of its own, as the file stands now.
     QList<QVariantList> raw(const QString &sql) const;
+    // The outbox's tally rows, and what counting its rows gives, in the same order and form.
+    QList<QVariantList> outboxTallies() const;
+    QList<QVariantList> outboxCounted() const;
 
     QTemporaryDir dir;
 

@@ -102,9 +102,15 @@ protected:
         app().router().go(location);
         if (!QTest::qWaitFor([this] { return till() != nullptr; }, 5000))
             throw std::runtime_error("the till did not open");
+        // The grid may show the browse order from stored rows first: the till has opened once
+        // the whole catalogue is in too, so that its late changes do not land in a test's steps.
         if (!catalog.isEmpty() &&
-            !QTest::qWaitFor([this] { return grid().state() == ProductGridSection::State::grid; },
-                             10000))
+            !QTest::qWaitFor(
+                [this] {
+                    return grid().state() == ProductGridSection::State::grid &&
+                           till()->products().hasCatalog() && !till()->products().isLoading();
+                },
+                10000))
             throw std::runtime_error("the catalogue did not show");
         waitForSettledLayout(*root);
         return *till();

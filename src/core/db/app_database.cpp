@@ -1,5 +1,6 @@
 #include "core/db/app_database.h"
 
+#include "core/db/db_schema.h"
 #include "core/db/db_time.h"
 #include "core/db/json_text.h"
 #include "core/db/list_cache_data.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr int kMaxAttempts = 10;
 
 const QString kSelectOutbox = QStringLiteral("SELECT * FROM sales_outbox ");
+// How many rows of the outbox match, from its tallies rather than its rows.
+const QString kTalliedRows =
+    QStringLiteral("SELECT COALESCE(SUM(row_count), 0) FROM outbox_tally ");
 const QString kUnsent = QStringLiteral("status IN (?, ?) ");
 
 QVariantList unsentStatuses()
@@ -264,8 +268,7 @@ QFuture<QList<OutboxData>> AppDatabase::pendingSales(std::optional<OutboxPlace> 
 QFuture<int> AppDatabase::pendingCount()
 {
     return run([](DbConnection &connection) {
-        return countOf(connection,
-                       QStringLiteral("SELECT COUNT(*) FROM sales_outbox WHERE status = ?"),
+        return countOf(connection, kTalliedRows + QStringLiteral("WHERE status = ?"),
                        {QString(OutboxStatus::pending)});
     });
 }
@@ -313,8 +316,7 @@ QFuture<int> AppDatabase::takeOverPendingRows(QString userId)
 QFuture<int> AppDatabase::unsentCount()
 {
     return run([](DbConnection &connection) {
-        return countOf(connection,
-                       QStringLiteral("SELECT COUNT(*) FROM sales_outbox WHERE ") + kUnsent,
+        return countOf(connection, kTalliedRows + QStringLiteral("WHERE ") + kUnsent,
                        unsentStatuses());
     });
 }
@@ -350,15 +352,24 @@ DbWatch<OutboxPage> *AppDatabase::watchPendingOfKind(QString kind, QString store
             const QString where = QStringLiteral("WHERE kind = ? AND store_id = ? AND ") + kUnsent;
             const QVariantList values = QVariantList{kind, storeId} + unsentStatuses();
             OutboxPage page;
-            page.total = countOf(
-                connection, QStringLiteral("SELECT COUNT(*) FROM sales_outbox ") + where, values);
-            // The ids come from the index alone; only the rows shown are read whole.
-            page.rows = connection.select(
-                kSelectOutbox + QStringLiteral("WHERE id IN (SELECT id FROM sales_outbox %1"
-                                               "ORDER BY created_at DESC, id DESC LIMIT ?) "
-                                               "ORDER BY created_at DESC, id DESC")
-                                    .arg(where),
-                values + QVariantList{limit}, sql_values::readRow<OutboxData>);
+            page.total = countOf(connection, kTalliedRows + where, values);
+            // The newest of each unsent status come in order from the index alone, `limit` of
+            // each at most, whatever waits; only the rows shown are read whole.
+            const QString newestOfStatus =
+                QStringLiteral("SELECT id FROM (SELECT id, created_at FROM sales_outbox "
+                               "WHERE kind = ? AND store_id = ? AND status = ? "
+                               "ORDER BY created_at DESC, id DESC LIMIT ?)");
+            QStringList branches;
+            QVariantList newest;
+            for (const QVariant &status : unsentStatuses()) {
+                branches << newestOfStatus;
+                newest << kind << storeId << status << limit;
+            }
+            page.rows =
+                connection.select(kSelectOutbox + QStringLiteral("WHERE id IN (") +
+                                      branches.join(QStringLiteral(" UNION ALL ")) +
+                                      QStringLiteral(") ORDER BY created_at DESC, id DESC LIMIT ?"),
+                                  newest + QVariantList{limit}, sql_values::readRow<OutboxData>);
             return page;
         });
     };
@@ -368,17 +379,38 @@ DbWatch<OutboxPage> *AppDatabase::watchPendingOfKind(QString kind, QString store
 QFuture<QueuedTakings> AppDatabase::queuedSalesSince(QString storeId, Instant since)
 {
     return run([storeId, since](DbConnection &connection) {
-        QueuedTakings takings;
-        connection.forEachRow(QStringLiteral("SELECT total_amount, credit_due FROM sales_outbox "
-                                             "WHERE kind = ? AND store_id = ? AND ") +
+        // Whole quarters from the tally; the rows of the part of a quarter after `since`, if
+        // the day does not start on one, from the outbox.
+        const qint64 from = toDbSeconds(since);
+        const qint64 firstQuarter = from > 0 ? (from + kTallySeconds - 1) / kTallySeconds : 0;
+        const QVariantList unsentSales =
+            QVariantList{QStringLiteral("sale"), storeId} + unsentStatuses();
+        struct Sums
+        {
+            int count = 0;
+            qint64 totalCents = 0;
+            qint64 creditDueCents = 0;
+        } sums;
+        const auto add = [&sums](const QSqlQuery &q) {
+            sums.count += q.value(0).toInt();
+            sums.totalCents += q.value(1).toLongLong();
+            sums.creditDueCents += q.value(2).toLongLong();
+        };
+        connection.forEachRow(
+            QStringLiteral("SELECT COALESCE(SUM(row_count), 0), COALESCE(SUM(total_cents), 0), "
+                           "COALESCE(SUM(credit_due_cents), 0) FROM outbox_tally "
+                           "WHERE kind = ? AND store_id = ? AND ") +
+                kUnsent + QStringLiteral("AND quarter >= ?"),
+            unsentSales + QVariantList{firstQuarter}, add);
+        connection.forEachRow(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), "
+                                             "COALESCE(SUM(%2), 0) FROM sales_outbox "
+                                             "WHERE kind = ? AND store_id = ? AND ")
+                                      .arg(centsOf(QStringLiteral("total_amount")),
+                                           centsOf(QStringLiteral("credit_due"))) +
                                   kUnsent +
-                                  QStringLiteral("AND created_at >= ? ORDER BY created_at, id"),
-                              QVariantList{QStringLiteral("sale"), storeId} + unsentStatuses() +
-                                  QVariantList{toDbSeconds(since)},
-                              [&takings](const QSqlQuery &q) {
-                                  takings.add(q.value(0).toDouble(), q.value(1).toDouble());
-                              });
-        return takings;
+                                  QStringLiteral("AND created_at >= ? AND created_at < ?"),
+                              unsentSales + QVariantList{from, firstQuarter * kTallySeconds}, add);
+        return QueuedTakings::fromCents(sums.count, sums.totalCents, sums.creditDueCents);
     });
 }
 
@@ -459,6 +491,14 @@ QFuture<std::optional<QList<StoredProduct>>> AppDatabase::loadStoredProducts(QSt
     });
 }
 
+QFuture<QList<StoredProduct>> AppDatabase::loadStoredProductsById(QString storeId, QStringList ids)
+{
+    return run([storeId, ids](DbConnection &connection) {
+        DbTransaction transaction(connection);
+        return product_rows::firstWithIds(connection, storeId, ids);
+    });
+}
+
 QFuture<bool> AppDatabase::readStoredProducts(QString storeId, qsizetype partSize,
                                               std::function<void(StoredTexts)> take)
 {
@@ -491,8 +531,7 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
         if (stored && from) {
             edit.kind = ProductCacheEdit::Kind::rows;
             edit.storeId = storeId;
-            for (const JsonObject &product : changed)
-                edit.changes.append(product_rows::put(connection, storeId, product, true));
+            edit.changes = product_rows::putAll(connection, storeId, changed);
             for (const QString &id : deletedIds)
                 edit.changes.append(product_rows::remove(connection, storeId, id));
             edit.changes.append(product_rows::removeWithoutId(connection, storeId));
@@ -530,7 +569,7 @@ QFuture<void> AppDatabase::editRows(QString storeId,
 QFuture<void> AppDatabase::patchProductCache(QString storeId, JsonObject product)
 {
     return editRows(storeId, [storeId, product](DbConnection &connection) {
-        return product_rows::put(connection, storeId, product, false);
+        return product_rows::put(connection, storeId, product);
     });
 }
 

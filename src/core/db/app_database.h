@@ -103,6 +103,9 @@ public:
     QFuture<std::optional<DeltaCursor>> loadDeltaCursor(QString storeId);
     // The store's stored products one by one; none without a row.
     QFuture<std::optional<QList<StoredProduct>>> loadStoredProducts(QString storeId);
+    // The first stored product with each of the ids, in the order of the ids; those the store
+    // does not hold are left out.
+    QFuture<QList<StoredProduct>> loadStoredProductsById(QString storeId, QStringList ids);
     // The same as their UTF-8 texts, handed to `take` on the database thread in parts of
     // `partSize` as they are read: a reader decodes one part while the next is read, and no one
     // holds every text at once. False, with no part, without a row.

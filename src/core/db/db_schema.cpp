@@ -67,6 +67,82 @@ const QString kCreateOutboxKind =
     QStringLiteral("CREATE INDEX IF NOT EXISTS sales_outbox_kind ON sales_outbox "
                    "(kind, store_id, status, created_at, id, total_amount, credit_due)");
 
+// How many rows of each kind, store and status the outbox holds, and what their totals and credit
+// dues come to in whole cents, per quarter of an hour of `created_at`. Triggers keep it in step
+// with every write of the outbox, also those of older clients that know nothing of it, so that the
+// screens' counts and the day's figures read a few tally rows instead of the queue.
+const QString kCreateOutboxTally = QStringLiteral("CREATE TABLE IF NOT EXISTS outbox_tally ("
+                                                  "kind TEXT NOT NULL, "
+                                                  "store_id TEXT NOT NULL, "
+                                                  "status TEXT NOT NULL, "
+                                                  "quarter INTEGER NOT NULL, "
+                                                  "row_count INTEGER NOT NULL, "
+                                                  "total_cents INTEGER NOT NULL, "
+                                                  "credit_due_cents INTEGER NOT NULL, "
+                                                  "PRIMARY KEY (kind, store_id, status, quarter))");
+
+// The tally row of a row's values, `row` being NEW or OLD.
+QString tallyKey(const QString &row)
+{
+    return QStringLiteral("kind = %1.kind AND store_id = %1.store_id AND status = %1.status "
+                          "AND quarter = %1.created_at / %2")
+        .arg(row)
+        .arg(kTallySeconds);
+}
+
+QString addToTally(const QString &row)
+{
+    return QStringLiteral("INSERT INTO outbox_tally (kind, store_id, status, quarter, row_count, "
+                          "total_cents, credit_due_cents) "
+                          "VALUES (%1.kind, %1.store_id, %1.status, %1.created_at / %2, 1, %3, %4) "
+                          "ON CONFLICT (kind, store_id, status, quarter) DO UPDATE SET "
+                          "row_count = row_count + 1, "
+                          "total_cents = total_cents + excluded.total_cents, "
+                          "credit_due_cents = credit_due_cents + excluded.credit_due_cents;")
+        .arg(row)
+        .arg(kTallySeconds)
+        .arg(centsOf(row + QStringLiteral(".total_amount")),
+             centsOf(row + QStringLiteral(".credit_due")));
+}
+
+QString takeFromTally(const QString &row)
+{
+    return QStringLiteral("UPDATE outbox_tally SET row_count = row_count - 1, "
+                          "total_cents = total_cents - %2, "
+                          "credit_due_cents = credit_due_cents - %3 WHERE %1; "
+                          "DELETE FROM outbox_tally WHERE %1 AND row_count = 0;")
+        .arg(tallyKey(row), centsOf(row + QStringLiteral(".total_amount")),
+             centsOf(row + QStringLiteral(".credit_due")));
+}
+
+void createOutboxTally(DbConnection &connection)
+{
+    connection.execute(kCreateOutboxTally);
+    connection.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS outbox_tally_insert "
+                                      "AFTER INSERT ON sales_outbox BEGIN ") +
+                       addToTally(QStringLiteral("NEW")) + QStringLiteral(" END"));
+    connection.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS outbox_tally_delete "
+                                      "AFTER DELETE ON sales_outbox BEGIN ") +
+                       takeFromTally(QStringLiteral("OLD")) + QStringLiteral(" END"));
+    connection.execute(
+        QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS outbox_tally_update "
+            "AFTER UPDATE OF kind, store_id, status, created_at, total_amount, credit_due "
+            "ON sales_outbox WHEN OLD.kind IS NOT NEW.kind OR OLD.store_id IS NOT NEW.store_id "
+            "OR OLD.status IS NOT NEW.status OR OLD.created_at IS NOT NEW.created_at "
+            "OR OLD.total_amount IS NOT NEW.total_amount OR OLD.credit_due IS NOT NEW.credit_due "
+            "BEGIN ") +
+        takeFromTally(QStringLiteral("OLD")) + addToTally(QStringLiteral("NEW")) +
+        QStringLiteral(" END"));
+    connection.execute(
+        QStringLiteral("INSERT INTO outbox_tally (kind, store_id, status, quarter, row_count, "
+                       "total_cents, credit_due_cents) "
+                       "SELECT kind, store_id, status, created_at / %1, COUNT(*), SUM(%2), SUM(%3) "
+                       "FROM sales_outbox GROUP BY kind, store_id, status, created_at / %1")
+            .arg(kTallySeconds)
+            .arg(centsOf(QStringLiteral("total_amount")), centsOf(QStringLiteral("credit_due"))));
+}
+
 void createProductItems(DbConnection &connection)
 {
     connection.execute(kCreateProductItems);
@@ -171,9 +247,16 @@ void upgrade(DbConnection &connection, int from)
         connection.execute(kCreateOutboxWaiting);
     if (from < 9)
         addCreditDue(connection);
+    if (from < 10)
+        createOutboxTally(connection);
 }
 
 } // namespace
+
+QString centsOf(const QString &column)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 100) AS INTEGER)").arg(column);
+}
 
 void migrateSchema(DbConnection &connection)
 {
@@ -188,6 +271,7 @@ void migrateSchema(DbConnection &connection)
         createProductItems(connection);
         connection.execute(kCreateOutboxWaiting);
         connection.execute(kCreateOutboxKind);
+        createOutboxTally(connection);
     } else {
         upgrade(connection, version);
     }

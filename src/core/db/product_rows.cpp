@@ -3,7 +3,10 @@
 #include "core/db/db_connection.h"
 #include "core/db/json_text.h"
 
+#include <QHash>
 #include <QSqlQuery>
+
+#include <bit>
 
 namespace corvanta::product_rows {
 
@@ -18,6 +21,10 @@ const QString kUpdate = QStringLiteral("UPDATE product_cache_item SET payload_js
                                        "WHERE store_id = ? AND seq = ?");
 const QString kDelete =
     QStringLiteral("DELETE FROM product_cache_item WHERE store_id = ? AND seq = ?");
+const QString kUpdateRow =
+    QStringLiteral("UPDATE product_cache_item SET payload_json = ? WHERE rowid = ?");
+// Ids a look-up of placesOf() asks for at most.
+constexpr qsizetype kIdsPerStatement = 256;
 
 QVariant idValue(const JsonObject &product)
 {
@@ -25,11 +32,16 @@ QVariant idValue(const JsonObject &product)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<QString>());
 }
 
+void insertRow(DbConnection &connection, const QString &storeId, qint64 seq, const QString &text,
+               const QVariant &id)
+{
+    connection.write(DbTable::productCache, kInsert, {storeId, seq, id, text});
+}
+
 void insertRow(DbConnection &connection, const QString &storeId, qint64 seq,
                const JsonObject &product)
 {
-    connection.write(DbTable::productCache, kInsert,
-                     {storeId, seq, idValue(product), jsonText(product)});
+    insertRow(connection, storeId, seq, jsonText(product), idValue(product));
 }
 
 // Puts the product in place of the row at `seq`, which is stored with the id `heldId`.
@@ -60,6 +72,41 @@ QList<StoredProduct> withId(DbConnection &connection, const QString &storeId, co
         });
 }
 
+// Where a stored product is: its place in stored order, and the row that holds it.
+struct RowPlace
+{
+    qint64 seq = 0;
+    qint64 rowid = 0;
+};
+
+// The rows stored with each of the ids, in stored order, from the id index alone, a few hundred ids
+// a statement.
+QHash<QString, QList<RowPlace>> placesOf(DbConnection &connection, const QString &storeId,
+                                         const QStringList &ids)
+{
+    QHash<QString, QList<RowPlace>> places;
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
+        const QStringList part = ids.mid(from, kIdsPerStatement);
+        // Padded to a power of two, so that few statements are ever prepared; a null id matches
+        // no row.
+        const qsizetype marks = qsizetype(std::bit_ceil(size_t(part.size())));
+        QVariantList values{storeId};
+        for (const QString &id : part)
+            values << id;
+        while (values.size() <= marks)
+            values << QVariant(QMetaType::fromType<QString>());
+        const QString sql = QStringLiteral("SELECT product_id, seq, rowid FROM product_cache_item "
+                                           "WHERE store_id = ? AND product_id IN (") +
+                            QStringList(marks, QStringLiteral("?")).join(u',') +
+                            QStringLiteral(") ORDER BY product_id, seq");
+        connection.forEachRow(sql, values, [&places](const QSqlQuery &q) {
+            places[q.value(0).toString()].append(
+                {q.value(1).toLongLong(), q.value(2).toLongLong()});
+        });
+    }
+    return places;
+}
+
 qint64 nextSeq(DbConnection &connection, const QString &storeId)
 {
     return connection
@@ -70,14 +117,53 @@ qint64 nextSeq(DbConnection &connection, const QString &storeId)
 }
 
 QList<ProductRowChange> deleteRows(DbConnection &connection, const QString &storeId,
-                                   const QList<StoredProduct> &rows)
+                                   const QList<qint64> &seqs)
 {
     QList<ProductRowChange> changes;
-    for (const StoredProduct &row : rows) {
-        connection.write(DbTable::productCache, kDelete, {storeId, row.seq});
-        changes.append({row.seq, std::nullopt});
+    for (const qint64 seq : seqs) {
+        connection.write(DbTable::productCache, kDelete, {storeId, seq});
+        changes.append({seq, std::nullopt});
     }
     return changes;
+}
+
+// Puts the product in place of the first of `rows`, those of its id in stored order, dropping the
+// others when `dropOthers`; with none, at `next` (read when first needed), which moves on.
+QList<ProductRowChange> place(DbConnection &connection, const QString &storeId, const QString &id,
+                              const JsonObject &product, QList<RowPlace> rows, bool dropOthers,
+                              std::optional<qint64> &next)
+{
+    if (rows.isEmpty()) {
+        if (!next)
+            next = nextSeq(connection, storeId);
+        insertRow(connection, storeId, *next, jsonText(product), id);
+        return {{(*next)++, product}};
+    }
+    // Rewritten in place, found by its row: the row keeps its id, so no index changes.
+    const RowPlace first = rows.takeFirst();
+    connection.write(DbTable::productCache, kUpdateRow, {jsonText(product), first.rowid});
+    QList<ProductRowChange> changes{{first.seq, product}};
+    if (dropOthers) {
+        QList<qint64> others;
+        for (const RowPlace &other : std::as_const(rows))
+            others.append(other.seq);
+        changes.append(deleteRows(connection, storeId, others));
+    }
+    return changes;
+}
+
+QList<ProductRowChange> deleteRows(DbConnection &connection, const QString &storeId,
+                                   const QList<StoredProduct> &rows)
+{
+    QList<qint64> seqs;
+    for (const StoredProduct &row : rows)
+        seqs.append(row.seq);
+    return deleteRows(connection, storeId, seqs);
+}
+
+qint64 readSeq(const QSqlQuery &query)
+{
+    return query.value(0).toLongLong();
 }
 
 } // namespace
@@ -125,6 +211,18 @@ QList<StoredProduct> all(DbConnection &connection, const QString &storeId)
         });
 }
 
+QList<StoredProduct> firstWithIds(DbConnection &connection, const QString &storeId,
+                                  const QStringList &ids)
+{
+    QList<StoredProduct> found;
+    for (const QString &id : ids) {
+        const QList<StoredProduct> rows = withId(connection, storeId, id, true);
+        if (!rows.isEmpty())
+            found.append(rows.first());
+    }
+    return found;
+}
+
 void replaceAll(DbConnection &connection, const QString &storeId, const QList<JsonObject> &products)
 {
     connection.write(DbTable::productCache,
@@ -135,23 +233,34 @@ void replaceAll(DbConnection &connection, const QString &storeId, const QList<Js
 }
 
 QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
-                            const JsonObject &product, bool dropDuplicates)
+                            const JsonObject &product)
 {
     const auto id = idOf(product);
     if (!id)
         return {};
-    QList<StoredProduct> rows = withId(connection, storeId, *id);
-    qint64 seq = 0;
-    if (rows.isEmpty()) {
-        seq = nextSeq(connection, storeId);
-        insertRow(connection, storeId, seq, product);
-    } else {
-        seq = rows.takeFirst().seq;
-        rewriteRow(connection, storeId, seq, *id, product);
+    std::optional<qint64> next;
+    return place(connection, storeId, *id, product, placesOf(connection, storeId, {*id}).value(*id),
+                 false, next);
+}
+
+QList<ProductRowChange> putAll(DbConnection &connection, const QString &storeId,
+                               const QList<JsonObject> &products)
+{
+    // Each id once, where it first came, with the last product given for it.
+    QStringList ids;
+    QHash<QString, JsonObject> latest;
+    for (const JsonObject &product : products) {
+        if (const auto id = idOf(product)) {
+            if (!latest.contains(*id))
+                ids.append(*id);
+            latest.insert(*id, product);
+        }
     }
-    QList<ProductRowChange> changes{{seq, product}};
-    if (dropDuplicates)
-        changes.append(deleteRows(connection, storeId, rows));
+    const QHash<QString, QList<RowPlace>> stored = placesOf(connection, storeId, ids);
+    QList<ProductRowChange> changes;
+    std::optional<qint64> next;
+    for (const QString &id : std::as_const(ids))
+        changes.append(place(connection, storeId, id, latest[id], stored.value(id), true, next));
     return changes;
 }
 
@@ -163,13 +272,11 @@ QList<ProductRowChange> remove(DbConnection &connection, const QString &storeId,
 
 QList<ProductRowChange> removeWithoutId(DbConnection &connection, const QString &storeId)
 {
-    const auto rows =
+    const QList<qint64> seqs =
         connection.select(QStringLiteral("SELECT seq FROM product_cache_item "
                                          "WHERE store_id = ? AND product_id IS NULL ORDER BY seq"),
-                          {storeId}, [](const QSqlQuery &q) {
-                              return StoredProduct{q.value(0).toLongLong(), {}};
-                          });
-    return deleteRows(connection, storeId, rows);
+                          {storeId}, readSeq);
+    return deleteRows(connection, storeId, seqs);
 }
 
 QList<ProductRowChange> edit(DbConnection &connection, const QString &storeId,

@@ -2,6 +2,8 @@
 
 #include "core/db/product_cache_edit.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 
@@ -20,14 +22,22 @@ QList<StoredProduct> all(DbConnection &connection, const QString &storeId);
 // they are read; the texts are read as stored, without a conversion.
 void readParts(DbConnection &connection, const QString &storeId, qsizetype partSize,
                const std::function<void(StoredTexts)> &take);
+// The first stored product with each of the ids that the store holds, in the order of the ids.
+QList<StoredProduct> firstWithIds(DbConnection &connection, const QString &storeId,
+                                  const QStringList &ids);
 // Replaces every stored product of the store.
 void replaceAll(DbConnection &connection, const QString &storeId,
                 const QList<JsonObject> &products);
 
-// Puts the product in place of the first one stored with its id, dropping the others with that id
-// when `dropDuplicates`, or after the last one. A product without a text id changes nothing.
+// Puts the product in place of the first one stored with its id, or after the last one. A product
+// without a text id changes nothing.
 QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
-                            const JsonObject &product, bool dropDuplicates);
+                            const JsonObject &product);
+// Puts each product in place of the first one stored with its id, dropping the others with that
+// id, or after the last one, in the order given; a product whose id came before takes the earlier
+// one's place. Products without a text id change nothing.
+QList<ProductRowChange> putAll(DbConnection &connection, const QString &storeId,
+                               const QList<JsonObject> &products);
 // Deletes every product with that id.
 QList<ProductRowChange> remove(DbConnection &connection, const QString &storeId,
                                const QString &productId);

@@ -29,14 +29,11 @@ std::optional<QChar> printableCharacter(const QKeyEvent &event)
 
 WedgeScannerMixin::WedgeScannerMixin(const Clock &clock, const TickerFactory &tickers)
     : _clock(clock)
-    , _lastWedgeKeyAt(clock.now())
+    , _lastWedgeKeyAt{clock.now()}
     , _wedgeSettleTimer(tickers(nullptr))
 {
     Ticker *timer = _wedgeSettleTimer.get();
-    QObject::connect(timer, &Ticker::ticked, timer, [this] {
-        _wedgeSettleTimer->stop();
-        settleWedgeScan();
-    });
+    QObject::connect(timer, &Ticker::ticked, timer, [this] { onSettleTimer(); });
 }
 
 WedgeScannerMixin::~WedgeScannerMixin()
@@ -58,6 +55,8 @@ void WedgeScannerMixin::stopWedgeScanner()
     if (_registeredWedgeHandler)
         KeyClaimBarrier::instance().removeHandler(*std::exchange(_registeredWedgeHandler, {}));
     _wedgeSettleTimer->stop();
+    _settleDue = false;
+    _settled.clear();
 }
 
 bool WedgeScannerMixin::handleWedgeKey(const QKeyEvent &event)
@@ -67,12 +66,20 @@ bool WedgeScannerMixin::handleWedgeKey(const QKeyEvent &event)
     if (shouldIgnoreWedgeKey() || isChordModifierHeld(event))
         return false;
 
-    const Instant now = _clock.now();
-    if (now - _lastWedgeKeyAt > kBurstGap) {
-        _wedgeBuffer.clear();
-        setWedgeScanning(false);
-    }
+    const KeyTime now{_clock.now(), event.timestamp()};
+    const std::chrono::microseconds gap = gapBetween(_lastWedgeKeyAt, now);
     _lastWedgeKeyAt = now;
+    if (gap > kBurstGap) {
+        const bool settling = _settleDue || _wedgeSettleTimer->isActive();
+        const QString burst = takeBurst();
+        // By the keys' own times the burst before had settled: only a busy thread kept its
+        // delivery back. A shorter pause cuts it off unsent.
+        if (gap > kSettleDelay && settling) {
+            _settled.append(burst);
+            postDelivery();
+        }
+    }
+    _settleDue = false;
 
     const bool enter = isEnterKey(event);
     if (!enter) {
@@ -87,15 +94,57 @@ bool WedgeScannerMixin::handleWedgeKey(const QKeyEvent &event)
     return enter && consumeWedgeEnter();
 }
 
+std::chrono::microseconds WedgeScannerMixin::gapBetween(const KeyTime &earlier,
+                                                        const KeyTime &later)
+{
+    if (earlier.stamp == 0 || later.stamp == 0)
+        return later.handledAt - earlier.handledAt;
+    // An input clock that went back (some wrap after 49 days) starts a new burst.
+    constexpr quint64 kLongAgo = 1'000'000;
+    const quint64 milliseconds = later.stamp - earlier.stamp;
+    if (later.stamp < earlier.stamp || milliseconds > kLongAgo)
+        return std::chrono::microseconds::max();
+    return std::chrono::milliseconds(qint64(milliseconds));
+}
+
 bool WedgeScannerMixin::shouldIgnoreWedgeKey() const
 {
     return isTextInputFocused();
 }
 
-void WedgeScannerMixin::settleWedgeScan()
+void WedgeScannerMixin::onSettleTimer()
 {
-    const QString code = std::exchange(_wedgeBuffer, QString());
+    _wedgeSettleTimer->stop();
+    // The tick may come before keys that were typed in time but still wait for the thread: they
+    // are handled first, and one of them may carry the burst on.
+    _settleDue = true;
+    postDelivery();
+}
+
+QString WedgeScannerMixin::takeBurst()
+{
+    ++_wedgeBurstSerial;
     setWedgeScanning(false);
+    return std::exchange(_wedgeBuffer, QString());
+}
+
+void WedgeScannerMixin::postDelivery()
+{
+    // Queued on the timer, which goes with the host: a host that went hears nothing.
+    QMetaObject::invokeMethod(
+        _wedgeSettleTimer.get(), [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void WedgeScannerMixin::deliver()
+{
+    if (std::exchange(_settleDue, false))
+        _settled.append(takeBurst());
+    if (_settled.isEmpty())
+        return;
+    const QString code = _settled.takeFirst();
+    if (!_settled.isEmpty())
+        postDelivery();
+    // Last: the host may go away while it handles the code.
     onWedgeScan(code);
 }
 

@@ -5,6 +5,7 @@
 #include "domain/instant.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -21,6 +22,11 @@ class Clock;
 // kBurstGap apart form one burst, and a burst goes to the host kSettleDelay after its last
 // key-down. It hears the keys through the application-wide key dispatcher, whichever widget has
 // the focus; what a code means is the host's business.
+//
+// The gaps are those between the keys' own times, as the platform stamped them when they were
+// typed, not between the moments the UI thread got round to them: a thread kept busy in the
+// middle of a scan neither splits it nor cuts it short. Keys without a time of their own (made up
+// by the program) are timed by the clock when they are handled.
 //
 // A screen mixes it in and answers the hooks; it calls startWedgeScanner() once it is set up and
 // stopWedgeScanner() when it goes.
@@ -45,6 +51,11 @@ public:
     bool wedgeScanning() const { return _wedgeScanning; }
     // How many characters the burst under way has typed so far.
     qsizetype wedgeBufferLength() const { return _wedgeBuffer.size(); }
+    // A scanner is typing: the burst under way has typed more than one character.
+    bool wedgeBurstUnderWay() const { return _wedgeBuffer.size() >= 2; }
+    // Changes whenever a burst ends, so that a host can tell the keys of one burst from those of
+    // the next.
+    quint64 wedgeBurstSerial() const { return _wedgeBurstSerial; }
 
     // Feeds one key event into the burst detection; true claims the key, so that it does not
     // reach the focused widget.
@@ -67,14 +78,35 @@ protected:
     virtual bool consumeWedgeEnter() const { return false; }
 
 private:
-    void settleWedgeScan();
+    // When a key was typed: its own time when it has one, and when it was handled.
+    struct KeyTime
+    {
+        Instant handledAt;
+        // Milliseconds on the platform's input clock; 0 for a key without a time of its own.
+        quint64 stamp = 0;
+    };
+
+    // The time between two key-downs, by their own times when both have one.
+    static std::chrono::microseconds gapBetween(const KeyTime &earlier, const KeyTime &later);
+    void onSettleTimer();
+    // Ends the burst under way; gives what it typed.
+    QString takeBurst();
+    // Hands the settled bursts to the host, one per turn of the event loop.
+    void postDelivery();
+    void deliver();
     void setWedgeScanning(bool scanning);
 
     const Clock &_clock;
     QString _wedgeBuffer;
     bool _wedgeScanning = false;
-    Instant _lastWedgeKeyAt;
+    KeyTime _lastWedgeKeyAt;
+    quint64 _wedgeBurstSerial = 0;
     std::unique_ptr<Ticker> _wedgeSettleTimer;
+    // The settle delay ran out on the clock: the burst goes to the host once the keys that were
+    // already waiting have been handled, unless one of them continues it.
+    bool _settleDue = false;
+    // Bursts that settled and wait to be handed over, oldest first.
+    QStringList _settled;
     std::optional<KeyClaimBarrier::HandlerId> _registeredWedgeHandler;
 };
 

@@ -1,6 +1,7 @@
 #include "core/offline/catalog_pool.h"
 
 #include "core/offline/json_array_text.h"
+#include "core/offline/letter_bits.h"
 #include "core/offline/parallel_ranges.h"
 #include "domain/json_reader.h"
 #include "domain/product_json.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -19,8 +21,7 @@ namespace corvanta {
 
 namespace {
 
-// Categories, brands, units and the store repeat across a catalogue: one copy of each, and of its
-// lower-case form, is enough.
+// Categories, brands, units and the store repeat across a catalogue: one copy of each is enough.
 class Interned
 {
 public:
@@ -30,20 +31,13 @@ public:
         if (text)
             share(*text);
     }
-    std::optional<QString> lowered(const std::optional<QString> &text)
-    {
-        if (!text)
-            return std::nullopt;
-        auto found = _lowered.constFind(*text);
-        if (found == _lowered.constEnd())
-            found = _lowered.insert(*text, text->toLower());
-        return *found;
-    }
 
 private:
     QSet<QString> _texts;
-    QHash<QString, QString> _lowered;
 };
+
+// The most candidates that a first page reads: well under a millisecond.
+constexpr qsizetype kFirstPageBudget = 16'384;
 
 // Keys of a pool's order spread over all 32 bits, with equal gaps for products that come later.
 constexpr quint64 kKeySpace = quint64(1) << 32;
@@ -59,30 +53,59 @@ bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
     return byNameThenId(a, b) || (!byNameThenId(b, a) && aSeq < bSeq);
 }
 
-PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned &interned)
+// `interned` shares the texts that repeat; none for a product read with them shared already.
+PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned *interned)
 {
     const StockFigures figures{product.stock, product.sellingPrice, product.lowStockThreshold};
-    interned.share(product.storeId);
-    interned.share(product.unit);
-    interned.share(product.category);
-    interned.share(product.brand);
-    // As SearchFields::of makes them.
-    SearchFields fields{product.name.toLower(), product.sku.toLower(),
-                        product.barcode ? std::optional(product.barcode->toLower()) : std::nullopt,
-                        interned.lowered(product.category), interned.lowered(product.brand)};
-    return {figures,
-            std::make_shared<const PoolEntry::Item>(
-                PoolEntry::Item{std::move(product), std::move(fields)}),
-            seq, key};
+    if (interned) {
+        interned->share(product.storeId);
+        interned->share(product.unit);
+        interned->share(product.category);
+        interned->share(product.brand);
+    }
+    PoolEntry entry{
+        figures, std::make_shared<const PoolEntry::Item>(PoolEntry::Item::of(std::move(product))),
+        seq,     0,
+        key,     false};
+    entry.letters = letter_bits::of(entry.name()) | letter_bits::of(entry.sku()) |
+                    letter_bits::of(entry.barcode());
+    entry.looseGood = entry.product().isLooseGood;
+    return entry;
 }
 
 GramIndex::Document documentOf(const PoolEntry &entry)
 {
-    const auto &barcode = entry.fields().barcode;
-    return {
-        entry.key,
-        {entry.fields().name, entry.fields().sku, barcode ? QStringView(*barcode) : QStringView()}};
+    return {entry.key, {entry.name(), entry.sku(), entry.barcode()}};
 }
+
+FirstMatches::Document firstDocumentOf(const PoolEntry &entry)
+{
+    const GramIndex::Document document = documentOf(entry);
+    return {document.number, document.fields};
+}
+
+// Whether the entry holds the character in a search field; its letters say so, or rule it out.
+bool entryHolds(const PoolEntry &entry, char16_t character)
+{
+    if (!(entry.letters & letter_bits::bitOf(character)))
+        return false;
+    return letter_bits::isExact(character) || entry.matchesSearch(QStringView(&character, 1));
+}
+
+RecentProducts::Document recentDocumentOf(const PoolEntry &entry)
+{
+    return {entry.key, entry.product().updatedAt, entry.product().createdAt, entry.looseGood};
+}
+
+// What a run of a pool's blocks adds to its indexes, made on one processor.
+struct RangeIndex
+{
+    GramIndex::Run grams;
+    FirstMatches first;
+    FirstMatches firstLoose;
+    RecentProducts recent;
+    qsizetype looseCount = 0;
+};
 
 // The id, or the lower-case barcode, of an entry; none when it has none.
 using KeyOf = const QString *(*)(const PoolEntry &);
@@ -94,42 +117,64 @@ const QString *idOf(const PoolEntry &entry)
 
 const QString *barcodeOf(const PoolEntry &entry)
 {
-    return entry.fields().barcode ? &*entry.fields().barcode : nullptr;
+    return entry.item->lowerBarcode ? &*entry.item->lowerBarcode : nullptr;
 }
 
-// Follows an index past the entries that left `entries` and the ones that arrived in it.
-void moveKeys(ShardedHash<QString, quint32> &index, QSet<QString> &shared,
-              const PoolBlocks &entries, const std::vector<const PoolEntry *> &left,
+// Every holder of each key that more than one product holds, by its number in the order.
+using Holders = QHash<QString, QList<quint32>>;
+
+// The holders of the keys given again, in stored order.
+Holders holdersOf(const QList<QString> &repeated, const std::vector<const PoolEntry *> &entries,
+                  KeyOf keyOf)
+{
+    Holders holders;
+    if (repeated.isEmpty())
+        return holders;
+    const QSet<QString> keys(repeated.cbegin(), repeated.cend());
+    for (const PoolEntry *entry : entries) {
+        if (const QString *key = keyOf(*entry); key && keys.contains(*key))
+            holders[*key].append(entry->key);
+    }
+    return holders;
+}
+
+// Follows an index past the entries that left `entries` and the ones that arrived in it. A key
+// whose first holder went passes to the first stored of its other holders, known without a search
+// of the list.
+void moveKeys(ShardedHash<QString, quint32> &index, Holders &holders, const PoolBlocks &entries,
+              const std::vector<const PoolEntry *> &left,
               const std::vector<const PoolEntry *> &arrived, KeyOf keyOf)
 {
-    QSet<QString> lost;
+    const auto seqOf = [&entries](quint32 key) {
+        return entries.entry(entries.positionOfKey(key)).seq;
+    };
+    // The holders that went leave their lists first: the next holder is chosen among those left.
     for (const PoolEntry *entry : left) {
         const QString *key = keyOf(*entry);
-        if (const quint32 *holder = key ? index.find(*key) : nullptr;
-            holder && *holder == entry->key) {
+        if (const auto others = key ? holders.find(*key) : holders.end(); others != holders.end())
+            others->removeOne(entry->key);
+    }
+    for (const PoolEntry *entry : left) {
+        const QString *key = keyOf(*entry);
+        if (!key)
+            continue;
+        const auto others = holders.find(*key);
+        if (const quint32 *holder = index.find(*key); holder && *holder == entry->key) {
             index.remove(*key);
-            lost.insert(*key);
+            if (others != holders.end() && !others->isEmpty()) {
+                const auto first = std::min_element(
+                    others->cbegin(), others->cend(),
+                    [&seqOf](quint32 a, quint32 b) { return seqOf(a) < seqOf(b); });
+                index.insert(*key, *first);
+            }
         }
     }
-    // Another holder of a key whose first holder went takes its place; a search of the list, only
-    // for a key that more than one product held.
-    for (const QString &key : std::as_const(lost)) {
-        if (!shared.contains(key))
-            continue;
-        const PoolEntry *first = nullptr;
-        int holders = 0;
-        entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
-            if (const QString *held = keyOf(entry); held && *held == key) {
-                ++holders;
-                if (!first || entry.seq < first->seq)
-                    first = &entry;
-            }
-            return true;
-        });
-        if (holders < 2)
-            shared.remove(key);
-        if (first)
-            index.insert(key, first->key);
+    // A key that one product holds now needs no list.
+    for (const PoolEntry *entry : left) {
+        const QString *key = keyOf(*entry);
+        if (const auto others = key ? holders.find(*key) : holders.end();
+            others != holders.end() && others->size() < 2)
+            holders.erase(others);
     }
     for (const PoolEntry *entry : arrived) {
         const QString *key = keyOf(*entry);
@@ -138,11 +183,14 @@ void moveKeys(ShardedHash<QString, quint32> &index, QSet<QString> &shared,
         quint32 *holder = index.findToChange(*key);
         if (!holder) {
             index.insert(*key, entry->key);
-        } else if (*holder != entry->key) {
-            shared.insert(*key);
-            if (entry->seq < entries.entry(entries.positionOfKey(*holder)).seq)
-                *holder = entry->key;
+            continue;
         }
+        QList<quint32> &all = holders[*key];
+        if (all.isEmpty())
+            all.append(*holder);
+        all.append(entry->key);
+        if (entry->seq < seqOf(*holder))
+            *holder = entry->key;
     }
 }
 
@@ -240,12 +288,12 @@ DecodedPart decodePart(const StoredTexts &stored)
 {
     DecodedPart part;
     part.entries.reserve(size_t(stored.size()));
-    Interned interned;
+    SharedProductTexts shared;
     for (qsizetype i = 0; i < stored.size(); ++i) {
         // One bad product must not cost the till the whole offline catalogue.
         try {
             part.entries.push_back(
-                entryOf(productFromJsonText(stored.at(i)), stored.seqs.at(i), 0, interned));
+                entryOf(productFromJsonText(stored.at(i), shared), stored.seqs.at(i), 0, nullptr));
         } catch (const JsonSyntaxError &) {
             if (!part.firstFailure)
                 part.firstFailure = notJson();
@@ -268,7 +316,7 @@ std::vector<DecodedPart> partsOf(QList<Product> &products, const QList<qint64> &
         part.entries.reserve(size_t(range.end - range.begin));
         Interned interned;
         for (qsizetype i = range.begin; i < range.end; ++i)
-            part.entries.push_back(entryOf(std::move(stored[i]), seqs.at(i), 0, interned));
+            part.entries.push_back(entryOf(std::move(stored[i]), seqs.at(i), 0, &interned));
         return part;
     });
 }
@@ -312,7 +360,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     const qsizetype blockCount = (count + PoolBlocks::kBlockSize - 1) / PoolBlocks::kBlockSize;
     std::vector<std::shared_ptr<const Block>> blocks(static_cast<size_t>(blockCount));
     const auto build = [&](IndexRange range) {
-        GramIndex part(count);
+        RangeIndex part;
         for (qsizetype block = range.begin; block < range.end; ++block) {
             const qsizetype first = block * PoolBlocks::kBlockSize;
             const qsizetype last = std::min(count, first + PoolBlocks::kBlockSize);
@@ -322,13 +370,38 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
                 PoolEntry &entry = *sorted[size_t(position)].first;
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
-                part.add(documentOf(entries.back()));
+                const GramIndex::Document document = documentOf(entries.back());
+                part.grams.add(document);
+                part.first.add({document.number, document.fields});
+                if (entries.back().looseGood) {
+                    part.firstLoose.add({document.number, document.fields});
+                    ++part.looseCount;
+                }
+                part.recent.add(recentDocumentOf(entries.back()));
             }
             blocks[size_t(block)] = std::make_shared<const Block>(std::move(entries));
         }
+        part.grams.finish();
+        part.recent.finish();
         return part;
     };
-    _grams = GramIndex::joined(mapRanges<GramIndex>(rangesOf(blockCount, 16), build));
+    std::vector<RangeIndex> ranges = mapRanges<RangeIndex>(rangesOf(blockCount, 16), build);
+    std::vector<GramIndex::Run> grams;
+    std::vector<FirstMatches> first;
+    std::vector<FirstMatches> firstLoose;
+    std::vector<RecentProducts> recent;
+    for (RangeIndex &range : ranges) {
+        grams.push_back(std::move(range.grams));
+        first.push_back(std::move(range.first));
+        firstLoose.push_back(std::move(range.firstLoose));
+        recent.push_back(std::move(range.recent));
+        _looseCount += range.looseCount;
+    }
+    ranges = {};
+    _recent = RecentProducts::joined(recent);
+    _grams = GramIndex::joined(std::move(grams), count);
+    _first = FirstMatches::joined(std::move(first));
+    _firstLoose = FirstMatches::joined(std::move(firstLoose));
     // The entries live in the blocks now: what is left of the parts goes before the key tables
     // are made.
     parts = {};
@@ -348,12 +421,12 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     QList<QString> repeated;
     _byId = ShardedHash<QString, quint32>::build(
         count, [&](qsizetype i) { return idOf(*byStoredPlace[size_t(i)]); }, entryKey, &repeated);
-    _sharedIds = QSet<QString>(repeated.cbegin(), repeated.cend());
+    _idHolders = holdersOf(repeated, byStoredPlace, idOf);
     repeated.clear();
     _byBarcode = ShardedHash<QString, quint32>::build(
         count, [&](qsizetype i) { return barcodeOf(*byStoredPlace[size_t(i)]); }, entryKey,
         &repeated);
-    _sharedBarcodes = QSet<QString>(repeated.cbegin(), repeated.cend());
+    _barcodeHolders = holdersOf(repeated, byStoredPlace, barcodeOf);
 }
 
 const PoolEntry *CatalogPool::entryOfSeq(qint64 seq) const
@@ -404,14 +477,22 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
     std::vector<const PoolEntry *> left;
     std::vector<qsizetype> leftPositions;
     std::vector<std::pair<qint64, const Product *>> arriving;
+    // Loose goods that became others in place, or others that became loose goods.
+    qsizetype looseChange = 0;
+    // What changed of the products most recently updated and created.
+    std::vector<RecentProducts::Document> recentLeft;
+    std::vector<RecentProducts::Document> recentArrived;
     Interned interned;
     for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
         const std::optional<Product> &product = **it;
         const PoolEntry *held = entryOfSeq(it.key());
         const qsizetype position = held ? _entries.positionOfKey(held->key) : -1;
         if (held && product && keepsPlace(held->product(), *product)) {
-            edits.push_back({position, PoolBlocks::Edit::Kind::replace,
-                             entryOf(*product, it.key(), held->key, interned)});
+            looseChange += int(product->isLooseGood) - int(held->looseGood);
+            PoolEntry replacement = entryOf(*product, it.key(), held->key, &interned);
+            recentLeft.push_back(recentDocumentOf(*held));
+            recentArrived.push_back(recentDocumentOf(replacement));
+            edits.push_back({position, PoolBlocks::Edit::Kind::replace, std::move(replacement)});
             continue;
         }
         if (held) {
@@ -472,13 +553,23 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
             return rebuiltWith(*this, changes);
         for (size_t i = first; i < last; ++i) {
             const quint32 key = quint32(low + gap * (i - first + 1) / (count + 1));
-            arrivals.push_back(entryOf(*arriving[i].second, arriving[i].first, key, interned));
+            arrivals.push_back(entryOf(*arriving[i].second, arriving[i].first, key, &interned));
             // Before the kept neighbour: the leaving ones between go anyway.
             edits.push_back({after, PoolBlocks::Edit::Kind::insertBefore, arrivals.back()});
         }
         first = last;
     }
-    return changedBy(std::move(edits), left, arrivals);
+    for (const PoolEntry *entry : left)
+        recentLeft.push_back(recentDocumentOf(*entry));
+    for (const PoolEntry &entry : arrivals)
+        recentArrived.push_back(recentDocumentOf(entry));
+    CatalogPool next = changedBy(std::move(edits), left, arrivals);
+    next._looseCount += looseChange;
+    next._recent = _recent.changed(
+        recentLeft, recentArrived,
+        [&next](RecentProducts::Time time, bool looseOnly, const RecentProducts::Item &bound,
+                qsizetype wanted) { return next.recentAfter(time, looseOnly, bound, wanted); });
+    return next;
 }
 
 CatalogPool CatalogPool::changedBy(std::vector<PoolBlocks::Edit> edits,
@@ -506,12 +597,39 @@ CatalogPool CatalogPool::changedBy(std::vector<PoolBlocks::Edit> edits,
         arrived.push_back(&entry);
     }
     next._grams = _grams.changed(grams);
+    // Replaced entries keep their fields: only those that left or arrived change a first page.
+    std::array<std::vector<FirstMatches::Document>, 2> firstLeft;
+    std::array<std::vector<FirstMatches::Document>, 2> firstArrived;
+    next._looseCount = _looseCount;
+    for (const PoolEntry *entry : left) {
+        firstLeft[0].push_back(firstDocumentOf(*entry));
+        if (entry->looseGood) {
+            firstLeft[1].push_back(firstDocumentOf(*entry));
+            --next._looseCount;
+        }
+    }
+    for (const PoolEntry &entry : arrivals) {
+        firstArrived[0].push_back(firstDocumentOf(entry));
+        if (entry.looseGood) {
+            firstArrived[1].push_back(firstDocumentOf(entry));
+            ++next._looseCount;
+        }
+    }
+    for (const bool looseOnly : {false, true}) {
+        const auto refill = [&next, looseOnly](char16_t character, quint32 after,
+                                               qsizetype wanted) {
+            return next.holdersAfter(character, looseOnly, after, wanted);
+        };
+        const FirstMatches &held = looseOnly ? _firstLoose : _first;
+        (looseOnly ? next._firstLoose : next._first) =
+            held.changed(firstLeft[looseOnly], firstArrived[looseOnly], refill);
+    }
     next._byId = _byId;
-    next._sharedIds = _sharedIds;
-    moveKeys(next._byId, next._sharedIds, next._entries, left, arrived, idOf);
+    next._idHolders = _idHolders;
+    moveKeys(next._byId, next._idHolders, next._entries, left, arrived, idOf);
     next._byBarcode = _byBarcode;
-    next._sharedBarcodes = _sharedBarcodes;
-    moveKeys(next._byBarcode, next._sharedBarcodes, next._entries, left, arrived, barcodeOf);
+    next._barcodeHolders = _barcodeHolders;
+    moveKeys(next._byBarcode, next._barcodeHolders, next._entries, left, arrived, barcodeOf);
     return next;
 }
 
@@ -521,33 +639,86 @@ std::shared_ptr<const CatalogPool> CatalogPool::empty()
     return none;
 }
 
-void CatalogPool::forEachMatch(const QString &lowerText,
+bool CatalogPool::forEachMatch(const QString &lowerText,
                                const std::function<bool(qsizetype, const PoolEntry &)> &visit,
-                               qsizetype from, qsizetype to) const
+                               qsizetype *budget) const
 {
-    const qsizetype end = to < 0 ? size() : std::min(to, size());
-    from = std::max<qsizetype>(from, 0);
-    if (from >= end)
-        return;
+    if (isEmpty())
+        return true;
+    const auto spend = [budget] { return !budget || (*budget)-- > 0; };
+    bool finished = true;
     if (lowerText.size() < 2) {
-        // A single character narrows nothing: every product is a candidate.
-        _entries.forEachFrom(from, [&](qsizetype position, const PoolEntry &entry) {
-            return position < end &&
-                   (!entry.fields().matchesSearch(lowerText) || visit(position, entry));
+        // A single character narrows nothing through the index: every product's letters are read,
+        // and its text only when they cannot tell.
+        const char16_t character = lowerText.isEmpty() ? 0 : lowerText.at(0).unicode();
+        _entries.forEachFrom(0, [&](qsizetype position, const PoolEntry &entry) {
+            if (!spend()) {
+                finished = false;
+                return false;
+            }
+            return (!lowerText.isEmpty() && !entryHolds(entry, character)) ||
+                   visit(position, entry);
         });
-        return;
+        return finished;
     }
     // A common search has a match in every few products: reading each one's text again to confirm
     // what its one gram already says would cost a trip to memory per match.
     const bool confirm = !GramIndex::candidatesMatch(lowerText);
     PoolBlocks::KeyCursor cursor(_entries);
-    _grams.forEachCandidate(lowerText, _entries.entry(from).key, [&](quint32 key) {
-        const qsizetype position = cursor.seek(key);
-        if (position >= end)
+    _grams.forEachCandidate(lowerText, 0, [&](quint32 key) {
+        if (!spend()) {
+            finished = false;
             return false;
+        }
+        const qsizetype position = cursor.seek(key);
         const PoolEntry &entry = cursor.entry();
-        return (confirm && !entry.fields().matchesSearch(lowerText)) || visit(position, entry);
+        return (confirm && !entry.matchesSearch(lowerText)) || visit(position, entry);
     });
+    return finished;
+}
+
+std::vector<RecentProducts::Item> CatalogPool::recentAfter(RecentProducts::Time time,
+                                                           bool looseOnly,
+                                                           const RecentProducts::Item &bound,
+                                                           qsizetype wanted) const
+{
+    // The first `wanted` after the bound, kept as a heap with the last of them on top.
+    std::vector<RecentProducts::Item> found;
+    _entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
+        if (looseOnly && !entry.looseGood)
+            return true;
+        const Product &product = entry.product();
+        const RecentProducts::Item item{time == RecentProducts::Time::updated ? product.updatedAt
+                                                                              : product.createdAt,
+                                        entry.key};
+        if (!RecentProducts::before(bound, item))
+            return true;
+        if (qsizetype(found.size()) < wanted) {
+            found.push_back(item);
+            std::push_heap(found.begin(), found.end(), RecentProducts::before);
+        } else if (!found.empty() && RecentProducts::before(item, found.front())) {
+            std::pop_heap(found.begin(), found.end(), RecentProducts::before);
+            found.back() = item;
+            std::push_heap(found.begin(), found.end(), RecentProducts::before);
+        }
+        return true;
+    });
+    std::sort_heap(found.begin(), found.end(), RecentProducts::before);
+    return found;
+}
+
+std::vector<quint32> CatalogPool::holdersAfter(char16_t character, bool looseOnly, quint32 after,
+                                               qsizetype wanted) const
+{
+    std::vector<quint32> found;
+    if (after == std::numeric_limits<quint32>::max())
+        return found;
+    _entries.forEachFrom(_entries.lowerBound(after + 1), [&](qsizetype, const PoolEntry &entry) {
+        if ((!looseOnly || entry.looseGood) && entryHolds(entry, character))
+            found.push_back(entry.key);
+        return qsizetype(found.size()) < wanted;
+    });
+    return found;
 }
 
 void CatalogPool::forEachMatching(
@@ -579,17 +750,55 @@ CatalogPage CatalogPool::query(const CatalogQuery &query) const
 }
 
 QList<qsizetype> CatalogPool::matchingPositions(const QString &search, bool looseOnly,
-                                                qsizetype from, qsizetype to) const
+                                                std::stop_token stop) const
 {
-    const CatalogQuery filter{.isLooseGood = looseOnly};
     QList<qsizetype> positions;
-    const auto keep = [&](qsizetype position, const PoolEntry &entry) {
-        if (passesFlagFilters(entry.product(), filter))
+    forEachMatch(searchKey(search), [&](qsizetype position, const PoolEntry &entry) {
+        if (!looseOnly || entry.looseGood)
             positions.append(position);
-        return true;
-    };
-    forEachMatch(searchKey(search), keep, from, to);
+        return !stop.stop_requested();
+    });
     return positions;
+}
+
+CatalogPool::FirstPage CatalogPool::firstMatches(const QString &search, bool looseOnly,
+                                                 qsizetype count) const
+{
+    const QString text = searchKey(search);
+    FirstPage first;
+    if (text.size() == 1 && count <= FirstMatches::kPage) {
+        const FirstMatches::Page *page =
+            (looseOnly ? _firstLoose : _first).find(text.at(0).unicode());
+        if (!page) {
+            first.complete = true;
+            return first;
+        }
+        const qsizetype taken = std::min(count, qsizetype(page->numbers.size()));
+        PoolBlocks::KeyCursor cursor(_entries);
+        for (qsizetype i = 0; i < taken; ++i)
+            first.positions.append(cursor.seek(page->numbers[size_t(i)]));
+        first.complete = page->complete && taken == qsizetype(page->numbers.size());
+        return first;
+    }
+    // A search that many products match is answered by its first candidates; one that few
+    // products of those asked for match stops after a bounded read, and the rest comes later.
+    qsizetype budget = kFirstPageBudget;
+    bool more = false;
+    const bool finished = forEachMatch(
+        text,
+        [&](qsizetype position, const PoolEntry &entry) {
+            if (looseOnly && !entry.looseGood)
+                return true;
+            if (first.positions.size() == count) {
+                more = true;
+                return false;
+            }
+            first.positions.append(position);
+            return true;
+        },
+        &budget);
+    first.complete = finished && !more;
+    return first;
 }
 
 QList<Product> CatalogPool::search(const QString &text, int count) const
@@ -640,7 +849,7 @@ QList<SmartSuggestion> CatalogPool::searchSmartSuggestions(const QString &text) 
     const QString lowerText = searchKey(text);
     QList<const Product *> matching;
     _entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
-        if (entry.fields().matchesSuggestion(lowerText))
+        if (entry.matchesSuggestion(lowerText))
             matching.append(&entry.product());
         return matching.size() < kMaxSuggestions;
     });

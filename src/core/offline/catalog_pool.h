@@ -2,8 +2,10 @@
 
 #include "core/db/product_cache_edit.h"
 #include "core/offline/catalog_query.h"
+#include "core/offline/first_matches.h"
 #include "core/offline/gram_index.h"
 #include "core/offline/pool_blocks.h"
+#include "core/offline/recent_products.h"
 #include "core/offline/sharded_hash.h"
 
 #include <QHash>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace corvanta {
@@ -71,13 +74,25 @@ public:
     qsizetype size() const { return _entries.size(); }
     // Every product, by name, then id.
     const PoolBlocks &products() const { return _entries; }
+    qsizetype looseCount() const { return _looseCount; }
+    // The products most recently updated and created.
+    const RecentProducts &recent() const { return _recent; }
 
     CatalogPage query(const CatalogQuery &query) const;
-    // The positions in products(), from `from` up to `to`, of the products that query() with the
-    // same search and loose-goods filter lists, in its order: a long list page by page, without
-    // copying products.
-    QList<qsizetype> matchingPositions(const QString &search, bool looseOnly, qsizetype from,
-                                       qsizetype to) const;
+    // The positions in products() of the products that query() with the same search and
+    // loose-goods filter lists, in its order: a long list without copying products. Stops early,
+    // with a part of the list, once `stop` is requested.
+    QList<qsizetype> matchingPositions(const QString &search, bool looseOnly,
+                                       std::stop_token stop = {}) const;
+    // The start of matchingPositions(), at most `count` of them, for the price of a page: at once
+    // for a search of one character, else within a bounded number of products read.
+    struct FirstPage
+    {
+        QList<qsizetype> positions;
+        // The positions are every match.
+        bool complete = false;
+    };
+    FirstPage firstMatches(const QString &search, bool looseOnly, qsizetype count) const;
     // Visits the position and entry of every product that matches the search as query() matches
     // it, in its order, until `visit` returns false.
     void forEachMatching(const QString &search,
@@ -114,11 +129,19 @@ private:
     // The entry an index names by key.
     const Product &productOfKey(quint32 key) const;
 
-    // Visits the positions and entries from `from` up to `to` of the products matching
-    // `lowerText` (all for an empty text) in sorted order, until `visit` returns false.
-    void forEachMatch(const QString &lowerText,
+    // Visits the positions and entries of the products matching `lowerText` (all for an empty
+    // text) in sorted order, until `visit` returns false. With a `budget`, at most that many
+    // candidates are read: false when it ran out first.
+    bool forEachMatch(const QString &lowerText,
                       const std::function<bool(qsizetype, const PoolEntry &)> &visit,
-                      qsizetype from = 0, qsizetype to = -1) const;
+                      qsizetype *budget = nullptr) const;
+    // The holders of a character after the entry with key `after`, as FirstMatches refills.
+    std::vector<quint32> holdersAfter(char16_t character, bool looseOnly, quint32 after,
+                                      qsizetype wanted) const;
+    // The products after `bound` in the order by that time, as RecentProducts refills.
+    std::vector<RecentProducts::Item> recentAfter(RecentProducts::Time time, bool looseOnly,
+                                                  const RecentProducts::Item &bound,
+                                                  qsizetype wanted) const;
 
     // By name, then id; ties keep their stored order.
     PoolBlocks _entries;
@@ -127,11 +150,16 @@ private:
     // Keys of the first stored product with an id, and with a lower-case barcode.
     ShardedHash<QString, quint32> _byId;
     ShardedHash<QString, quint32> _byBarcode;
-    // Ids and barcodes that more than one product may hold: when the first holder goes, the list
-    // is searched for the next.
-    QSet<QString> _sharedIds;
-    QSet<QString> _sharedBarcodes;
+    // Every holder of an id, or a barcode, that more than one product holds: when the first
+    // holder goes, the next is known.
+    QHash<QString, QList<quint32>> _idHolders;
+    QHash<QString, QList<quint32>> _barcodeHolders;
     GramIndex _grams;
+    // The first page of each search of one character, of all products and of loose goods.
+    FirstMatches _first;
+    FirstMatches _firstLoose;
+    RecentProducts _recent;
+    qsizetype _looseCount = 0;
 };
 
 } // namespace corvanta

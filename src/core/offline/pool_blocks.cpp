@@ -15,6 +15,70 @@ std::vector<PoolEntry> taken(Iterator first, Iterator last)
 
 } // namespace
 
+namespace {
+
+// A field's own lower case where lowering its ASCII letters is not it; null otherwise.
+QString lowerCopy(const QString &text)
+{
+    if (LowerText::isAscii(text))
+        return {};
+    QString lower = text.toLower();
+    return LowerText::isAsciiLowering(text, lower) ? QString() : lower;
+}
+
+LowerText lowerOf(const QString &text, const QString &copy)
+{
+    return copy.isNull() ? LowerText(text, true) : LowerText(copy, false);
+}
+
+// Whether the lower case of a text holds the lower-case text, without a copy for most texts.
+bool holdsLowered(const std::optional<QString> &text, QStringView lowerText)
+{
+    if (!text)
+        return false;
+    return lowerOf(*text, lowerCopy(*text)).contains(lowerText);
+}
+
+} // namespace
+
+PoolEntry::Item PoolEntry::Item::of(Product product)
+{
+    Item item;
+    item.lowerName = lowerCopy(product.name);
+    item.lowerSku = lowerCopy(product.sku);
+    if (product.barcode)
+        item.lowerBarcode = product.barcode->toLower();
+    item.product = std::move(product);
+    return item;
+}
+
+LowerText PoolEntry::name() const
+{
+    return lowerOf(item->product.name, item->lowerName);
+}
+
+LowerText PoolEntry::sku() const
+{
+    return lowerOf(item->product.sku, item->lowerSku);
+}
+
+LowerText PoolEntry::barcode() const
+{
+    return item->lowerBarcode ? LowerText(*item->lowerBarcode, false) : LowerText();
+}
+
+bool PoolEntry::matchesSearch(QStringView lowerText) const
+{
+    return name().contains(lowerText) || sku().contains(lowerText) ||
+           (item->lowerBarcode && barcode().contains(lowerText));
+}
+
+bool PoolEntry::matchesSuggestion(QStringView lowerText) const
+{
+    return matchesSearch(lowerText) || holdsLowered(item->product.category, lowerText) ||
+           holdsLowered(item->product.brand, lowerText);
+}
+
 PoolBlocks::Block::Block(std::vector<PoolEntry> made)
     : entries(std::move(made))
 {

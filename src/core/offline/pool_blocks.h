@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/offline/catalog_query.h"
+#include "core/offline/lower_text.h"
 #include "domain/product.h"
 
 #include <memory>
@@ -21,22 +22,39 @@ struct StockFigures
 // number in the pool's order (increasing along the order, with gaps for later arrivals).
 struct PoolEntry
 {
-    // The product and its lower-case fields, made once and shared by every version of the pool
-    // that keeps them: a version that copies a block copies one reference per entry, where a copy
-    // of each field would touch a dozen texts scattered over the heap.
+    // The product and the lower case of its search fields, made once and shared by every version of
+    // the pool that keeps them: a version that copies a block copies one reference per entry, where
+    // a copy of each field would touch a dozen texts scattered over the heap.
     struct Item
     {
+        static Item of(Product product);
+
         Product product;
-        SearchFields fields;
+        // Lower-case copies of the name and SKU where lowering their ASCII letters is not their
+        // lower case; null otherwise, which most are.
+        QString lowerName;
+        QString lowerSku;
+        // Shares the product's barcode where that is lower case already.
+        std::optional<QString> lowerBarcode;
     };
 
     const Product &product() const { return item->product; }
-    const SearchFields &fields() const { return item->fields; }
+    LowerText name() const;
+    LowerText sku() const;
+    // Empty for none.
+    LowerText barcode() const;
+    // The name, SKU or barcode holds the lower-case text.
+    bool matchesSearch(QStringView lowerText) const;
+    // So does the category or brand.
+    bool matchesSuggestion(QStringView lowerText) const;
 
     StockFigures figures;
     std::shared_ptr<const Item> item;
     qint64 seq = 0;
+    // The characters of its lower-case name, SKU and barcode (letter_bits).
+    quint64 letters = 0;
     quint32 key = 0;
+    bool looseGood = false;
 };
 
 // A pool's products in order, in blocks of a few hundred that never change once made. A changed

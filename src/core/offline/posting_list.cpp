@@ -61,10 +61,13 @@ public:
         , _chunkCapacity(chunkCapacity(blockSize))
     {}
 
-    void keep(const Chunk &chunk)
+    // The chunks [from, to) of a list.
+    void keep(const QList<Chunk> &chunks, qsizetype from, qsizetype to)
     {
         close();
-        _chunks.append(chunk);
+        _chunks.reserve(_chunks.size() + (to - from));
+        for (qsizetype index = from; index < to; ++index)
+            _chunks.append(chunks.at(index));
     }
     void keep(const Block &block) { _filling.append(block); }
     // An edited run goes in even pieces of at most a block; a small remainder joins the block
@@ -176,23 +179,40 @@ PostingList PostingList::ofChunks(QList<Chunk> chunks, qsizetype size)
 
 PostingList PostingList::joined(const std::vector<const PostingList *> &lists, qsizetype blockSize)
 {
+    std::vector<std::span<const quint32>> runs;
+    for (const PostingList *list : lists) {
+        if (list->_chunks.isEmpty())
+            runs.emplace_back(list->_whole.constData(), size_t(list->_whole.size()));
+        for (const Chunk &chunk : list->_chunks) {
+            for (const Block &block : chunk.blocks)
+                runs.emplace_back(block.numbers.constData(), size_t(block.numbers.size()));
+        }
+    }
+    return ofRuns(runs, blockSize);
+}
+
+PostingList PostingList::ofRuns(const std::vector<std::span<const quint32>> &runs,
+                                qsizetype blockSize)
+{
     qsizetype total = 0;
-    for (const PostingList *list : lists)
-        total += list->size();
+    for (const std::span<const quint32> &run : runs)
+        total += qsizetype(run.size());
+    const qsizetype size = total;
     const qsizetype capacity = chunkCapacity(blockSize);
     qsizetype blocksLeft = (total + blockSize - 1) / blockSize;
     QList<Chunk> chunks;
     chunks.reserve((blocksLeft + capacity - 1) / capacity);
     QList<Block> blocks;
     QList<quint32> filling;
-    const auto take = [&](const QList<quint32> &numbers) {
-        for (qsizetype from = 0; from < numbers.size();) {
+    for (const std::span<const quint32> &run : runs) {
+        for (qsizetype from = 0; from < qsizetype(run.size());) {
             if (filling.isEmpty())
                 filling.reserve(std::min(blockSize, total));
-            const qsizetype count = std::min(numbers.size() - from, blockSize - filling.size());
+            const qsizetype count =
+                std::min(qsizetype(run.size()) - from, blockSize - filling.size());
             const qsizetype held = filling.size();
             filling.resize(held + count);
-            std::copy_n(numbers.constData() + from, count, filling.data() + held);
+            std::copy_n(run.data() + from, count, filling.data() + held);
             from += count;
             total -= count;
             if (filling.size() < blockSize && total > 0)
@@ -204,16 +224,6 @@ PostingList PostingList::joined(const std::vector<const PostingList *> &lists, q
             --blocksLeft;
             if (blocks.size() == capacity || blocksLeft == 0)
                 chunks.append({last, std::exchange(blocks, {})});
-        }
-    };
-    qsizetype size = 0;
-    for (const PostingList *list : lists) {
-        size += list->size();
-        if (list->_chunks.isEmpty())
-            take(list->_whole);
-        for (const Chunk &chunk : list->_chunks) {
-            for (const Block &block : chunk.blocks)
-                take(block.numbers);
         }
     }
     return ofChunks(std::move(chunks), size);
@@ -241,13 +251,25 @@ PostingList PostingList::edited(const std::vector<quint32> &out, const std::vect
                          final ? in.cend() : std::upper_bound(joining, in.cend(), last));
     };
     for (qsizetype chunkIndex = 0; chunkIndex < _chunks.size(); ++chunkIndex) {
+        // The chunks before the one that the next edit lands in are kept without a look at each:
+        // a few edits of a long list cost what they change.
+        qsizetype target = _chunks.size();
+        if (leaving != out.cend() || joining != in.cend()) {
+            const quint32 next = std::min(leaving != out.cend() ? *leaving : *joining,
+                                          joining != in.cend() ? *joining : *leaving);
+            target = std::lower_bound(
+                         _chunks.cbegin() + chunkIndex, _chunks.cend() - 1, next,
+                         [](const Chunk &chunk, quint32 number) { return chunk.last < number; }) -
+                     _chunks.cbegin();
+        }
+        if (target > chunkIndex) {
+            builder.keep(_chunks, chunkIndex, target);
+            chunkIndex = target;
+            if (chunkIndex == _chunks.size())
+                break;
+        }
         const Chunk &chunk = _chunks.at(chunkIndex);
         const bool finalChunk = chunkIndex + 1 == _chunks.size();
-        const auto [chunkLeavingEnd, chunkJoiningEnd] = landing(chunk.last, finalChunk);
-        if (leaving == chunkLeavingEnd && joining == chunkJoiningEnd) {
-            builder.keep(chunk);
-            continue;
-        }
         for (qsizetype index = 0; index < chunk.blocks.size(); ++index) {
             const Block &block = chunk.blocks.at(index);
             const auto [leavingEnd, joiningEnd] =

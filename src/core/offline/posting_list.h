@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace corvanta {
@@ -48,6 +49,9 @@ public:
     // The lists one after another, each one's numbers above those of the lists before: full blocks
     // and full chunks without room to spare.
     static PostingList joined(const std::vector<const PostingList *> &lists,
+                              qsizetype blockSize = kBlockSize);
+    // The same of runs of increasing numbers.
+    static PostingList ofRuns(const std::vector<std::span<const quint32>> &runs,
                               qsizetype blockSize = kBlockSize);
     // The list without the numbers of `out` and with those of `in` (both increasing, without
     // repeats). A block whose numbers go below a quarter joins a neighbour that has room, and so

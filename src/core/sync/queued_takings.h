@@ -16,13 +16,11 @@ struct QueuedTakings
     // What the credit customers of these sales still owe.
     double creditDue = 0;
 
-    // Counts one more sale. Every way of reading the figures adds the rows in the outbox's order,
-    // oldest first, so that the sums come out the same to the last bit.
-    void add(double saleTotal, double saleCreditDue)
+    // The figures of sums kept in whole cents: exact, and the same whatever order the sales were
+    // added in.
+    static QueuedTakings fromCents(int count, qint64 totalCents, qint64 creditDueCents)
     {
-        count += 1;
-        total += saleTotal;
-        creditDue += saleCreditDue;
+        return {count, double(totalCents) / 100, double(creditDueCents) / 100};
     }
 
     friend bool operator==(const QueuedTakings &, const QueuedTakings &) = default;

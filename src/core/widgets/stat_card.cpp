@@ -93,6 +93,13 @@ void StatCard::build(bool compact)
     column->addStretch(1);
 }
 
+void StatCard::setValue(const QString &value)
+{
+    _options.value = value;
+    if (auto *figure = findChild<StatFigure *>())
+        figure->setValue(value);
+}
+
 void StatCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -41,6 +41,8 @@ public:
     explicit StatCard(Options options, QWidget *parent = nullptr);
 
     bool isCompact() const { return _compact; }
+    // Shows another value in the card as it stands.
+    void setValue(const QString &value);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

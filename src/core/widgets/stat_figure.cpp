@@ -22,6 +22,16 @@ StatFigure::StatFigure(const QString &value, int pixelSize, QColor colour,
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void StatFigure::setValue(const QString &value)
+{
+    if (value == _value)
+        return;
+    _value = value;
+    setAccessibleName(_unit ? _value + QLatin1Char(' ') + *_unit : _value);
+    updateGeometry();
+    update();
+}
+
 QFont StatFigure::valueFont() const
 {
     return AppFonts::textFont(_pixelSize, QFont::ExtraBold);

@@ -19,6 +19,7 @@ public:
                std::optional<QString> unit = std::nullopt, QWidget *parent = nullptr);
 
     QString value() const { return _value; }
+    void setValue(const QString &value);
     // The factor the figure is drawn at in its current width (1 when it fits).
     double scale() const;
 

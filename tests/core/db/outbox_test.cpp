@@ -373,9 +373,10 @@ TEST_F(Outbox, APageOfPendingRowsIsTheNewestAndCountsTheRest)
     EXPECT_EQ(shown(), ids.mid(1));
 }
 
-// The day's figures come from a query of two columns; they are what queuedTakingsFrom makes of the
-// same rows read whole and in the outbox's order, sums to the last bit included. Rows are written
-// out of order, with totals whose sum depends on the order of adding.
+// The day's figures come from the outbox's tallies and, for the part of a quarter of an hour after
+// the day's start, from its rows; they are what queuedTakingsFrom makes of the same rows read
+// whole, to the last bit: sums in whole cents, which no order of adding changes. Rows are written
+// out of order, with totals whose sum in doubles would depend on that order.
 TEST_F(Outbox, QueuedSalesFiguresAreThoseOfTheRowsReadWhole)
 {
     const Instant since = at("2024-03-05T09:00:00Z");
@@ -395,6 +396,7 @@ TEST_F(Outbox, QueuedSalesFiguresAreThoseOfTheRowsReadWhole)
         {"same-second", "sale", "s1", "2024-03-05T09:00:00Z", 1, "{}"},
         {"credit-no-customer", "sale", "s1", "2024-03-05T11:00:00Z", 0.2,
          R"({"paymentMethod":"CREDIT"})"},
+        {"mid-quarter", "sale", "s1", "2024-03-05T11:10:00Z", 2.5, "{}"},
         {"overpaid", "sale", "s1", "2024-03-05T12:00:00Z", 19.99,
          R"({"paymentMethod":"CREDIT","customerId":"c2","paymentDetails":{"cashReceived":50}})"},
         {"before", "sale", "s1", "2024-03-05T08:59:59Z", 7, "{}"},
@@ -423,7 +425,7 @@ TEST_F(Outbox, QueuedSalesFiguresAreThoseOfTheRowsReadWhole)
                                  "ORDER BY created_at, id")))
         whole.append(row(r.value(0).toLongLong()));
     const QueuedTakings expected = queuedTakingsFrom(whole, since);
-    ASSERT_EQ(expected.count, 7);
+    ASSERT_EQ(expected.count, 8);
     EXPECT_NE(expected.creditDue, 0.0);
 
     const QueuedTakings figures = await(file.db.queuedSalesSince(QStringLiteral("s1"), since));
@@ -431,6 +433,10 @@ TEST_F(Outbox, QueuedSalesFiguresAreThoseOfTheRowsReadWhole)
     EXPECT_EQ(std::bit_cast<quint64>(figures.total), std::bit_cast<quint64>(expected.total));
     EXPECT_EQ(std::bit_cast<quint64>(figures.creditDue),
               std::bit_cast<quint64>(expected.creditDue));
+    // A day that starts inside a quarter of an hour: the rows of that quarter before it stay out.
+    const Instant midQuarter = at("2024-03-05T11:05:00Z");
+    EXPECT_EQ(await(file.db.queuedSalesSince(QStringLiteral("s1"), midQuarter)),
+              queuedTakingsFrom(whole, midQuarter));
 
     // The watch asks for the start of the day at every run.
     Instant watchedSince = since;
@@ -442,6 +448,53 @@ TEST_F(Outbox, QueuedSalesFiguresAreThoseOfTheRowsReadWhole)
     await(file.db.markSynced(ids.value(QStringLiteral("credit")), std::nullopt, std::nullopt));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return watch->value() == queuedTakingsFrom(whole, watchedSince); }));
+}
+
+// The counts and figures that the screens watch come from the outbox's tallies; whatever writes
+// the outbox, they stay what counting its rows gives.
+TEST_F(Outbox, TalliesFollowEveryWrite)
+{
+    const auto counts = [this] {
+        return std::pair(await(file.db.pendingCount()), await(file.db.unsentCount()));
+    };
+    const auto expectInStep = [&](const char *after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(file.outboxTallies(), file.outboxCounted());
+        const QVariant pending = file.raw(QStringLiteral("SELECT COUNT(*) FROM sales_outbox "
+                                                         "WHERE status = 'pending'"))
+                                     .value(0)
+                                     .value(0);
+        const QVariant unsent = file.raw(QStringLiteral("SELECT COUNT(*) FROM sales_outbox "
+                                                        "WHERE status != 'synced'"))
+                                    .value(0)
+                                    .value(0);
+        EXPECT_EQ(counts(), std::pair(pending.toInt(), unsent.toInt()));
+    };
+    const qint64 first = enqueue("a", "sale", "s1", at("2024-03-05T12:00:00Z"));
+    const qint64 sameQuarter = enqueue("b", "sale", "s1", at("2024-03-05T12:14:59Z"));
+    enqueue("c", "sale", "s1", at("2024-03-05T12:15:00Z"));
+    const qint64 expense = enqueue("d", "expense", "s1", at("2024-03-05T12:00:00Z"));
+    enqueue("e", "sale", "s2", at("2024-03-05T12:00:00Z"));
+    expectInStep("enqueue");
+    EXPECT_EQ(file.outboxTallies().size(), 4) << "two rows share a quarter";
+
+    await(file.db.markSynced(first, std::nullopt, std::nullopt));
+    await(file.db.markAttemptFailed(sameQuarter, 3));
+    expectInStep("a sent row and a failed attempt");
+    await(file.db.markAttemptFailed(sameQuarter, 9));
+    await(file.db.markAttemptFailed(expense, 9));
+    expectInStep("given up");
+    EXPECT_TRUE(await(file.db.retryFailed(sameQuarter)));
+    EXPECT_TRUE(await(file.db.discardFailed(expense)));
+    expectInStep("retried and discarded");
+    file.clock.advance(8 * 24h);
+    await(file.db.pruneSyncedBefore(file.clock.now() - 7 * 24h));
+    expectInStep("pruned");
+    await(file.db.clearAllButUnsent());
+    expectInStep("cleared but unsent");
+    await(file.db.clearAll());
+    expectInStep("cleared");
+    EXPECT_TRUE(file.outboxTallies().isEmpty()) << "a tally without rows goes";
 }
 
 TEST(OutboxData, TextJsonEqualityAndHashCoverEveryField)

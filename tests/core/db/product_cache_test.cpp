@@ -1,9 +1,13 @@
 #include "support/qt_printers.h"
 #include "support/temp_database.h"
 
+#include "core/db/product_list.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -226,6 +230,105 @@ TEST_F(ProductCache, ReadsTheStoredTextsInParts)
     parts.clear();
     EXPECT_FALSE(await(file.db.readStoredProducts(QStringLiteral("other"), 2, take)));
     EXPECT_TRUE(parts.isEmpty());
+}
+
+// The stored catalogue is edited where a change lands, yet after every write it reads as the whole
+// list rewritten by the rules of each write would: a delta merges into an ordered map of the stored
+// products (entries without a text id go), a product patch replaces the first of its id or comes
+// last, a removal takes every one of an id, fields and stock go onto each product of an id. A long
+// seeded run of every kind of write, ids repeated within a delta and renamed by a field patch.
+TEST_F(ProductCache, EveryWriteLeavesWhatRewritingTheWholeListWould)
+{
+    save(QStringLiteral(R"([{"id":"p1","stock":3},"junk",{"id":7},{"id":"p2","stock":"4.5"}])"),
+         DeltaCursor{QStringLiteral("c"), QStringLiteral("t0")});
+    JsonArray whole = parseJson(payload().toUtf8()).toArray();
+    std::mt19937 random(45);
+    const auto pick = [&random](int below) {
+        return std::uniform_int_distribution<int>(0, below - 1)(random);
+    };
+    const auto idAt = [](int n) { return QStringLiteral("p%1").arg(n); };
+    const auto productWith = [&](const QString &id) {
+        JsonObject p;
+        p.insert(QStringLiteral("id"), id);
+        p.insert(QStringLiteral("name"), QStringLiteral("n%1").arg(pick(1000)));
+        p.insert(QStringLiteral("stock"), pick(2) ? JsonValue(pick(50)) : JsonValue(2.5 * pick(9)));
+        return p;
+    };
+    const auto idsOf = [](const JsonArray &list) {
+        QSet<QString> ids;
+        for (const JsonValue &element : list)
+            ids.insert(element.toMap().value(QStringLiteral("id")).toString());
+        return ids;
+    };
+    int version = 0;
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        const QString id = idAt(pick(14));
+        switch (pick(5)) {
+        case 0: {
+            QList<JsonObject> changed;
+            for (int n = pick(6); n > 0; --n)
+                changed.append(productWith(idAt(pick(14))));
+            const QStringList deleted{idAt(pick(14))};
+            const DeltaCursor from{QStringLiteral("c"), QStringLiteral("t%1").arg(version)};
+            const DeltaCursor to{QStringLiteral("c"), QStringLiteral("t%1").arg(++version)};
+            ASSERT_TRUE(await(file.db.applyProductDelta(kStore, changed, deleted, from, to)));
+            whole = product_list::mergeDelta(whole, changed, deleted);
+            break;
+        }
+        case 1: {
+            const JsonObject product = productWith(id);
+            await(file.db.patchProductCache(kStore, product));
+            const auto first = std::find_if(whole.begin(), whole.end(), [&](const JsonValue &e) {
+                return e.toMap().value(QStringLiteral("id")) == JsonValue(id);
+            });
+            if (first != whole.end())
+                *first = product;
+            else
+                whole.append(product);
+            break;
+        }
+        case 2: {
+            await(file.db.removeFromProductCache(kStore, id));
+            JsonArray kept;
+            for (const JsonValue &element : std::as_const(whole)) {
+                if (element.toMap().value(QStringLiteral("id")) != JsonValue(id))
+                    kept.append(element);
+            }
+            whole = kept;
+            break;
+        }
+        case 3: {
+            JsonObject fields{{QStringLiteral("price"), pick(100)}};
+            // Now and then a product takes an id that no other has.
+            const QString renamed = QStringLiteral("r%1").arg(step);
+            if (pick(8) == 0 && !idsOf(whole).contains(renamed))
+                fields.insert(QStringLiteral("id"), renamed);
+            await(file.db.patchProductFields(kStore, {{id, fields}}));
+            for (QCborValueRef element : whole) {
+                if (element.toMap().value(QStringLiteral("id")) == JsonValue(id)) {
+                    JsonObject edited = element.toMap();
+                    product_list::setFields(edited, fields);
+                    element = edited;
+                }
+            }
+            break;
+        }
+        default: {
+            const double change = pick(2) ? -1.5 : 4;
+            await(file.db.patchProductStock(kStore, {{id, change}}));
+            for (QCborValueRef element : whole) {
+                if (element.toMap().value(QStringLiteral("id")) == JsonValue(id)) {
+                    JsonObject edited = element.toMap();
+                    product_list::addStock(edited, change);
+                    element = edited;
+                }
+            }
+            break;
+        }
+        }
+        ASSERT_EQ(payload(), QString::fromUtf8(toJsonBytes(whole)));
+    }
 }
 
 TEST(ListCache, SavesAndLoadsOnlyArrays)

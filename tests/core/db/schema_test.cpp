@@ -58,13 +58,20 @@ const QStringList kProductCacheColumns = {
 const QStringList kProductItemColumns = {
     QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("seq INTEGER notnull pk"),
     QStringLiteral("product_id TEXT"), QStringLiteral("payload_json TEXT notnull")};
+const QStringList kTallyColumns = {QStringLiteral("kind TEXT notnull pk"),
+                                   QStringLiteral("store_id TEXT notnull pk"),
+                                   QStringLiteral("status TEXT notnull pk"),
+                                   QStringLiteral("quarter INTEGER notnull pk"),
+                                   QStringLiteral("row_count INTEGER notnull"),
+                                   QStringLiteral("total_cents INTEGER notnull"),
+                                   QStringLiteral("credit_due_cents INTEGER notnull")};
 const QStringList kListCacheColumns = {
     QStringLiteral("store_id TEXT notnull pk"), QStringLiteral("key TEXT notnull pk"),
     QStringLiteral("payload_json TEXT notnull"), QStringLiteral("cached_at INTEGER notnull")};
 
 void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
 {
-    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 9);
+    EXPECT_EQ(file.raw(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt(), 10);
     const auto order = [columnOrderKept](const QStringList &list) {
         return columnOrderKept ? list : sorted(list);
     };
@@ -92,6 +99,14 @@ void expectCurrentSchema(const TempDatabase &file, bool columnOrderKept)
                                    {QStringLiteral("id")},
                                    {QStringLiteral("total_amount")},
                                    {QStringLiteral("credit_due")}}));
+    // The outbox's counts and figures are tallied from its rows, and kept so by triggers.
+    EXPECT_EQ(order(columnsOf(file, "outbox_tally")), order(kTallyColumns));
+    EXPECT_EQ(file.raw(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                      "AND tbl_name = 'sales_outbox' ORDER BY name")),
+              (QList<QVariantList>{{QStringLiteral("outbox_tally_delete")},
+                                   {QStringLiteral("outbox_tally_insert")},
+                                   {QStringLiteral("outbox_tally_update")}}));
+    EXPECT_EQ(file.outboxTallies(), file.outboxCounted());
 }
 
 // The columns that the file of an older version has, each row cut to them.
@@ -126,7 +141,9 @@ void writeOldFile(const QString &path, int version)
                 "INTEGER "
                 "NULL, receipt_number TEXT NULL, conflicts_json TEXT NULL%2)")
                 .arg(kindColumns,
-                     version >= 6 ? QStringLiteral(", owner_user_id TEXT NULL") : QString())));
+                     (version >= 6 ? QStringLiteral(", owner_user_id TEXT NULL") : QString()) +
+                         (version >= 9 ? QStringLiteral(", credit_due REAL NOT NULL DEFAULT 0")
+                                       : QString()))));
         ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, "
             "created_at) VALUES ('sync-1', 'store-1', '{\"total\":5}', 5.0, 1700000000)")));
@@ -162,6 +179,11 @@ void writeOldFile(const QString &path, int version)
             ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX sales_outbox_waiting ON sales_outbox "
                                               "(status, created_at)")));
         }
+        if (version >= 9) {
+            ASSERT_TRUE(q.exec(QStringLiteral(
+                "CREATE INDEX sales_outbox_kind ON sales_outbox "
+                "(kind, store_id, status, created_at, id, total_amount, credit_due)")));
+        }
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
     }
     QSqlDatabase::removeDatabase(name);
@@ -169,7 +191,7 @@ void writeOldFile(const QString &path, int version)
 
 } // namespace
 
-TEST(Schema, NewFileHasEveryTableAtVersionNine)
+TEST(Schema, NewFileHasEveryTableAtVersionTen)
 {
     TempDatabase file;
     EXPECT_EQ(await(file.db.pendingCount()), 0);
@@ -178,7 +200,7 @@ TEST(Schema, NewFileHasEveryTableAtVersionNine)
 
 TEST(Schema, OlderFilesAreUpgradedKeepingTheirRows)
 {
-    for (int version = 1; version <= 8; ++version) {
+    for (int version = 1; version <= 9; ++version) {
         SCOPED_TRACE(version);
         // The database opens its file at the first statement, so the old file can be put in
         // place after it was created.
@@ -351,7 +373,7 @@ TEST(Schema, AVersionEightFileLosesNothingAndKnowsWhatItsCreditSalesOwe)
     EXPECT_EQ(await(file.db.queuedSalesSince(QStringLiteral("store-1"), since)),
               queuedTakingsFrom(unsent, since));
     EXPECT_EQ(await(file.db.queuedSalesSince(QStringLiteral("store-1"), since)),
-              (QueuedTakings{4, 5 + 100.25 + 9.99 + 3, 79.75 + 9.99}));
+              QueuedTakings::fromCents(4, 500 + 10025 + 999 + 300, 7975 + 999));
 }
 
 // Every element of a stored list survives the move to rows as it was: order, duplicates, entries

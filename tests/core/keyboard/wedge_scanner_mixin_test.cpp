@@ -82,15 +82,18 @@ protected:
     }
 
     // The key-down and key-up of one key where the focus is, `gap` after the previous key-down;
-    // true when the key-down did not reach the focused widget.
-    bool press(const Key &key, std::chrono::microseconds gap = 5ms)
+    // true when the key-down did not reach the focused widget. `stamp` is the key's own time in
+    // milliseconds, none for a key without one.
+    bool press(const Key &key, std::chrono::microseconds gap = 5ms, quint64 stamp = 0)
     {
         clock.advance(gap);
         QWidget *target = QApplication::focusWidget();
         const qsizetype before = recorder->keys.size();
         QKeyEvent down(QEvent::KeyPress, key.key, key.modifiers, key.text);
+        down.setTimestamp(stamp);
         QApplication::sendEvent(target, &down);
         QKeyEvent up(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+        up.setTimestamp(stamp);
         QApplication::sendEvent(target, &up);
         return target == recorder && recorder->keys.size() == before;
     }
@@ -101,11 +104,12 @@ protected:
             press(typed(character), gap);
     }
 
-    // The settle delay passes.
+    // The settle delay passes, and the event loop gets its turn.
     void settle()
     {
         ASSERT_EQ(timer()->interval(), WedgeScannerMixin::kSettleDelay);
         timer()->tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     test::ManualTicker *timer() const { return tickers.made.value(0); }
@@ -192,6 +196,72 @@ TEST_F(WedgeScannerTest, GapOfMoreThanFortyMillisecondsDropsTheBurstBeforeIt)
         settle();
         EXPECT_EQ(scans, QStringList{QString::fromLatin1(c.delivered)});
     }
+}
+
+// Keys that carry the time they were typed are timed by it, however late the thread handles them:
+// `handledAfter` is how long the clock ran on before each was handled, `typedAfter` the gap
+// between their own times.
+TEST_F(WedgeScannerTest, KeysAreTimedByWhenTheyWereTypedNotWhenTheyWereHandled)
+{
+    const struct
+    {
+        const char *name;
+        std::chrono::microseconds handledAfter;
+        quint64 typedAfter;
+        const char *delivered;
+    } cases[] = {
+        {"a busy thread keeps a burst whole", 80ms, 3, "4006381333931"},
+        {"keys handled together are still a person's", 0ms, 60, "1"},
+        {"a gap of exactly 40 ms keeps the burst", 0ms, 40, "4006381333931"},
+        {"a gap of 41 ms cuts it", 0ms, 41, "1"},
+    };
+    quint64 stamp = 1'000'000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        scans.clear();
+        clock.advance(1s);
+        stamp += 10'000;
+        for (QChar character : QStringLiteral("4006381333931")) {
+            stamp += c.typedAfter;
+            press(typed(character), c.handledAfter, stamp);
+        }
+        settle();
+        EXPECT_EQ(scans, QStringList{QString::fromLatin1(c.delivered)});
+    }
+}
+
+// Two scans typed 150 ms apart while the thread was busy reach it back to back: by their own
+// times the first had settled, so both are delivered in order, although the timer never ran
+// between them. The settle timer's tick that comes before keys typed in time waits for them.
+TEST_F(WedgeScannerTest, BurstsSettleByTheirOwnTimesWhateverTheThreadDid)
+{
+    quint64 stamp = 5'000'000;
+    for (QChar character : QStringLiteral("111")) {
+        stamp += 3;
+        press(typed(character), 0ms, stamp);
+    }
+    stamp += 150;
+    for (QChar character : QStringLiteral("222")) {
+        press(typed(character), 0ms, stamp);
+        stamp += 3;
+    }
+    settle();
+    EXPECT_EQ(scans, (QStringList{"111", "222"}));
+
+    scans.clear();
+    for (QChar character : QStringLiteral("333")) {
+        stamp += 3;
+        press(typed(character), 0ms, stamp);
+    }
+    timer()->tick();
+    for (QChar character : QStringLiteral("444")) {
+        stamp += 3;
+        press(typed(character), 0ms, stamp);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(scans.isEmpty()) << "the keys after the tick carried the burst on";
+    settle();
+    EXPECT_EQ(scans, QStringList{"333444"});
 }
 
 TEST_F(WedgeScannerTest, KeysThatTypeNoCharacterKeepTheBurstAliveButAddNothing)
@@ -286,10 +356,21 @@ TEST_F(WedgeScannerTest, StoppedOrDisposedHostHearsNothingMore)
     timer()->tick();
     EXPECT_TRUE(scans.isEmpty());
 
+    // A burst whose delivery is due when the host stops or goes never arrives.
     host->startWedgeScanner();
     type(QStringLiteral("789"));
-    host.reset();
+    timer()->tick();
+    host->stopWedgeScanner();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(scans.isEmpty());
+
+    host->startWedgeScanner();
+    clock.advance(1s);
     type(QStringLiteral("000"));
+    timer()->tick();
+    host.reset();
+    type(QStringLiteral("111"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_TRUE(scans.isEmpty());
 }
 

@@ -89,12 +89,22 @@ QStringList dump(const CatalogPage &page)
 void expectSameAnswers(const CatalogPool &patched, const CatalogPool &fresh, int ids = 140)
 {
     ASSERT_EQ(dump(patched.products()), dump(fresh.products()));
-    const char *const texts[] = {"",     " ",     "r",  "ri",   "RIC",  "rice tea",
-                                 "ea",   "sku-1", "20", "205",  "salt", "none",
-                                 "ce t", "SUGAR", "x",  "2051", "ugar"};
+    const char *const texts[] = {"",      " ",    "r",    "ri",   "RIC",  "rice tea", "ea",
+                                 "sku-1", "20",   "205",  "salt", "none", "ce t",     "SUGAR",
+                                 "x",     "2051", "ugar", "E",    "2",    "-",        "o"};
+    EXPECT_EQ(patched.looseCount(), fresh.looseCount());
     for (const char *spelled : texts) {
         SCOPED_TRACE(spelled);
         const QString text = QString::fromUtf8(spelled);
+        for (const bool looseOnly : {false, true}) {
+            const QList<qsizetype> all = fresh.matchingPositions(text, looseOnly);
+            EXPECT_EQ(patched.matchingPositions(text, looseOnly), all);
+            for (const qsizetype count : {1, 7, 100}) {
+                const CatalogPool::FirstPage first = patched.firstMatches(text, looseOnly, count);
+                EXPECT_EQ(first.positions, all.first(std::min(count, all.size())));
+                EXPECT_EQ(first.complete, count >= all.size());
+            }
+        }
         EXPECT_EQ(dump(patched.search(text, 9)), dump(fresh.search(text, 9)));
         EXPECT_EQ(dump(patched.searchSmartSuggestions(text)),
                   dump(fresh.searchSmartSuggestions(text)));

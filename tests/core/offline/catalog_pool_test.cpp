@@ -43,6 +43,24 @@ TEST(CatalogPool, AnswersLikeTheListQueries)
             ASSERT_EQ(page.meta.lowStockCount, expected.meta.lowStockCount);
             ASSERT_EQ(page.meta.outOfStockCount, expected.meta.outOfStockCount);
 
+            // The till's list, and its first page, which comes before the rest.
+            const QList<Product> listed =
+                queryCatalog(products, {.search = query.search,
+                                        .isLooseGood = query.isLooseGood,
+                                        .limit = int(products.size()) + 1})
+                    .items;
+            const QList<qsizetype> positions =
+                pool.matchingPositions(query.search, query.isLooseGood);
+            QList<Product> atPositions;
+            for (const qsizetype position : positions)
+                atPositions.append(pool.products().at(position));
+            ASSERT_EQ(idsOf(atPositions), idsOf(listed));
+            const qsizetype count = shop.pick(1, 120);
+            const CatalogPool::FirstPage first =
+                pool.firstMatches(query.search, query.isLooseGood, count);
+            ASSERT_EQ(first.positions, positions.first(std::min(count, positions.size())));
+            ASSERT_EQ(first.complete, count >= positions.size());
+
             const QList<Product> firstSix =
                 queryCatalog(products, {.search = query.search, .limit = kSearchResults}).items;
             ASSERT_EQ(idsOf(pool.search(query.search)), idsOf(firstSix));
@@ -59,6 +77,8 @@ TEST(CatalogPool, AnswersLikeTheListQueries)
                 ASSERT_EQ(byBarcode->name, expectedByBarcode->name);
             }
 
+            ASSERT_EQ(pool.looseCount(), queryCatalog(products, {.isLooseGood = true}).total);
+
             const QString id = QStringLiteral("p") + QString::number(shop.pick(0, 60));
             const auto byId = pool.byId(id);
             const auto expectedById = firstWithId(products, id);
@@ -68,6 +88,28 @@ TEST(CatalogPool, AnswersLikeTheListQueries)
             }
         }
     }
+}
+
+// A first page that few products of a large catalogue fill stops after a bounded read and says
+// that more may follow; what it lists is where the whole answer starts.
+TEST(CatalogPool, AFirstPageThatFewMatchStopsEarly)
+{
+    QList<Product> products;
+    for (int i = 0; i < 40'000; ++i) {
+        Product product;
+        product.id = QStringLiteral("p%1").arg(i);
+        product.name = QStringLiteral("tea %1").arg(i, 5, 10, QLatin1Char('0'));
+        product.isLooseGood = i % 5'000 == 4'999;
+        products.append(product);
+    }
+    const CatalogPool pool(products);
+    const QList<qsizetype> all = pool.matchingPositions(QStringLiteral("te"), true);
+    ASSERT_EQ(all.size(), 8);
+    const CatalogPool::FirstPage first = pool.firstMatches(QStringLiteral("te"), true, 20);
+    EXPECT_FALSE(first.complete);
+    EXPECT_FALSE(first.positions.isEmpty());
+    EXPECT_LT(first.positions.size(), all.size());
+    EXPECT_EQ(first.positions, all.first(first.positions.size()));
 }
 
 // A piece that spans the end of one field and the start of the next is in no field.

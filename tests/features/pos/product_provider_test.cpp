@@ -263,6 +263,77 @@ TEST_F(ProductProviderTest, ALongSearchEndsWithTheNewestTextsWholeAnswer)
         EXPECT_LE(signal.first().toLongLong(), ids.size());
 }
 
+// A search lists the start of its answer at once, whatever the catalogue holds, and the rest
+// after it without moving what is shown.
+TEST_F(ProductProviderTest, ASearchShowsItsFirstPageAtOnceAndTheRestAfterIt)
+{
+    constexpr int kCount = 250;
+    QList<JsonObject> products;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray id = "p" + QByteArray::number(i);
+        const QByteArray name = "Item " + QByteArray::number(i).rightJustified(3, '0');
+        products.append(productJson(id.constData(), name.constData()));
+    }
+    storeCurrent(products);
+    open();
+    for (const char *text : {"i", "7", "tem", "item 1"}) {
+        SCOPED_TRACE(text);
+        QSignalSpy grew(provider.get(), &ProductProvider::grew);
+        provider->setSearchQuery(QString::fromUtf8(text));
+        const QStringList first = shown();
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_LE(first.size(), ProductProvider::kFirstPage);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider->isSearchComplete(); }, 20000));
+        const QStringList whole = shown();
+        EXPECT_EQ(whole.first(first.size()), first);
+        if (whole.size() > first.size()) {
+            EXPECT_EQ(first.size(), ProductProvider::kFirstPage);
+            ASSERT_EQ(grew.size(), 1);
+            EXPECT_EQ(grew.first().first().toLongLong(), first.size());
+        }
+    }
+    EXPECT_EQ(shown().size(), 100) << "Item 100 to Item 199";
+}
+
+// The browse order shown last is kept, and the next till shows it from the stored products
+// before the whole catalogue is read.
+TEST_F(ProductProviderTest, ATillOpensWithTheBrowseOrderShownLast)
+{
+    QList<JsonObject> products;
+    const Instant start = file.clock.now() - std::chrono::days(30);
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray id = "p" + QByteArray::number(i);
+        Product product = catalogProduct(id.constData(), "Tea");
+        product.createdAt = start;
+        product.updatedAt = start + std::chrono::hours(i);
+        products.append(product.toJson());
+    }
+    storeCurrent(products);
+    open();
+    const QStringList order{"p4", "p3", "p2", "p1", "p0"};
+    ASSERT_EQ(shown(), order);
+    const std::optional<JsonArray> kept =
+        await(file.db.loadList(QStringLiteral("s1"), ProductProvider::kBrowsePageKey));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->toVariantList(), QVariant(order).toList());
+
+    // A product that went meanwhile is left out.
+    await(file.db.removeFromProductCache(QStringLiteral("s1"), QStringLiteral("p3")));
+    provider.reset();
+    provider = std::make_unique<ProductProvider>(catalog, &file.db, client, preferences, file.clock,
+                                                 translator);
+    QStringList shownFirst;
+    QObject::connect(provider.get(), &ProductProvider::changed, provider.get(), [&] {
+        if (shownFirst.isEmpty() && !provider->products().isEmpty()) {
+            EXPECT_FALSE(provider->hasCatalog());
+            shownFirst = shown();
+        }
+    });
+    await(provider->fetchProducts());
+    EXPECT_EQ(shownFirst, QStringList({"p4", "p2", "p1", "p0"}));
+    EXPECT_EQ(shown(), shownFirst);
+}
+
 TEST_F(ProductProviderTest, AStoreSwitchDropsTheOldStoresSync)
 {
     storeCurrent({productJson("p1", "Rice")});

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace corvanta;
 using namespace corvanta::test;
 using namespace std::chrono_literals;
@@ -166,6 +168,66 @@ TEST(BrowseRank, AtMostAHundredProductsAndLooseGoodsWhenAsked)
     EXPECT_EQ(ranked.last().id, QStringLiteral("p99"));
     EXPECT_EQ(idsOf(rankBrowseProducts(products, {{"p100", 1}}, kNow, true)),
               QStringList({"p100", "p0", "p50", "p150", "p200"}));
+}
+
+// A pool's lists of recent products give the order that the whole list gives, built afresh and
+// after changes: few and many products, new ones, scored ones, loose goods and equal times.
+TEST(BrowseRank, APoolGivesTheOrderOfTheWholeList)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        const auto made = [&](int i) {
+            Product product =
+                browseProduct(QStringLiteral("p%1").arg(i), kNow - pick(0, 12) * 24h + 1h,
+                              kNow - pick(0, 60) * 1h, pick(0, 3) == 0);
+            product.name = QStringLiteral("tea %1").arg(pick(0, 30));
+            return product;
+        };
+        const int count = seed < 10 ? pick(0, 400) : 3000;
+        QList<Product> products;
+        ScoreMap scores;
+        for (int i = 0; i < count; ++i) {
+            products.append(made(i));
+            if (pick(0, 9) == 0)
+                scores.insert(products.last().id, pick(1, 4));
+        }
+        auto pool = std::make_unique<CatalogPool>(products);
+        QMap<qint64, Product> stored;
+        for (int i = 0; i < count; ++i)
+            stored.insert(i, products.at(i));
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            QList<Product> ordered;
+            for (qsizetype i = 0; i < pool->size(); ++i)
+                ordered.append(pool->products().at(i));
+            for (const bool looseOnly : {false, true}) {
+                EXPECT_EQ(idsOf(rankBrowseProducts(*pool, scores, kNow, looseOnly)),
+                          idsOf(rankBrowseProducts(ordered, scores, kNow, looseOnly)));
+            }
+            // Products made or changed now lead; some of those shown go.
+            QList<PoolChange> changes;
+            for (int i = 0; i < 30 && !stored.isEmpty(); ++i) {
+                const qint64 seq = stored.keys().at(pick(0, int(stored.size()) - 1));
+                if (pick(0, 2) == 0) {
+                    changes.append({seq, std::nullopt});
+                    stored.remove(seq);
+                } else {
+                    Product changed = made(int(seq));
+                    changed.updatedAt = kNow - pick(0, 3) * 1min;
+                    changes.append({seq, changed});
+                    stored.insert(seq, changed);
+                }
+            }
+            const qint64 next = stored.isEmpty() ? 0 : stored.lastKey() + 1;
+            changes.append({next, made(int(next))});
+            stored.insert(next, changes.last().product.value());
+            pool = std::make_unique<CatalogPool>(pool->withChanges(changes));
+        }
+    }
 }
 
 } // namespace

@@ -8,25 +8,44 @@
 #include "core/offline/catalog_events.h"
 #include "core/platform/clock.h"
 #include "core/services/active_store.h"
+#include "domain/product_json.h"
 #include "features/pos/utils/browse_rank.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
+#include <QtConcurrentRun>
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 
 namespace corvanta {
 
 namespace {
 
-// Waits for a stock patch of the cache; its failure is reported, not thrown.
-QCoro::Task<> patchCache(QFuture<void> write)
+// A timer of no time: it runs once the events already waiting, the paint among them, are done.
+constexpr std::chrono::milliseconds kNextTurn{0};
+
+// Waits for a write of the cache; its failure is reported, not thrown.
+QCoro::Task<> reportFailure(QFuture<void> write, QString context)
 {
     try {
         co_await write;
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("ProductProvider.patch"));
+        ErrorReporter::report(std::current_exception(), context);
     }
+}
+
+QCoro::Task<> patchCache(QFuture<void> write)
+{
+    return reportFailure(std::move(write), QStringLiteral("ProductProvider.patch"));
+}
+
+QStringList idsOf(const QList<Product> &products)
+{
+    QStringList ids;
+    ids.reserve(products.size());
+    for (const Product &product : products)
+        ids.append(product.id);
+    return ids;
 }
 
 QString failureText(const Translator &translator, const std::exception_ptr &failure)
@@ -60,13 +79,13 @@ ProductProvider::ProductProvider(CachedProducts &catalog, AppDatabase *database,
     _searchTimer.setSingleShot(true);
     _searchTimer.setInterval(kSearchDelay);
     connect(&_searchTimer, &QTimer::timeout, this, [this] { searchServer(_searchSeq); });
-    _sliceTimer.setSingleShot(true);
-    _sliceTimer.setInterval(0);
-    connect(&_sliceTimer, &QTimer::timeout, this, &ProductProvider::searchNextSlice);
     fetchProducts();
 }
 
-ProductProvider::~ProductProvider() = default;
+ProductProvider::~ProductProvider()
+{
+    stopSearch();
+}
 
 const ProductResults &ProductProvider::products() const
 {
@@ -130,15 +149,33 @@ QCoro::Task<> ProductProvider::syncOnce(bool silent)
         applyLocalFilter();
     }
     if (_pool->isEmpty() && storeId) {
+        if (_browse.all.isEmpty()) {
+            co_await showStoredBrowsePage(*storeId, generation);
+            if (!self)
+                co_return;
+            // The grid is drawn with those products before reading the catalogue takes every
+            // processor.
+            if (!_browse.all.isEmpty()) {
+                co_await QCoro::sleepFor(kNextTurn);
+                if (!self)
+                    co_return;
+            }
+        }
         const quint64 writes = cacheWrites();
+        _poolPending = true;
         const CatalogPoolPtr stored = co_await _catalog.pool();
         if (!self)
             co_return;
+        _poolPending = false;
         if (generation == _storeGeneration && !stored->isEmpty()) {
-            adopt(stored, writes);
+            co_await adopt(stored, writes);
+            if (!self)
+                co_return;
             _loading = false;
+        } else if (!_query.isEmpty()) {
             applyLocalFilter();
         }
+        startServerSearchIfDue();
     }
     Q_EMIT changed();
 
@@ -156,10 +193,10 @@ QCoro::Task<> ProductProvider::syncOnce(bool silent)
             const CatalogPoolPtr current = co_await _catalog.pool();
             if (!self)
                 co_return;
-            // The same pool may come back changed in place: adopted again all the same.
             if (generation == _storeGeneration) {
-                adopt(current, writes);
-                applyLocalFilter();
+                co_await adopt(current, writes);
+                if (!self)
+                    co_return;
             }
         }
     }
@@ -167,13 +204,100 @@ QCoro::Task<> ProductProvider::syncOnce(bool silent)
     Q_EMIT changed();
 }
 
-void ProductProvider::adopt(CatalogPoolPtr pool, quint64 writes)
+QCoro::Task<> ProductProvider::adopt(CatalogPoolPtr pool, quint64 writes)
 {
+    // A pool never changes once shared: the same one has nothing new.
+    if (pool == _pool)
+        co_return;
     _pool = std::move(pool);
-    _looseCount = int(_pool->query({.isLooseGood = true, .limit = 1}).total);
     _corrections.removeIf([writes](QHash<QString, StockCorrection>::iterator entry) {
         return entry->writes <= writes;
     });
+    // A search is answered from the new catalogue at once; the browse order when it is ranked.
+    if (!_query.isEmpty())
+        applyLocalFilter();
+    co_await rankBrowse();
+}
+
+QCoro::Task<> ProductProvider::rankBrowse()
+{
+    QPointer self(this);
+    const CatalogPoolPtr pool = _pool;
+    const ScoreMap scores = _scores;
+    const Instant now = _clock.now();
+    // Now and then every product is read: on a worker thread, while the till goes on with the
+    // last order.
+    const QFuture<BrowseLists> ranking = QtConcurrent::run([pool, scores, now] {
+        return BrowseLists{rankBrowseProducts(*pool, scores, now, false),
+                           rankBrowseProducts(*pool, scores, now, true)};
+    });
+    BrowseLists ranked = co_await ranking;
+    // A newer catalogue ranks its own.
+    if (!self || pool != _pool)
+        co_return;
+    _browse = std::move(ranked);
+    rememberBrowsePage();
+    if (_query.isEmpty()) {
+        applyLocalFilter();
+        Q_EMIT changed();
+    }
+}
+
+void ProductProvider::rememberBrowsePage()
+{
+    const std::optional<QString> storeId = _scoresStoreId;
+    QStringList ids = idsOf(_browse.all);
+    if (!_database || !storeId || ids == _rememberedBrowseIds)
+        return;
+    _rememberedBrowseIds = ids;
+    reportFailure(_database->saveList(*storeId, kBrowsePageKey, JsonArray::fromStringList(ids)),
+                  QStringLiteral("ProductProvider.rememberBrowsePage"));
+}
+
+QCoro::Task<> ProductProvider::showStoredBrowsePage(QString storeId, int generation)
+{
+    if (!_database)
+        co_return;
+    QPointer self(this);
+    QList<Product> products;
+    try {
+        const QFuture<std::optional<JsonArray>> reading =
+            _database->loadList(storeId, kBrowsePageKey);
+        const std::optional<JsonArray> ids = co_await reading;
+        if (!self || !ids || ids->isEmpty())
+            co_return;
+        _rememberedBrowseIds.clear();
+        for (const JsonValue &id : *ids) {
+            if (id.isString())
+                _rememberedBrowseIds.append(id.toString());
+        }
+        const QFuture<QList<StoredProduct>> stored =
+            _database->loadStoredProductsById(storeId, _rememberedBrowseIds);
+        const QList<StoredProduct> rows = co_await stored;
+        if (!self)
+            co_return;
+        for (const StoredProduct &row : rows) {
+            // One unreadable product leaves the others.
+            try {
+                products.append(productFromJsonText(row.json.toUtf8()));
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+        // Only a head start: the whole catalogue is read next, and reports its own failures.
+        ErrorReporter::report(std::current_exception(),
+                              QStringLiteral("ProductProvider.showStoredBrowsePage"));
+        co_return;
+    }
+    // The catalogue itself, or another store, came first.
+    if (!self || generation != _storeGeneration || !_pool->isEmpty() || products.isEmpty())
+        co_return;
+    const Instant now = _clock.now();
+    _browse = {rankBrowseProducts(products, _scores, now),
+               rankBrowseProducts(products, _scores, now, true)};
+    _loading = false;
+    applyLocalFilter();
+    Q_EMIT changed();
 }
 
 quint64 ProductProvider::cacheWrites() const
@@ -185,7 +309,8 @@ QCoro::Task<> ProductProvider::reloadForStoreSwitch()
 {
     ++_storeGeneration;
     _pool = CatalogPool::empty();
-    _looseCount = 0;
+    _browse = {};
+    _rememberedBrowseIds.clear();
     _corrections.clear();
     _serverResults = {};
     applyLocalFilter();
@@ -211,50 +336,50 @@ void ProductProvider::stopLive()
 
 void ProductProvider::applyLocalFilter()
 {
-    _sliceTimer.stop();
-    _scanFrom = -1;
+    stopSearch();
     if (_query.isEmpty()) {
-        const CatalogPool &pool = *_pool;
-        _visible = ProductResults(
-            rankBrowseProducts(pool.products(), _scores, _clock.now(), _looseOnly,
-                               [&pool](const QString &id) { return pool.positionOf(id); }));
-        if (!_corrections.isEmpty())
-            correctStock(_visible, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
+        _visible = ProductResults(_looseOnly ? _browse.loose : _browse.all);
+        correctStock(_visible);
         return;
     }
-    _visible = ProductResults(_pool, {});
-    _scanFrom = 0;
-    searchOn(kSearchSlice);
+    const CatalogPool::FirstPage first = _pool->firstMatches(_query, _looseOnly, kFirstPage);
+    _visible = ProductResults(_pool, first.positions);
+    correctStock(_visible);
+    if (!first.complete)
+        searchRest(_searchRound);
 }
 
-void ProductProvider::searchOn(std::chrono::milliseconds budget)
+void ProductProvider::stopSearch()
 {
-    // Slices of the catalogue small enough to keep within the budget on slow machines.
-    constexpr qsizetype kSlice = 4096;
-    QElapsedTimer clock;
-    clock.start();
-    QList<qsizetype> found;
-    const qsizetype size = _pool->size();
-    while (_scanFrom < size) {
-        const qsizetype to = std::min(size, _scanFrom + kSlice);
-        found.append(_pool->matchingPositions(_query, _looseOnly, _scanFrom, to));
-        _scanFrom = to;
-        if (std::chrono::milliseconds(clock.elapsed()) >= budget)
-            break;
-    }
-    if (_scanFrom >= size)
-        _scanFrom = -1;
-    else
-        _sliceTimer.start();
-    _visible.append(found);
-    if (!_corrections.isEmpty())
-        correctStock(_visible, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
+    ++_searchRound;
+    _searchingRest = false;
+    _searchStop.request_stop();
 }
 
-void ProductProvider::searchNextSlice()
+QCoro::Task<> ProductProvider::searchRest(int round)
 {
+    QPointer self(this);
+    _searchingRest = true;
+    _searchStop = std::stop_source();
+    const std::stop_token stop = _searchStop.get_token();
+    const CatalogPoolPtr pool = _pool;
+    const QString query = _query;
+    const bool looseOnly = _looseOnly;
+    const QFuture<QList<qsizetype>> finding = QtConcurrent::run(
+        [pool, query, looseOnly, stop] { return pool->matchingPositions(query, looseOnly, stop); });
+    // A worker that is done before the key's call returns would otherwise be taken up at once: the
+    // first page is shown, and the rest follows it on a later turn of the event loop.
+    co_await QCoro::sleepFor(kNextTurn);
+    if (!self || round != _searchRound)
+        co_return;
+    QList<qsizetype> positions = co_await finding;
+    if (!self || round != _searchRound)
+        co_return;
+    _searchingRest = false;
+    // The first page is where it was: the rest follows it.
     const qsizetype listed = _visible.size();
-    searchOn(kSearchSlice);
+    _visible = ProductResults(pool, std::move(positions));
+    correctStock(_visible);
     if (_visible.size() > listed)
         Q_EMIT grew(listed);
     startServerSearchIfDue();
@@ -269,6 +394,12 @@ void ProductProvider::startServerSearchIfDue()
     _searchingServer = shouldSearchServer();
     if (_searchingServer)
         _searchTimer.start();
+}
+
+void ProductProvider::correctStock(ProductResults &results) const
+{
+    if (!_corrections.isEmpty())
+        correctStock(results, QSet<QString>(_corrections.keyBegin(), _corrections.keyEnd()));
 }
 
 void ProductProvider::correctStock(ProductResults &results, const QSet<QString> &productIds) const

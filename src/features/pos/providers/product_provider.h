@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace corvanta {
 
@@ -35,9 +36,12 @@ class ProductProvider : public QObject
 public:
     static constexpr std::chrono::milliseconds kSearchDelay{1000};
     static constexpr int kMinServerSearch = 2;
-    // A search lists its first matches at once and the rest in slices between events, so that a
-    // key press never waits for the whole catalogue.
-    static constexpr std::chrono::milliseconds kSearchSlice{4};
+    // A search lists its first matches at once and the rest as a worker thread finds them, so
+    // that a key press never waits for the whole catalogue.
+    static constexpr qsizetype kFirstPage = FirstMatches::kPage;
+    // Where the browse order of the last catalogue shown is kept per store (the ids of its
+    // products), so that a till that opens shows it before the whole catalogue is read.
+    static inline const QString kBrowsePageKey = QStringLiteral("pos_browse_page");
 
     // `database` may be null. Starts loading the catalogue at once.
     ProductProvider(CachedProducts &catalog, AppDatabase *database, ApiClient &client,
@@ -56,13 +60,13 @@ public:
     const ProductResults &products() const;
     bool isLoading() const;
     // The local search has gone through the whole catalogue.
-    bool isSearchComplete() const { return _scanFrom < 0; }
+    bool isSearchComplete() const { return !_searchingRest && !_poolPending; }
     // The catalogue as the till knows it has products.
     bool hasCatalog() const { return !_pool->isEmpty(); }
     qsizetype catalogSize() const { return _pool->size(); }
-    int looseCount() const { return _looseCount; }
+    qsizetype looseCount() const { return _pool->looseCount(); }
     // Products passing the loose-goods filter.
-    qsizetype baseCount() const { return _looseOnly ? _looseCount : _pool->size(); }
+    qsizetype baseCount() const { return _looseOnly ? looseCount() : _pool->size(); }
     // The user text of the last failed sync, kept only while the catalogue is empty.
     const std::optional<QString> &error() const { return _error; }
     const QString &query() const { return _query; }
@@ -101,14 +105,20 @@ private:
     QCoro::Task<> runSyncs(std::shared_ptr<SharedOutcome<bool>> outcome, bool silent);
     QCoro::Task<> syncOnce(bool silent);
     // Takes a catalogue read when `writes` cache writes had been issued; stock corrections older
-    // than that are in it.
-    void adopt(CatalogPoolPtr pool, quint64 writes);
+    // than that are in it. Its browse order follows from a worker thread.
+    QCoro::Task<> adopt(CatalogPoolPtr pool, quint64 writes);
     quint64 cacheWrites() const;
+    // Shows the browse order kept from the last catalogue shown, read from its stored products,
+    // while the whole catalogue is read.
+    QCoro::Task<> showStoredBrowsePage(QString storeId, int generation);
+    QCoro::Task<> rankBrowse();
+    void rememberBrowsePage();
     void applyLocalFilter();
+    void correctStock(ProductResults &results) const;
     void correctStock(ProductResults &results, const QSet<QString> &productIds) const;
-    // Searches the catalogue on from where the last slice ended, for about `budget`.
-    void searchOn(std::chrono::milliseconds budget);
-    void searchNextSlice();
+    // The matches after the first page, found on a worker thread; a newer search stops it.
+    QCoro::Task<> searchRest(int round);
+    void stopSearch();
     void startServerSearchIfDue();
     bool shouldSearchServer() const;
     QCoro::Task<> searchServer(int sequence);
@@ -124,7 +134,14 @@ private:
     const Translator &_translator;
 
     CatalogPoolPtr _pool;
-    int _looseCount = 0;
+    // The browse order of all products and of loose goods alone.
+    struct BrowseLists
+    {
+        QList<Product> all;
+        QList<Product> loose;
+    };
+    BrowseLists _browse;
+    QStringList _rememberedBrowseIds;
     // Stock changes recorded on this device that the catalogue read may not hold yet: the stock
     // now, and the count of cache writes once its cache patch was issued.
     struct StockCorrection
@@ -144,9 +161,13 @@ private:
     QString _query;
     bool _looseOnly = false;
     QTimer _searchTimer;
-    QTimer _sliceTimer;
-    // Where the local search goes on in the catalogue; -1 once it has gone through it.
-    qsizetype _scanFrom = -1;
+    // The first catalogue of the store is being read: a search waits for it.
+    bool _poolPending = false;
+    // The search's matches after its first page are being found.
+    bool _searchingRest = false;
+    std::stop_source _searchStop;
+    // Numbers the local searches: the rest of an older one is dropped.
+    int _searchRound = 0;
     // A changed search text decides on asking the server once the local search is complete.
     bool _serverDecisionDue = false;
     int _searchSeq = 0;

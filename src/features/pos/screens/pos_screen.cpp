@@ -310,7 +310,8 @@ void PosScreen::refreshViews()
                            .quickActions = quickActions(),
                            .mobileView = _mobileView,
                            .onToggleMobileView = [this] { toggleMobileView(); },
-                           .onRefresh = [this] { return _products->fetchProducts(true); }});
+                           .onRefresh = [this] { return _products->fetchProducts(true); },
+                           .onSearchTyped = [this] { searchTyped(); }});
     refreshNotice();
     refreshScannerPortal();
 }

@@ -165,6 +165,12 @@ private:
     bool isTypingInForeignField() const;
     QStringList quickTenders() const;
     bool handleSearchKey(const QString &key);
+    // The search field's text was typed; its search starts once the keys already waiting have
+    // been handled, unless they show that a scanner typed it.
+    void searchTyped();
+    void startTypedSearch();
+    // The first key of a burst was handled as a person's: what it changed is taken back.
+    void takeBackLoneKey();
     bool handleCartKey(const QKeyEvent &event, const QString &key);
     void clearSearch();
     void setKeyboardQuantity(const QString &lineId, double quantity);
@@ -213,6 +219,19 @@ private:
     int _storeGeneration = 0;
     bool _shownOnce = false;
     QPointer<SmartLinkSheet> _linkSheet;
+    // What the till's modes held before the first key of the latest burst (`burst`, the wedge
+    // burst serial), for when that key turns out to be a scanner's.
+    struct LoneKey
+    {
+        quint64 burst = 0;
+        QString query;
+        std::optional<QString> draft;
+    };
+    std::optional<LoneKey> _loneKey;
+    bool _searchStartPosted = false;
+    // Typing into the search field during a burst started no search; a burst too short to be a
+    // scan starts it when it settles.
+    bool _searchHeld = false;
 
     PosSearchBar *_searchBar = nullptr;
     ProductGridSection *_grid = nullptr;

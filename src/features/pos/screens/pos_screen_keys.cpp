@@ -75,7 +75,20 @@ bool PosScreen::wedgeKeyHandler(const QKeyEvent &event)
             return true;
         }
     }
+    const bool burstBefore = wedgeBurstUnderWay();
+    LoneKey before{wedgeBurstSerial(), _products->query(), _keyboard->draft()};
     handleWedgeKey(event);
+    if (wedgeBurstUnderWay() && !event.isAutoRepeat() && !isChordModifierHeld(event)) {
+        if (!burstBefore)
+            takeBackLoneKey();
+        // A scanner's keys are the scan's alone. In the search field they still type (its search
+        // waits for the scan, which clears the field); anywhere else they go no further.
+        return !searchField()->hasFocus();
+    }
+    if (!_loneKey || _loneKey->burst != wedgeBurstSerial()) {
+        before.burst = wedgeBurstSerial();
+        _loneKey = std::move(before);
+    }
     const QString key = keyOf(event);
     if (_keyboard->inCart()) {
         if (handleCartKey(event, key))
@@ -187,8 +200,7 @@ bool PosScreen::handleSearchKey(const QString &key)
         return true;
     }
     if (key == QLatin1String("enter")) {
-        // A scanner types its code into the field and ends it with Enter: the scan adds it.
-        if (wedgeBufferLength() >= 3 || text.isEmpty() || shown.isEmpty())
+        if (text.isEmpty() || shown.isEmpty())
             return false;
         const std::optional<QString> &id = _keyboard->highlightProductId();
         const qsizetype highlighted = id ? shown.rowOf(*id) : -1;
@@ -224,8 +236,39 @@ bool PosScreen::handleSearchKey(const QString &key)
 void PosScreen::clearSearch()
 {
     searchField()->clear();
+    _searchHeld = false;
     _products->setSearchQuery(QString());
     _keyboard->setHighlightProductId(std::nullopt);
+}
+
+void PosScreen::searchTyped()
+{
+    if (std::exchange(_searchStartPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _searchStartPosted = false;
+            startTypedSearch();
+        },
+        Qt::QueuedConnection);
+}
+
+void PosScreen::startTypedSearch()
+{
+    _searchHeld = wedgeBurstUnderWay();
+    if (!_searchHeld)
+        _products->setSearchQuery(searchField()->text());
+}
+
+void PosScreen::takeBackLoneKey()
+{
+    const std::optional<LoneKey> lone = std::exchange(_loneKey, std::nullopt);
+    if (!lone || lone->burst != wedgeBurstSerial())
+        return;
+    if (_products->query() != lone->query)
+        _products->setSearchQuery(lone->query);
+    _keyboard->setDraft(lone->draft);
 }
 
 // --- cart mode

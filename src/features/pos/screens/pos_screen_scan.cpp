@@ -33,8 +33,12 @@ QCoro::Task<> PosScreen::processWedgeBarcode(QString code)
 {
     QPointer self(this);
     code = code.trimmed().toLower();
-    if (code.size() <= 2)
+    if (code.size() <= 2) {
+        // No scan: a person typed a few keys quickly, and their search waited for the burst.
+        if (std::exchange(_searchHeld, false))
+            _products->setSearchQuery(searchField()->text());
         co_return;
+    }
     if (_linkSheetOpen) {
         co_await handleLinkSheetRescan(code);
         co_return;
@@ -46,6 +50,7 @@ QCoro::Task<> PosScreen::processWedgeBarcode(QString code)
         _audio.play(AppAudio::kError);
         // The burst may have typed into the search field.
         searchField()->clear();
+        _searchHeld = false;
         _products->setSearchQuery(QString());
         co_await offerBarcodeLink(code);
         co_return;

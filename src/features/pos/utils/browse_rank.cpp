@@ -1,5 +1,7 @@
 #include "features/pos/utils/browse_rank.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -124,6 +126,66 @@ QList<Product> rankBrowseProducts(const PoolBlocks &products, const ScoreMap &sc
                                   const std::function<qsizetype(const QString &)> &positionOf)
 {
     return rankProducts(products, scores, now, looseOnly, positionOf);
+}
+
+QList<Product> rankBrowseProducts(const CatalogPool &pool, const ScoreMap &scores, Instant now,
+                                  bool looseOnly)
+{
+    const PoolBlocks &products = pool.products();
+    const RecentProducts &recent = pool.recent();
+    using Time = RecentProducts::Time;
+
+    // New products: the newest created, as long as they are new.
+    const Instant cutoff = now - kNewProductAge;
+    std::vector<Candidate> fresh;
+    for (const RecentProducts::Item &item : recent.list(Time::created, looseOnly).items) {
+        if (item.at < cutoff || qsizetype(fresh.size()) == kNewProductsShown)
+            break;
+        fresh.push_back({products.positionOfKey(item.number), 0, item.at});
+    }
+    const auto isFresh = [&fresh](qsizetype position) {
+        return std::any_of(fresh.cbegin(), fresh.cend(),
+                           [position](const Candidate &c) { return c.index == position; });
+    };
+
+    // Products with a score: few, each looked up.
+    std::vector<Candidate> scored;
+    QSet<qsizetype> scoredPositions;
+    for (auto it = scores.cbegin(); it != scores.cend(); ++it) {
+        const qsizetype position = it.value() > 0 ? pool.positionOf(it.key()) : -1;
+        if (position < 0 || isFresh(position) || scoredPositions.contains(position))
+            continue;
+        const PoolEntry &entry = products.entry(position);
+        if (looseOnly && !entry.looseGood)
+            continue;
+        scored.push_back({position, it.value(), entry.product().updatedAt});
+        scoredPositions.insert(position);
+    }
+    keepFirst(scored, kBrowseLimit - qsizetype(fresh.size()));
+
+    // The rest: the most recently updated of the others.
+    const qsizetype wanted = kBrowseLimit - qsizetype(fresh.size() + scored.size());
+    const RecentProducts::List &updated = recent.list(Time::updated, looseOnly);
+    std::vector<Candidate> rest;
+    for (const RecentProducts::Item &item : updated.items) {
+        if (qsizetype(rest.size()) == wanted)
+            break;
+        const qsizetype position = products.positionOfKey(item.number);
+        if (!isFresh(position) && !scoredPositions.contains(position))
+            rest.push_back({position, 0, item.at});
+    }
+    if (qsizetype(rest.size()) < wanted && !updated.complete) {
+        return rankProducts(products, scores, now, looseOnly,
+                            [&pool](const QString &id) { return pool.positionOf(id); });
+    }
+
+    QList<Product> ranked;
+    ranked.reserve(qsizetype(fresh.size() + scored.size() + rest.size()));
+    for (const std::vector<Candidate> *part : {&fresh, &scored, &rest}) {
+        for (const Candidate &candidate : *part)
+            ranked.append(products.at(candidate.index));
+    }
+    return ranked;
 }
 
 } // namespace corvanta

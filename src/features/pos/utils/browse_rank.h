@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/offline/catalog_pool.h"
 #include "core/offline/pool_blocks.h"
 #include "domain/instant.h"
 #include "domain/product.h"
@@ -28,5 +29,10 @@ QList<Product> rankBrowseProducts(const QList<Product> &products, const ScoreMap
 QList<Product> rankBrowseProducts(const PoolBlocks &products, const ScoreMap &scores, Instant now,
                                   bool looseOnly = false,
                                   const std::function<qsizetype(const QString &)> &positionOf = {});
+// The same order over a pool, from its lists of the products most recently created and updated:
+// only the products it shows and those with a score are read, and the whole catalogue only when
+// those lists are too short to tell.
+QList<Product> rankBrowseProducts(const CatalogPool &pool, const ScoreMap &scores, Instant now,
+                                  bool looseOnly = false);
 
 } // namespace corvanta

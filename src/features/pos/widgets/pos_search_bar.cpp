@@ -157,9 +157,10 @@ QWidget *PosSearchBar::buildFieldFrame()
     _field->setObjectName(QStringLiteral("posSearchField"));
     _field->setProperty("posSearchInput", true);
     _field->installEventFilter(this);
-    connect(_field, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(_field, &QLineEdit::textEdited, this, [this] {
         refresh();
-        _products.setSearchQuery(text);
+        if (_inputs.onSearchTyped)
+            _inputs.onSearchTyped();
     });
     connect(_field, &QLineEdit::textChanged, this, [this] { refresh(); });
     row->addWidget(_field, 1);

@@ -36,8 +36,8 @@ struct PosQuickAction
 // The top of the till's product pane: the product search field, the keyboard's pending
 // multiplier, the quick actions, the refresh button (desktop) or the camera toggle (phones), the
 // loose-goods filter chips and the phone's view toggle, and on desktop how many products are
-// listed. The field belongs to the till, which also clears it; typing hands the text to the product
-// source.
+// listed. The field belongs to the till, which also clears it and decides when typing starts a
+// search: a scanner types into it too.
 class PosSearchBar : public QWidget
 {
     Q_OBJECT
@@ -52,6 +52,8 @@ public:
         QString mobileView = QStringLiteral("grid");
         std::function<void()> onToggleMobileView;
         ReloadOperation onRefresh;
+        // The field's text was typed.
+        std::function<void()> onSearchTyped;
     };
 
     PosSearchBar(ProductProvider &products, CartProvider &cart, PosKeyboard &keyboard,

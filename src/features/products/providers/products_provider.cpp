@@ -9,6 +9,10 @@
 #include "core/offline/catalog_watch.h"
 #include "core/utils/stock_rules.h"
 
+#include <QtConcurrentRun>
+
+#include <QCoroFuture>
+
 namespace corvanta {
 
 namespace {
@@ -26,7 +30,7 @@ std::optional<StockStatus> keptStatus(const QString &status)
 } // namespace
 
 LocalProductPage LocalProductPage::from(const CatalogPool &pool, const QString &lowerSearch,
-                                        int page, const QString &status)
+                                        int page, const QString &status, std::stop_token stop)
 {
     LocalProductPage local;
     const std::optional<StockStatus> kept = keptStatus(status);
@@ -50,7 +54,7 @@ LocalProductPage LocalProductPage::from(const CatalogPool &pool, const QString &
         if (keptCount / kPageSize == wanted - 1)
             wantedPage.append(position);
         ++keptCount;
-        return true;
+        return !stop.stop_requested();
     });
     local.totalPages = std::max<qint64>(1, (keptCount + kPageSize - 1) / kPageSize);
     const PoolBlocks &all = pool.products();
@@ -81,7 +85,10 @@ ProductsProvider::ProductsProvider(ApiClient &client, CachedProducts *catalog,
     }
 }
 
-ProductsProvider::~ProductsProvider() = default;
+ProductsProvider::~ProductsProvider()
+{
+    _localStop.request_stop();
+}
 
 QList<Product> ProductsProvider::products() const
 {
@@ -184,11 +191,22 @@ QCoro::Task<> ProductsProvider::load(bool silent)
     QPointer self(this);
     const quint64 sequence = ++_sequence;
     const QString query = _search.trimmed().toLower();
+    _localStop.request_stop();
     if (!query.isEmpty()) {
         const CatalogPoolPtr pool = co_await ensurePool();
         if (!self || sequence != _sequence)
             co_return;
-        LocalProductPage local = LocalProductPage::from(*pool, query, _page, _status);
+        // A key press costs the UI thread nothing of the catalogue's size: the page is read on a
+        // worker thread, and the next load stops it.
+        _localStop = std::stop_source();
+        const std::stop_token stop = _localStop.get_token();
+        const QFuture<LocalProductPage> reading =
+            QtConcurrent::run([pool, query, page = _page, status = _status, stop] {
+                return LocalProductPage::from(*pool, query, page, status, stop);
+            });
+        LocalProductPage local = co_await reading;
+        if (!self || sequence != _sequence)
+            co_return;
         if (local.matches > 0) {
             _local = std::move(local);
             _loading = false;

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace corvanta {
 
@@ -31,9 +32,10 @@ struct LocalProductPage
     double stockValue = 0;
 
     static constexpr int kPageSize = ProductsApiService::kPageSize;
-    // The requested page is held to the pages there are.
+    // The requested page is held to the pages there are. Every match is read: off the UI thread
+    // for a large catalogue. Once `stop` is requested it ends early with a part of the answer.
     static LocalProductPage from(const CatalogPool &pool, const QString &lowerSearch, int page,
-                                 const QString &status);
+                                 const QString &status, std::stop_token stop = {});
 };
 
 // The products screen's list: one page of 20 with a search and a stock filter, and the totals of
@@ -81,6 +83,8 @@ private:
     ApiCacheManager &_cache;
     QPointer<CachedProducts> _catalog;
     const Translator &_translator;
+    // Stops the reading of the catalogue for a page that a newer load replaces.
+    std::stop_source _localStop;
     std::optional<Paginated<Product>> _remote;
     std::optional<LocalProductPage> _local;
     CatalogPoolPtr _pool;

@@ -159,27 +159,30 @@ QWidget *ProductsScreen::buildStats()
 
 void ProductsScreen::renderStats()
 {
-    QLayout *row = _stats->layout();
-    while (QLayoutItem *item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    const QString stockValue = formatTotal(_provider->totalStockValue(), *_app.format);
+    const QString count = formatNumber(double(_provider->totalCount()), *_app.format);
+    // The cards are made once; a new answer shows its figures in them.
+    if (_valueCard) {
+        _valueCard->setValue(stockValue);
+        _countCard->setValue(count);
+        return;
     }
     StatCard::Options valueCard;
     valueCard.icon = AppIcons::payments;
     valueCard.tone = StatTone::emerald;
     valueCard.label = translated(_app, "product.total_stock_value");
-    valueCard.value = formatTotal(_provider->totalStockValue(), *_app.format);
-    auto *value = new StatCard(std::move(valueCard));
-    value->setObjectName(QStringLiteral("productsStockValue"));
+    valueCard.value = stockValue;
+    _valueCard = new StatCard(std::move(valueCard));
+    _valueCard->setObjectName(QStringLiteral("productsStockValue"));
     StatCard::Options countCard;
     countCard.icon = AppIcons::inventory2;
     countCard.tone = StatTone::blue;
     countCard.label = translated(_app, "product.total_products");
-    countCard.value = formatNumber(double(_provider->totalCount()), *_app.format);
-    auto *count = new StatCard(std::move(countCard));
-    count->setObjectName(QStringLiteral("productsCount"));
-    row->addWidget(value);
-    row->addWidget(count);
+    countCard.value = count;
+    _countCard = new StatCard(std::move(countCard));
+    _countCard->setObjectName(QStringLiteral("productsCount"));
+    _stats->layout()->addWidget(_valueCard);
+    _stats->layout()->addWidget(_countCard);
 }
 
 QWidget *ProductsScreen::buildListCard()

@@ -78,6 +78,8 @@ private:
     PaginationBar *_pagination = nullptr;
     QWidget *_stats = nullptr;
     ScanningOverlay *_scanningOverlay = nullptr;
+    StatCard *_valueCard = nullptr;
+    StatCard *_countCard = nullptr;
 };
 
 } // namespace corvanta

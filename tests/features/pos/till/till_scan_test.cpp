@@ -2,6 +2,7 @@
 // loose goods through the numpad, the route's code, and the till across store switches.
 #include "support/till_fixture.h"
 
+#include "core/keyboard/focus_utils.h"
 #include "core/providers/app_state_provider.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/modal_sheet.h"
@@ -10,6 +11,7 @@
 #include "features/pos/widgets/smart_link_sheet.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QThread>
 
@@ -54,6 +56,38 @@ protected:
     }
 
     QString tr(const char *key) { return context().translator->tr(QString::fromLatin1(key)); }
+
+    // A scanner's burst that reaches the event queue while the UI thread is held up: each key
+    // carries the time it was typed, 3 ms after the one before, and a slow stand-in (a search, a
+    // large delta) keeps the thread busy for 80 ms right after the first key. Nothing is handled
+    // until the test lets the event loop run.
+    void queueBurstBehindBusyThread(const QString &code, quint64 &typedAt)
+    {
+        QWidget *target =
+            QApplication::focusWidget() ? QApplication::focusWidget() : root->window();
+        const auto post = [&](int key, const QString &text) {
+            typedAt += 3;
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                auto *event = new QKeyEvent(type, key, Qt::NoModifier, text);
+                event->setTimestamp(typedAt);
+                QCoreApplication::postEvent(target, event);
+            }
+        };
+        post(code.at(0).unicode(), code.left(1));
+        QMetaObject::invokeMethod(
+            root.get(),
+            [this] {
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < 80)
+                    QThread::msleep(5);
+                clock.advance(std::chrono::milliseconds(80));
+            },
+            Qt::QueuedConnection);
+        for (const QChar character : code.mid(1))
+            post(character.unicode(), QString(character));
+        post(Qt::Key_Return, QStringLiteral("\r"));
+    }
 };
 
 TEST_F(TillScanTest, ScansFindCataloguedCodesWhateverTheirCaseAndAskTheBackendForOthers)
@@ -81,6 +115,81 @@ TEST_F(TillScanTest, ScansFindCataloguedCodesWhateverTheirCaseAndAskTheBackendFo
 
     scan(QStringLiteral("xy"));
     EXPECT_EQ(cart().items().size(), 2) << "two characters are no scan";
+}
+
+// Whatever has the focus, a burst held up behind a busy thread is one scan: one cart line, an
+// empty search field, no search started and no quantity typed. Text fields other than the search
+// field are left out: keys typed there are the field's, scanner or not.
+TEST_F(TillScanTest, ABurstHeldUpByABusyThreadIsOneScanWhereverTheFocusIs)
+{
+    PosScreen &screen = openTill();
+    // Two carts, so that their tabs show too.
+    cart().newCart();
+    screen.addWithPending(catalog.at(0));
+    QCoreApplication::processEvents();
+    QStringList searches;
+    QObject::connect(&screen.products(), &ProductProvider::changed, &screen, [&] {
+        if (!screen.products().query().isEmpty())
+            searches.append(screen.products().query());
+    });
+
+    struct Place
+    {
+        QString name;
+        std::function<void()> focus;
+    };
+    QList<Place> places{
+        {QStringLiteral("search field"), [&] { screen.focusSearch(); }},
+        {QStringLiteral("cart mode"),
+         [&] {
+             screen.focusSearch();
+             press(Qt::Key_Tab);
+         }},
+        {QStringLiteral("nothing"),
+         [] {
+             if (QWidget *focus = QApplication::focusWidget())
+                 focus->clearFocus();
+         }},
+    };
+    for (QWidget *widget : screen.findChildren<QWidget *>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&screen) ||
+            !widget->isEnabled() || widget == screen.searchField())
+            continue;
+        widget->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != widget || isTextInputFocused())
+            continue;
+        places.append(
+            {QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName(),
+             [widget] { widget->setFocus(Qt::OtherFocusReason); }});
+    }
+    // Besides the three above, at least the till's buttons that take the focus.
+    QStringList names;
+    for (const Place &place : std::as_const(places))
+        names.append(place.name);
+    ASSERT_GE(places.size(), 5) << names.join(u", ").toStdString();
+
+    quint64 typedAt = 1'000'000;
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name.toStdString());
+        place.focus();
+        const double before = quantityOf("p1");
+        const bool cartMode = keyboard().inCart();
+        EXPECT_EQ(cartMode, place.name == u"cart mode");
+        typedAt += 1'000;
+        queueBurstBehindBusyThread(QStringLiteral("8901234567890"), typedAt);
+        // Settled: the line came, and no key of the burst is left over.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return quantityOf("p1") == before + 1 && screen.wedgeBufferLength() == 0; },
+            5000));
+        EXPECT_EQ(cart().items().size(), 1);
+        EXPECT_EQ(quantityOf("p1"), before + 1);
+        EXPECT_TRUE(screen.searchField()->text().isEmpty());
+        EXPECT_TRUE(searches.isEmpty()) << searches.join(u' ').toStdString();
+        EXPECT_FALSE(keyboard().draft()) << "the scan typed no quantity";
+        EXPECT_FALSE(screen.isPaymentOpen());
+        searches.clear();
+        keyboard().leaveCart();
+    }
 }
 
 TEST_F(TillScanTest, AnUnknownCodeIsOfferedForLinkingOnlyWhenItLooksLikeABarcode)

@@ -1,0 +1,411 @@
+// The offline catalogue as the cashier and the owner meet it in the running program, with 100,000
+// and 1,000,000 generated products on the device. Keys go through the event loop as typed keys do
+// (posted to the window, which hands them to the focused field) and a frame is the one the event
+// loop paints; nothing is painted by force. Each figure has its aim beside it ("aim_" counters):
+// - BM_TillLetterToFirstFrame: a letter or digit typed into the till's search, to the end of the
+//   first frame of the grid that shows its answer ("p99_us", aim 16 ms at 100,000); also until the
+//   whole answer is listed ("whole_"), and the frame after the text is erased ("erase_");
+// - BM_ProductsScreenLetter: a letter typed into the products screen's search, to its page shown:
+//   the UI thread's longest busy stretch ("ui_busy_", aim 16 ms), and the time after the field's
+//   300 ms pause ("shown_");
+// - BM_StartToTillWithProducts: a saved cashier's session started (from the host's call into the
+//   application) to the first frame of the till's grid with products (aim 250 ms at 100,000), the
+//   first frame of the window ("first_paint_"), and the program's resident memory once the whole
+//   catalogue is loaded ("resident_mb", aim 250 MB at 100,000) with what its allocations hold of
+//   it ("heap_in_use_mb");
+// - BM_NewProductsIntoOpenTill: 50 new products in the backend's change feed, from the change
+//   event to the open till listing them in its catalogue and browse order (aim 20 ms at
+//   1,000,000), with the UI thread's longest busy stretch meanwhile.
+#include "app/corvanta_app.h"
+#include "core/platform/free_heap.h"
+#include "core/router/router.h"
+#include "features/pos/providers/product_provider.h"
+#include "features/pos/screens/pos_screen.h"
+#include "features/pos/widgets/product_grid_section.h"
+#include "features/pos/widgets/product_grid_view.h"
+#include "features/products/providers/products_provider.h"
+#include "features/products/screens/products_screen.h"
+
+#include "generated_catalog.h"
+#include "percentiles.h"
+#include "resident_memory.h"
+#include "saved_shop.h"
+#include "shop_program.h"
+#include "stall_probe.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QThreadPool>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace corvanta;
+using bench::FrameWatch;
+using bench::ShopProgram;
+
+namespace {
+
+constexpr int kShop = 100'000;
+constexpr int kLargeShop = 1'000'000;
+
+// Posts a key press and its release as the window system would: to the window, stamped with the
+// time they were typed; the window hands them to the focused widget.
+void typeKey(QWidget *focused, Qt::Key key, const QString &text)
+{
+    QObject *target = focused;
+    if (QWidget *window = focused->window();
+        window->windowHandle() && QApplication::focusWidget() == focused)
+        target = window->windowHandle();
+    const auto typedAt = ulong(QDeadlineTimer::current().deadline());
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        auto *event = new QKeyEvent(type, key, Qt::NoModifier, text);
+        event->setTimestamp(typedAt);
+        QCoreApplication::postEvent(target, event);
+    }
+}
+
+Qt::Key keyOf(QChar character)
+{
+    if (character.isDigit())
+        return Qt::Key(Qt::Key_0 + (character.unicode() - u'0'));
+    return Qt::Key(Qt::Key_A + (character.toLower().unicode() - u'a'));
+}
+
+void focus(QWidget *field)
+{
+    field->window()->activateWindow();
+    QApplication::setActiveWindow(field->window());
+    field->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+}
+
+double microsBetween(qint64 fromNs, qint64 toNs)
+{
+    return double(toNs - fromNs) / 1e3;
+}
+
+// The program of a cashier with the till open on its loaded catalogue.
+struct OpenTill
+{
+    explicit OpenTill(int products)
+        : program(ShopProgram::User::cashier, products)
+    {
+        program.start();
+        till = program.find<PosScreen>();
+        if (!till || !bench::waitUntil([this] { return ready(); }))
+            throw std::runtime_error("the till did not load its catalogue");
+    }
+
+    bool ready() const
+    {
+        ProductProvider &source = till->products();
+        return source.hasCatalog() && !source.isLoading() && source.isSearchComplete() &&
+               grid()->state() == ProductGridSection::State::grid;
+    }
+    ProductProvider &products() const { return till->products(); }
+    ProductGridSection *grid() const { return program.find<ProductGridSection>(); }
+    QWidget *viewport() const { return grid()->view()->viewport(); }
+
+    ShopProgram program;
+    PosScreen *till = nullptr;
+};
+
+// Letters and digits that some product's name, SKU or barcode holds.
+QString charactersFound(ProductProvider &products)
+{
+    QString found;
+    for (const QChar c : QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789")) {
+        products.setSearchQuery(QString(c));
+        if (!products.products().isEmpty())
+            found.append(c);
+        bench::waitUntil([&] { return products.isSearchComplete(); });
+    }
+    products.setSearchQuery(QString());
+    return found;
+}
+
+void BM_TillLetterToFirstFrame(benchmark::State &state)
+{
+    OpenTill shop(int(state.range(0)));
+    ProductProvider &products = shop.products();
+    const QString characters = charactersFound(products);
+    QLineEdit *field = shop.till->searchField();
+    focus(field);
+    FrameWatch watch(shop.viewport());
+    std::mt19937 random(3);
+    std::vector<double> frames;
+    std::vector<double> whole;
+    std::vector<double> erased;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const QChar typed = characters.at(
+                std::uniform_int_distribution<int>(0, int(characters.size()) - 1)(random));
+            watch.expect([&] { return products.query() == typed && !products.isLoading(); });
+            const qint64 start = watch.now();
+            typeKey(field, keyOf(typed), QString(typed));
+            if (!bench::waitUntil([&] { return watch.ended(); }, 60'000)) {
+                state.SkipWithError("no frame showed the answer");
+                return;
+            }
+            frames.push_back(microsBetween(start, watch.endedAt()));
+            bench::waitUntil([&] { return products.isSearchComplete(); });
+            whole.push_back(microsBetween(start, watch.now()));
+
+            watch.expect([&] { return products.query().isEmpty(); });
+            const qint64 erasing = watch.now();
+            typeKey(field, Qt::Key_Backspace, QString());
+            if (!bench::waitUntil([&] { return watch.ended(); }, 60'000)) {
+                state.SkipWithError("no frame showed the browse order again");
+                return;
+            }
+            erased.push_back(microsBetween(erasing, watch.endedAt()));
+        }
+    }
+    bench::reportPercentiles(state, frames);
+    bench::reportPercentiles(state, whole, "whole_");
+    bench::reportPercentiles(state, erased, "erase_");
+    state.counters["aim_p99_us"] = 16'000;
+}
+BENCHMARK(BM_TillLetterToFirstFrame)
+    ->Arg(kShop)
+    ->Arg(kLargeShop)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_ProductsScreenLetter(benchmark::State &state)
+{
+    ShopProgram program(ShopProgram::User::owner, int(state.range(0)));
+    // Without a search the list is the backend's.
+    program.backend().on(
+        "GET", "/products",
+        fake::FakeResponse::json(R"({"data":[],"total":0,"page":1,"limit":20,"totalPages":1})"));
+    program.start();
+    program.app().router().go(u"/products");
+    auto *screen = program.find<ProductsScreen>();
+    auto *provider = program.find<ProductsProvider>();
+    auto *search =
+        screen ? screen->findChild<QWidget *>(QStringLiteral("productsSearch")) : nullptr;
+    QLineEdit *field = search ? search->findChild<QLineEdit *>() : nullptr;
+    if (!bench::waitUntil([&] { return provider && !provider->isLoading(); }) || !field) {
+        state.SkipWithError("the products screen did not open");
+        return;
+    }
+    focus(field);
+    const auto shows = [&](QChar typed) {
+        return provider->search() == QString(typed) && !provider->isLoading() &&
+               !provider->products().isEmpty();
+    };
+    // The first search reads the catalogue from the database: not a key's cost.
+    typeKey(field, Qt::Key_A, QStringLiteral("a"));
+    bench::waitUntil([&] { return shows(u'a'); });
+    typeKey(field, Qt::Key_Backspace, QString());
+    bench::waitUntil([&] { return provider->search().isEmpty() && !provider->isLoading(); });
+
+    const QString letters = QStringLiteral("abcdegiklmnoprstuy");
+    std::mt19937 random(7);
+    std::vector<double> busy;
+    std::vector<double> shown;
+    for (auto _ : state) {
+        for (int i = 0; i < 30; ++i) {
+            const QChar typed =
+                letters.at(std::uniform_int_distribution<int>(0, int(letters.size()) - 1)(random));
+            bench::StallProbe probe;
+            probe.start();
+            typeKey(field, keyOf(typed), QString(typed));
+            bench::waitUntil([&] { return provider->search() == QString(typed); });
+            QElapsedTimer searched;
+            searched.start();
+            if (!bench::waitUntil([&] { return shows(typed); }, 60'000)) {
+                state.SkipWithError("the page of the letter was not shown");
+                return;
+            }
+            // The page's frame.
+            QCoreApplication::processEvents();
+            shown.push_back(double(searched.nsecsElapsed()) / 1e3);
+            probe.stop();
+            busy.push_back(probe.longestBusy() * 1e3);
+            typeKey(field, Qt::Key_Backspace, QString());
+            bench::waitUntil(
+                [&] { return provider->search().isEmpty() && !provider->isLoading(); });
+        }
+    }
+    bench::reportPercentiles(state, busy, "ui_busy_");
+    bench::reportPercentiles(state, shown, "shown_");
+    state.counters["aim_ui_busy_us"] = 16'000;
+}
+BENCHMARK(BM_ProductsScreenLetter)
+    ->Arg(kShop)
+    ->Arg(kLargeShop)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Notes the first frame of any widget of the program, and the first frame of the till's grid
+// with products.
+class StartFrames : public QObject
+{
+public:
+    StartFrames() { qApp->installEventFilter(this); }
+    ~StartFrames() override { qApp->removeEventFilter(this); }
+
+    qint64 firstPaint = -1;
+    qint64 gridWithProducts = -1;
+    QElapsedTimer clock;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (firstPaint < 0)
+            firstPaint = clock.nsecsElapsed();
+        auto *view =
+            watched->parent() ? qobject_cast<ProductGridView *>(watched->parent()) : nullptr;
+        if (gridWithProducts < 0 && view && view->viewport() == watched && view->model() &&
+            view->model()->rowCount() > 0) {
+            // The frame ends with the event that paints it.
+            QMetaObject::invokeMethod(
+                this, [this] { gridWithProducts = clock.nsecsElapsed(); }, Qt::QueuedConnection);
+            gridWithProducts = 0;
+        }
+        return false;
+    }
+};
+
+void BM_StartToTillWithProducts(benchmark::State &state)
+{
+    const bool withProducts = state.range(0) > 0;
+    ShopProgram program(ShopProgram::User::cashier, int(state.range(0)));
+    const auto loaded = [&] {
+        auto *till = program.find<PosScreen>();
+        return till && till->products().hasCatalog() == withProducts &&
+               !till->products().isLoading();
+    };
+    // The first start loads the fonts and the style once per process, and finds no browse order
+    // kept from an earlier till.
+    program.start();
+    bench::waitUntil(loaded);
+    program.stop();
+    std::vector<double> starts;
+    std::vector<double> firstPaints;
+    double resident = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        StartFrames frames;
+        frames.clock.start();
+        program.start();
+        if (withProducts && !bench::waitUntil([&] { return frames.gridWithProducts > 0; })) {
+            state.SkipWithError("the till showed no products");
+            return;
+        }
+        starts.push_back(double(std::max<qint64>(frames.gridWithProducts, 0)) / 1e3);
+        firstPaints.push_back(double(frames.firstPaint) / 1e3);
+        state.SetIterationTime(starts.back() / 1e6);
+        state.PauseTiming();
+        bench::waitUntil(loaded);
+        // What the load leaves behind goes back to the system on a worker thread.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        resident = std::max(resident, bench::residentMiB());
+        heap = std::max(heap, bench::heapInUseMiB());
+        program.stop();
+        returnFreeHeap();
+        state.ResumeTiming();
+    }
+    bench::reportPercentiles(state, starts);
+    bench::reportPercentiles(state, firstPaints, "first_paint_");
+    state.counters["aim_p50_us"] = 250'000;
+    state.counters["resident_mb"] = resident;
+    state.counters["heap_in_use_mb"] = heap;
+    state.counters["aim_resident_mb"] = 250;
+}
+// Without products the till draws its welcome, not a grid: the start is not timed, the resident
+// memory of the program alone is.
+BENCHMARK(BM_StartToTillWithProducts)
+    ->Arg(0)
+    ->Arg(kShop)
+    ->Arg(kLargeShop)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// A page of the change feed with `count` new products after the cursor `from`.
+QByteArray newProductsPage(int from, int count, int version)
+{
+    JsonArray changed;
+    QList<Product> made = bench::generatedProducts(count);
+    for (int i = 0; i < count; ++i) {
+        Product product = made.at(i);
+        product.id = QStringLiteral("new-%1").arg(from + i);
+        product.storeId = bench::kShopStore;
+        product.createdAt = product.updatedAt =
+            std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
+        changed.append(product.toJson());
+    }
+    JsonObject cursor{
+        {QStringLiteral("updatedAt"),
+         QStringLiteral("2030-01-01T00:00:%1.000Z").arg(version % 60, 2, 10, QLatin1Char('0'))},
+        {QStringLiteral("id"), QStringLiteral("cursor-%1").arg(version)}};
+    JsonObject page{{QStringLiteral("changed"), changed},
+                    {QStringLiteral("deletedIds"), JsonArray()},
+                    {QStringLiteral("cursor"), cursor},
+                    {QStringLiteral("hasMore"), false}};
+    return toJsonBytes(page);
+}
+
+void BM_NewProductsIntoOpenTill(benchmark::State &state)
+{
+    constexpr int kNew = 50;
+    OpenTill shop(int(state.range(0)));
+    ProductProvider &products = shop.products();
+    std::vector<double> times;
+    std::vector<double> busy;
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++version;
+        const qsizetype before = products.catalogSize();
+        shop.program.backend().on(
+            "GET", "/products/sync",
+            fake::FakeResponse::json(newProductsPage(int(before), kNew, version)));
+        const QString newest = QStringLiteral("new-%1").arg(before + kNew - 1);
+        const auto listed = [&] {
+            if (products.catalogSize() != before + kNew || products.isLoading())
+                return false;
+            for (qsizetype row = 0; row < products.products().size(); ++row) {
+                if (products.products().at(row).id == newest)
+                    return true;
+            }
+            return false;
+        };
+        state.ResumeTiming();
+        bench::StallProbe probe;
+        probe.start();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        shop.program.backend().sendEvent("{}");
+        if (!bench::waitUntil(listed, 120'000)) {
+            state.SkipWithError("the till did not list the new products");
+            return;
+        }
+        times.push_back(double(elapsed.nsecsElapsed()) / 1e3);
+        probe.stop();
+        busy.push_back(probe.longestBusy() * 1e3);
+        state.SetIterationTime(times.back() / 1e6);
+    }
+    bench::reportPercentiles(state, times);
+    bench::reportPercentiles(state, busy, "ui_busy_");
+    state.counters["aim_p50_us"] = 20'000;
+}
+BENCHMARK(BM_NewProductsIntoOpenTill)
+    ->Arg(kShop)
+    ->Arg(kLargeShop)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+} // namespace

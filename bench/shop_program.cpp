@@ -1,0 +1,139 @@
+#include "shop_program.h"
+
+#include "app/bootstrap.h"
+#include "app/corvanta_app.h"
+#include "core/router/router.h"
+#include "core/router/router_view.h"
+#include "saved_shop.h"
+
+#include "support/fake_app_lifecycle.h"
+#include "support/fake_connectivity_monitor.h"
+#include "support/memory_secret_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <map>
+#include <stdexcept>
+
+namespace corvanta::bench {
+
+namespace {
+
+// The database file of a saved catalogue of `count` products, made once per run: a million
+// products take a minute to make.
+QString savedCatalogue(int count)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> saved;
+    auto found = saved.find(count);
+    if (found == saved.end()) {
+        const QString path = dir.filePath(QStringLiteral("catalogue-%1.sqlite").arg(count));
+        saveCatalogue(path, count);
+        found = saved.emplace(count, path).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+ShopProgram::ShopProgram(User user, int products)
+    : _user(user)
+    , _preferencesPath(_dir.filePath(QStringLiteral("preferences.json")))
+    , _databasePath(_dir.filePath(QStringLiteral("kestrova.sqlite")))
+{
+    if (user == User::cashier)
+        saveCashierSession(_preferencesPath);
+    else
+        saveOwnerSession(_preferencesPath);
+    if (!QFile::copy(savedCatalogue(products), _databasePath))
+        throw std::runtime_error("the catalogue could not be copied");
+    _backend.serveEvents(QStringLiteral("/products/events"));
+    _backend.on("GET", "/products/sync",
+                fake::FakeResponse::json(
+                    R"({"changed":[],"deletedIds":[],"cursor":null,"hasMore":false})"));
+    _plugins.add(QString(ConnectivityMonitor::kPluginName),
+                 std::make_unique<test::FakeConnectivityMonitor>());
+}
+
+ShopProgram::~ShopProgram()
+{
+    stop();
+}
+
+void ShopProgram::start()
+{
+    StartupEnvironment environment;
+    environment.arguments = {QStringLiteral("--api-base"), _backend.baseUrl().toString()};
+    environment.preferencesPath = _preferencesPath;
+    environment.databasePath = _databasePath;
+    environment.deviceLocales = {QStringLiteral("en-US")};
+    environment.plugins = &_plugins;
+    environment.secrets = std::make_unique<test::MemorySecretStore>(
+        _user == User::cashier ? validCashierToken() : validOwnerToken());
+    environment.lifecycle = std::make_unique<test::FakeAppLifecycle>();
+    _root.reset(bootstrap(std::move(environment)));
+    _app = qobject_cast<CorvantaApp *>(_root.get());
+    if (!_app)
+        throw std::runtime_error("the program did not start");
+    _root->resize(1280, 720);
+    _root->show();
+    auto *pages = _app->findChild<RouterView *>();
+    const bool shown = waitUntil([&] {
+        const QString path = _app->router().currentLocation().path;
+        return (path == u"/home" || path == u"/pos") && pages->currentPage() &&
+               pages->currentPage()->isVisible();
+    });
+    if (!shown)
+        throw std::runtime_error("the program showed no first page");
+}
+
+void ShopProgram::stop()
+{
+    _root.reset();
+    _app = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+FrameWatch::FrameWatch(QWidget *widget)
+    : _widget(widget)
+{
+    _clock.start();
+    _widget->installEventFilter(this);
+}
+
+FrameWatch::~FrameWatch()
+{
+    _widget->removeEventFilter(this);
+}
+
+void FrameWatch::expect(std::function<bool()> shows)
+{
+    _shows = std::move(shows);
+    _ended = -1;
+}
+
+bool FrameWatch::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && _shows && _shows()) {
+        _shows = nullptr;
+        // Runs once the event that paints is over: the frame is on screen then.
+        QMetaObject::invokeMethod(
+            this, [this] { _ended = _clock.nsecsElapsed(); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+} // namespace corvanta::bench

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/offline/lower_text.h"
+
+#include <QHash>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace corvanta {
+
+// For every character that the products of a pool hold in a search field, the first products in
+// the pool's order that hold it: the first page of a search of one character without going through
+// the catalogue, whose most common characters every product holds. Products carry numbers that
+// follow the pool's order.
+class FirstMatches
+{
+public:
+    // The products kept per character.
+    static constexpr qsizetype kPage = 100;
+    using Fields = std::array<LowerText, 3>;
+    struct Document
+    {
+        quint32 number = 0;
+        Fields fields;
+    };
+    struct Page
+    {
+        // Increasing.
+        std::vector<quint32> numbers;
+        // Every holder of the character is in the page; else the first kPage are.
+        bool complete = true;
+    };
+    // The holders of the character after the product `after`, in order, until `wanted` are found:
+    // fewer only when there are no more.
+    using Refill =
+        std::function<std::vector<quint32>(char16_t character, quint32 after, qsizetype wanted)>;
+
+    // Products are added in increasing order.
+    void add(const Document &document);
+    // The parts in one, each part's numbers above those of the part before.
+    static FirstMatches joined(std::vector<FirstMatches> parts);
+    // Products that went (with the fields they had) and products that came, none in both.
+    FirstMatches changed(const std::vector<Document> &left, const std::vector<Document> &arrived,
+                         const Refill &refill) const;
+
+    // None for a character that no product holds.
+    const Page *find(char16_t character) const;
+
+private:
+    Page &pageOf(char16_t character);
+    template <typename Visit>
+    void forEachPage(Visit visit) const;
+
+    // ASCII characters, which most are, by their code; an empty page for one that no product holds.
+    std::array<Page, 128> _ascii;
+    QHash<char16_t, Page> _others;
+};
+
+} // namespace corvanta
