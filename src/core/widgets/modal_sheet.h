@@ -32,13 +32,14 @@ public:
     {
         int dialogFrom = 1024;
         int dialogMaxWidth = 420;
-        // The share of the window height that a sheet, or a dialog, may take at most.
+        // The share of the window height that a sheet may take at most.
         double sheetMaxHeight = 0.9;
-        double dialogMaxHeight = 1.0;
         // A full-height panel at that edge of the window, `dialogMaxWidth` wide on windows at
         // least `dialogFrom` wide and as wide as the window otherwise.
         enum class Edge { none, start, end };
         Edge edge = Edge::none;
+        // The share of the window height that a dialog may take at most.
+        double dialogMaxHeight = 1.0;
     };
 
     // Opens over the window that holds `context`; the sheet deletes itself once closed.
