@@ -41,7 +41,11 @@ protected:
 
     PurchaseNewScreen &openForm(int width = kDesktopWidth)
     {
-        return openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"), width);
+        PurchaseNewScreen &screen =
+            openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"), width);
+        if (!QTest::qWaitFor([&] { return !screen.provider().suppliers().isEmpty(); }, 5000))
+            throw std::runtime_error("no supplier book");
+        return screen;
     }
 
     void pick(const char *trigger, const char *product)

@@ -68,8 +68,9 @@ protected:
     {
         PurchaseNewScreen &screen =
             openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"), width);
-        if (!QTest::qWaitFor([&] { return !screen.provider().vendorNames().isEmpty(); }, 5000))
-            throw std::runtime_error("no vendor names");
+        // The supplier book comes after the vendor names.
+        if (!QTest::qWaitFor([&] { return !screen.provider().suppliers().isEmpty(); }, 5000))
+            throw std::runtime_error("no supplier book");
         return screen;
     }
 
