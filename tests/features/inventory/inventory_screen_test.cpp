@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
+#include "core/router/router.h"
 #include "core/offline/cached_products.h"
 #include "core/widgets/filter_select.h"
 #include "core/widgets/inventory_painting.h"
@@ -259,6 +260,8 @@ TEST_F(InventoryScreenTest, TheAdjustDialogShowsTheProductItsMarginAndWhatTheCha
             [this] { return location().startsWith(QStringLiteral("/purchases/new")); }, 3000))
             << location().toStdString();
         EXPECT_TRUE(location().contains(QStringLiteral("productId=tea")));
+        // The new purchase holding the product is given up on purpose.
+        app().router().go(QStringLiteral("/home"), Router::Leave::asked);
     }
 }
 
