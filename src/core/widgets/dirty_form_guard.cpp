@@ -20,7 +20,12 @@ DirtyFormRegistry *DirtyFormRegistry::maybeOf(const QWidget *context)
 }
 
 DirtyFormGuard::DirtyFormGuard(QWidget *form, std::function<bool()> isDirty)
-    : PageScopeLink(form, DirtyFormRegistry::kScope, std::move(isDirty))
+    : PageScopeLink(form, DirtyFormRegistry::kScope,
+                    // A page that was left is hidden at once but deleted only later: its form
+                    // no longer stands in the way.
+                    [form, isDirty = std::move(isDirty)] {
+                        return form->isVisibleTo(form->window()) && isDirty();
+                    })
 {}
 
 QCoro::Task<bool> confirmLeaveDirtyForm(QWidget *context)

@@ -22,8 +22,8 @@ public:
     static DirtyFormRegistry *maybeOf(const QWidget *context);
 };
 
-// Keeps a form's dirty test registered with the shell while the form exists. The form creates
-// it as its child.
+// Keeps a form's dirty test registered with the shell while the form exists; a hidden form is
+// not dirty. The form creates it as its child.
 class DirtyFormGuard : public PageScopeLink
 {
     Q_OBJECT

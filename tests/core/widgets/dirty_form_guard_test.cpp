@@ -54,6 +54,10 @@ TEST(DirtyFormGuard, FormsThatLeftOrNeverEnteredAreNotAsked)
     Shell shell;
     auto *form = new QWidget(&shell.frame);
     new DirtyFormGuard(form, [] { return true; });
+    EXPECT_TRUE(shell.registry.hasDirtyForm());
+    // A page that was left is hidden at once and deleted later.
+    form->hide();
+    EXPECT_FALSE(shell.registry.hasDirtyForm());
     delete form;
     EXPECT_FALSE(shell.registry.hasDirtyForm());
 
