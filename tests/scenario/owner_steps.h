@@ -137,11 +137,14 @@ protected:
         navigate(QStringLiteral("/purchases"));
         click(QStringLiteral("purchasesNew"));
         PurchaseNewScreen &form = waitForPage<PurchaseNewScreen>();
-        typeInto(QStringLiteral("purchaseVendor"), QStringLiteral("Fresh Fruit Traders"));
+        click(QStringLiteral("supplierFieldChoose"));
+        typeInto(QStringLiteral("supplierPickerSearch"), QStringLiteral("Fresh Fruit Traders"));
+        click(QStringLiteral("supplierPickerAddNew"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.provider().isNewSupplier(); }, 5000));
         typeInto(QStringLiteral("purchaseVendorPhone"), QStringLiteral("01711000009"));
         click(QStringLiteral("purchaseAddItem"));
         click(QStringLiteral("pickProduct_") + productId);
+        click(QStringLiteral("pickerAddSelected"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.provider().lines().size() == 1; }, 5000));
         const QString line = QString::number(form.provider().lines().constFirst().serial);
         typeInto(QStringLiteral("lineQuantity_") + line, QStringLiteral("10"));
