@@ -57,6 +57,11 @@ protected:
         product.unitPrice = price;
         product.quantity = quantity;
         product.taxRate = taxRate;
+        // The catalogue's stock: a catalogue pass arriving later changes nothing on the line.
+        for (const Product &each : std::as_const(catalog)) {
+            if (each.id == product.productId)
+                product.stock = each.stock;
+        }
         till()->cart().addItem(product);
     }
 
