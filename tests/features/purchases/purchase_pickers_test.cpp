@@ -64,12 +64,14 @@ protected:
 
     PurchaseNewScreen &form() { return *root->findChild<PurchaseNewScreen *>(); }
 
-    PurchaseNewScreen &openForm(int width = kDesktopWidth)
+    // Online, the supplier book comes after the vendor names.
+    PurchaseNewScreen &openForm(bool online = true)
     {
-        PurchaseNewScreen &screen =
-            openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"), width);
-        // The supplier book comes after the vendor names.
-        if (!QTest::qWaitFor([&] { return !screen.provider().suppliers().isEmpty(); }, 5000))
+        PurchaseNewScreen &screen = openAt<PurchaseNewScreen>(QStringLiteral("/purchases/new"));
+        if (!QTest::qWaitFor([&] { return !screen.provider().vendorNames().isEmpty(); }, 5000))
+            throw std::runtime_error("no vendor names");
+        if (online &&
+            !QTest::qWaitFor([&] { return !screen.provider().suppliers().isEmpty(); }, 5000))
             throw std::runtime_error("no supplier book");
         return screen;
     }
@@ -169,7 +171,7 @@ TEST_F(PurchasePickersTest, OfflineTheVendorNamesOfTheLastVisitAreOffered)
         .waitForFinished();
     backend.fault("GET", QStringLiteral("/stock-purchases/vendors"), fake::Fault::dropped());
     backend.fault("GET", QStringLiteral("/suppliers"), fake::Fault::dropped());
-    PurchaseNewScreen &screen = openForm();
+    PurchaseNewScreen &screen = openForm(false);
     EXPECT_EQ(screen.provider().vendorNames(),
               (QStringList{QStringLiteral("Green Valley Traders"), QStringLiteral("7")}));
     openSupplierPicker("supplierFieldChoose");
@@ -262,12 +264,24 @@ TEST_F(PurchasePickersTest, Pictures)
     cost->setText(QStringLiteral("52"));
     savePictures(QStringLiteral("purchase-form"));
     resize(kDesktopWidth, 860);
-    click(("lineProduct_" + serial).toLatin1().constData());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tileIds().isEmpty(); }, 5000));
-    savePictures(QStringLiteral("purchase-product-picker"));
+    const auto openProductPicker = [&] {
+        if (find("pickerSheetClose"))
+            click("pickerSheetClose");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tileIds().isEmpty(); }, 5000));
+        click(("lineProduct_" + serial).toLatin1().constData());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tileIds().isEmpty(); }, 5000));
+    };
+    openProductPicker();
+    savePictures(QStringLiteral("purchase-product-picker"), openProductPicker);
     click("pickerSheetClose");
+    const auto reopenSupplierPicker = [&] {
+        if (supplierPicker())
+            click("supplierPickerClose");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !supplierPicker(); }, 5000));
+        openSupplierPicker("supplierFieldChange");
+    };
     openSupplierPicker("supplierFieldChange");
-    savePictures(QStringLiteral("purchase-supplier-picker"));
+    savePictures(QStringLiteral("purchase-supplier-picker"), reopenSupplierPicker);
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
+#include <string_view>
+
 namespace corvanta::test {
 
 // The owner's program opened on a page of the purchases area, with the backend's answers set by
@@ -100,10 +103,14 @@ protected:
     static bool wasAsked() { return !ConfirmationDialog::takeNextAnswer().has_value(); }
 
     // Pictures at the desktop and phone sizes in English and Arabic.
-    void savePictures(const QString &name)
+    // `reopen` opens again what the pictures show after each change of language: an open picker
+    // keeps the language it was opened in.
+    void savePictures(const QString &name, const std::function<void()> &reopen = {})
     {
         for (const char *language : {"en", "ar"}) {
             context().translator->setLanguage(QString::fromLatin1(language));
+            if (reopen && language != std::string_view("en"))
+                reopen();
             for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
                 resizeAndSettle(width, height);
                 const QString file = QStringLiteral("%1-%2x%3-%4.png")
