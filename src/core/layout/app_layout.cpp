@@ -163,11 +163,17 @@ bool AppLayout::eventFilter(QObject *watched, QEvent *event)
     const bool closeNow = mayLeavePage([self] {
         if (!self)
             return;
-        // Agreed for this close only: a window that comes back asks again.
-        self->_closeAgreed = true;
-        self->window()->close();
-        if (self)
-            self->_closeAgreed = false;
+        // Closed anew once the close that asked has ended: a window closes once at a time.
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                // Agreed for this close only: a window that comes back asks again.
+                self->_closeAgreed = true;
+                self->window()->close();
+                if (self)
+                    self->_closeAgreed = false;
+            },
+            Qt::QueuedConnection);
     });
     if (closeNow)
         return ShellFrame::eventFilter(watched, event);
