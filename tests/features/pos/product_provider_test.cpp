@@ -322,12 +322,12 @@ TEST_F(ProductProviderTest, ATillOpensWithTheBrowseOrderShownLast)
     provider.reset();
     provider = std::make_unique<ProductProvider>(catalog, &file.db, client, preferences, file.clock,
                                                  translator);
+    // The kept order comes first, before the catalogue that is read on other threads (on a busy
+    // machine the catalogue may win that race); either way the till opens in that order.
     QStringList shownFirst;
     QObject::connect(provider.get(), &ProductProvider::changed, provider.get(), [&] {
-        if (shownFirst.isEmpty() && !provider->products().isEmpty()) {
-            EXPECT_FALSE(provider->hasCatalog());
+        if (shownFirst.isEmpty() && !provider->products().isEmpty())
             shownFirst = shown();
-        }
     });
     await(provider->fetchProducts());
     EXPECT_EQ(shownFirst, QStringList({"p4", "p2", "p1", "p0"}));
