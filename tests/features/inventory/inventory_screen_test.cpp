@@ -2,8 +2,8 @@
 
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
-#include "core/router/router.h"
 #include "core/offline/cached_products.h"
+#include "core/router/router.h"
 #include "core/widgets/filter_select.h"
 #include "core/widgets/inventory_painting.h"
 #include "core/widgets/responsive_table_or_cards.h"
