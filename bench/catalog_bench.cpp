@@ -27,7 +27,7 @@ using bench::reportPercentiles;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 const QList<Product> &productsOf(int count)
 {
@@ -74,10 +74,10 @@ void timeEach(benchmark::State &state, const QStringList &inputs, Query query)
     std::vector<double> micros;
     for (auto _ : state) {
         for (const QString &input : inputs) {
-            const auto start = Clock::now();
+            const auto start = SteadyClock::now();
             benchmark::DoNotOptimize(query(input));
             micros.push_back(
-                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+                std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count());
         }
     }
     state.SetItemsProcessed(state.iterations() * inputs.size());
@@ -135,9 +135,9 @@ void BM_ColdLoad(benchmark::State &state)
     double after = before;
     for (auto _ : state) {
         CatalogPools pools(database);
-        const auto start = Clock::now();
+        const auto start = SteadyClock::now();
         const CatalogPoolPtr pool = QCoro::waitFor(pools.pool(QStringLiteral("s1")));
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - start).count());
         after = std::max(after, bench::residentMiB());
         if (pool->size() != count)
             state.SkipWithError("the pool lost products");

@@ -37,6 +37,9 @@ CASES = {
                          "namespace {\nTEST(A, C)\n{\n}\n}", None),
     "directives": ("#include <QLabel>\nnamespace {\nint one;\n}", "#define one 1\nnamespace {\nint two;\n}",
                    None),
+    "braces in a macro's arguments": (
+        "namespace {\nINSTANTIATE(A, Values(Case{\"a\"}, Case{\"b\"}));\n}",
+        "namespace {\nstruct Case\n{\n};\n}", None),
     "operators": ("namespace {\nbool operator==(A a, A b) { return true; }\n}",
                   "namespace {\nbool operator==(B a, B b) { return true; }\n}", None),
 }
@@ -80,6 +83,33 @@ class CheckUnityNamesTest(unittest.TestCase):
                         self.assertEqual(check_unity_names.clashes(root), [])
                 else:
                     self.assertEqual(problems_for(first, second, folders), [])
+
+    def test_a_name_that_an_included_header_declares_clashes(self):
+        header = (
+            "#pragma once\nnamespace corvanta {\ndouble typedAmount(const QString &text);\n"
+            "namespace AppIcons {\ninline constexpr char16_t send = 1;\n}\n"
+            "size_t qHash(const Key &key);\n}\n"
+        )
+        own = (
+            "namespace corvanta {\nnamespace {\ndouble typedAmount(const QString &t) { return 0; }\n"
+            "int send() { return 0; }\nsize_t qHash(const Other &o) { return 0; }\n}\n}"
+        )
+        with tempfile.TemporaryDirectory() as root:
+            utils = pathlib.Path(root, "src", "core", "utils")
+            utils.mkdir(parents=True)
+            (utils / "amounts.h").write_text(header)
+            screens = pathlib.Path(root, "src", "features", "pos")
+            screens.mkdir(parents=True)
+            (screens / "a.cpp").write_text('#include "core/utils/amounts.h"\n')
+            (screens / "b.cpp").write_text(own)
+            problems = check_unity_names.clashes(root)
+            self.assertEqual(len(problems), 1, problems)
+            self.assertIn("`typedAmount` is also declared in src/core/utils/amounts.h", problems[0])
+            # Another target that includes nothing of it may keep the name.
+            other = pathlib.Path(root, "src", "features", "sales")
+            other.mkdir(parents=True)
+            (other / "c.cpp").write_text(own)
+            self.assertEqual(len(check_unity_names.clashes(root)), 1)
 
     def test_exit_code_follows_findings(self):
         with tempfile.TemporaryDirectory() as root:

@@ -6,7 +6,9 @@ The build compiles a target's sources in batches, several sources to one transla
 stop compiling once they share a batch, and which sources share one changes whenever a source is
 added. So a name of a source's own is unique within its target: a name declared directly in an
 anonymous namespace, or declared `static` at namespace scope. The same helper in two sources is
-better written once anyway.
+better written once anyway. For the same reason a name of a source's own is none that a header
+included by a source of its target declares at namespace scope: in one batch the two meet, and a call
+of the name becomes ambiguous.
 
 A target, for this check: src/domain, src/core, src/app, src/host, each src/features/<name>, each
 folder of tests/ and of tools/, each benchmark and bench/'s support (the program's layers are CMake
@@ -18,6 +20,7 @@ Prints one line per clash and exits 1 when there is any.
 
 import collections
 import pathlib
+import re
 import sys
 
 from cpp_source import print_problems, tokenize
@@ -73,21 +76,32 @@ def without_preprocessor_lines(text):
 
 def own_names(text):
     """(name, line) for each name that a source keeps to itself."""
+    return [(name, line) for name, line, own, _ in namespace_names(text) if own]
+
+
+def namespace_names(text):
+    """(name, line, own, namespaces) for each name declared at namespace scope; own when the source
+    keeps it to itself (an anonymous namespace, `static`); namespaces the named ones around it."""
     found = []
-    scopes = []  # for each open brace: "anon", "ns" (a named namespace) or "block"
+    scopes = []  # for each open brace: "anon", "block" or the names of a named namespace
     declaration = []  # the tokens of the declaration being read at namespace scope
     named = False  # whether the declaration's name has been read
+    parens = 0  # braces inside parentheses (a macro's arguments) end no declaration
     for kind, value, line in tokenize(without_preprocessor_lines(text)):
+        parens += (value == "(") - (value == ")")
         at_namespace_scope = "block" not in scopes
         opened = None
         if at_namespace_scope and value == "{" and [v for _, v, _ in declaration[:1]] == ["namespace"]:
-            opened = "anon" if len(declaration) == 1 else "ns"
+            opened = "anon" if len(declaration) == 1 else tuple(
+                v for kind_, v, _ in declaration[1:] if kind_ == "name"
+            )
         if at_namespace_scope and not named:
             if value in NAME_ENDS:
                 name = declared_name(declaration) if declaration else None
                 own = scopes[-1:] == ["anon"] or any(v == "static" for _, v, _ in declaration)
-                if name and own:
-                    found.append((name, declaration[0][2]))
+                if name:
+                    namespaces = tuple(n for scope in scopes if isinstance(scope, tuple) for n in scope)
+                    found.append((name, declaration[0][2], own, namespaces))
                 named = True
             else:
                 declaration.append((kind, value, line))
@@ -98,25 +112,82 @@ def own_names(text):
         elif value == "}":
             if scopes:
                 scopes.pop()
-            if "block" not in scopes:
+            if "block" not in scopes and parens == 0:
                 declaration, named = [], False
         elif value == ";" and at_namespace_scope:
             declaration, named = [], False
     return found
 
 
+# The namespaces that a source's own names live inside, and that tests open with `using`.
+OUTER_NAMESPACES = {"corvanta", "test", "fake"}
+# Names that every type overloads on purpose, found by argument-dependent lookup.
+OVERLOADED = {"qHash", "swap"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+class Headers:
+    """The project's headers that a source includes, directly or through other headers, and the
+    names each declares at namespace scope."""
+
+    def __init__(self, root):
+        self.root = root
+        self.roots = [root / "src", root / "tests", root / "tools", root / "bench"]
+        self.roots += [path for path in (root / "tools").glob("*") if path.is_dir()]
+        self._includes = {}
+        self._names = {}
+
+    def resolve(self, name, beside):
+        for folder in [beside, *self.roots]:
+            path = folder / name
+            if path.is_file():
+                return path
+        return None
+
+    def includes(self, path):
+        """The project headers that `path` includes, directly or not."""
+        if path not in self._includes:
+            self._includes[path] = set()
+            found = set()
+            for name in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
+                header = self.resolve(name, path.parent)
+                if header and header not in found:
+                    found.add(header)
+                    found |= self.includes(header)
+            self._includes[path] = found
+        return self._includes[path]
+
+    def names(self, header):
+        """The names a header declares at namespace scope for every source that includes it."""
+        if header not in self._names:
+            text = header.read_text(encoding="utf-8", errors="replace")
+            # A name in a namespace of its own (AppIcons::send) is reached only by that name.
+            self._names[header] = {
+                name
+                for name, _, own, namespaces in namespace_names(text)
+                if not own and set(namespaces) <= OUTER_NAMESPACES and name not in OVERLOADED
+            }
+        return self._names[header]
+
+
 def clashes(root):
     """One line for each source that shares a name of its own with an earlier one of its target."""
     root = pathlib.Path(root)
+    headers = Headers(root)
     seen = collections.defaultdict(dict)
+    included = collections.defaultdict(set)
+    own = []
     problems = []
     for folder in FOLDERS:
         for path in sorted((root / folder).rglob("*.cpp")):
             relative = path.relative_to(root)
             if relative.parts[0] == "tests" and "host/win" in relative.as_posix():
                 continue
-            names = seen[target_of(relative)]
+            target = target_of(relative)
+            included[target] |= headers.includes(path)
+            names = seen[target]
             for name, line in own_names(path.read_text(encoding="utf-8", errors="replace")):
+                own.append((target, relative, name, line))
                 first = names.setdefault(name, relative)
                 if first != relative:
                     problems.append(
@@ -124,6 +195,15 @@ def clashes(root):
                         "one target are compiled together, so give one of them another name "
                         "(or share the one helper)"
                     )
+    for target, relative, name, line in own:
+        for header in sorted(included[target]):
+            if name in headers.names(header):
+                problems.append(
+                    f"{relative}:{line}: `{name}` is also declared in {header.relative_to(root)}, "
+                    "which a source of its target includes: sources of one target are compiled "
+                    "together, so give the source's own another name (or use the header's)"
+                )
+                break
     return problems
 
 

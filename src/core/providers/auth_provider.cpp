@@ -21,16 +21,16 @@ namespace {
 const QString kUserPreference = QStringLiteral("auth_user");
 const QString kStoresPreference = QStringLiteral("auth_stores");
 
-QString jsonText(const JsonObject &json)
+QString storedText(const JsonObject &json)
 {
     return QString::fromUtf8(toJsonBytes(json));
 }
 
-QStringList jsonTexts(const QList<StoreInfo> &stores)
+QStringList storedTexts(const QList<StoreInfo> &stores)
 {
     QStringList texts;
     for (const StoreInfo &store : stores)
-        texts.append(jsonText(store.toJson()));
+        texts.append(storedText(store.toJson()));
     return texts;
 }
 
@@ -282,7 +282,7 @@ QCoro::Task<> AuthProvider::reloadUser()
         bool userChanged = false;
         if (const auto json = JsonReader::objOrNull(body, "user")) {
             const UserInfo fresh = UserInfo::fromJson(*json);
-            if (!_user || jsonText(_user->toJson()) != jsonText(fresh.toJson())) {
+            if (!_user || storedText(_user->toJson()) != storedText(fresh.toJson())) {
                 const bool contextChanged = organisationChanged(_user, fresh);
                 _user = fresh;
                 _format.setActiveCurrency(fresh.organizationCurrency);
@@ -380,7 +380,7 @@ void AuthProvider::dispose()
 
 bool AuthProvider::applyStores(const QList<StoreInfo> &stores)
 {
-    if (jsonTexts(stores) == jsonTexts(_stores))
+    if (storedTexts(stores) == storedTexts(_stores))
         return false;
     _stores = stores;
     _activeStoreId = storeToKeep(_stores, _activeStoreId, _user);
@@ -392,14 +392,14 @@ bool AuthProvider::applyStores(const QList<StoreInfo> &stores)
 void AuthProvider::saveUser()
 {
     if (_user)
-        _preferences.setString(kUserPreference, jsonText(_user->toJson()));
+        _preferences.setString(kUserPreference, storedText(_user->toJson()));
     else
         _preferences.remove(kUserPreference);
 }
 
 void AuthProvider::saveStores()
 {
-    _preferences.setStringList(kStoresPreference, jsonTexts(_stores));
+    _preferences.setStringList(kStoresPreference, storedTexts(_stores));
 }
 
 void AuthProvider::saveActiveStore()

@@ -12,7 +12,7 @@ namespace corvanta {
 namespace {
 
 constexpr int kMaxNotes = 4;
-constexpr qsizetype kMaxSuggestions = 6;
+constexpr qsizetype kMaxCashSuggestions = 6;
 
 // Amounts are in thousandths of a currency unit so that coins below one unit add up exactly.
 struct Combinations
@@ -70,7 +70,7 @@ QList<double> cashSuggestions(const std::optional<QString> &country, double tota
 
     QList<double> suggestions;
     for (const qint64 value : found) {
-        if (suggestions.size() == kMaxSuggestions)
+        if (suggestions.size() == kMaxCashSuggestions)
             break;
         suggestions.append(double(value) / 1000);
     }

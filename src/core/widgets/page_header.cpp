@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kHeaderGap = 12;
 
-void clearLayout(QWidget *widget)
+void dropLayoutOf(QWidget *widget)
 {
     delete widget->layout();
 }
@@ -118,7 +118,7 @@ void PageHeader::arrange(int windowWidth)
 
     // The actions area: refresh beside the actions, or whichever of the two there is.
     const bool refresh = _refresh && width == WidthClass::large;
-    clearLayout(_actionsArea);
+    dropLayoutOf(_actionsArea);
     if (refresh && _options.actions) {
         new RefreshBesideActionsLayout(_refresh, _options.actions, _actionsArea);
     } else if (refresh || _options.actions) {
@@ -129,7 +129,7 @@ void PageHeader::arrange(int windowWidth)
     const bool hasArea = refresh || _options.actions;
     _actionsArea->setVisible(hasArea);
 
-    clearLayout(this);
+    dropLayoutOf(this);
     QBoxLayout *outer = nullptr;
     if (_options.compact || medium) {
         outer = new QHBoxLayout(this);

@@ -36,7 +36,7 @@ QCoro::Task<std::optional<WindowsUpdate>> offer(std::optional<WindowsUpdate> *ne
     co_return *next;
 }
 
-QCoro::Task<> download(FakeDownload *fake, std::function<void(double)> progress)
+QCoro::Task<> runFakeDownload(FakeDownload *fake, std::function<void(double)> progress)
 {
     fake->progress = std::move(progress);
     const bool ok = co_await qCoro(fake, &FakeDownload::finished);
@@ -57,7 +57,7 @@ protected:
                 [this] { return offer(&next, &checks); },
                 [this](WindowsUpdate, std::function<void(double)> progress) {
                     ++installs;
-                    return download(&fake, std::move(progress));
+                    return runFakeDownload(&fake, std::move(progress));
                 }},
             translator, nullptr, first, repeat);
     }
@@ -129,8 +129,9 @@ TEST(UpdateRequiredScreen, UpdateNowIsBusyWhileTheActionRuns)
 {
     FakeDownload gate;
     int exits = 0;
-    UpdateRequiredScreen screen([&gate]() -> QCoro::Task<> { return download(&gate, nullptr); },
-                                [&exits] { ++exits; });
+    UpdateRequiredScreen screen(
+        [&gate]() -> QCoro::Task<> { return runFakeDownload(&gate, nullptr); },
+        [&exits] { ++exits; });
     auto *updateNow = screen.findChild<QPushButton *>(QStringLiteral("updateNow"));
     QTest::mouseClick(updateNow, Qt::LeftButton);
     EXPECT_TRUE(screen.isBusy());

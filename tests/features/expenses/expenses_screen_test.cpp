@@ -31,14 +31,14 @@ using fake::FakeResponse;
 using fake::RecordedRequest;
 
 // 18 December 2024, 06:00 UTC: 11:30 on the shop's clock in Asia/Kolkata.
-const Instant kNow = instantFromUtcFields({2024, 12, 18, 6, 0, 0, 0});
+const Instant kShopMorning = instantFromUtcFields({2024, 12, 18, 6, 0, 0, 0});
 
 class ExpensesScreenTest : public StartupTest
 {
 protected:
     ExpensesScreenTest()
     {
-        clock.set(kNow);
+        clock.set(kShopMorning);
         const fake::DemoClock shopClock(
             [] { return QDateTime(QDate(2024, 12, 18), QTime(6, 0), Qt::UTC); }, 19800);
         fake::DemoExpenses(QStringLiteral("s1"), shopClock).install(backend);

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Instant kNow = instantFromUtcFields({2026, 3, 1, 10, 0, 0, 0});
+const Instant kScoredAt = instantFromUtcFields({2026, 3, 1, 10, 0, 0, 0});
 
 qint64 msAt(Instant instant)
 {
@@ -59,8 +59,8 @@ TEST_F(ProductScoresTest, ScoresHalveEveryFourteenDays)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        JsonObject entry{{"at", msAt(kNow - c.age)}, {"s", JsonObject{{"p", 1}}}};
-        const ScoreMap scores = ProductScores::decay(entry, msAt(kNow));
+        JsonObject entry{{"at", msAt(kScoredAt - c.age)}, {"s", JsonObject{{"p", 1}}}};
+        const ScoreMap scores = ProductScores::decay(entry, msAt(kScoredAt));
         if (c.score) {
             EXPECT_NEAR(scores.value(QStringLiteral("p")), *c.score, 0.0001);
         } else {
@@ -96,32 +96,33 @@ TEST_F(ProductScoresTest, UnreadableEntriesCountAsEmpty)
 TEST_F(ProductScoresTest, ASaleAddsOnePointPerProduct)
 {
     storeScores(R"({"v":1,"stores":{"s2":{"at":5,"s":{"x":"odd"}},"s1":{"at":)" +
-                QByteArray::number(msAt(kNow - 14 * 24h)) + R"(,"s":{"a":2,"gone":0.06}}}})");
-    ProductScores::recordSold(preferences, QStringLiteral("s1"), {"a", "b", "a", "", "b"}, kNow);
-    ProductScores::recordSold(preferences, QStringLiteral("s1"), {"b"}, kNow);
+                QByteArray::number(msAt(kScoredAt - 14 * 24h)) + R"(,"s":{"a":2,"gone":0.06}}}})");
+    ProductScores::recordSold(preferences, QStringLiteral("s1"), {"a", "b", "a", "", "b"},
+                              kScoredAt);
+    ProductScores::recordSold(preferences, QStringLiteral("s1"), {"b"}, kScoredAt);
 
-    EXPECT_EQ(ProductScores::read(preferences, QStringLiteral("s1"), kNow),
+    EXPECT_EQ(ProductScores::read(preferences, QStringLiteral("s1"), kScoredAt),
               (ScoreMap{{"a", 2}, {"b", 2}}));
     const JsonObject stores = parseJson(stored()).toMap().value("stores").toMap();
     // Other stores are written back as they were read.
     EXPECT_EQ(stores.value("s2"), parseJson(R"({"at":5,"s":{"x":"odd"}})"));
-    EXPECT_EQ(stores.value("s1").toMap().value("at"), JsonValue(msAt(kNow)));
+    EXPECT_EQ(stores.value("s1").toMap().value("at"), JsonValue(msAt(kScoredAt)));
 }
 
 TEST_F(ProductScoresTest, NothingIsWrittenWithoutStoreOrProducts)
 {
     QSignalSpy writes(&preferences, &Preferences::changed);
-    ProductScores::recordSold(preferences, std::nullopt, {"a"}, kNow);
-    ProductScores::recordSold(preferences, QString(), {"a"}, kNow);
-    ProductScores::recordSold(preferences, QStringLiteral("s1"), {}, kNow);
+    ProductScores::recordSold(preferences, std::nullopt, {"a"}, kScoredAt);
+    ProductScores::recordSold(preferences, QString(), {"a"}, kScoredAt);
+    ProductScores::recordSold(preferences, QStringLiteral("s1"), {}, kScoredAt);
     EXPECT_EQ(writes.count(), 0);
-    EXPECT_TRUE(ProductScores::read(preferences, std::nullopt, kNow).isEmpty());
+    EXPECT_TRUE(ProductScores::read(preferences, std::nullopt, kScoredAt).isEmpty());
 }
 
 TEST_F(ProductScoresTest, AnUnreadableDocumentIsReplacedByTheNextSale)
 {
     storeScores(R"({"v":2,"stores":{"s9":{"at":0,"s":{"z":1}}}})");
-    ProductScores::recordSold(preferences, QStringLiteral("s1"), {"a"}, kNow);
+    ProductScores::recordSold(preferences, QStringLiteral("s1"), {"a"}, kScoredAt);
     EXPECT_EQ(parseJson(stored()).toMap().value("stores").toMap().keys(), QList<JsonValue>({"s1"}));
 }
 
@@ -138,20 +139,22 @@ Product browseProduct(const QString &id, Instant created, Instant updated, bool 
 
 TEST(BrowseRank, NewThenScoredThenRecentlyUpdated)
 {
-    const Instant old = kNow - 30 * 24h;
+    const Instant old = kScoredAt - 30 * 24h;
     QList<Product> products;
     // Eight products created today, n0 first: only the six newest lead.
     for (int i = 0; i < 8; ++i)
-        products.append(browseProduct(QStringLiteral("n%1").arg(i), kNow - 1h + i * 1min, old));
-    products.append(browseProduct("r1", old, kNow - 2h));
-    products.append(browseProduct("r2", old, kNow - 1h));
-    products.append(browseProduct("s1", old, kNow - 5h));
-    products.append(browseProduct("s2", old, kNow - 4h));
-    products.append(browseProduct("s3", old, kNow - 9h));
-    products.append(browseProduct("edge", kNow - 7 * 24h + 1s, old)); // still new, not shown first
+        products.append(
+            browseProduct(QStringLiteral("n%1").arg(i), kScoredAt - 1h + i * 1min, old));
+    products.append(browseProduct("r1", old, kScoredAt - 2h));
+    products.append(browseProduct("r2", old, kScoredAt - 1h));
+    products.append(browseProduct("s1", old, kScoredAt - 5h));
+    products.append(browseProduct("s2", old, kScoredAt - 4h));
+    products.append(browseProduct("s3", old, kScoredAt - 9h));
+    products.append(
+        browseProduct("edge", kScoredAt - 7 * 24h + 1s, old)); // still new, not shown first
     const ScoreMap scores{{"s1", 2}, {"s2", 2}, {"s3", 3}, {"n1", 1}, {"r1", 0}};
 
-    EXPECT_EQ(idsOf(rankBrowseProducts(products, scores, kNow)),
+    EXPECT_EQ(idsOf(rankBrowseProducts(products, scores, kScoredAt)),
               QStringList({"n7", "n6", "n5", "n4", "n3", "n2", "s3", "s2", "s1", "n1", "r2", "r1",
                            "n0", "edge"}));
 }
@@ -160,13 +163,13 @@ TEST(BrowseRank, AtMostAHundredProductsAndLooseGoodsWhenAsked)
 {
     QList<Product> products;
     for (int i = 0; i < 250; ++i)
-        products.append(browseProduct(QStringLiteral("p%1").arg(i), kNow - 30 * 24h,
-                                      kNow - std::chrono::minutes(i), i % 50 == 0));
-    const QList<Product> ranked = rankBrowseProducts(products, {}, kNow);
+        products.append(browseProduct(QStringLiteral("p%1").arg(i), kScoredAt - 30 * 24h,
+                                      kScoredAt - std::chrono::minutes(i), i % 50 == 0));
+    const QList<Product> ranked = rankBrowseProducts(products, {}, kScoredAt);
     ASSERT_EQ(ranked.size(), 100);
     EXPECT_EQ(ranked.first().id, QStringLiteral("p0"));
     EXPECT_EQ(ranked.last().id, QStringLiteral("p99"));
-    EXPECT_EQ(idsOf(rankBrowseProducts(products, {{"p100", 1}}, kNow, true)),
+    EXPECT_EQ(idsOf(rankBrowseProducts(products, {{"p100", 1}}, kScoredAt, true)),
               QStringList({"p100", "p0", "p50", "p150", "p200"}));
 }
 
@@ -182,8 +185,8 @@ TEST(BrowseRank, APoolGivesTheOrderOfTheWholeList)
         };
         const auto made = [&](int i) {
             Product product =
-                browseProduct(QStringLiteral("p%1").arg(i), kNow - pick(0, 12) * 24h + 1h,
-                              kNow - pick(0, 60) * 1h, pick(0, 3) == 0);
+                browseProduct(QStringLiteral("p%1").arg(i), kScoredAt - pick(0, 12) * 24h + 1h,
+                              kScoredAt - pick(0, 60) * 1h, pick(0, 3) == 0);
             product.name = QStringLiteral("tea %1").arg(pick(0, 30));
             return product;
         };
@@ -205,8 +208,8 @@ TEST(BrowseRank, APoolGivesTheOrderOfTheWholeList)
             for (qsizetype i = 0; i < pool->size(); ++i)
                 ordered.append(pool->products().at(i));
             for (const bool looseOnly : {false, true}) {
-                EXPECT_EQ(idsOf(rankBrowseProducts(*pool, scores, kNow, looseOnly)),
-                          idsOf(rankBrowseProducts(ordered, scores, kNow, looseOnly)));
+                EXPECT_EQ(idsOf(rankBrowseProducts(*pool, scores, kScoredAt, looseOnly)),
+                          idsOf(rankBrowseProducts(ordered, scores, kScoredAt, looseOnly)));
             }
             // Products made or changed now lead; some of those shown go.
             QList<PoolChange> changes;
@@ -217,7 +220,7 @@ TEST(BrowseRank, APoolGivesTheOrderOfTheWholeList)
                     stored.remove(seq);
                 } else {
                     Product changed = made(int(seq));
-                    changed.updatedAt = kNow - pick(0, 3) * 1min;
+                    changed.updatedAt = kScoredAt - pick(0, 3) * 1min;
                     changes.append({seq, changed});
                     stored.insert(seq, changed);
                 }
