@@ -155,7 +155,7 @@ TEST_F(PurchaseFormRoadsTest, SavedByItsKeyTheFormGoesBackWhereItWasOpenedFrom)
 
     ASSERT_TRUE(PageActions::run(PageActionKind::save));
     ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/inventory"; }, 5000));
-    EXPECT_TRUE(toastShown(tr("purchases.saved")));
+    EXPECT_TRUE(toastShown(tr("purchases.createSuccess")));
     EXPECT_EQ(backend.requestsTo("POST", QStringLiteral("/stock-purchases")).size(), 1);
 
     // With nothing to save the key does nothing, and an unknown product is said to be so.

@@ -829,9 +829,9 @@ QCoro::Task<> PurchaseNewScreen::save()
         co_return;
     }
     const Translator &translator = *_app.translator;
-    AppToast::success(this,
-                      translator.tr(_provider->queued() ? QStringLiteral("purchases.savedOffline")
-                                                        : QStringLiteral("purchases.saved")));
+    AppToast::success(this, translator.tr(_provider->queued()
+                                              ? QStringLiteral("purchases.createSavedOffline")
+                                              : QStringLiteral("purchases.createSuccess")));
     setScannerOpen(false);
     _leaving = true;
     ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
