@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -621,13 +622,31 @@ QWidget *PurchaseNewScreen::lineCard(int serial)
     if (line.updateStock) {
         auto *preview = new QLabel;
         preview->setObjectName(QStringLiteral("lineStockPreview_") + suffix);
+        preview->setTextFormat(Qt::RichText);
+        preview->setWordWrap(true);
         preview->setProperty("muted", true);
         grid->addWidget(preview, 5, 0, 1, 3);
     }
+    // Under a rule: the line's total, shown once it is above zero.
+    auto *totalRow = new QWidget;
+    totalRow->setObjectName(QStringLiteral("lineTotalRow_") + suffix);
+    auto *totalColumn = new QVBoxLayout(totalRow);
+    totalColumn->setContentsMargins(0, 16, 0, 0);
+    totalColumn->setSpacing(12);
+    auto *rule = new QFrame;
+    rule->setProperty("rule", true);
+    rule->setFixedHeight(1);
+    totalColumn->addWidget(rule);
+    auto *totalLine = new QHBoxLayout;
+    totalLine->addWidget(
+        fieldLabel(translator.tr(QStringLiteral("purchases.lineTotal")).toUpper()));
+    totalLine->addStretch(1);
     auto *total = new QLabel;
     total->setObjectName(QStringLiteral("lineTotal_") + suffix);
-    total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    grid->addWidget(total, 4, 2, 1, 2);
+    total->setProperty("tone", QStringLiteral("primary"));
+    totalLine->addWidget(total);
+    totalColumn->addLayout(totalLine);
+    grid->addWidget(totalRow, 6, 0, 1, 4);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
     return box;
@@ -638,6 +657,7 @@ QWidget *PurchaseNewScreen::paymentCard()
     const Translator &translator = *_app.translator;
     QFrame *frame = card(translator.tr(QStringLiteral("purchases.paymentSection")));
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
+    column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.paymentStatus"))));
     auto *statuses = new QHBoxLayout;
     for (const char *status : {"PAID", "PARTIAL", "UNPAID"}) {
         const QString code = QString::fromLatin1(status);
@@ -656,6 +676,7 @@ QWidget *PurchaseNewScreen::paymentCard()
         auto *paid = new DecimalField(2);
         paid->setObjectName(QStringLiteral("purchasePaidAmount"));
         paid->setText(_provider->paidAmountText());
+        paid->setPlaceholderText(translator.tr(QStringLiteral("purchases.partialPlaceholder")));
         connect(paid, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setPaidAmountText);
         column->addWidget(paid);
     }
@@ -730,16 +751,22 @@ void PurchaseNewScreen::updateFigures()
                     chips->findChild<QWidget *>(QStringLiteral("lineWasSelling_") + suffix))
                 selling->setVisible(line.sellingDiffers());
         }
+        if (auto *row = _content->findChild<QWidget *>(QStringLiteral("lineTotalRow_") + suffix))
+            row->setVisible(line.lineTotal() > 0);
         if (auto *total = _content->findChild<QLabel *>(QStringLiteral("lineTotal_") + suffix))
-            total->setText(line.lineTotal() > 0 ? formatMoney(line.lineTotal(), format)
-                                                : QString());
+            total->setText(formatMoney(line.lineTotal(), format));
         if (auto *preview =
                 _content->findChild<QLabel *>(QStringLiteral("lineStockPreview_") + suffix)) {
             const double after = line.currentStock + toQuantity(parseDecimal(line.quantityText));
-            preview->setText(_app.translator->trParams(
-                QStringLiteral("purchases.stockPreview"),
-                {{QStringLiteral("now"), formatNumber(line.currentStock, format)},
-                 {QStringLiteral("after"), formatNumber(after, format)}}));
+            const Translator &translator = *_app.translator;
+            preview->setText(
+                (translator.tr(QStringLiteral("purchases.stockNow")) + QStringLiteral(": ") +
+                 formatNumber(line.currentStock, format) + QStringLiteral("  →  ") +
+                 translator.tr(QStringLiteral("purchases.stockAfter")) + QStringLiteral(": "))
+                    .toHtmlEscaped() +
+                QStringLiteral("<span style=\"color:%1\">%2</span>")
+                    .arg(QColor(AppColors::emerald600).name(),
+                         formatNumber(after, format).toHtmlEscaped()));
         }
     }
     const double grand = _provider->grandTotal();
