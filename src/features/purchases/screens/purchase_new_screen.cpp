@@ -759,14 +759,14 @@ void PurchaseNewScreen::updateFigures()
                 _content->findChild<QLabel *>(QStringLiteral("lineStockPreview_") + suffix)) {
             const double after = line.currentStock + toQuantity(parseDecimal(line.quantityText));
             const Translator &translator = *_app.translator;
-            preview->setText(
-                (translator.tr(QStringLiteral("purchases.stockNow")) + QStringLiteral(": ") +
-                 formatNumber(line.currentStock, format) + QStringLiteral("  →  ") +
-                 translator.tr(QStringLiteral("purchases.stockAfter")) + QStringLiteral(": "))
-                    .toHtmlEscaped() +
-                QStringLiteral("<span style=\"color:%1\">%2</span>")
-                    .arg(QColor(AppColors::emerald600).name(),
-                         formatNumber(after, format).toHtmlEscaped()));
+            const QString now =
+                translator.tr(QStringLiteral("purchases.stockNow")) + QStringLiteral(": ") +
+                formatNumber(line.currentStock, format) + QStringLiteral("  →  ") +
+                translator.tr(QStringLiteral("purchases.stockAfter")) + QStringLiteral(": ");
+            preview->setText(now.toHtmlEscaped() +
+                             QStringLiteral("<span style=\"color:%1\">%2</span>")
+                                 .arg(QColor(AppColors::emerald600).name(),
+                                      formatNumber(after, format).toHtmlEscaped()));
         }
     }
     const double grand = _provider->grandTotal();
