@@ -29,6 +29,12 @@ bool showToCamera(ManualClock &clock, FakeCameraScanning &cameras, const std::st
     clock.advance(std::chrono::seconds(3));
     QTimer frames;
     QObject::connect(&frames, &QTimer::timeout, [&] {
+        // Once the code has arrived the clock stands still, so a frame still being read comes
+        // back within the wait between two reads of one code and counts for nothing.
+        if (arrived()) {
+            frames.stop();
+            return;
+        }
         clock.advance(clockPerFrame);
         if (cameras.latest)
             cameras.latest->show(picture);
