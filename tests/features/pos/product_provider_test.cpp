@@ -5,6 +5,7 @@
 #include "support/catalog_fixture.h"
 #include "support/error_log_capture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace corvanta;
@@ -144,17 +145,17 @@ TEST_F(ProductProviderTest, TheServerIsSearchedOnlyWhenNothingLocalMatches)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         backend.clearRequests();
+        QElapsedTimer sinceChange;
+        sinceChange.start();
         provider->setSearchQuery(c.text);
         if (c.serverSearches) {
             EXPECT_TRUE(provider->isLoading());
-            // Not before a second after the last change: what is measured is the provider's own
-            // timer, which reads no clock.
-            QTest::qWait(800);
-            EXPECT_EQ(hits("GET", "/products"), 0);
-        }
-        if (c.serverSearches)
+            // Not before the delay after the last change (a coarse timer may fire 5% early): a
+            // slow machine only makes the request later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hits("GET", "/products") > 0; }, 5000));
+            EXPECT_GE(sinceChange.elapsed(), ProductProvider::kSearchDelay.count() * 19 / 20);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !provider->isLoading(); }, 5000));
-        else {
+        } else {
             // A server search would be asked for once the delay is out.
             waitOutTimersOf(ProductProvider::kSearchDelay);
             sendMarkerRequest(client);
