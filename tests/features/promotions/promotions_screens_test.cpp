@@ -333,6 +333,35 @@ TEST_F(PromotionsScreensTest, TheScheduleDialogRefusesALastDayBeforeTheFirstOrIn
     EXPECT_FALSE(screen.provider().endsAtValue(catalog.at(1)));
 }
 
+TEST_F(PromotionsScreensTest, ACatalogueRefreshLeavesTheRowBeingTypedInPlace)
+{
+    openTill();
+    backend.fault("GET", "/products/sync", fake::Fault::hanging());
+    // A promotion given elsewhere: the page's refresh brings it while a row is being typed.
+    catalog[0].promoPrice = 35;
+    catalog[0].updatedAt += std::chrono::hours(24);
+    serveCatalog();
+    PromotionsScreen &screen = openAt<PromotionsScreen>(QStringLiteral("/promotions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() > 0; }, 5000));
+    screen.provider().addProduct(catalog.at(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("promoPrice_p2")); }, 3000));
+    typeInto(QStringLiteral("promoPrice_p2"), QStringLiteral("9"));
+    bool showedLoading = false;
+    QObject::connect(&screen.provider(), &PromotionsProvider::changed, &screen,
+                     [&] { showedLoading = showedLoading || screen.provider().loading(); });
+
+    backend.clearFaults();
+    backend.releaseHung();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.provider().rows().size() == 2; }, 5000))
+        << "the refreshed promotion joins the typed row";
+    EXPECT_FALSE(showedLoading);
+    // The new row redraws the list: the typing goes on in the same field.
+    auto *field = named<QLineEdit>(QStringLiteral("promoPrice_p2"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), QStringLiteral("9"));
+    EXPECT_TRUE(field->hasFocus());
+}
+
 TEST_F(PromotionsScreensTest, MarketPricesTypedAcrossTwoSearchesAreSavedOnce)
 {
     MarketPricesScreen &screen = openAt<MarketPricesScreen>(QStringLiteral("/market-prices"));

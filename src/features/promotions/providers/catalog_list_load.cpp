@@ -35,8 +35,10 @@ QCoro::Task<> CatalogListLoad::refreshThenFetch()
 {
     QPointer self(this);
     const bool applied = co_await _catalog.refresh();
+    // The rows are on screen by then, maybe being typed into: the reload must not stand a
+    // loading state in their place.
     if (applied && self)
-        co_await fetch();
+        co_await fetch(true);
 }
 
 QCoro::Task<> CatalogListLoad::fetch(bool silent)
