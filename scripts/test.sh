@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Corvanta optimised (-O2, as close to the shipped Release build as a sanitizer allows) with
-# AddressSanitizer and UndefinedBehaviorSanitizer, checks the house rules and runs every test.
+# Builds Corvanta optimised (-O1) with AddressSanitizer and UndefinedBehaviorSanitizer, checks the
+# house rules and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVANTA_TEST_BUILD:-$root/build/test}"
@@ -8,10 +8,12 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/check-rules.sh"
 source "$root/scripts/common.sh"
 # Line tables only: sanitizer reports keep their file and line, objects and links stay small.
-# The program's own code is built -O2; the tests, their support and the test backends -Og, which
-# compiles in half the time and changes nothing in the code under test.
+# The program's own code is built -O1, the level the sanitizers are made for: their checks and the
+# inlining they need are all there, and the code compiles in two thirds of the time -O2 takes
+# (which the optimised build of scripts/run.sh and scripts/bench.sh keeps). The tests, their
+# support and the test backends are built -Og, which changes nothing in the code under test.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCORVANTA_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCORVANTA_SANITIZE=ON \
     -DCORVANTA_TEST_CODE_OPTIMIZATION=-Og -DCORVANTA_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
@@ -20,7 +22,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 log="$build/Testing/ctest-output.log"
 mkdir -p "$(dirname "$log")"
-if ! ctest --output-on-failure -j"$(nproc)" 2>&1 | tee "$log"; then
+# The screen tests spend much of their time waiting on their event loops: two more than the cores
+# keeps the cores busy.
+if ! ctest --output-on-failure -j"$(($(nproc) + 2))" 2>&1 | tee "$log"; then
     # LeakSanitizer's own tracer now and then crashes at exit on a loaded machine ("Tracer caught
     # signal 11") after every test has passed. Only that failure earns a second run, of the failed
     # tests alone; any other failure stands.

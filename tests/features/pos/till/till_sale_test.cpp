@@ -52,8 +52,9 @@ protected:
     // The receipt job as the printer received it: reset, drawer pulse for cash, raster, cut.
     void expectCashReceiptPrinted()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received.size() > 100; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return printer.closed > 0; }, 10000));
+        // Drawing and sending the raster takes seconds on a loaded two-core machine.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received.size() > 100; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printer.closed > 0; }, 30000));
         const QByteArray &job = printer.received;
         EXPECT_TRUE(job.startsWith(QByteArray("\x1B\x40", 2)));
         EXPECT_TRUE(job.contains(QByteArray("\x1B\x70\x00", 3))) << "cash opens the drawer";
