@@ -51,9 +51,22 @@ void KeyClaimBarrier::removeHandler(HandlerId id)
 bool KeyClaimBarrier::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && isFirstStop(watched))
-        return dispatch(*static_cast<QKeyEvent *>(event));
-    return QObject::eventFilter(watched, event);
+    // Every key press is announced by a shortcut override first: a key event after it is a new
+    // one, even at the address of the last.
+    if (type == QEvent::ShortcutOverride)
+        _dispatched = {};
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    // The key that completed a step, ignored by its field, reaches the step's parent after the
+    // focus moved there: it was seen already and must not count as a second key.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event == _dispatched.event && type == _dispatched.type && widget && _dispatched.stop &&
+        widget->isAncestorOf(_dispatched.stop))
+        return false;
+    if (!isFirstStop(watched))
+        return QObject::eventFilter(watched, event);
+    _dispatched = {event, type, widget};
+    return dispatch(*static_cast<QKeyEvent *>(event));
 }
 
 bool KeyClaimBarrier::dispatch(const QKeyEvent &event)

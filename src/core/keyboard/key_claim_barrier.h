@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -44,6 +47,16 @@ private:
     };
     std::vector<Entry> _handlers;
     HandlerId _nextId = 1;
+
+    // The key last shown to the handlers and where it was: a key its first stop ignored travels
+    // on to the parents, and one of them may hold the focus by then.
+    struct Dispatched
+    {
+        const QEvent *event = nullptr;
+        QEvent::Type type = QEvent::None;
+        QPointer<QWidget> stop;
+    };
+    Dispatched _dispatched;
 };
 
 } // namespace corvanta
