@@ -3,8 +3,9 @@
 // (posted to the window, which hands them to the focused field) and a frame is the one the event
 // loop paints; nothing is painted by force. Each figure has its aim beside it ("aim_" counters):
 // - BM_TillLetterToFirstFrame: a letter or digit typed into the till's search, to the end of the
-//   first frame of the grid that shows its answer ("p99_us", aim 16 ms at 100,000); also until the
-//   whole answer is listed ("whole_"), and the frame after the text is erased ("erase_");
+//   first frame of the grid that shows its answer ("p99_us", aim 16 ms at 100,000), or to its
+//   answer when that leaves the grid as it was and so draws no frame; also until the whole answer
+//   is listed ("whole_"), and the frame after the text is erased ("erase_");
 // - BM_ProductsScreenLetter: a letter typed into the products screen's search, to its page shown:
 //   the UI thread's longest busy stretch ("ui_busy_", aim 16 ms), and the time after the field's
 //   300 ms pause ("shown_");
@@ -33,6 +34,7 @@
 #include "shop_program.h"
 #include "stall_probe.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
@@ -42,7 +44,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <optional>
 #include <random>
+#include <vector>
 
 using namespace corvanta;
 using bench::FrameWatch;
@@ -129,6 +134,71 @@ QString charactersFound(ProductProvider &products)
     return found;
 }
 
+// Whether the grid changed since this was made: its rows, or what it shows in their place.
+class GridChanges
+{
+public:
+    explicit GridChanges(ProductGridSection *grid)
+        : _grid(grid)
+        , _state(grid->state())
+    {
+        QAbstractItemModel *model = grid->view()->model();
+        const auto note = [this] { _changed = true; };
+        _connections = {
+            QObject::connect(model, &QAbstractItemModel::modelReset, note),
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, note),
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, note),
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, note),
+            QObject::connect(model, &QAbstractItemModel::dataChanged, note),
+        };
+    }
+    ~GridChanges()
+    {
+        for (const QMetaObject::Connection &connection : _connections)
+            QObject::disconnect(connection);
+    }
+    GridChanges(const GridChanges &) = delete;
+    GridChanges &operator=(const GridChanges &) = delete;
+
+    bool any() const { return _changed || _grid->state() != _state; }
+
+private:
+    ProductGridSection *_grid;
+    ProductGridSection::State _state;
+    bool _changed = false;
+    std::vector<QMetaObject::Connection> _connections;
+};
+
+// Types a key and waits for the end of the first frame of the grid at which `answered` holds; when
+// the answer leaves the grid as it was, no frame comes, and the key ends where it was answered.
+// The end on the watch's clock; none when neither came within a minute.
+std::optional<qint64> typeAndWaitForAnswer(OpenTill &shop, FrameWatch &watch,
+                                           const std::function<void()> &type,
+                                           const std::function<bool()> &answered)
+{
+    GridChanges changes(shop.grid());
+    qint64 answeredAt = -1;
+    // The grid follows the provider's change before this hears of it.
+    const auto noteAnswer = [&] {
+        if (answeredAt < 0 && answered())
+            answeredAt = watch.now();
+    };
+    const QMetaObject::Connection connection =
+        QObject::connect(&shop.products(), &ProductProvider::changed, noteAnswer);
+    watch.expect(answered);
+    type();
+    const bool ended = bench::waitUntil(
+        [&] {
+            noteAnswer();
+            return watch.ended() || (answeredAt >= 0 && !changes.any());
+        },
+        60'000);
+    QObject::disconnect(connection);
+    if (!ended)
+        return std::nullopt;
+    return watch.ended() ? watch.endedAt() : answeredAt;
+}
+
 void BM_TillLetterToFirstFrame(benchmark::State &state)
 {
     OpenTill shop(int(state.range(0)));
@@ -145,25 +215,27 @@ void BM_TillLetterToFirstFrame(benchmark::State &state)
         for (int i = 0; i < 100; ++i) {
             const QChar typed = characters.at(
                 std::uniform_int_distribution<int>(0, int(characters.size()) - 1)(random));
-            watch.expect([&] { return products.query() == typed && !products.isLoading(); });
             const qint64 start = watch.now();
-            typeKey(field, keyOf(typed), QString(typed));
-            if (!bench::waitUntil([&] { return watch.ended(); }, 60'000)) {
-                state.SkipWithError("no frame showed the answer");
+            const std::optional<qint64> shown = typeAndWaitForAnswer(
+                shop, watch, [&] { typeKey(field, keyOf(typed), QString(typed)); },
+                [&] { return products.query() == typed && !products.isLoading(); });
+            if (!shown) {
+                state.SkipWithError("the till never showed the answer");
                 return;
             }
-            frames.push_back(microsBetween(start, watch.endedAt()));
+            frames.push_back(microsBetween(start, *shown));
             bench::waitUntil([&] { return products.isSearchComplete(); });
             whole.push_back(microsBetween(start, watch.now()));
 
-            watch.expect([&] { return products.query().isEmpty(); });
             const qint64 erasing = watch.now();
-            typeKey(field, Qt::Key_Backspace, QString());
-            if (!bench::waitUntil([&] { return watch.ended(); }, 60'000)) {
-                state.SkipWithError("no frame showed the browse order again");
+            const std::optional<qint64> browsed = typeAndWaitForAnswer(
+                shop, watch, [&] { typeKey(field, Qt::Key_Backspace, QString()); },
+                [&] { return products.query().isEmpty(); });
+            if (!browsed) {
+                state.SkipWithError("the till never showed the browse order again");
                 return;
             }
-            erased.push_back(microsBetween(erasing, watch.endedAt()));
+            erased.push_back(microsBetween(erasing, *browsed));
         }
     }
     bench::reportPercentiles(state, frames);

@@ -1,7 +1,7 @@
 // The sale screen over an offline catalogue of 100,000 products, as the cashier meets it: the
-// till opened to its first drawn grid, one letter typed into the search field to the grid drawn
-// again, a scanned code to its line drawn in the cart, a quantity step in a long cart to its
-// frame, and the grid scrolled from end to end one page at a time (the longest frame). Keys are
+// till opened to its first drawn grid, a scanned code to its line drawn in the cart, a quantity
+// step in a long cart to its frame, and the grid scrolled from end to end one page at a time (the
+// longest frame); a letter typed into the search is timed with the catalogue's screens. Keys are
 // queued with the times they were typed and handled when the event loop gets to them, as a
 // person's or a scanner's are; a frame is over when the event loop has painted it.
 #include "app/bootstrap.h"
@@ -220,43 +220,6 @@ void BM_OpenTillToFirstGrid(benchmark::State &state)
     state.counters["aim_p99_us"] = 250'000;
 }
 BENCHMARK(BM_OpenTillToFirstGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// A letter typed into the till's search field, from its key being queued to the end of the first
-// pass of the event loop that drew the grid for it.
-void BM_OneLetterToFirstGridFrame(benchmark::State &state)
-{
-    Shop shop;
-    PosScreen *till = shop.openTill();
-    QLineEdit *field = till->searchField();
-    field->setFocus();
-    QWidget *viewport = shop.grid()->view()->viewport();
-    std::mt19937 random(3);
-    std::vector<double> times;
-    // A person's keys, far apart on their own clock.
-    quint64 typedAt = 1'000'000;
-    for (auto _ : state) {
-        for (int i = 0; i < 200; ++i) {
-            const char letter = char('a' + std::uniform_int_distribution<int>(0, 25)(random));
-            const QString text(QChar::fromLatin1(letter));
-            FrameWatch frame([&](QWidget *widget) {
-                return widget == viewport && till->products().query() == text;
-            });
-            QElapsedTimer timer;
-            timer.start();
-            typedAt += 1'000;
-            queueKey(Qt::Key_A + (letter - 'a'), text, typedAt);
-            runUntil([&frame] { return frame.drawn(); });
-            times.push_back(micros(timer));
-            // Escape clears the search, and the key has settled before the next.
-            typedAt += 1'000;
-            queueKey(Qt::Key_Escape, QStringLiteral("\x1b"), typedAt);
-            runUntil([&] { return field->text().isEmpty() && till->wedgeBufferLength() == 0; });
-        }
-    }
-    bench::reportPercentiles(state, times);
-    state.counters["aim_p99_us"] = 16'000;
-}
-BENCHMARK(BM_OneLetterToFirstGridFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A scanner's 13 digits and Enter, typed 3 ms apart and queued at once, with no field focused: from
 // the burst settling (the scanning notice goes) to the end of the pass that drew its cart line.

@@ -123,15 +123,22 @@ void FrameWatch::expect(std::function<bool()> shows)
 {
     _shows = std::move(shows);
     _ended = -1;
+    ++_expectation;
 }
 
 bool FrameWatch::eventFilter(QObject *, QEvent *event)
 {
     if (event->type() == QEvent::Paint && _shows && _shows()) {
         _shows = nullptr;
-        // Runs once the event that paints is over: the frame is on screen then.
+        // Runs once the event that paints is over: the frame is on screen then. A frame of an
+        // expectation given up meanwhile ends nothing.
         QMetaObject::invokeMethod(
-            this, [this] { _ended = _clock.nsecsElapsed(); }, Qt::QueuedConnection);
+            this,
+            [this, expectation = _expectation] {
+                if (expectation == _expectation)
+                    _ended = _clock.nsecsElapsed();
+            },
+            Qt::QueuedConnection);
     }
     return false;
 }

@@ -81,6 +81,7 @@ private:
     QElapsedTimer _clock;
     std::function<bool()> _shows;
     qint64 _ended = -1;
+    quint64 _expectation = 0;
 };
 
 } // namespace corvanta::bench

@@ -127,6 +127,22 @@ int DbConnection::write(DbTable table, const QString &sql, const QVariantList &v
     return affected;
 }
 
+bool DbConnection::storesUtf8()
+{
+    if (!_storesUtf8) {
+        _storesUtf8 = select(QStringLiteral("PRAGMA encoding"), {}, [](const QSqlQuery &q) {
+                          return q.value(0).toString();
+                      }).value(0) == u"UTF-8";
+    }
+    return *_storesUtf8;
+}
+
+QVariant DbConnection::utf8Text(const QByteArray &utf8)
+{
+    // Bound as a blob, whose bytes the cast reads as text of the file's own encoding.
+    return storesUtf8() ? QVariant(utf8) : QVariant(QString::fromUtf8(utf8));
+}
+
 qint64 DbConnection::insert(DbTable table, const SqlAssignments &columns, InsertMode mode)
 {
     QStringList names;

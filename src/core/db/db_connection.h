@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 namespace corvanta {
 
 enum class DbTable : quint8 {
@@ -59,6 +61,12 @@ public:
     }
     // Runs a write with bound values and marks its table as changed; gives the rows affected.
     int write(DbTable table, const QString &sql, const QVariantList &values);
+    // A text in UTF-8 as a value for a parameter written `CAST(? AS TEXT)`: in a file that stores
+    // UTF-8, as SQLite makes them, it is stored as it is, where a QString would go to UTF-16 and
+    // SQLite would turn it back.
+    QVariant utf8Text(const QByteArray &utf8);
+    // Whether the file stores its texts in UTF-8.
+    bool storesUtf8();
     // Inserts the given columns; gives the new row id.
     qint64 insert(DbTable table, const SqlAssignments &columns,
                   InsertMode mode = InsertMode::plain);
@@ -84,6 +92,8 @@ private:
     QString _name;
     QSqlDatabase _db;
     QHash<QString, QSqlQuery> _statements;
+    // Whether the file stores its texts in UTF-8; read when first needed.
+    std::optional<bool> _storesUtf8;
     DbTables _touched;
     bool _syncRelaxed = false;
 };

@@ -14,15 +14,16 @@ namespace {
 
 const QString kInsert = QStringLiteral("INSERT INTO product_cache_item "
                                        "(store_id, seq, product_id, payload_json) "
-                                       "VALUES (?, ?, ?, ?)");
+                                       "VALUES (?, ?, ?, CAST(? AS TEXT))");
 // A row that keeps its id is rewritten in place: its entry in the id index stays as it is, where a
 // replace would delete and insert it again and so dirty the index's pages too.
-const QString kUpdate = QStringLiteral("UPDATE product_cache_item SET payload_json = ? "
-                                       "WHERE store_id = ? AND seq = ?");
+const QString kUpdate =
+    QStringLiteral("UPDATE product_cache_item SET payload_json = CAST(? AS TEXT) "
+                   "WHERE store_id = ? AND seq = ?");
 const QString kDelete =
     QStringLiteral("DELETE FROM product_cache_item WHERE store_id = ? AND seq = ?");
 const QString kUpdateRow =
-    QStringLiteral("UPDATE product_cache_item SET payload_json = ? WHERE rowid = ?");
+    QStringLiteral("UPDATE product_cache_item SET payload_json = CAST(? AS TEXT) WHERE rowid = ?");
 // Ids a look-up of placesOf() asks for at most.
 constexpr qsizetype kIdsPerStatement = 256;
 
@@ -32,16 +33,23 @@ QVariant idValue(const JsonObject &product)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<QString>());
 }
 
-void insertRow(DbConnection &connection, const QString &storeId, qint64 seq, const QString &text,
-               const QVariant &id)
+// The product's stored text, as its parameter in the statements above.
+QVariant textOf(DbConnection &connection, const JsonObject &product)
 {
-    connection.write(DbTable::productCache, kInsert, {storeId, seq, id, text});
+    return connection.utf8Text(toJsonBytes(product));
+}
+
+void insertRow(DbConnection &connection, const QString &storeId, qint64 seq,
+               const JsonObject &product, const QVariant &id)
+{
+    connection.write(DbTable::productCache, kInsert,
+                     {storeId, seq, id, textOf(connection, product)});
 }
 
 void insertRow(DbConnection &connection, const QString &storeId, qint64 seq,
                const JsonObject &product)
 {
-    insertRow(connection, storeId, seq, jsonText(product), idValue(product));
+    insertRow(connection, storeId, seq, product, idValue(product));
 }
 
 // Puts the product in place of the row at `seq`, which is stored with the id `heldId`.
@@ -49,7 +57,8 @@ void rewriteRow(DbConnection &connection, const QString &storeId, qint64 seq, co
                 const JsonObject &product)
 {
     if (idOf(product) == heldId) {
-        connection.write(DbTable::productCache, kUpdate, {jsonText(product), storeId, seq});
+        connection.write(DbTable::productCache, kUpdate,
+                         {textOf(connection, product), storeId, seq});
         return;
     }
     connection.write(DbTable::productCache, kDelete, {storeId, seq});
@@ -136,12 +145,12 @@ QList<ProductRowChange> place(DbConnection &connection, const QString &storeId, 
     if (rows.isEmpty()) {
         if (!next)
             next = nextSeq(connection, storeId);
-        insertRow(connection, storeId, *next, jsonText(product), id);
+        insertRow(connection, storeId, *next, product, id);
         return {{(*next)++, product}};
     }
     // Rewritten in place, found by its row: the row keeps its id, so no index changes.
     const RowPlace first = rows.takeFirst();
-    connection.write(DbTable::productCache, kUpdateRow, {jsonText(product), first.rowid});
+    connection.write(DbTable::productCache, kUpdateRow, {textOf(connection, product), first.rowid});
     QList<ProductRowChange> changes{{first.seq, product}};
     if (dropOthers) {
         QList<qint64> others;
@@ -180,10 +189,7 @@ void readParts(DbConnection &connection, const QString &storeId, qsizetype partS
                const std::function<void(StoredTexts)> &take)
 {
     // A file in UTF-8 (as SQLite makes them) hands its text over as it is; any other is converted.
-    const bool utf8 = connection
-                          .select(QStringLiteral("PRAGMA encoding"), {},
-                                  [](const QSqlQuery &q) { return q.value(0).toString(); })
-                          .value(0) == u"UTF-8";
+    const bool utf8 = connection.storesUtf8();
     const QString payload =
         utf8 ? QStringLiteral("CAST(payload_json AS BLOB)") : QStringLiteral("payload_json");
     StoredTexts part;

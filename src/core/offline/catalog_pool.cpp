@@ -468,6 +468,11 @@ CatalogPool CatalogPool::rebuiltWith(const CatalogPool &base, const QList<PoolCh
 
 CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
 {
+    return withChanges(changes, true);
+}
+
+CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes, bool mayRespread) const
+{
     // The last change of a stored place counts. A change that keeps its product's place replaces
     // its entry; any other leaves the old place and arrives at its new one.
     QHash<qint64, const std::optional<Product> *> latest;
@@ -532,6 +537,8 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
     };
     std::vector<PoolEntry> arrivals;
     arrivals.reserve(arriving.size());
+    std::vector<KeyGap> gaps;
+    std::vector<KeyGap> tight;
     for (size_t first = 0; first < arriving.size();) {
         const qsizetype place = placeOf(arriving[first].first, *arriving[first].second);
         qsizetype before = place - 1;
@@ -549,8 +556,13 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
         const quint64 low = keyAt(before);
         const quint64 gap = keyAt(after) - low;
         const quint64 count = last - first;
-        if (gap <= count)
-            return rebuiltWith(*this, changes);
+        gaps.push_back({before, after, qsizetype(count)});
+        if (gap <= count) {
+            // Numbered again below, before any arrival takes a number.
+            tight.push_back(gaps.back());
+            first = last;
+            continue;
+        }
         for (size_t i = first; i < last; ++i) {
             const quint32 key = quint32(low + gap * (i - first + 1) / (count + 1));
             arrivals.push_back(entryOf(*arriving[i].second, arriving[i].first, key, &interned));
@@ -559,12 +571,125 @@ CatalogPool CatalogPool::withChanges(const QList<PoolChange> &changes) const
         }
         first = last;
     }
+    if (!tight.empty()) {
+        // The numbers between some neighbours ran out: the entries around them are spread over
+        // a wider stretch of numbers, and the changes made to that pool, where they fit.
+        const std::vector<KeyWindow> windows =
+            mayRespread ? respreadWindows(gaps, tight) : std::vector<KeyWindow>();
+        if (windows.empty())
+            return rebuiltWith(*this, changes);
+        const CatalogPool respread = respreadIn(windows, gaps);
+        return respread.withChanges(changes, false);
+    }
     for (const PoolEntry *entry : left)
         recentLeft.push_back(recentDocumentOf(*entry));
     for (const PoolEntry &entry : arrivals)
         recentArrived.push_back(recentDocumentOf(entry));
     CatalogPool next = changedBy(std::move(edits), left, arrivals);
     next._looseCount += looseChange;
+    next._recent = _recent.changed(
+        recentLeft, recentArrived,
+        [&next](RecentProducts::Time time, bool looseOnly, const RecentProducts::Item &bound,
+                qsizetype wanted) { return next.recentAfter(time, looseOnly, bound, wanted); });
+    return next;
+}
+
+std::vector<CatalogPool::KeyWindow>
+CatalogPool::respreadWindows(const std::vector<KeyGap> &gaps,
+                             const std::vector<KeyGap> &tight) const
+{
+    const auto keyAt = [this](qsizetype position) -> quint64 {
+        return position < 0 ? 0 : position < size() ? _entries.entry(position).key : kKeySpace;
+    };
+    qsizetype arriving = 0;
+    for (const KeyGap &gap : gaps)
+        arriving += gap.arrivals;
+    // Half the room a pool of this size has on average between neighbours: a window is widened
+    // until it leaves that much around each entry, so that arrivals there fit for a long while.
+    const quint64 wanted = std::max<quint64>(2, kKeySpace / quint64(size() + arriving + 1) / 2);
+    const auto roomy = [&](const KeyWindow &window) {
+        qsizetype members = window.after - window.before - 1;
+        for (const KeyGap &gap : gaps) {
+            if (gap.before >= window.before && gap.after <= window.after)
+                members += gap.arrivals;
+        }
+        return (keyAt(window.after) - keyAt(window.before)) / quint64(members + 1) >= wanted;
+    };
+    std::vector<KeyWindow> windows;
+    for (const KeyGap &gap : tight) {
+        if (!windows.empty() && gap.after <= windows.back().after)
+            continue;
+        KeyWindow window{gap.before, gap.after};
+        for (qsizetype reach = 8;; reach *= 2) {
+            // A window ends between gaps: the arrivals of a gap get their room on one side.
+            for (const KeyGap &other : gaps) {
+                if (other.before < window.before && window.before < other.after)
+                    window.before = other.before;
+                if (other.before < window.after && window.after < other.after)
+                    window.after = other.after;
+            }
+            // Windows that meet are one: their entries are numbered together.
+            if (!windows.empty() && window.before < windows.back().after) {
+                window.before = std::min(window.before, windows.back().before);
+                windows.pop_back();
+            }
+            if (roomy(window))
+                break;
+            // Only a pool with about as many entries as numbers has no room anywhere.
+            if (window.before < 0 && window.after >= size())
+                return {};
+            window.before = std::max<qsizetype>(-1, window.before - reach);
+            window.after = std::min(size(), window.after + reach);
+        }
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+CatalogPool CatalogPool::respreadIn(const std::vector<KeyWindow> &windows,
+                                    const std::vector<KeyGap> &gaps) const
+{
+    const auto keyAt = [this](qsizetype position) -> quint64 {
+        return position < 0 ? 0 : position < size() ? _entries.entry(position).key : kKeySpace;
+    };
+    std::vector<PoolBlocks::Edit> edits;
+    std::vector<const PoolEntry *> left;
+    std::vector<PoolEntry> moved;
+    for (const KeyWindow &window : windows) {
+        // Every entry of the window and a place for each arrival that lands in it, evenly spaced.
+        std::vector<const KeyGap *> inside;
+        qsizetype members = window.after - window.before - 1;
+        for (const KeyGap &gap : gaps) {
+            if (gap.before >= window.before && gap.after <= window.after) {
+                inside.push_back(&gap);
+                members += gap.arrivals;
+            }
+        }
+        const quint64 low = keyAt(window.before);
+        const quint64 room = keyAt(window.after) - low;
+        auto nextGap = inside.cbegin();
+        qsizetype slot = 0;
+        for (qsizetype position = window.before + 1; position < window.after; ++position) {
+            // Arrivals go before the kept entry that follows them.
+            for (; nextGap != inside.cend() && (*nextGap)->after <= position; ++nextGap)
+                slot += (*nextGap)->arrivals;
+            const PoolEntry &entry = _entries.entry(position);
+            PoolEntry renumbered = entry;
+            renumbered.key = quint32(low + room * quint64(slot + 1) / quint64(members + 1));
+            ++slot;
+            edits.push_back({position, PoolBlocks::Edit::Kind::replace, renumbered});
+            left.push_back(&entry);
+            moved.push_back(std::move(renumbered));
+        }
+    }
+    // To the indexes, each entry left with its old number and came with its new one.
+    CatalogPool next = changedBy(std::move(edits), left, moved);
+    std::vector<RecentProducts::Document> recentLeft;
+    std::vector<RecentProducts::Document> recentArrived;
+    for (const PoolEntry *entry : left)
+        recentLeft.push_back(recentDocumentOf(*entry));
+    for (const PoolEntry &entry : moved)
+        recentArrived.push_back(recentDocumentOf(entry));
     next._recent = _recent.changed(
         recentLeft, recentArrived,
         [&next](RecentProducts::Time time, bool looseOnly, const RecentProducts::Item &bound,

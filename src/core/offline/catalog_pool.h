@@ -118,8 +118,33 @@ private:
     // is empty before.
     void build(std::vector<DecodedPart> &parts);
     // Builds the pool afresh from `base`'s products with the changes: when the numbers left
-    // between neighbours in the order run out.
+    // between neighbours in the order run out everywhere.
     static CatalogPool rebuiltWith(const CatalogPool &base, const QList<PoolChange> &changes);
+    // With `mayRespread`, entries are numbered again around the places where arrivals find no
+    // numbers left; else the pool is built afresh then.
+    CatalogPool withChanges(const QList<PoolChange> &changes, bool mayRespread) const;
+    // The arrivals that land between the kept neighbours at `before` and `after` (positions in
+    // this pool; -1 and size() for the ends).
+    struct KeyGap
+    {
+        qsizetype before = -1;
+        qsizetype after = 0;
+        qsizetype arrivals = 0;
+    };
+    // The entries between the positions `before` and `after`, numbered again together.
+    struct KeyWindow
+    {
+        qsizetype before = -1;
+        qsizetype after = 0;
+    };
+    // Windows around the `tight` gaps, each wide enough to leave room around its entries and the
+    // arrivals of `gaps` in it; none when the pool has no such room.
+    std::vector<KeyWindow> respreadWindows(const std::vector<KeyGap> &gaps,
+                                           const std::vector<KeyGap> &tight) const;
+    // This pool with the entries of the windows numbered evenly, a number left free for each
+    // arrival of `gaps` in them; order and contents stay.
+    CatalogPool respreadIn(const std::vector<KeyWindow> &windows,
+                           const std::vector<KeyGap> &gaps) const;
     // This pool with the edits made to its entries, and its indexes moved past the entries that
     // `left` (as they were) and that arrived.
     CatalogPool changedBy(std::vector<PoolBlocks::Edit> edits,

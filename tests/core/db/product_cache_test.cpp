@@ -232,6 +232,35 @@ TEST_F(ProductCache, ReadsTheStoredTextsInParts)
     EXPECT_TRUE(parts.isEmpty());
 }
 
+// Every way a product is written stores its JSON as text, letters beyond ASCII as they were: what
+// the other readers of the file (and older versions of the client) read as text.
+TEST_F(ProductCache, EveryWriteStoresTheProductAsText)
+{
+    const DeltaCursor start{QStringLiteral("c"), QStringLiteral("t0")};
+    save(R"([{"id":"a","name":"Tea"},{"id":"b","name":"Milk"}])", start);
+    const auto named = [](const char *id, const char *name) {
+        JsonObject p = product(id);
+        p.insert(QStringLiteral("name"), QString::fromUtf8(name));
+        return p;
+    };
+    ASSERT_TRUE(await(
+        file.db.applyProductDelta(kStore, {named("a", "Čaj ঘর"), named("n", "Café 日本 🍵")}, {},
+                                  start, DeltaCursor{QStringLiteral("c"), QStringLiteral("t1")})));
+    await(file.db.patchProductCache(kStore, named("b", "Leche ñ")));
+    await(file.db.patchProductCache(kStore, named("p", "Pão")));
+    await(file.db.patchProductFields(kStore,
+                                     {{QStringLiteral("p"), {{QStringLiteral("unit"), "kg·m"}}}}));
+    await(file.db.patchProductStock(kStore, {{QStringLiteral("n"), -1}}));
+
+    EXPECT_EQ(file.raw(QStringLiteral("SELECT DISTINCT typeof(payload_json) FROM "
+                                      "product_cache_item")),
+              (QList<QVariantList>{{QStringLiteral("text")}}));
+    EXPECT_EQ(payload(), QString::fromUtf8(R"([{"id":"a","stock":1,"name":"Čaj ঘর"},)"
+                                           R"({"id":"b","stock":1,"name":"Leche ñ"},)"
+                                           R"({"id":"n","stock":0,"name":"Café 日本 🍵"},)"
+                                           R"({"id":"p","stock":1,"name":"Pão","unit":"kg·m"}])"));
+}
+
 // The stored catalogue is edited where a change lands, yet after every write it reads as the whole
 // list rewritten by the rules of each write would: a delta merges into an ordered map of the stored
 // products (entries without a text id go), a product patch replaces the first of its id or comes

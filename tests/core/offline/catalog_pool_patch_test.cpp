@@ -362,12 +362,80 @@ TEST(CatalogPoolPatch, ChangesAcrossBlocksAnswerLikeAFreshPool)
         expectSameAnswers(changed.pool(), changed.fresh(), 1500);
         EXPECT_EQ(dump(before.products()), beforeProducts);
     }
-    // Each arrival lands right after the one before it, halving the room left there each time.
+    // Each arrival lands right after the one before it, halving the room left there each time,
+    // until the entries around it are numbered again; those far from it keep their numbers, as a
+    // pool built afresh would not.
+    const quint32 farKey = changed.pool().products().entry(0).key;
     QString name = QStringLiteral("m");
     for (int i = 0; i < 40; ++i) {
         name += u'a';
         changed.change(newProducts(1, name));
         ASSERT_EQ(dump(changed.pool().search(name, 50)), dump(changed.fresh().search(name, 50)));
+        ASSERT_EQ(changed.pool().products().entry(0).key, farKey);
     }
     expectSameAnswers(changed.pool(), changed.fresh(), 0);
+}
+
+// Random rounds of every kind of change, many of them landing in one crowded stretch of the order:
+// after each round the changed pool answers like one built afresh from the same stored rows.
+TEST(CatalogPoolPatch, RandomChangesAnswerLikeAFreshPool)
+{
+    QRandomGenerator random(45);
+    QList<Product> products;
+    for (int id = 0; id < 300; ++id)
+        products.append(Product::fromJson(randomProduct(random, id)));
+    ChangedPool changed(products);
+    // Products taken out, to be stored again later under their own id.
+    QList<Product> removed;
+    qint64 nextSeq = 1;
+    int nextId = 1000;
+    const auto anyStored = [&]() -> std::pair<qint64, Product> {
+        const auto it =
+            std::next(changed.stored().cbegin(), random.bounded(int(changed.stored().size())));
+        return {it.key(), it.value()};
+    };
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        QList<PoolChange> changes;
+        for (int n = 1 + random.bounded(12); n > 0 && changed.stored().size() > 10; --n) {
+            auto [seq, product] = anyStored();
+            switch (random.bounded(7)) {
+            case 0:
+                removed.append(product);
+                changes.append({seq, std::nullopt});
+                break;
+            case 1:
+                product.barcode =
+                    random.bounded(4) == 0
+                        ? std::nullopt
+                        : std::optional(QStringLiteral("20%1").arg(random.bounded(60)));
+                changes.append({seq, product});
+                break;
+            case 2:
+                changes.append({seq, named(product, product.name + u'x')});
+                break;
+            case 3:
+                changes.append({seq, product.withStock(random.bounded(9))});
+                break;
+            case 4:
+                if (!removed.isEmpty())
+                    changes.append(
+                        {nextSeq += 2, removed.takeAt(random.bounded(int(removed.size())))});
+                break;
+            default: {
+                // Ties go by stored place: each lands after the ones before it.
+                Product crowded = Product::fromJson(randomProduct(random, nextId++));
+                changes.append({nextSeq += 2, named(crowded, QStringLiteral("oil tea"))});
+                break;
+            }
+            }
+        }
+        changed.change(changes);
+        // Every question now and then: the order after every round.
+        if (round % 6 == 5 || round == kRounds - 1)
+            expectSameAnswers(changed.pool(), changed.fresh(), 1200);
+        else
+            ASSERT_EQ(dump(changed.pool().products()), dump(changed.fresh().products()));
+    }
 }
