@@ -16,6 +16,7 @@
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/utils/whatsapp.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/fitted_label.h"
@@ -328,7 +329,10 @@ QWidget *SupplierDetailScreen::buildPage()
     page->setMaximumWidth(1280);
     _scroll->setWidget(page);
     _scroll->setAlignment(Qt::AlignHCenter);
-    outerColumn->addWidget(_scroll, 1);
+    outerColumn->addWidget(
+        new AppRefreshIndicator(
+            _app.api->cache(), [this]() -> QCoro::Task<void> { return load(); }, _scroll),
+        1);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(14);
