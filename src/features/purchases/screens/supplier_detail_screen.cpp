@@ -375,9 +375,10 @@ QWidget *SupplierDetailScreen::pageHeader()
     name->setProperty("textStyle", QStringLiteral("titleLarge"));
     texts->addWidget(name);
     const QString phone = supplier.phone.value_or(QString()).trimmed();
-    // A number reads left to right in every language.
+    // A number reads left to right in every language, and stands under the name's start.
+    const QChar side = layoutDirection() == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E);
     auto *under = new QLabel(phone.isEmpty() ? translator.tr(QStringLiteral("nav.suppliers"))
-                                             : QChar(0x2066) + phone + QChar(0x2069));
+                                             : side + QChar(0x2066) + phone + QChar(0x2069));
     under->setObjectName(QStringLiteral("supplierPhone"));
     under->setTextFormat(Qt::PlainText);
     under->setProperty("muted", true);

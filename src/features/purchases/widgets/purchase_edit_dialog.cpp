@@ -139,9 +139,12 @@ QString PurchaseEditDialog::todayText() const
 void PurchaseEditDialog::showDate()
 {
     const QDate date = QDate::fromString(_date, Qt::ISODate);
-    _dateButton->setText(
-        date.isValid() ? QLocale(_app.format->language).toString(date, QStringLiteral("d MMM yyyy"))
-                       : _date);
+    // Dates are written in Bengali for Bengali and in English for every other language.
+    const QLocale locale(_app.format->language == u"bn" ? QLocale::Bengali : QLocale::English);
+    const QString label =
+        date.isValid() ? locale.toString(date, QStringLiteral("d MMM yyyy")) : _date;
+    // Kept in its own order inside a right-to-left dialog.
+    _dateButton->setText(QChar(0x2066) + label + QChar(0x2069));
 }
 
 QCoro::Task<> PurchaseEditDialog::pickDate()
