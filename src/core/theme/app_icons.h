@@ -23,6 +23,7 @@ inline constexpr char16_t brokenImage = 0xE3AD;
 inline constexpr char16_t bolt = 0xEA0B;
 inline constexpr char16_t build = 0xE869;
 inline constexpr char16_t business = 0xE0AF;
+inline constexpr char16_t calendarToday = 0xE935;
 inline constexpr char16_t callSplit = 0xE0B6;
 inline constexpr char16_t check = 0xE5CA;
 inline constexpr char16_t checkCircle = 0xE86C;

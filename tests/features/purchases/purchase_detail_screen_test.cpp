@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -131,7 +132,11 @@ TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
     EXPECT_EQ(find<QLineEdit>("paymentAmount")->text(), QStringLiteral("100.50"));
     click("payByProduct");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("allocation_i1"); }, 3000));
+    EXPECT_TRUE(find<QLabel>("allocationHint"));
+    type("allocation_i1", QStringLiteral("40.01"));
+    EXPECT_TRUE(find<QLabel>("allocationError_i1")->isVisible()) << "more than the line owes";
     type("allocation_i1", QStringLiteral("10.25"));
+    EXPECT_FALSE(find<QLabel>("allocationError_i1")->isVisible());
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("-5"));
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("1,5"));
     EXPECT_EQ(find<QLineEdit>("allocation_i2")->text(), QString()) << "refused, not stripped";
@@ -175,11 +180,11 @@ TEST_F(PurchaseDetailScreenTest, AnEmptiedFieldIsSentEmptyAndAnUntouchedDateKeep
     backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
     backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
     click("purchaseEdit");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("editNotes"); }, 5000));
-    find<QLineEdit>("editNotes")->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPlainTextEdit>("editNotes"); }, 5000));
+    find<QPlainTextEdit>("editNotes")->clear();
     find<QLineEdit>("editInvoice")->setText(QStringLiteral(" INV-8 "));
     click("editSave");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !find<QLineEdit>("editNotes"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find<QPlainTextEdit>("editNotes"); }, 5000));
     const auto sent = backend.requestsTo("PUT", "/stock-purchases/p1");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].body, R"({"vendorName":"Fresh Farm","invoiceNumber":"INV-8",)"
@@ -190,6 +195,25 @@ TEST_F(PurchaseDetailScreenTest, Pictures)
 {
     openDetail();
     savePictures(QStringLiteral("purchase-detail"));
+    backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
+    const auto openEdit = [&] {
+        if (find("editSave"))
+            QTest::keyClick(find<QWidget>("editInvoice"), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("editSave"); }, 3000));
+        click("purchaseEdit");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("editSave"); }, 5000));
+    };
+    openEdit();
+    savePictures(QStringLiteral("purchase-edit"), openEdit);
+}
+
+TEST_F(PurchaseDetailScreenTest, PaymentPictures)
+{
+    openPayment();
+    click("payByProduct");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("allocation_i1"); }, 3000));
+    type("allocation_i1", QStringLiteral("45"));
+    savePictures(QStringLiteral("purchase-payment-lines"));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "features/purchases/screens/supplier_detail_screen.h"
 #include "features/purchases/screens/suppliers_screen.h"
 
+#include "core/utils/money_format.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/tel_link.h"
 
+#include "support/error_log_capture.h"
 #include "support/recording_url_launcher.h"
 
 #include "purchase_screens_fixture.h"
@@ -13,8 +15,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -119,9 +121,11 @@ TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
     click("dueSelect_d1");
     waitForSettledLayout(*root);
     click("dueSelect_d2");
-    (void)QTest::qWaitFor(
-        [&] { return find("supplierPayDue")->text().contains(QStringLiteral("₹1,150.5")); }, 3000);
-    EXPECT_TRUE(find("supplierPayDue")->text().contains(QStringLiteral("₹1,150.5")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("supplierPayTotal"); }, 3000));
+    EXPECT_TRUE(find<QLabel>("supplierPayTotal")->text().contains(QStringLiteral("₹1,150.5")));
+    EXPECT_EQ(find("supplierSelectAllDue")->text(), tr("purchases.selectNone").toUpper());
+    EXPECT_EQ(find("supplierTab_due")->text(),
+              (tr("suppliers.tabDue") + QStringLiteral(" (2)")).toUpper());
     backend.on("POST", "/stock-purchases/payments/bulk",
                FakeResponse::json(R"({"paidCount":2,"totalPaid":1150.5})"));
     backend.fault("GET", "/stock-purchases", fake::Fault::hanging());
@@ -130,7 +134,12 @@ TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
     click("bulkPayConfirm");
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
     EXPECT_TRUE(screen.paying());
-    EXPECT_FALSE(find("supplierPayDue")->isEnabled()) << "the due list is being read again";
+    EXPECT_FALSE(find("supplierPayDue")) << "paid purchases are no longer chosen";
+    EXPECT_TRUE(toastShown(context().translator->trParams(
+        QStringLiteral("purchases.bulkPaidToast"),
+        {{QStringLiteral("count"), QStringLiteral("2")},
+         {QStringLiteral("amount"), formatTotal(1150.5, *context().format)}})))
+        << "the backend's count and amount";
     backend.clearFaults();
     backend.releaseHung();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.paying(); }, 5000));
@@ -150,6 +159,112 @@ TEST_F(SupplierScreensTest, ProductsBoughtMostOftenComeFirstAndAreBoughtAgain)
     EXPECT_EQ(shown.path, QStringLiteral("/purchases/new"));
     EXPECT_EQ(shown.queryValue(u"supplier"), QStringLiteral("Fresh Farm"));
     EXPECT_EQ(shown.queryValue(u"productIds"), QStringLiteral("p2,p1")) << "in the order chosen";
+}
+
+TEST_F(SupplierScreensTest, AFailedBulkPaymentKeepsTheChoiceAndSaysSo)
+{
+    SupplierDetailScreen &screen = openDetail();
+    click("supplierSelectAllDue");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierPayDue"); }, 3000));
+    backend.on("POST", "/stock-purchases/payments/bulk", FakeResponse::json("{}", 400));
+    click("supplierPayDue");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayConfirm"); }, 3000));
+    click("bulkPayConfirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toastShown(tr("purchases.bulkPayFailed")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.paying(); }, 5000));
+    ASSERT_TRUE(find("supplierPayDue"));
+    EXPECT_TRUE(find<QCheckBox>("dueSelect_d1")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("dueSelect_d2")->isChecked());
+}
+
+TEST_F(SupplierScreensTest, TheSaveAnswerDecidesWhetherTheNameIsTaken)
+{
+    const struct
+    {
+        const char *message;
+        bool taken;
+    } cases[] = {
+        {"A supplier with this name already exists.", true},
+        // Anything but the exact words is an ordinary failure, shown as the server said it.
+        {"a supplier with this name already exists", false},
+        {"A supplier with this name already exists", false},
+    };
+    SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.book().supplierCount() == 1; }, 5000));
+    click("suppliersAdd");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("supplierName"); }, 3000));
+    find<QLineEdit>("supplierName")->setText(QStringLiteral("   "));
+    EXPECT_FALSE(find("supplierSave")->isEnabled()) << "a blank name cannot be saved";
+    find<QLineEdit>("supplierName")->setText(QStringLiteral("Fresh Farm"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        backend.on(
+            "POST", "/suppliers",
+            FakeResponse::json(
+                QStringLiteral(R"({"message":"%1"})").arg(QString::fromLatin1(c.message)).toUtf8(),
+                409));
+        const ErrorLogCapture log;
+        click("supplierSave");
+        const QString expected =
+            c.taken ? tr("suppliers.nameTaken") : QString::fromLatin1(c.message);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toastShown(expected); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierSave")->isEnabled(); }, 3000))
+            << "the dialog stays open to try again";
+        EXPECT_EQ(log.lines().isEmpty(), c.taken) << "only a real failure is reported";
+    }
+}
+
+TEST_F(SupplierScreensTest, TheBookTellsAnEmptyBookFromASearchThatFindsNothing)
+{
+    backend.on("GET", "/suppliers", FakeResponse::json("[]"));
+    SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.book().loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("suppliersEmptyTitle"); }, 3000));
+    EXPECT_TRUE(find("suppliersEmptyAdd")) << "the empty book offers to add one";
+    screen.book().setSearch(QStringLiteral("   "));
+    EXPECT_TRUE(find<QLabel>("suppliersEmptyTitle")) << "blanks are no search";
+    screen.book().setSearch(QStringLiteral("farm"));
+    EXPECT_FALSE(find<QLabel>("suppliersEmptyTitle"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QLabel *> labels = root->findChildren<QLabel *>();
+            return std::any_of(labels.begin(), labels.end(), [&](const QLabel *label) {
+                return label->isVisible() && label->text() == tr("suppliers.noMatches");
+            });
+        },
+        3000));
+}
+
+TEST_F(SupplierScreensTest, TheProductsTabSearchesAndChoosesOnlyWhatItShows)
+{
+    QByteArray products = "[";
+    for (int i = 1; i <= 7; ++i) {
+        products +=
+            QStringLiteral(R"(%1{"productId":"p%2","productName":"%3 %2",)"
+                           R"("lastUnitCost":10,"lastPurchasedAt":"2024-12-0%2","timesBought":%2})")
+                .arg(i > 1 ? QStringLiteral(",") : QString())
+                .arg(i)
+                .arg(i <= 2 ? QStringLiteral("Rice") : QStringLiteral("Oil"))
+                .toUtf8();
+    }
+    products += "]";
+    backend.on("GET", "/suppliers/:id/products", FakeResponse::json(products));
+    openDetail();
+    click("supplierTab_products");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("supplierProductSearch"); }, 3000))
+        << "more than six products can be searched";
+    auto *search = find<QWidget>("supplierProductSearch")->findChild<QLineEdit *>();
+    ASSERT_TRUE(search);
+    QTest::keyClicks(search, QStringLiteral("rice"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find("supplierProduct_p3"); }, 3000));
+    click("supplierSelectAllProducts");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("supplierBuyCount"); }, 3000));
+    EXPECT_EQ(find<QLabel>("supplierBuyCount")->text(),
+              context().translator->trParams(QStringLiteral("purchases.bulkPayCount"),
+                                             {{QStringLiteral("count"), QStringLiteral("2")}}));
+    click("supplierBuyAgain");
+    EXPECT_EQ(app().router().currentLocation().queryValue(u"productIds"), QStringLiteral("p2,p1"))
+        << "the shown products, most bought first";
 }
 
 TEST(TelLink, KeepsOnlyDialableCharacters)
@@ -203,6 +318,40 @@ TEST_F(SupplierScreensTest, Pictures)
 {
     openDetail();
     savePictures(QStringLiteral("supplier-detail"));
+    click("supplierTab_products");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierProduct_p1"); }, 3000));
+    click("supplierProduct_p1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierBuyAgain"); }, 3000));
+    savePictures(QStringLiteral("supplier-products"));
+    click("supplierTab_due");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierSelectAllDue"); }, 3000));
+    click("supplierSelectAllDue");
+    const auto openSheet = [&] {
+        if (find("bulkPayCancel"))
+            click("bulkPayCancel");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("bulkPayCancel"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierPayDue"); }, 3000));
+        click("supplierPayDue");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayCancel"); }, 3000));
+    };
+    openSheet();
+    savePictures(QStringLiteral("supplier-bulk-pay"), openSheet);
+    click("bulkPayCancel");
+
+    openAt<SuppliersScreen>(QStringLiteral("/suppliers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("suppliersAdd"); }, 3000));
+    waitForSettledLayout(*root);
+    savePictures(QStringLiteral("suppliers"));
+    const auto openForm = [&] {
+        if (find("supplierCancel"))
+            click("supplierCancel");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("supplierCancel"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("suppliersAdd"); }, 3000));
+        click("suppliersAdd");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierCancel"); }, 3000));
+    };
+    openForm();
+    savePictures(QStringLiteral("supplier-form"), openForm);
 }
 
 } // namespace

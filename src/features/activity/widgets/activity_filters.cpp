@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <array>
 
 namespace corvanta {
 
@@ -67,17 +68,37 @@ QWidget *horizontalScroller(QWidget *content)
 
 } // namespace
 
+namespace {
+
+// The tabs in their order, each with the key of its label.
+constexpr std::array<std::pair<const char *, const char *>, 5> kActivityTabKeys{{
+    {"all", "activity.allTab"},
+    {"sales", "activity.salesTab"},
+    {"stock", "activity.stockTab"},
+    {"customers", "activity.customersTab"},
+    {"discounts", "activity.discountsTab"},
+}};
+
+} // namespace
+
 const QStringList &activityTabs()
 {
-    static const QStringList tabs{QStringLiteral("all"), QStringLiteral("sales"),
-                                  QStringLiteral("stock"), QStringLiteral("customers"),
-                                  QStringLiteral("discounts")};
+    static const QStringList tabs = [] {
+        QStringList names;
+        for (const auto &[tab, key] : kActivityTabKeys)
+            names.append(QString::fromLatin1(tab));
+        return names;
+    }();
     return tabs;
 }
 
 QString activityTabLabel(const Translator &translator, const QString &tab)
 {
-    return translator.tr(QStringLiteral("activity.") + tab + QStringLiteral("Tab"));
+    for (const auto &[name, key] : kActivityTabKeys) {
+        if (tab == QLatin1StringView(name))
+            return translator.tr(QString::fromLatin1(key));
+    }
+    return tab;
 }
 
 QStringList activityTypeChips(const QString &tab)

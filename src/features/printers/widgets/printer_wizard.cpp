@@ -50,6 +50,23 @@ const char *stepTitleKey(Step step)
     return "";
 }
 
+// The title and description of each way of reaching a printer. USB is no longer offered for a
+// new printer, but a stored USB profile is still named by it.
+std::pair<const char *, const char *> transportTextKeys(PrinterTransportType transport)
+{
+    switch (transport) {
+    case PrinterTransportType::network:
+        return {"printers.connNetwork", "printers.connNetworkDesc"};
+    case PrinterTransportType::bluetooth:
+        return {"printers.connBluetooth", "printers.connBluetoothDesc"};
+    case PrinterTransportType::usb:
+        return {"printers.connUsb", "printers.connUsbDesc"};
+    case PrinterTransportType::system:
+        return {"printers.connSystem", "printers.connSystemDesc"};
+    }
+    return {"", ""};
+}
+
 QPushButton *option(const QString &objectName, char16_t icon, const QString &title,
                     const QString &description, bool selected)
 {
@@ -226,20 +243,17 @@ QWidget *PrinterWizard::connectionStep()
     auto *step = new QWidget;
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](PrinterTransportType transport, const char *name, const char *title,
-                         const char *desc) {
+    const auto add = [&](PrinterTransportType transport, const char *name) {
+        const auto [title, desc] = transportTextKeys(transport);
         QPushButton *button = option(QString::fromLatin1(name), transportIcon(transport),
                                      text(title), text(desc), _state->transport() == transport);
         connect(button, &QPushButton::clicked, _state,
                 [this, transport] { _state->chooseTransport(transport); });
         column->addWidget(button);
     };
-    add(PrinterTransportType::network, "connNetwork", "printers.connNetwork",
-        "printers.connNetworkDesc");
-    add(PrinterTransportType::bluetooth, "connBluetooth", "printers.connBluetooth",
-        "printers.connBluetoothDesc");
-    add(PrinterTransportType::system, "connSystem", "printers.connSystem",
-        "printers.connSystemDesc");
+    add(PrinterTransportType::network, "connNetwork");
+    add(PrinterTransportType::bluetooth, "connBluetooth");
+    add(PrinterTransportType::system, "connSystem");
     column->addStretch();
     return step;
 }

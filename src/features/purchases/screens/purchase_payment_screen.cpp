@@ -9,6 +9,7 @@
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/sync/sale_submitter.h"
+#include "core/theme/style_state.h"
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
@@ -22,6 +23,7 @@
 #include "features/purchases/widgets/payment_method_grid.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvanta {
 
@@ -258,21 +262,29 @@ QWidget *PurchasePaymentScreen::buildAllocationList()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    auto *list = new QWidget;
+    auto *list = new QFrame;
     list->setObjectName(QStringLiteral("allocationList"));
+    list->setProperty("purchaseCard", true);
     auto *grid = new QGridLayout(list);
-    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setContentsMargins(14, 12, 14, 12);
     int line = 0;
+    auto *hint = new QLabel(translator.tr(QStringLiteral("purchases.allocateHint")));
+    hint->setObjectName(QStringLiteral("allocationHint"));
+    hint->setProperty("formHint", true);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, line++, 0, 1, 3);
     for (const AllocationRow &row : _allocation->rows()) {
         const QString id = row.purchaseItemId;
         auto *name = new QLabel(row.productName);
         name->setTextFormat(Qt::PlainText);
+        name->setProperty("textStyle", QStringLiteral("titleSmall"));
         grid->addWidget(name, line, 0);
         auto *due =
             new QLabel(row.isSettled() ? translator.tr(QStringLiteral("purchases.itemFullyPaid"))
                                        : translator.tr(QStringLiteral("purchases.itemDue")) + u' ' +
                                              formatMoney(row.due, format));
-        due->setProperty("muted", true);
+        due->setProperty("movement",
+                         row.isSettled() ? QStringLiteral("in") : QStringLiteral("out"));
         grid->addWidget(due, line, 1, 1, 2, Qt::AlignRight);
         ++line;
         if (row.isSettled())
@@ -280,6 +292,7 @@ QWidget *PurchasePaymentScreen::buildAllocationList()
         auto *amount = new DecimalField(2);
         amount->setObjectName(QStringLiteral("allocation_") + id);
         amount->setPlaceholderText(QStringLiteral("0"));
+        amount->setProperty("allocationAmount", true);
         amount->setText(row.text);
         connect(amount, &QLineEdit::textChanged, this,
                 [this, id](const QString &text) { _allocation->setText(id, text); });
@@ -296,6 +309,22 @@ QWidget *PurchasePaymentScreen::buildAllocationList()
         grid->addWidget(amount, line, 0, 1, 2);
         grid->addWidget(full, line, 2);
         ++line;
+        auto *over = new QLabel(translator.tr(QStringLiteral("purchases.allocationExceedsItem")));
+        over->setObjectName(QStringLiteral("allocationError_") + id);
+        over->setProperty("tone", QStringLiteral("error"));
+        grid->addWidget(over, line++, 0, 1, 3);
+        // The line and the red frame follow each keystroke without redrawing the list.
+        const auto showExcess = [this, id, amount, over] {
+            const auto found = std::find_if(
+                _allocation->rows().begin(), _allocation->rows().end(),
+                [&id](const AllocationRow &each) { return each.purchaseItemId == id; });
+            const bool exceeds = found != _allocation->rows().end() && found->exceedsDue();
+            over->setVisible(exceeds);
+            amount->setProperty("invalid", exceeds);
+            repolish(amount);
+        };
+        connect(_allocation, &PaymentAllocationController::changed, over, showExcess);
+        showExcess();
     }
     grid->setColumnStretch(0, 1);
     return list;

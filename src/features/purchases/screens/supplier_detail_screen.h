@@ -12,7 +12,10 @@
 #include <optional>
 #include <utility>
 
+class QBoxLayout;
 class QLayout;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace corvanta {
 
@@ -42,12 +45,25 @@ protected:
 
 private:
     void build();
+    void retry();
+    QWidget *failedPage(QWidget *errorState);
     QWidget *buildPage();
+    QWidget *pageHeader();
+    QWidget *bookColumn();
+    QLayout *tabStrip();
     QWidget *dueTab();
     QWidget *historyTab();
     QWidget *productsTab();
-    void addContactButtons(QLayout &row, const QString &phone);
-    QWidget *purchaseRow(const StockPurchase &purchase, bool selectable);
+    void fillProductRows();
+    // The pay bar on the due tab, the buy bar on the products tab, while something is chosen.
+    QWidget *bottomBar();
+    void addContactButtons(QBoxLayout &row, const QString &phone);
+    // "/purchases/new" for this supplier, with the chosen products when there are any.
+    QString newPurchaseHref(const QStringList &productIds) const;
+    QList<SupplierProduct> visibleProducts() const;
+    bool isSelected(const QString &purchaseId) const;
+    void toggleDue(const StockPurchase &purchase);
+    void openPurchase(const QString &purchaseId);
     void showTab(const QString &tab);
     void followStore();
     double selectedTotal() const;
@@ -77,13 +93,19 @@ private:
     QList<StockPurchase> _history;
     int _historyPage = 1;
     int _historyPages = 1;
+    bool _historyLoading = false;
     std::optional<QList<SupplierProduct>> _products;
+    bool _productsLoading = false;
     QStringList _selectedProducts;
+    // The products tab's search; it starts empty each time the tab is shown.
+    QString _productQuery;
+    QVBoxLayout *_productRows = nullptr;
     int _supplierGeneration = 0;
     int _dueGeneration = 0;
     int _historyGeneration = 0;
     int _productsGeneration = 0;
     QWidget *_content = nullptr;
+    QScrollArea *_scroll = nullptr;
 };
 
 } // namespace corvanta

@@ -4,32 +4,40 @@
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
+#include "core/platform/url_launcher.h"
 #include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
+#include "core/utils/shop_time.h"
 #include "core/widgets/app_table_column.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
+#include "core/widgets/window_size.h"
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/purchase_access.h"
+#include "features/purchases/utils/tel_link.h"
 #include "features/purchases/widgets/purchase_rows.h"
 #include "features/purchases/widgets/supplier_form_dialog.h"
+#include "features/purchases/widgets/supplier_row_delegate.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace corvanta {
 
@@ -47,12 +55,20 @@ SuppliersScreen::SuppliersScreen(AppContext &app, Router &router, QWidget *paren
     setAttribute(Qt::WA_StyledBackground);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    build();
     // The rows shown change with every load and every search.
     connect(_book, &SupplierBookProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_book, &SupplierBookProvider::changed, this, &SuppliersScreen::render);
     bindKeys();
     connect(_cursor, &RowCursor::activeRowChanged, this, &SuppliersScreen::bindKeys);
+    // The figures and the last purchase dates differ between a desk and a phone.
+    _windowSize = new WindowSize(this, [this](QSize size) {
+        if ((size.width() >= Breakpoints::wide) != _wasWide) {
+            _wasWide = size.width() >= Breakpoints::wide;
+            render();
+        }
+    });
+    _wasWide = _windowSize->width() >= Breakpoints::wide;
+    build();
     followStoreSwitches(this, app.appState, [this] { followStore(); });
     _book->load();
 }
@@ -95,16 +111,10 @@ void SuppliersScreen::build()
     _column->setContentsMargins(24, 16, 24, 16);
     _column->setSpacing(12);
 
-    QPushButton *add = nullptr;
-    if (mayRecordPurchases(_app)) {
-        add = new QPushButton(translator.tr(QStringLiteral("suppliers.add")));
-        add->setObjectName(QStringLiteral("suppliersAdd"));
-        connect(add, &QPushButton::clicked, this, [this] { addSupplier(); });
-    }
     PageHeader::Options header;
-    header.title = translator.tr(QStringLiteral("suppliers.title"));
-    header.subtitle = translator.tr(QStringLiteral("suppliers.subtitle"));
-    header.actions = add;
+    header.title = translator.tr(QStringLiteral("nav.suppliers"));
+    header.subtitle = translator.tr(QStringLiteral("suppliers.desc"));
+    header.actions = addButton(QStringLiteral("suppliersAdd"));
     header.onRefresh = [this] { return _book->load(); };
     _column->addWidget(new PageHeader(translator, _app.api->cache(), header));
 
@@ -114,93 +124,195 @@ void SuppliersScreen::build()
     stats->setContentsMargins(0, 0, 0, 0);
     _column->addWidget(_stats);
 
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("suppliersPanel"));
+    panel->setProperty("purchaseCard", true);
+    _panel = new QVBoxLayout(panel);
+    _panel->setContentsMargins(12, 12, 12, 12);
+    _panel->setSpacing(10);
     SearchField::Options searchOptions;
     searchOptions.initialValue = _book->search();
     searchOptions.hint = translator.tr(QStringLiteral("suppliers.search"));
+    // The book is in memory: every keystroke filters it at once.
+    searchOptions.debounce = std::chrono::milliseconds(0);
     auto *search = new SearchField(translator, searchOptions);
     search->setObjectName(QStringLiteral("suppliersSearch"));
     connect(search, &SearchField::changed, _book, &SupplierBookProvider::setSearch);
-    _column->addWidget(search);
+    _panel->addWidget(search);
+    auto *hairline = new QFrame;
+    hairline->setProperty("rule", true);
+    hairline->setFixedHeight(1);
+    _panel->addWidget(hairline);
 
-    const auto label = [&translator](const char *key) {
-        return translator.tr(QString::fromLatin1(key));
-    };
-    _list =
-        new ResponsiveTableOrCards(_rows, {.columns = {{label("suppliers.name"), 3, false},
-                                                       {label("suppliers.phone"), 2, false},
-                                                       {label("suppliers.tabPurchases"), 1, true},
-                                                       {label("suppliers.totalPurchased"), 2, true},
-                                                       {label("purchases.colPaid"), 2, true},
-                                                       {label("suppliers.outstanding"), 2, true}},
-                                           .breakpoint = 1024,
-                                           .cardDelegate = new PurchaseCardDelegate(_content)});
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(_list->tableView()),
-                                    static_cast<QAbstractItemView *>(_list->cardView())})
-        connect(view, &QAbstractItemView::clicked, this,
-                [this](const QModelIndex &index) { openRow(index.row()); });
+    auto *rows = new SupplierRowDelegate(translator.tr(QStringLiteral("suppliers.call")), _content);
+    connect(rows, &SupplierRowDelegate::opened, this, &SuppliersScreen::openRow);
+    connect(rows, &SupplierRowDelegate::called, this, &SuppliersScreen::callRow);
+    // The book is a column of cards at every width; its table form is never shown.
+    _list = new ResponsiveTableOrCards(
+        _rows, {.columns = {{translator.tr(QStringLiteral("suppliers.name")), 1, false}},
+                .breakpoint = std::numeric_limits<int>::max(),
+                .cardDelegate = rows});
     _list->setRowCursor(_cursor);
-    _column->addWidget(_list, 1);
+    _panel->addWidget(_list, 1);
+    _column->addWidget(panel, 1);
     render();
+}
+
+QPushButton *SuppliersScreen::addButton(const QString &objectName)
+{
+    if (!mayRecordPurchases(_app))
+        return nullptr;
+    auto *add = new QPushButton(_app.translator->tr(QStringLiteral("suppliers.add")));
+    add->setObjectName(objectName);
+    add->setIcon(IconView::toIcon(AppIcons::add, 18, QColor(AppColors::onPrimary)));
+    connect(add, &QPushButton::clicked, this, [this] { addSupplier(); });
+    return add;
+}
+
+void SuppliersScreen::renderStats()
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    qDeleteAll(_stats->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    auto *grid = static_cast<QGridLayout *>(_stats->layout());
+    const bool wide = _windowSize->width() >= Breakpoints::wide;
+    const int count = _book->supplierCount();
+    const double owed = _book->totalOwed();
+    const int withDue = _book->suppliersWithDue();
+    const auto add = [&](const char *name, StatCard::Options options, int row, int column,
+                         int span) {
+        auto *card = new StatCard(std::move(options));
+        card->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(card, row, column, 1, span);
+    };
+    StatCard::Options all;
+    all.icon = AppIcons::localShipping;
+    all.tone = StatTone::teal;
+    all.label = translator.tr(QStringLiteral("suppliers.totalSuppliers"));
+    all.value = formatNumber(count, format);
+    all.tag = translator.tr(QStringLiteral("customers.badgeDirectory"));
+    add("statSuppliers", all, 0, 0, 1);
+    StatCard::Options total;
+    total.icon = AppIcons::payments;
+    total.tone = owed > 0 ? StatTone::rose : StatTone::slate;
+    total.tintValue = owed > 0;
+    total.label = translator.tr(QStringLiteral("suppliers.totalOwed"));
+    total.value = formatTotal(owed, format);
+    total.tag = translator.tr(QStringLiteral("suppliers.badgePayables"));
+    add("statOwed", total, 0, 1, 1);
+    StatCard::Options due;
+    due.icon = withDue > 0 ? AppIcons::warningAmber : AppIcons::checkCircle;
+    due.tone = withDue > 0 ? StatTone::rose : StatTone::emerald;
+    due.tintValue = true;
+    due.label = translator.tr(QStringLiteral("suppliers.withDue"));
+    due.value = formatNumber(withDue, format) + QStringLiteral(" / ") + formatNumber(count, format);
+    due.tag = translator.tr(withDue > 0 ? QStringLiteral("suppliers.badgeToPay")
+                                        : QStringLiteral("customers.badgeAllClear"));
+    due.meterValue = withDue;
+    due.meterMax = count;
+    if (wide)
+        add("statWithDue", due, 0, 2, 1);
+    else
+        add("statWithDue", due, 1, 0, 2);
+}
+
+QString SuppliersScreen::detailLine(const Supplier &supplier, bool wide) const
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    QString line =
+        supplier.purchaseCount < 1
+            ? translator.tr(QStringLiteral("suppliers.noPurchases"))
+            : translator.trParams(QStringLiteral("suppliers.purchaseCount"),
+                                  {{QStringLiteral("count"),
+                                    formatNumber(double(supplier.purchaseCount), format)}});
+    if (wide && supplier.lastPurchaseAt) {
+        const Instant at = parseShopTimestamp(*supplier.lastPurchaseAt)
+                               .value_or(localNow(*_app.clock, purchaseTimeZone(_app)));
+        line += QStringLiteral("  ·  ") +
+                translator.trParams(
+                    QStringLiteral("suppliers.lastPurchase"),
+                    {{QStringLiteral("date"), formatShopDateOnly(at, format.language)}});
+    }
+    return line;
 }
 
 void SuppliersScreen::render()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    qDeleteAll(_stats->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    auto *grid = static_cast<QGridLayout *>(_stats->layout());
-    const auto stat = [&](int at, const char *name, const char *label, const QString &value,
-                          char16_t icon, StatTone tone) {
-        StatCard::Options options;
-        options.icon = icon;
-        options.tone = tone;
-        options.label = translator.tr(QString::fromLatin1(label));
-        options.value = value;
-        auto *card = new StatCard(options);
-        card->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(card, 0, at);
-    };
-    stat(0, "statSuppliers", "suppliers.count", formatNumber(_book->supplierCount(), format),
-         AppIcons::localShipping, StatTone::blue);
-    stat(1, "statOwed", "suppliers.totalOwed", formatMoney(_book->totalOwed(), format),
-         AppIcons::payments, StatTone::rose);
-    stat(2, "statWithDue", "suppliers.withDue", formatNumber(_book->suppliersWithDue(), format),
-         AppIcons::warningAmber, StatTone::amber);
-
+    renderStats();
+    const bool wide = _windowSize->width() >= Breakpoints::wide;
     _rows->clear();
     for (const Supplier &supplier : _book->visible()) {
-        const bool owes = supplier.outstanding > 0.005;
-        const QString texts[] = {supplier.name,
-                                 supplier.phone.value_or(QString()),
-                                 formatNumber(double(supplier.purchaseCount), format),
-                                 formatMoney(supplier.totalPurchased, format),
-                                 formatMoney(supplier.totalPaid, format),
-                                 formatMoney(supplier.outstanding, format)};
-        QList<QStandardItem *> row;
-        for (const QString &text : texts) {
-            auto *item = new QStandardItem(text);
-            item->setData(supplier.id, kPurchaseIdRole);
-            item->setData(owes ? QStringLiteral("UNPAID") : QStringLiteral("PAID"),
-                          kPurchaseStatusRole);
-            row.append(item);
-        }
-        _rows->appendRow(row);
+        const bool owes = supplier.outstanding > 0;
+        auto *item = new QStandardItem(supplier.name);
+        item->setData(supplier.id, kPurchaseIdRole);
+        item->setData(supplier.phone.value_or(QString()).trimmed(), kSupplierPhoneRole);
+        item->setData(detailLine(supplier, wide), kSupplierDetailRole);
+        item->setData(owes, kSupplierOwesRole);
+        item->setData(owes ? translator.tr(QStringLiteral("suppliers.owed")).toUpper()
+                           : translator.tr(QStringLiteral("suppliers.settled")),
+                      kSupplierTagRole);
+        item->setData(formatTotal(supplier.outstanding, format), kSupplierAmountRole);
+        _rows->appendRow(item);
     }
 
     delete _bodyState;
     _bodyState = nullptr;
-    _bodyState = makeLoadStateWidget(
-        translator, {.loading = _book->loading() && _book->suppliers().isEmpty(),
-                     .failed = _book->error().has_value(),
-                     .errorText = _book->error(),
-                     .onRetry = [this] { _book->retry(); },
-                     .empty = _rows->rowCount() == 0,
-                     .emptyText = translator.tr(QStringLiteral("suppliers.empty"))});
+    const bool searching = !_book->search().trimmed().isEmpty();
+    const bool loading = _book->loading() && _book->suppliers().isEmpty();
+    if (loading || _book->error() || _rows->rowCount() > 0 || searching) {
+        _bodyState = makeLoadStateWidget(
+            translator, {.loading = loading,
+                         .failed = _book->error().has_value(),
+                         .errorText = _book->error(),
+                         .onRetry = [this] { _book->retry(); },
+                         .empty = _rows->rowCount() == 0,
+                         .emptyText = translator.tr(QStringLiteral("suppliers.noMatches"))});
+    } else {
+        _bodyState = emptyBook();
+    }
     _list->setVisible(!_bodyState);
     if (_bodyState) {
         _bodyState->setObjectName(QStringLiteral("suppliersBodyState"));
-        _column->insertWidget(_column->indexOf(_list), _bodyState, 1);
+        _panel->addWidget(_bodyState, 1);
     }
+}
+
+QWidget *SuppliersScreen::emptyBook()
+{
+    const Translator &translator = *_app.translator;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 32, 16, 32);
+    column->setSpacing(8);
+    column->setAlignment(Qt::AlignHCenter);
+    auto *icon = new IconView(AppIcons::localShipping, 28, QColor(AppColors::teal));
+    QColor tint(AppColors::teal);
+    tint.setAlphaF(0.1f);
+    icon->setBadge({tint, 56, 16});
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto *title = new QLabel(translator.tr(QStringLiteral("suppliers.empty")));
+    title->setObjectName(QStringLiteral("suppliersEmptyTitle"));
+    title->setProperty("textStyle", QStringLiteral("titleMedium"));
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto *text = new QLabel(translator.tr(QStringLiteral("suppliers.emptyDesc")));
+    text->setProperty("muted", true);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignHCenter);
+    column->addWidget(text);
+    if (QPushButton *add = addButton(QStringLiteral("suppliersEmptyAdd")))
+        column->addWidget(add, 0, Qt::AlignHCenter);
+    return box;
+}
+
+void SuppliersScreen::callRow(int row)
+{
+    const QString phone = _rows->index(row, 0).data(kSupplierPhoneRole).toString();
+    if (const std::optional<QUrl> tel = telLink(phone); tel && _app.urlLauncher)
+        _app.urlLauncher->openUrl(*tel);
 }
 
 void SuppliersScreen::openRow(int row)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+class QPushButton;
 class QStandardItemModel;
 class QVBoxLayout;
 
@@ -14,7 +15,9 @@ class ResponsiveTableOrCards;
 class RowCursor;
 class Router;
 class SupplierBookProvider;
+class WindowSize;
 struct AppContext;
+struct Supplier;
 
 // The store's supplier book: figures of the whole book, a search over names and phones, and a
 // row per supplier that opens its page.
@@ -35,7 +38,13 @@ protected:
 private:
     void build();
     void render();
+    void renderStats();
+    QWidget *emptyBook();
+    // The add button, or none for a user who may not add suppliers.
+    QPushButton *addButton(const QString &objectName);
+    QString detailLine(const Supplier &supplier, bool wide) const;
     void openRow(int row);
+    void callRow(int row);
     void bindKeys();
     void followStore();
     QCoro::Task<> addSupplier();
@@ -51,6 +60,9 @@ private:
     QWidget *_bodyState = nullptr;
     ResponsiveTableOrCards *_list = nullptr;
     QVBoxLayout *_column = nullptr;
+    QVBoxLayout *_panel = nullptr;
+    WindowSize *_windowSize = nullptr;
+    bool _wasWide = false;
 };
 
 } // namespace corvanta

@@ -4,18 +4,25 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/date_pickers.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/progress_ring.h"
 #include "features/purchases/data/purchases_api_service.h"
 #include "features/purchases/utils/purchase_access.h"
 
 #include <QCompleter>
 #include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,7 +36,7 @@ PurchaseEditDialog::PurchaseEditDialog(QWidget *context, AppContext &app,
     , _purchase(std::move(purchase))
     , _vendor(new QLineEdit(_purchase.vendorName.value_or(QString())))
     , _invoice(new QLineEdit(_purchase.invoiceNumber.value_or(QString())))
-    , _notes(new QLineEdit(_purchase.notes.value_or(QString())))
+    , _notes(new QPlainTextEdit(_purchase.notes.value_or(QString())))
     , _dateButton(new QPushButton)
 {
     setObjectName(QStringLiteral("purchaseEditDialog"));
@@ -39,34 +46,74 @@ PurchaseEditDialog::PurchaseEditDialog(QWidget *context, AppContext &app,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(8);
-    auto *title = new QLabel(translator.tr(QStringLiteral("purchases.editDetails")));
-    title->setProperty("textStyle", QStringLiteral("titleLarge"));
-    layout->addWidget(title);
+    layout->addLayout(header(translator));
+    auto *rule = new QFrame;
+    rule->setProperty("rule", true);
+    rule->setFixedHeight(1);
+    layout->addWidget(rule);
+    layout->addSpacing(4);
     const auto field = [&](QWidget *input, const char *name, const char *label) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(6);
         auto *caption = new QLabel(translator.tr(QString::fromLatin1(label)).toUpper());
         caption->setProperty("authFieldLabel", true);
-        layout->addWidget(caption);
+        column->addWidget(caption);
         input->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(input);
+        column->addWidget(input);
+        return column;
     };
     auto *completer = new QCompleter(vendorNames, _vendor);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     _vendor->setCompleter(completer);
     _vendor->setPlaceholderText(translator.tr(QStringLiteral("purchases.vendorPlaceholder")));
-    field(_vendor, "editVendor", "purchases.vendor");
-    field(_invoice, "editInvoice", "purchases.invoiceNumber");
+    layout->addLayout(field(_vendor, "editVendor", "purchases.vendor"));
+    auto *invoiceAndDate = new QHBoxLayout;
+    invoiceAndDate->setSpacing(12);
+    _invoice->setMinimumHeight(48);
+    invoiceAndDate->addLayout(field(_invoice, "editInvoice", "purchases.invoiceNumber"), 1);
     _dateButton->setProperty("variant", QStringLiteral("outlined"));
+    _dateButton->setIcon(IconView::toIcon(AppIcons::calendarToday, 18, QColor(AppColors::primary)));
+    _dateButton->setMinimumHeight(48);
     connect(_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
-    field(_dateButton, "editDate", "purchases.purchaseDate");
-    field(_notes, "editNotes", "expenses.notes");
-    auto *saveButton = new QPushButton(translator.tr(QStringLiteral("common.save")));
-    saveButton->setObjectName(QStringLiteral("editSave"));
-    saveButton->setMinimumHeight(52);
-    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    invoiceAndDate->addLayout(field(_dateButton, "editDate", "purchases.purchaseDate"), 1);
+    layout->addLayout(invoiceAndDate);
+    // Two lines at least, four before it scrolls.
+    const int line = _notes->fontMetrics().lineSpacing();
+    _notes->setTabChangesFocus(true);
+    _notes->setMinimumHeight(2 * line + 16);
+    _notes->setMaximumHeight(4 * line + 16);
+    layout->addLayout(field(_notes, "editNotes", "expenses.notes"));
+    _saveButton = new QPushButton(translator.tr(QStringLiteral("common.save")));
+    _saveButton->setObjectName(QStringLiteral("editSave"));
+    _saveButton->setMinimumHeight(52);
+    connect(_saveButton, &QPushButton::clicked, this, [this] { save(); });
     layout->addSpacing(8);
-    layout->addWidget(saveButton);
+    layout->addWidget(_saveButton);
     showDate();
+}
+
+QLayout *PurchaseEditDialog::header(const Translator &translator)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *icon = new IconView(AppIcons::edit, 20, QColor(AppColors::primary));
+    QColor tint(AppColors::primary);
+    tint.setAlphaF(0.1);
+    icon->setBadge({tint, 40, 10});
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(translator.tr(QStringLiteral("purchases.editDetails")));
+    title->setProperty("textStyle", QStringLiteral("titleLarge"));
+    texts->addWidget(title);
+    auto *caption = new QLabel(translator.tr(QStringLiteral("purchases.editDesc")));
+    caption->setObjectName(QStringLiteral("editCaption"));
+    caption->setProperty("muted", true);
+    caption->setWordWrap(true);
+    texts->addWidget(caption);
+    row->addLayout(texts, 1);
+    return row;
 }
 
 QCoro::Task<bool> PurchaseEditDialog::show(QWidget *context, AppContext &app,
@@ -92,9 +139,12 @@ QString PurchaseEditDialog::todayText() const
 void PurchaseEditDialog::showDate()
 {
     const QDate date = QDate::fromString(_date, Qt::ISODate);
-    _dateButton->setText(
-        date.isValid() ? QLocale(_app.format->language).toString(date, QStringLiteral("d MMM yyyy"))
-                       : _date);
+    // Dates are written in Bengali for Bengali and in English for every other language.
+    const QLocale locale(_app.format->language == u"bn" ? QLocale::Bengali : QLocale::English);
+    const QString label =
+        date.isValid() ? locale.toString(date, QStringLiteral("d MMM yyyy")) : _date;
+    // Kept in its own order inside a right-to-left dialog.
+    _dateButton->setText(QChar(0x2066) + label + QChar(0x2069));
 }
 
 QCoro::Task<> PurchaseEditDialog::pickDate()
@@ -127,8 +177,15 @@ JsonObject PurchaseEditDialog::body() const
     body.insert(QStringLiteral("vendorName"), _vendor->text().trimmed());
     body.insert(QStringLiteral("invoiceNumber"), _invoice->text().trimmed());
     body.insert(QStringLiteral("purchaseDate"), resolvedDate());
-    body.insert(QStringLiteral("notes"), _notes->text().trimmed());
+    body.insert(QStringLiteral("notes"), _notes->toPlainText().trimmed());
     return body;
+}
+
+void PurchaseEditDialog::showBusy()
+{
+    _saveButton->setText(_busy ? QString() : _app.translator->tr(QStringLiteral("common.save")));
+    _saveButton->setIcon(_busy ? ProgressRing::toIcon(18, 2, QColor(AppColors::onPrimary))
+                               : QIcon());
 }
 
 QCoro::Task<> PurchaseEditDialog::save()
@@ -137,6 +194,7 @@ QCoro::Task<> PurchaseEditDialog::save()
         co_return;
     QPointer self(this);
     _busy = true;
+    showBusy();
     setDismissible(false);
     const Translator &translator = *_app.translator;
     PurchasesApiService api(*_app.api);
@@ -154,6 +212,7 @@ QCoro::Task<> PurchaseEditDialog::save()
         if (!self)
             co_return;
         _busy = false;
+        showBusy();
         setDismissible(true);
         AppToast::error(this,
                         writeErrorMessage(translator, failure,

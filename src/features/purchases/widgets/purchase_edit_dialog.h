@@ -5,12 +5,15 @@
 
 #include <QStringList>
 
+class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace corvanta {
 
 struct AppContext;
+class Translator;
 
 // Edits the header of a recorded purchase: vendor, invoice number, date and notes. A field the
 // user empties is sent empty, so the backend clears it instead of keeping the old text. It saves
@@ -32,8 +35,11 @@ public:
     JsonObject body() const;
 
 private:
+    static QLayout *header(const Translator &translator);
     QString todayText() const;
     void showDate();
+    // The save button shows a spinner in place of its label while the change is sent.
+    void showBusy();
     QCoro::Task<> pickDate();
     QCoro::Task<> save();
     QCoro::Task<bool> answer();
@@ -43,8 +49,9 @@ private:
     QString _date;
     QLineEdit *_vendor;
     QLineEdit *_invoice;
-    QLineEdit *_notes;
+    QPlainTextEdit *_notes;
     QPushButton *_dateButton;
+    QPushButton *_saveButton = nullptr;
     bool _busy = false;
 };
 

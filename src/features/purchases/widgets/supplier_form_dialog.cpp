@@ -2,64 +2,131 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/keyboard/page_action_binding.h"
+#include "core/network/api_exception.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "core/providers/auth_provider.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/utils/markets.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/progress_ring.h"
 #include "features/purchases/data/purchases_api_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
 
+namespace {
+
+constexpr int kSupplierNameLimit = 255;
+constexpr int kSupplierPhoneLimit = 30;
+constexpr int kSupplierNotesLimit = 500;
+
+// The backend's own words for a second supplier of the same name; any other conflict is an
+// ordinary failure.
+bool supplierNameTaken(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &error) {
+        return error.response() && error.statusCode() == 409 &&
+               error.errorBody().message == u"A supplier with this name already exists.";
+    } catch (...) {
+        return false;
+    }
+}
+
+QColor tinted(QRgb colour)
+{
+    QColor tint(colour);
+    tint.setAlphaF(0.1);
+    return tint;
+}
+
+} // namespace
+
 SupplierFormDialog::SupplierFormDialog(QWidget *context, AppContext &app,
                                        std::optional<Supplier> supplier)
-    : SheetDialog(context, 480)
+    : SheetDialog(context, 448)
     , _app(app)
     , _supplier(std::move(supplier))
     , _name(new QLineEdit(_supplier ? _supplier->name : QString()))
     , _phone(new QLineEdit(_supplier ? _supplier->phone.value_or(QString()) : QString()))
-    , _notes(new QLineEdit(_supplier ? _supplier->notes.value_or(QString()) : QString()))
+    , _notes(new QPlainTextEdit(_supplier ? _supplier->notes.value_or(QString()) : QString()))
+    , _saveButton(new QPushButton)
 {
     setObjectName(QStringLiteral("supplierFormDialog"));
     const Translator &translator = *app.translator;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(10);
-    auto *title = new QLabel(translator.tr(_supplier ? QStringLiteral("suppliers.editTitle")
-                                                     : QStringLiteral("suppliers.addTitle")));
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    auto *icon = new IconView(AppIcons::localShipping, 20, QColor(AppColors::teal));
+    icon->setBadge({tinted(AppColors::teal), 40, 10});
+    titleRow->addWidget(icon);
+    auto *title = new QLabel(translator.tr(_supplier ? QStringLiteral("suppliers.edit")
+                                                     : QStringLiteral("suppliers.add")));
     title->setProperty("textStyle", QStringLiteral("titleLarge"));
-    layout->addWidget(title);
-    const auto field = [&](QLineEdit *edit, const char *name, const char *label, int limit) {
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
+
+    const auto field = [&](QWidget *input, const char *name, const char *label) {
         auto *caption = new QLabel(translator.tr(QString::fromLatin1(label)).toUpper());
         caption->setProperty("authFieldLabel", true);
         layout->addWidget(caption);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(limit);
-        layout->addWidget(edit);
+        input->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(input);
     };
-    field(_name, "supplierName", "suppliers.name", 100);
-    field(_phone, "supplierPhone", "suppliers.phone", 30);
+    _name->setMaxLength(kSupplierNameLimit);
+    _name->setPlaceholderText(translator.tr(QStringLiteral("purchases.vendorPlaceholder")));
+    _name->addAction(IconView::toIcon(AppIcons::localShipping, 18, QColor(AppColors::teal)),
+                     QLineEdit::LeadingPosition);
+    field(_name, "supplierName", "suppliers.name");
+    const std::optional<UserInfo> &user = app.auth->user();
+    const Market *market = findMarket(user ? user->organizationCountry : std::nullopt);
+    _phone->setMaxLength(kSupplierPhoneLimit);
+    _phone->setPlaceholderText(market ? market->phoneExample : QString());
     _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    field(_notes, "supplierNotes", "expenses.notes", 500);
+    _phone->addAction(IconView::toIcon(AppIcons::phone, 18, QColor(AppColors::teal)),
+                      QLineEdit::LeadingPosition);
+    field(_phone, "supplierPhone", "suppliers.phone");
+    _notes->setPlaceholderText(translator.tr(QStringLiteral("suppliers.notesPlaceholder")));
+    _notes->setTabChangesFocus(true);
+    const int line = _notes->fontMetrics().lineSpacing();
+    _notes->setMinimumHeight(2 * line + 16);
+    _notes->setMaximumHeight(4 * line + 16);
+    connect(_notes, &QPlainTextEdit::textChanged, this, [this] { limitNotes(); });
+    field(_notes, "supplierNotes", "suppliers.notes");
+
     auto *buttons = new QHBoxLayout;
-    auto *cancel = new QPushButton(translator.tr(QStringLiteral("common.cancel")));
-    cancel->setObjectName(QStringLiteral("supplierCancel"));
-    cancel->setProperty("variant", QStringLiteral("outlined"));
-    auto *saveButton = new QPushButton(translator.tr(QStringLiteral("common.save")));
-    saveButton->setObjectName(QStringLiteral("supplierSave"));
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    _cancelButton = new QPushButton(translator.tr(QStringLiteral("common.cancel")));
+    _cancelButton->setObjectName(QStringLiteral("supplierCancel"));
+    _cancelButton->setProperty("variant", QStringLiteral("outlined"));
+    _saveButton->setObjectName(QStringLiteral("supplierSave"));
+    connect(_cancelButton, &QPushButton::clicked, this, [this] {
         if (!_saving)
             closeWith({});
     });
-    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(saveButton, 1);
+    connect(_saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(_name, &QLineEdit::textChanged, this, &SupplierFormDialog::showSaving);
+    buttons->addWidget(_cancelButton, 1);
+    buttons->addWidget(_saveButton, 1);
     layout->addLayout(buttons);
+    showSaving();
+    new PageActionBinding({{PageActionKind::save, [this] { save(); }}}, this);
+    if (!_supplier)
+        _name->setFocus();
 }
 
 QCoro::Task<std::optional<Supplier>> SupplierFormDialog::show(QWidget *context, AppContext &app,
@@ -78,44 +145,67 @@ QCoro::Task<std::optional<Supplier>> SupplierFormDialog::answer()
     co_return value.value<Supplier>();
 }
 
+void SupplierFormDialog::limitNotes()
+{
+    const QString text = _notes->toPlainText();
+    if (text.size() <= kSupplierNotesLimit)
+        return;
+    _notes->setPlainText(text.left(kSupplierNotesLimit));
+    _notes->moveCursor(QTextCursor::End);
+}
+
+void SupplierFormDialog::showSaving()
+{
+    const bool named = !_name->text().trimmed().isEmpty();
+    _saveButton->setEnabled(named && !_saving);
+    _saveButton->setProperty("busy", _saving);
+    _saveButton->setText(_saving ? QString() : _app.translator->tr(QStringLiteral("common.save")));
+    _saveButton->setIcon(_saving ? ProgressRing::toIcon(16, 2, QColor(AppColors::onPrimary))
+                                 : QIcon());
+    _cancelButton->setEnabled(!_saving);
+}
+
 QCoro::Task<> SupplierFormDialog::save()
 {
-    const Translator &translator = *_app.translator;
     const QString name = _name->text().trimmed();
-    if (name.isEmpty()) {
-        AppToast::error(this, translator.tr(QStringLiteral("suppliers.nameRequired")));
-        co_return;
-    }
-    if (_saving)
+    if (name.isEmpty() || _saving)
         co_return;
     QPointer self(this);
     _saving = true;
+    showSaving();
     setDismissible(false);
+    const Translator &translator = *_app.translator;
     PurchasesApiService api(*_app.api);
     const QString phone = _phone->text().trimmed();
-    const QString notes = _notes->text().trimmed();
+    const QString notes = _notes->toPlainText().trimmed();
+    const bool adding = !_supplier;
     try {
         Supplier saved;
-        if (_supplier) {
+        if (adding) {
+            saved = co_await api.createSupplier(name, notes, phone);
+        } else {
             const QString id = _supplier->id;
             saved = co_await api.updateSupplier(id, name, notes, phone);
-        } else {
-            saved = co_await api.createSupplier(name, notes, phone);
         }
         if (!self)
             co_return;
-        AppToast::success(this, translator.tr(QStringLiteral("suppliers.saved")));
+        AppToast::success(this, translator.tr(adding ? QStringLiteral("suppliers.createSuccess")
+                                                     : QStringLiteral("suppliers.updateSuccess")));
         closeWith(QVariant::fromValue(saved));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("suppliers: save"));
+        const bool taken = supplierNameTaken(failure);
+        if (!taken)
+            ErrorReporter::report(failure, QStringLiteral("suppliers: save"));
         if (!self)
             co_return;
         _saving = false;
+        showSaving();
         setDismissible(true);
-        AppToast::error(this,
-                        writeErrorMessage(translator, failure,
-                                          translator.tr(QStringLiteral("suppliers.saveError"))));
+        AppToast::error(
+            this, taken ? translator.tr(QStringLiteral("suppliers.nameTaken"))
+                        : writeErrorMessage(translator, failure,
+                                            translator.tr(QStringLiteral("suppliers.saveError"))));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace corvanta {
 
@@ -25,13 +27,18 @@ public:
 
 private:
     QCoro::Task<> save();
+    // The save button follows the name and the running save.
+    void showSaving();
+    void limitNotes();
     QCoro::Task<std::optional<Supplier>> answer();
 
     AppContext &_app;
     std::optional<Supplier> _supplier;
     QLineEdit *_name;
     QLineEdit *_phone;
-    QLineEdit *_notes;
+    QPlainTextEdit *_notes;
+    QPushButton *_saveButton;
+    QPushButton *_cancelButton = nullptr;
     bool _saving = false;
 };
 

@@ -19,7 +19,7 @@ namespace corvanta {
 
 namespace {
 
-// The title and description keys of each offered layout.
+// The title and description keys of each layout; "shop" is named but never offered.
 std::pair<QString, QString> layoutKeys(const QString &layout)
 {
     static const QHash<QString, std::pair<QString, QString>> keys{
@@ -31,6 +31,8 @@ std::pair<QString, QString> layoutKeys(const QString &layout)
          {QStringLiteral("pos.layoutCart"), QStringLiteral("pos.layoutCartDesc")}},
         {QStringLiteral("big"),
          {QStringLiteral("pos.layoutBig"), QStringLiteral("pos.layoutBigDesc")}},
+        {QStringLiteral("shop"),
+         {QStringLiteral("pos.layoutShop"), QStringLiteral("pos.layoutShopDesc")}},
         {QStringLiteral("bar"),
          {QStringLiteral("pos.layoutBar"), QStringLiteral("pos.layoutBarDesc")}},
         {QStringLiteral("drawer"),
