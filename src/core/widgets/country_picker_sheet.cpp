@@ -4,10 +4,8 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/markets.h"
 #include "core/widgets/modal_sheet.h"
-#include "core/widgets/picker_sheet_frame.h"
 
 #include <QFontDatabase>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -44,17 +42,12 @@ QString countryBadgeText(const QString &countryCode)
 
 CountryPickerSheet::CountryPickerSheet(const Translator &translator, const QString &selectedCountry,
                                        QWidget *parent)
-    : QWidget(parent)
+    : PickerSheet(translator, translator.tr(QStringLiteral("auth.country")),
+                  translator.tr(QStringLiteral("Search...")), parent)
     , _selectedCountry(selectedCountry)
-    , _frame(new PickerSheetFrame(translator, translator.tr(QStringLiteral("auth.country")),
-                                  translator.tr(QStringLiteral("Search...")), this))
 {
     setObjectName(QStringLiteral("countryPickerSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_frame);
-    connect(_frame, &PickerSheetFrame::searchChanged, this, &CountryPickerSheet::showMarkets);
-    showMarkets(QString());
+    showRows(QString());
 }
 
 QCoro::Task<std::optional<QString>>
@@ -62,19 +55,12 @@ CountryPickerSheet::pick(QWidget *context, const Translator &translator, QString
 {
     auto *sheet = new ModalSheet(context, {.sheetMaxHeight = 0.5});
     auto *picker = new CountryPickerSheet(translator, selectedCountry);
-    connect(picker, &CountryPickerSheet::selected, sheet,
-            [sheet](const QString &name) { sheet->closeWith(name); });
-    sheet->setBody(picker);
-    sheet->open();
-    const QVariant value = co_await sheet->result();
-    if (!value.isValid())
-        co_return std::nullopt;
-    co_return value.toString();
+    return pickIn(sheet, picker);
 }
 
-void CountryPickerSheet::showMarkets(const QString &needle)
+void CountryPickerSheet::showRows(const QString &needle)
 {
-    _frame->clearRows();
+    frame()->clearRows();
     bool any = false;
     for (const Market &market : kMarketsInDisplayOrder()) {
         if (!needle.isEmpty() && !market.name.toLower().contains(needle))
@@ -84,11 +70,11 @@ void CountryPickerSheet::showMarkets(const QString &needle)
         row->setObjectName(QStringLiteral("country_") + market.code);
         connect(row, &PickerRow::clicked, this,
                 [this, name = market.name] { Q_EMIT selected(name); });
-        _frame->addRow(row);
+        frame()->addRow(row);
         any = true;
     }
     if (!any)
-        _frame->addEmptyNotice(AppIcons::search, QStringLiteral("No country found"));
+        frame()->addEmptyNotice(AppIcons::search, QStringLiteral("No country found"));
 }
 
 } // namespace corvanta

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/widgets/picker_sheet_frame.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <QCoroTask>
 
@@ -9,7 +10,6 @@
 
 namespace corvanta {
 
-class PickerSheetFrame;
 class Translator;
 
 // The flag of a two-letter country code as two regional-indicator symbols; "🌍" for any other
@@ -19,9 +19,8 @@ QString flagEmoji(const QString &countryCode);
 // What stands for a country in a badge: its flag where a font can draw flags, else its code.
 QString countryBadgeText(const QString &countryCode);
 
-// Picks a country of the market table by its English name, with a search by name. It tells its
-// owner the pick and leaves closing to it.
-class CountryPickerSheet : public QWidget
+// Picks a country of the market table by its English name, with a search by name.
+class CountryPickerSheet : public PickerSheet
 {
     Q_OBJECT
 
@@ -34,16 +33,10 @@ public:
     static QCoro::Task<std::optional<QString>> pick(QWidget *context, const Translator &translator,
                                                     QString selectedCountry);
 
-    PickerSheetFrame *frame() const { return _frame; }
-
-Q_SIGNALS:
-    void selected(const QString &countryName);
-
 private:
-    void showMarkets(const QString &needle);
+    void showRows(const QString &needle) override;
 
     QString _selectedCountry;
-    PickerSheetFrame *_frame;
 };
 
 } // namespace corvanta

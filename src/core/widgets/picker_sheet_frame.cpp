@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/modal_sheet.h"
 #include "core/widgets/search_field.h"
 
 #include <QFrame>
@@ -183,6 +184,31 @@ void PickerSheetFrame::addEmptyNotice(char16_t glyph, const QString &text)
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
     _rowsLayout->addWidget(notice);
+}
+
+PickerSheet::PickerSheet(const Translator &translator, const QString &title, const QString &hint,
+                         QWidget *parent)
+    : QWidget(parent)
+    , _frame(new PickerSheetFrame(translator, title, hint, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_frame);
+    connect(_frame, &PickerSheetFrame::searchChanged, this,
+            [this](const QString &needle) { showRows(needle); });
+}
+
+QCoro::Task<std::optional<QString>> PickerSheet::pickIn(ModalSheet *sheet, PickerSheet *picker)
+{
+    connect(picker, &PickerSheet::selected, sheet,
+            [sheet](const QString &value) { sheet->closeWith(value); });
+    sheet->setBody(picker);
+    QCoro::Task<QVariant> closed = sheet->result();
+    sheet->open();
+    const QVariant value = co_await std::move(closed);
+    if (!value.isValid())
+        co_return std::nullopt;
+    co_return value.toString();
 }
 
 } // namespace corvanta

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <chrono>
 #include <optional>
 
@@ -14,6 +16,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class ModalSheet;
 class SearchField;
 class Translator;
 
@@ -80,6 +83,34 @@ private:
     QScrollArea *_scroll = nullptr;
     QWidget *_rows;
     QVBoxLayout *_rowsLayout;
+};
+
+// A single-choice picker on a `PickerSheetFrame`: it fills the frame's rows for each search text
+// and tells its owner the pick, leaving closing to it.
+class PickerSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PickerSheetFrame *frame() const { return _frame; }
+
+    // Shows `picker` as the body of `sheet` and opens it: the picked value, or none when the
+    // sheet was dismissed.
+    static QCoro::Task<std::optional<QString>> pickIn(ModalSheet *sheet, PickerSheet *picker);
+
+Q_SIGNALS:
+    void selected(const QString &value);
+
+protected:
+    PickerSheet(const Translator &translator, const QString &title, const QString &hint,
+                QWidget *parent);
+
+    // Fills the rows for the search text (lower-cased and trimmed; empty while not searching).
+    // Each picker calls it once, with no text, at the end of its constructor.
+    virtual void showRows(const QString &needle) = 0;
+
+private:
+    PickerSheetFrame *_frame;
 };
 
 } // namespace corvanta

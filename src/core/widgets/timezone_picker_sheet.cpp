@@ -2,9 +2,6 @@
 
 #include "core/i18n/translator.h"
 #include "core/theme/app_icons.h"
-#include "core/widgets/picker_sheet_frame.h"
-
-#include <QVBoxLayout>
 
 namespace corvanta {
 
@@ -25,30 +22,25 @@ QList<ShopTimeZone> matching(const QList<ShopTimeZone> &zones, const QString &ne
 
 TimezonePickerSheet::TimezonePickerSheet(const Translator &translator, Choices choices,
                                          QWidget *parent)
-    : QWidget(parent)
+    : PickerSheet(translator, translator.tr(QStringLiteral("settings.shopClock")),
+                  translator.tr(QStringLiteral("Search timezone...")), parent)
     , _translator(translator)
     , _choices(std::move(choices))
-    , _frame(new PickerSheetFrame(translator, translator.tr(QStringLiteral("settings.shopClock")),
-                                  translator.tr(QStringLiteral("Search timezone...")), this))
 {
     setObjectName(QStringLiteral("timezonePickerSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_frame);
-    connect(_frame, &PickerSheetFrame::searchChanged, this, &TimezonePickerSheet::showZones);
-    showZones(QString());
+    showRows(QString());
 }
 
-void TimezonePickerSheet::showZones(const QString &needle)
+void TimezonePickerSheet::showRows(const QString &needle)
 {
-    _frame->clearRows();
+    frame()->clearRows();
     const bool searching = !needle.isEmpty();
     const bool offerAuto = !searching && !_choices.autoZone.isEmpty();
     const QList<ShopTimeZone> countryZones = matching(_choices.countryZones, needle);
     const QList<ShopTimeZone> otherZones = matching(_choices.otherZones, needle);
 
     if (offerAuto) {
-        _frame->addHeader(QStringLiteral("Recommended"));
+        frame()->addHeader(QStringLiteral("Recommended"));
         auto *row =
             new PickerRow({.glyph = AppIcons::schedule},
                           _translator.trParams(QStringLiteral("settings.shopClockAuto"),
@@ -56,23 +48,23 @@ void TimezonePickerSheet::showZones(const QString &needle)
                           QStringLiteral("Automatic"), _choices.selectedZone.isEmpty());
         row->setObjectName(QStringLiteral("timezoneAuto"));
         connect(row, &PickerRow::clicked, this, [this] { Q_EMIT selected(QString()); });
-        _frame->addRow(row);
+        frame()->addRow(row);
     }
     if (!countryZones.isEmpty()) {
         if (offerAuto || searching)
-            _frame->addHeader(searching ? QStringLiteral("Matching your country")
-                                        : QStringLiteral("Other in your country"));
+            frame()->addHeader(searching ? QStringLiteral("Matching your country")
+                                         : QStringLiteral("Other in your country"));
         for (const ShopTimeZone &zone : countryZones)
             addZoneRow(zone);
     }
     if (!otherZones.isEmpty()) {
         if (offerAuto || searching || !countryZones.isEmpty())
-            _frame->addHeader(QStringLiteral("All Timezones"));
+            frame()->addHeader(QStringLiteral("All Timezones"));
         for (const ShopTimeZone &zone : otherZones)
             addZoneRow(zone);
     }
     if (countryZones.isEmpty() && otherZones.isEmpty() && !offerAuto)
-        _frame->addEmptyNotice(AppIcons::globe, QStringLiteral("No timezone found"));
+        frame()->addEmptyNotice(AppIcons::globe, QStringLiteral("No timezone found"));
 }
 
 void TimezonePickerSheet::addZoneRow(const ShopTimeZone &zone)
@@ -82,7 +74,7 @@ void TimezonePickerSheet::addZoneRow(const ShopTimeZone &zone)
                       zone.id == _choices.selectedZone);
     row->setObjectName(QStringLiteral("timezone_") + zone.id);
     connect(row, &PickerRow::clicked, this, [this, id = zone.id] { Q_EMIT selected(id); });
-    _frame->addRow(row);
+    frame()->addRow(row);
 }
 
 } // namespace corvanta

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "core/utils/time_zones.h"
+#include "core/widgets/picker_sheet_frame.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 namespace corvanta {
 
-class PickerSheetFrame;
 class Translator;
 
 // Picks the shop's time zone: the zones of the shop's country first, then all others, with an
-// automatic choice ("" as the value) while not searching. The search matches zone ids only. It
-// tells its owner the pick and leaves closing to it.
-class TimezonePickerSheet : public QWidget
+// automatic choice ("" as the value) while not searching. The search matches zone ids only. The
+// pick is a zone id, or "" for automatic.
+class TimezonePickerSheet : public PickerSheet
 {
     Q_OBJECT
 
@@ -31,19 +30,12 @@ public:
 
     TimezonePickerSheet(const Translator &translator, Choices choices, QWidget *parent = nullptr);
 
-    PickerSheetFrame *frame() const { return _frame; }
-
-Q_SIGNALS:
-    // A zone id, or "" for automatic.
-    void selected(const QString &zone);
-
 private:
-    void showZones(const QString &needle);
+    void showRows(const QString &needle) override;
     void addZoneRow(const ShopTimeZone &zone);
 
     const Translator &_translator;
     Choices _choices;
-    PickerSheetFrame *_frame;
 };
 
 } // namespace corvanta

@@ -3,16 +3,19 @@
 
 #include "core/i18n/translator.h"
 #include "core/utils/markets.h"
+#include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_sheet_frame.h"
 #include "core/widgets/search_field.h"
 
 #include "widget_window.h"
 
+#include "support/await.h"
 #include "support/qt_printers.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,34 @@ TEST(CountryPickerSheet, SearchKeepsTheDisplayOrderAndBlanksShowEverything)
     QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.at(0).at(0).toString(), QStringLiteral("Ireland"));
+}
+
+TEST(PickerSheet, OpenedInASheetAnswersThePickOrNothingWhenDismissed)
+{
+    const Translator translator;
+    WidgetWindow window({420, 700});
+    const struct
+    {
+        const char *row;
+        std::optional<QString> answer;
+    } cases[] = {
+        {"country_IE", QStringLiteral("Ireland")},
+        {nullptr, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row ? c.row : "dismissed");
+        auto *sheet = new ModalSheet(&window.host(), {});
+        auto *picker = new CountryPickerSheet(translator, QString());
+        QCoro::Task<std::optional<QString>> answer = PickerSheet::pickIn(sheet, picker);
+        QTimer::singleShot(0, sheet, [sheet, picker, row = c.row] {
+            if (row)
+                QTest::mouseClick(picker->findChild<PickerRow *>(QString::fromLatin1(row)),
+                                  Qt::LeftButton);
+            else
+                sheet->closeWith({});
+        });
+        EXPECT_EQ(await(std::move(answer)), c.answer);
+    }
 }
 
 TEST(TimezonePickerSheet, SectionsFollowTheAutomaticChoiceAndTheSearch)

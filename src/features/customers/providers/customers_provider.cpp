@@ -32,15 +32,14 @@ void CustomersProvider::startFetch()
 QCoro::Task<> CustomersProvider::fetch()
 {
     QPointer<CustomersProvider> self(this);
-    const quint64 generation = ++_generation;
-    _loading = true;
+    const LoadStatus::Ticket ticket = _status.begin();
     Q_EMIT changed();
 
     auto pageTask = settled(_api.getCustomerPage(_page, _search));
     auto statsTask = settled(_api.getStats());
     Settled<Paginated<Customer>> pageAnswer = co_await std::move(pageTask);
     Settled<CustomerStats> statsAnswer = co_await std::move(statsTask);
-    if (!self || generation != _generation)
+    if (!self || !_status.isLatest(ticket))
         co_return;
 
     const std::exception_ptr failure = pageAnswer.error ? pageAnswer.error : statsAnswer.error;
@@ -49,7 +48,7 @@ QCoro::Task<> CustomersProvider::fetch()
         _totalPages = std::max<qint64>(1, pageAnswer.value->totalPages);
         _total = pageAnswer.value->total;
         _stats = *statsAnswer.value;
-        _error.reset();
+        _status.succeed();
         if (_page > _totalPages) {
             // The list shrank since this page was chosen: show its new last page instead.
             _page = _totalPages;
@@ -58,12 +57,13 @@ QCoro::Task<> CustomersProvider::fetch()
         }
     } else {
         ErrorReporter::report(failure, QStringLiteral("customers: fetch"));
+        std::optional<QString> message;
         if (_customers.isEmpty()) {
             const QString fallback = _translator.tr(QStringLiteral("common.error"));
-            _error = writeErrorMessage(_translator, failure, fallback);
+            message = writeErrorMessage(_translator, failure, fallback);
         }
+        _status.fail(std::move(message));
     }
-    _loading = false;
     Q_EMIT changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "core/utils/debouncer.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
@@ -19,8 +20,7 @@ class ApiClient;
 class Translator;
 
 // The customer list's state: one page of customers, the book's figures, paging and the search in
-// force. Each load takes a new number and an answer of an older load is dropped, so the page on
-// screen always belongs to the newest search and page asked for.
+// force. The page on screen always belongs to the newest search and page asked for.
 class CustomersProvider : public QObject
 {
     Q_OBJECT
@@ -34,8 +34,8 @@ public:
 
     const QList<Customer> &customers() const { return _customers; }
     const std::optional<CustomerStats> &stats() const { return _stats; }
-    bool loading() const { return _loading; }
-    const std::optional<QString> &error() const { return _error; }
+    bool loading() const { return _status.loading(); }
+    const std::optional<QString> &error() const { return _status.error(); }
     int page() const { return _page; }
     int totalPages() const { return _totalPages; }
     qint64 total() const { return _total; }
@@ -62,14 +62,12 @@ private:
     Debouncer _searchDelay{kSearchDelay};
     QList<Customer> _customers;
     std::optional<CustomerStats> _stats;
-    bool _loading = true;
-    std::optional<QString> _error;
+    LoadStatus _status;
     int _page = 1;
     int _totalPages = 1;
     qint64 _total = 0;
     QString _searchText;
     QString _search;
-    quint64 _generation = 0;
 };
 
 } // namespace corvanta

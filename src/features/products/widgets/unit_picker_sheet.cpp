@@ -4,9 +4,6 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/units.h"
 #include "core/widgets/modal_sheet.h"
-#include "core/widgets/picker_sheet_frame.h"
-
-#include <QVBoxLayout>
 
 namespace corvanta {
 
@@ -36,19 +33,13 @@ const char *familyName(UnitFamily family)
 
 UnitPickerSheet::UnitPickerSheet(const Translator &translator, QString selectedUnit,
                                  QWidget *parent)
-    : QWidget(parent)
+    : PickerSheet(translator, translator.tr(QStringLiteral("product.unitPickerTitle")),
+                  translator.tr(QStringLiteral("product.unitSearch")), parent)
     , _translator(translator)
     , _selectedUnit(std::move(selectedUnit))
-    , _frame(new PickerSheetFrame(translator,
-                                  translator.tr(QStringLiteral("product.unitPickerTitle")),
-                                  translator.tr(QStringLiteral("product.unitSearch")), this))
 {
     setObjectName(QStringLiteral("unitPickerSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_frame);
-    connect(_frame, &PickerSheetFrame::searchChanged, this, &UnitPickerSheet::showUnits);
-    showUnits(QString());
+    showRows(QString());
 }
 
 QCoro::Task<std::optional<QString>>
@@ -56,20 +47,12 @@ UnitPickerSheet::pick(QWidget *context, const Translator &translator, QString se
 {
     auto *sheet = new ModalSheet(context, {.sheetMaxHeight = 0.78});
     auto *picker = new UnitPickerSheet(translator, selectedUnit);
-    connect(picker, &UnitPickerSheet::selected, sheet,
-            [sheet](const QString &unit) { sheet->closeWith(unit); });
-    sheet->setBody(picker);
-    sheet->open();
-    const QVariant value = co_await sheet->result();
-    if (!value.isValid())
-        co_return std::nullopt;
-    co_return value.toString();
+    return pickIn(sheet, picker);
 }
 
-void UnitPickerSheet::showUnits(const QString &needle)
+void UnitPickerSheet::showRows(const QString &query)
 {
-    _frame->clearRows();
-    const QString query = needle.trimmed().toLower();
+    frame()->clearRows();
     bool any = false;
     for (const UnitFamily family : kFamilyOrder) {
         bool headed = false;
@@ -79,8 +62,8 @@ void UnitPickerSheet::showUnits(const QString &needle)
                 !label.toLower().contains(query))
                 continue;
             if (!headed) {
-                _frame->addHeader(_translator.tr(QStringLiteral("unitFamily.") +
-                                                 QString::fromLatin1(familyName(family))));
+                frame()->addHeader(_translator.tr(QStringLiteral("unitFamily.") +
+                                                  QString::fromLatin1(familyName(family))));
                 headed = true;
             }
             // The code under the name only where the name does not already say it.
@@ -90,13 +73,13 @@ void UnitPickerSheet::showUnits(const QString &needle)
             row->setObjectName(QStringLiteral("unitRow_") + unit.code);
             connect(row, &PickerRow::clicked, this,
                     [this, picked = unit.code] { Q_EMIT selected(picked); });
-            _frame->addRow(row);
+            frame()->addRow(row);
             any = true;
         }
     }
     if (!any)
-        _frame->addEmptyNotice(AppIcons::search,
-                               _translator.tr(QStringLiteral("product.unitNoMatch")));
+        frame()->addEmptyNotice(AppIcons::search,
+                                _translator.tr(QStringLiteral("product.unitNoMatch")));
 }
 
 } // namespace corvanta

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/widgets/picker_sheet_frame.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <QCoroTask>
 
@@ -9,12 +10,11 @@
 
 namespace corvanta {
 
-class PickerSheetFrame;
 class Translator;
 
 // Every unit of the units table by family, searchable by code or by its name in the language
-// shown. It tells its owner the pick and leaves closing to it.
-class UnitPickerSheet : public QWidget
+// shown.
+class UnitPickerSheet : public PickerSheet
 {
     Q_OBJECT
 
@@ -25,17 +25,11 @@ public:
     static QCoro::Task<std::optional<QString>> pick(QWidget *context, const Translator &translator,
                                                     QString selectedUnit);
 
-    PickerSheetFrame *frame() const { return _frame; }
-
-Q_SIGNALS:
-    void selected(const QString &unit);
-
 private:
-    void showUnits(const QString &needle);
+    void showRows(const QString &needle) override;
 
     const Translator &_translator;
     QString _selectedUnit;
-    PickerSheetFrame *_frame;
 };
 
 } // namespace corvanta

@@ -44,28 +44,27 @@ QCoro::Task<> CatalogListLoad::refreshThenFetch()
 QCoro::Task<> CatalogListLoad::fetch(bool silent)
 {
     QPointer self(this);
-    const int generation = ++_generation;
-    if (!silent) {
-        _loading = true;
+    const LoadStatus::Ticket ticket = _status.begin(silent);
+    if (!silent)
         Q_EMIT changed();
-    }
     const CatalogQuery query = _config.query();
     try {
         CatalogPage page = co_await _catalog.find(query);
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
         _items = std::move(page.items);
-        _error.reset();
+        _status.succeed();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, _config.context);
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
+        std::optional<QString> message;
         if (_items.isEmpty() && !_config.showsRows())
-            _error = writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error")));
+            message = writeErrorMessage(_translator, failure,
+                                        _translator.tr(QStringLiteral("common.error")));
+        _status.fail(std::move(message));
     }
-    _loading = false;
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/offline/catalog_query.h"
+#include "core/providers/load_status.h"
 #include "domain/product.h"
 
 #include <QList>
@@ -44,8 +45,8 @@ public:
     void start();
 
     const QList<Product> &items() const { return _items; }
-    bool loading() const { return _loading; }
-    const std::optional<QString> &error() const { return _error; }
+    bool loading() const { return _status.loading(); }
+    const std::optional<QString> &error() const { return _status.error(); }
 
     // Never fails.
     QCoro::Task<> fetch(bool silent = false);
@@ -60,9 +61,7 @@ private:
     const Translator &_translator;
     Config _config;
     QList<Product> _items;
-    bool _loading = true;
-    std::optional<QString> _error;
-    int _generation = 0;
+    LoadStatus _status;
     std::unique_ptr<CatalogWatch> _watch;
 };
 

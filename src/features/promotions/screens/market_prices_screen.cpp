@@ -40,10 +40,12 @@ MarketPricesScreen::MarketPricesScreen(AppContext &app, QWidget *parent)
     : QWidget(parent)
     , _app(app)
     , _provider(new MarketPricesProvider(*app.api, *app.cachedProducts, *app.translator, this))
-    , _window(new WindowSize(this, [this](QSize) {
-        if (int(_window->width() >= Breakpoints::large) != _builtWide)
-            build();
-    }))
+    , _window(new WindowSize(this,
+                             [this](QSize) {
+                                 if (int(_window->width() >= Breakpoints::large) != _builtWide)
+                                     build();
+                             }))
+    , _table(new PriceTable(*this, *app.translator, currencySymbol(app.format->currency), this))
 {
     setObjectName(QStringLiteral("marketPricesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -84,10 +86,8 @@ QCoro::Task<> MarketPricesScreen::save()
 
 void MarketPricesScreen::clearInputs()
 {
-    _inputTexts.clear();
-    if (!_body)
-        return;
-    for (PriceEntry *input : _body->findChildren<PriceEntry *>())
+    _table->forgetTexts();
+    for (PriceEntry *input : _table->findChildren<PriceEntry *>())
         input->clear();
 }
 
@@ -101,19 +101,8 @@ void MarketPricesScreen::build()
     const int width = _window->width();
     _builtWide = int(width >= Breakpoints::large);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    page->setMaximumWidth(1280);
-    scroll->setWidget(page);
-    scroll->setAlignment(Qt::AlignHCenter);
-    auto *column = new QVBoxLayout(page);
-    const int margin = width >= Breakpoints::wide ? 24 : 16;
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(16);
+    QVBoxLayout *column = nullptr;
+    QScrollArea *scroll = editPage(width, column);
 
     _save = new QPushButton(translator.tr(QStringLiteral("common.save")));
     _save->setObjectName(QStringLiteral("marketSave"));
@@ -129,11 +118,8 @@ void MarketPricesScreen::build()
     if (width < Breakpoints::medium)
         column->addWidget(_save);
 
-    auto *panel = new QFrame;
-    panel->setProperty("card", true);
-    auto *panelColumn = new QVBoxLayout(panel);
-    panelColumn->setContentsMargins(16, 16, 16, 16);
-    panelColumn->setSpacing(12);
+    QVBoxLayout *panelColumn = nullptr;
+    QFrame *panel = editPanel(panelColumn);
     auto *search =
         new SearchField(translator, {.initialValue = _provider->search(),
                                      .hint = translator.tr(QStringLiteral("common.search")),
@@ -141,21 +127,17 @@ void MarketPricesScreen::build()
     search->setObjectName(QStringLiteral("marketSearch"));
     connect(search, &SearchField::changed, _provider, &MarketPricesProvider::setSearch);
     panelColumn->addWidget(search);
-    _body = new QWidget;
-    _bodyLayout = new QVBoxLayout(_body);
-    _bodyLayout->setContentsMargins(0, 0, 0, 0);
-    _bodyLayout->setSpacing(_builtWide ? 0 : 12);
-    panelColumn->addWidget(_body);
+    panelColumn->addWidget(_table);
+    _table->show();
     column->addWidget(panel);
     column->addStretch();
     _content = scroll;
     layout()->addWidget(scroll);
-    _builtBodyShape.clear();
-    buildBody();
+    _table->setTable(_builtWide);
     onProviderChanged();
 }
 
-QString MarketPricesScreen::bodyShape() const
+QString MarketPricesScreen::rowsShape() const
 {
     QStringList parts{_provider->loading() ? QStringLiteral("loading") : QString(),
                       _provider->error().value_or(QString())};
@@ -167,41 +149,32 @@ QString MarketPricesScreen::bodyShape() const
 
 void MarketPricesScreen::onProviderChanged()
 {
-    if (bodyShape() != _builtBodyShape)
-        buildBody();
-    for (const Product &product : _provider->products())
-        updateRow(product);
-    if (_save) {
-        _save->setEnabled(_provider->hasChanges() && !_provider->saving());
-        _save->setIcon(_provider->saving() ? busyIcon(Qt::white, 18)
-                                           : glyphIcon(AppIcons::check, Qt::white, 18));
-    }
+    _table->refresh();
+    if (_save)
+        showSaveState(_save, _provider->hasChanges(), _provider->saving());
 }
 
-void MarketPricesScreen::buildBody()
+LoadState MarketPricesScreen::rowsLoadState()
 {
-    const KeptFocus focus(_body, _bodyLayout);
-    _rows.clear();
-    _builtBodyShape = bodyShape();
     const Translator &translator = *_app.translator;
     const QList<Product> &products = _provider->products();
-    LoadState state{.loading = _provider->loading(),
-                    .failed = _provider->error().has_value() && products.isEmpty(),
-                    .errorText = _provider->error(),
-                    .onRetry = [this] { _provider->fetch(); },
-                    .empty = products.isEmpty(),
-                    .emptyText = translator.tr(QStringLiteral("market.emptyDesc")),
-                    .loadingLabel = translator.tr(QStringLiteral("product.loading"))};
-    if (QWidget *standIn = makeLoadStateWidget(translator, state)) {
-        standIn->setObjectName(QStringLiteral("marketStandIn"));
-        _bodyLayout->addWidget(standIn);
-        return;
-    }
-    if (_builtWide)
-        _bodyLayout->addWidget(tableHeader());
-    for (const Product &product : products)
-        _bodyLayout->addWidget(_builtWide ? tableRow(product) : card(product));
-    focus.restore();
+    return {.loading = _provider->loading(),
+            .failed = _provider->error().has_value() && products.isEmpty(),
+            .errorText = _provider->error(),
+            .onRetry = [this] { _provider->fetch(); },
+            .empty = products.isEmpty(),
+            .emptyText = translator.tr(QStringLiteral("market.emptyDesc")),
+            .loadingLabel = translator.tr(QStringLiteral("product.loading"))};
+}
+
+QList<Product> MarketPricesScreen::listedRows() const
+{
+    return _provider->products();
+}
+
+QWidget *MarketPricesScreen::makeRow(const Product &product, bool table)
+{
+    return table ? tableRow(product) : card(product);
 }
 
 QWidget *MarketPricesScreen::tableHeader()
@@ -245,15 +218,14 @@ QWidget *MarketPricesScreen::priceInput(const Product &product, bool isCost, con
                                         int width)
 {
     const QString key = inputKey(product.id, isCost);
-    auto *input = new PriceEntry(currencySymbol(_app.format->currency), _inputTexts.value(key));
+    PriceEntry *input = _table->priceInput(key, QString());
     input->setObjectName(QStringLiteral("market_") + key);
     input->setPlaceholderText(hint);
     if (width > 0)
         input->setFixedWidth(width);
     const Product row = product;
     connect(input, &PriceEntry::amountEdited, this,
-            [this, row, isCost, key, input](std::optional<double> value) {
-                _inputTexts.insert(key, input->text());
+            [this, row, isCost](std::optional<double> value) {
                 _provider->setChange(row, isCost, value);
             });
     return input;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/product.h"
+#include "features/promotions/widgets/price_table.h"
 
 #include <QHash>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace corvanta {
 
@@ -22,7 +22,7 @@ struct AppContext;
 // The bulk editor of the prices of loose goods: current cost and selling price, a new one of
 // each per product, the resulting profit and margin as the user types, one save for all. A
 // price typed for a product stays typed while a search hides it and is saved with the rest.
-class MarketPricesScreen : public QWidget
+class MarketPricesScreen : public QWidget, private PriceRows
 {
     Q_OBJECT
 public:
@@ -43,11 +43,14 @@ private:
     };
 
     void build();
-    void buildBody();
-    QString bodyShape() const;
     void onProviderChanged();
-    void updateRow(const Product &product);
-    QWidget *tableHeader();
+    LoadState rowsLoadState() override;
+    QList<Product> listedRows() const override;
+    QString rowsShape() const override;
+    QWidget *tableHeader() override;
+    QWidget *makeRow(const Product &product, bool table) override;
+    void updateRow(const Product &product) override;
+    void forgetRows() override { _rows.clear(); }
     QWidget *tableRow(const Product &product);
     QWidget *card(const Product &product);
     QWidget *identity(const Product &product);
@@ -58,13 +61,10 @@ private:
     MarketPricesProvider *_provider;
     WindowSize *_window;
     QWidget *_content = nullptr;
-    QWidget *_body = nullptr;
-    QVBoxLayout *_bodyLayout = nullptr;
-    QString _builtBodyShape;
+    // Its typed texts are kept by product id and ":cost" or ":sell".
+    PriceTable *_table;
     int _builtWide = -1;
     QPointer<QPushButton> _save;
-    // The typed text of each input, by product id and ":cost" or ":sell".
-    QHash<QString, QString> _inputTexts;
     QHash<QString, RowView> _rows;
 };
 

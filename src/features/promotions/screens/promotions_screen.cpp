@@ -73,10 +73,12 @@ PromotionsScreen::PromotionsScreen(AppContext &app, Router &router, QWidget *par
     , _router(router)
     , _provider(new PromotionsProvider(*app.api, *app.cachedProducts, *app.translator, this))
     , _audio(*app.preferences, app.audio)
-    , _window(new WindowSize(this, [this](QSize) {
-        if (widthClassOf(_window->width()) != _builtWidthClass)
-            build();
-    }))
+    , _window(new WindowSize(this,
+                             [this](QSize) {
+                                 if (widthClassOf(_window->width()) != _builtWidthClass)
+                                     build();
+                             }))
+    , _table(new PriceTable(*this, *app.translator, currencySymbol(app.format->currency), this))
 {
     setObjectName(QStringLiteral("promotionsScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -190,7 +192,7 @@ QList<ScanSessionItem> PromotionsScreen::scanItems()
 QList<PriceEntry *> PromotionsScreen::priceInputsOf(const QString &productId) const
 {
     QList<PriceEntry *> inputs;
-    QList<QObject *> holders{_body};
+    QList<QObject *> holders{_table};
     if (QWidget *page = _scannerPortal ? _scannerPortal->page() : nullptr)
         holders.append(page);
     for (QObject *holder : std::as_const(holders)) {
@@ -263,7 +265,7 @@ QCoro::Task<> PromotionsScreen::save()
     case PromoSaveResult::saved:
         AppToast::success(this, translator.tr(QStringLiteral("common.saved")));
         forgetInputs();
-        buildBody();
+        _table->remake();
         break;
     case PromoSaveResult::nothing:
         break;
@@ -281,7 +283,7 @@ QCoro::Task<> PromotionsScreen::save()
 
 void PromotionsScreen::forgetInputs()
 {
-    _inputTexts.clear();
+    _table->forgetTexts();
     // The scan session's inputs start again from the saved prices too.
     QWidget *page = _scannerPortal ? _scannerPortal->page() : nullptr;
     if (!page)
@@ -343,19 +345,8 @@ void PromotionsScreen::build()
     const int widthClass = widthClassOf(_window->width());
     _builtWidthClass = widthClass;
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    page->setMaximumWidth(1280);
-    scroll->setWidget(page);
-    scroll->setAlignment(Qt::AlignHCenter);
-    auto *column = new QVBoxLayout(page);
-    const int margin = widthClass == phone ? 16 : 24;
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(16);
+    QVBoxLayout *column = nullptr;
+    QScrollArea *scroll = editPage(_window->width(), column);
 
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("nav.promotions"));
@@ -371,11 +362,8 @@ void PromotionsScreen::build()
     }
     column->addWidget(new PageHeader(translator, _app.api->cache(), header));
 
-    auto *panel = new QFrame;
-    panel->setProperty("card", true);
-    auto *panelColumn = new QVBoxLayout(panel);
-    panelColumn->setContentsMargins(16, 16, 16, 16);
-    panelColumn->setSpacing(12);
+    QVBoxLayout *panelColumn = nullptr;
+    QFrame *panel = editPanel(panelColumn);
     auto *toolbar = new QHBoxLayout;
     auto *search =
         new SearchField(translator, {.initialValue = _provider->search(),
@@ -396,11 +384,8 @@ void PromotionsScreen::build()
         toolbar->addWidget(_scanToggle);
     }
     panelColumn->addLayout(toolbar);
-    _body = new QWidget;
-    _bodyLayout = new QVBoxLayout(_body);
-    _bodyLayout->setContentsMargins(0, 0, 0, 0);
-    _bodyLayout->setSpacing(widthClass == desktop ? 0 : 12);
-    panelColumn->addWidget(_body);
+    panelColumn->addWidget(_table);
+    _table->show();
     column->addWidget(panel);
     column->addStretch();
     _content = scroll;
@@ -426,12 +411,11 @@ void PromotionsScreen::build()
         layout()->addWidget(bar);
         _saveBar = bar;
     }
-    _builtBodyShape.clear();
-    buildBody();
+    _table->setTable(widthClass == desktop);
     updateSaveControls();
 }
 
-QString PromotionsScreen::bodyShape() const
+QString PromotionsScreen::rowsShape() const
 {
     QStringList parts{_provider->loading() ? QStringLiteral("loading") : QString(),
                       _provider->error().value_or(QString())};
@@ -448,23 +432,17 @@ void PromotionsScreen::onProviderChanged()
 {
     // Inputs the user has not typed into follow the saved prices of reloads.
     for (const Product &product : _provider->rows()) {
-        const auto text = _inputTexts.find(product.id);
-        if (text == _inputTexts.end() || _provider->hasDraftPrice(product.id) ||
-            _provider->isCleared(product))
+        const std::optional<QString> text = _table->typedText(product.id);
+        if (!text || _provider->hasDraftPrice(product.id) || _provider->isCleared(product))
             continue;
         const QString seed = PriceEntry::seedText(product.promoPrice);
         if (*text != seed) {
-            *text = seed;
+            _table->keepText(product.id, seed);
             for (PriceEntry *input : priceInputsOf(product.id))
                 input->setText(seed);
         }
     }
-    if (bodyShape() != _builtBodyShape) {
-        buildBody();
-    } else {
-        for (const Product &product : _provider->visibleRows())
-            updateRow(product);
-    }
+    _table->refresh();
     updateSaveControls();
     if (_scannerPortal)
         refreshScanner();
@@ -472,35 +450,36 @@ void PromotionsScreen::onProviderChanged()
 
 void PromotionsScreen::updateSaveControls()
 {
-    const bool enabled = _provider->hasChanges() && !_provider->saving();
     for (QPushButton *button : {_headerSave.data(), _barSave.data()}) {
-        if (!button)
-            continue;
-        button->setEnabled(enabled);
-        button->setIcon(_provider->saving() ? busyIcon(Qt::white, 18)
-                                            : glyphIcon(AppIcons::check, Qt::white, 18));
+        if (button)
+            showSaveState(button, _provider->hasChanges(), _provider->saving());
     }
     if (_saveBar)
         _saveBar->setVisible(_provider->hasChanges());
 }
 
-void PromotionsScreen::buildBody()
+LoadState PromotionsScreen::rowsLoadState()
 {
-    const KeptFocus focus(_body, _bodyLayout);
-    _rows.clear();
-    _builtBodyShape = bodyShape();
+    return {.loading = _provider->loading(),
+            .failed = _provider->error().has_value() && _provider->rows().isEmpty(),
+            .errorText = _provider->error(),
+            .onRetry = [this] { _provider->fetch(); }};
+}
+
+QList<Product> PromotionsScreen::listedRows() const
+{
+    return _provider->visibleRows();
+}
+
+QWidget *PromotionsScreen::makeRow(const Product &product, bool table)
+{
+    return table ? tableRow(product) : card(product);
+}
+
+QWidget *PromotionsScreen::rowsPlaceholder()
+{
     const Translator &translator = *_app.translator;
-    const QList<Product> all = _provider->rows();
-    const QList<Product> visible = _provider->visibleRows();
-    LoadState state{.loading = _provider->loading(),
-                    .failed = _provider->error().has_value() && all.isEmpty(),
-                    .errorText = _provider->error(),
-                    .onRetry = [this] { _provider->fetch(); }};
-    if (QWidget *standIn = makeLoadStateWidget(translator, state)) {
-        _bodyLayout->addWidget(standIn);
-        return;
-    }
-    if (all.isEmpty()) {
+    if (_provider->rows().isEmpty()) {
         auto *empty = new QWidget;
         empty->setObjectName(QStringLiteral("promoEmpty"));
         auto *column = new QVBoxLayout(empty);
@@ -521,26 +500,17 @@ void PromotionsScreen::buildBody()
         column->addWidget(add, 0, Qt::AlignHCenter);
         if (_builtWidthClass == phone)
             column->addWidget(scanButton(true), 0, Qt::AlignHCenter);
-        _bodyLayout->addWidget(empty);
-        return;
+        return empty;
     }
-    if (visible.isEmpty()) {
+    if (_provider->visibleRows().isEmpty()) {
         auto *none = plainLabel(translator.tr(QStringLiteral("common.noData")));
         none->setObjectName(QStringLiteral("promoNoMatch"));
         none->setAlignment(Qt::AlignCenter);
         none->setProperty("muted", true);
         none->setContentsMargins(0, 32, 0, 32);
-        _bodyLayout->addWidget(none);
-        return;
+        return none;
     }
-    const bool table = _builtWidthClass == desktop;
-    if (table)
-        _bodyLayout->addWidget(tableHeader());
-    for (const Product &product : visible) {
-        _bodyLayout->addWidget(table ? tableRow(product) : card(product));
-        updateRow(product);
-    }
-    focus.restore();
+    return nullptr;
 }
 
 QWidget *PromotionsScreen::tableHeader()
@@ -607,17 +577,13 @@ QPushButton *PromotionsScreen::scanButton(bool outlined)
 
 PriceEntry *PromotionsScreen::priceInput(const Product &product, const QString &namePrefix)
 {
-    if (!_inputTexts.contains(product.id))
-        _inputTexts.insert(product.id, PriceEntry::seedText(product.promoPrice));
-    auto *input =
-        new PriceEntry(currencySymbol(_app.format->currency), _inputTexts.value(product.id));
+    PriceEntry *input = _table->priceInput(product.id, PriceEntry::seedText(product.promoPrice));
     input->setObjectName(namePrefix + product.id);
     input->setProperty("productId", product.id);
     input->setPlaceholderText(QStringLiteral("0.00"));
     input->setMinimumWidth(96);
     const QString id = product.id;
     connect(input, &PriceEntry::amountEdited, this, [this, id, input](std::optional<double> value) {
-        _inputTexts.insert(id, input->text());
         // The row's input and its scan session's show one text.
         for (PriceEntry *other : priceInputsOf(id)) {
             if (other != input && other->text() != input->text())

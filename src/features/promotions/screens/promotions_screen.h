@@ -3,6 +3,7 @@
 #include "core/keyboard/wedge_scanner_mixin.h"
 #include "core/utils/app_audio.h"
 #include "domain/product.h"
+#include "features/promotions/widgets/price_table.h"
 
 #include <QHash>
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace corvanta {
 
@@ -31,7 +31,7 @@ struct AppContext;
 // or scanned with a keyboard-wedge scanner or, on phones, the camera), each with a price and
 // optional first and last days; every change goes out at once. A table on wide windows, cards on
 // narrow ones.
-class PromotionsScreen : public QWidget, private WedgeScannerMixin
+class PromotionsScreen : public QWidget, private WedgeScannerMixin, private PriceRows
 {
     Q_OBJECT
 public:
@@ -70,12 +70,16 @@ private:
     // Every price input of the product: its row's and its scan session row's.
     QList<PriceEntry *> priceInputsOf(const QString &productId) const;
     void build();
-    void buildBody();
-    QString bodyShape() const;
     void onProviderChanged();
-    void updateRow(const Product &product);
+    LoadState rowsLoadState() override;
+    QWidget *rowsPlaceholder() override;
+    QList<Product> listedRows() const override;
+    QString rowsShape() const override;
+    QWidget *tableHeader() override;
+    QWidget *makeRow(const Product &product, bool table) override;
+    void updateRow(const Product &product) override;
+    void forgetRows() override { _rows.clear(); }
     void updateSaveControls();
-    QWidget *tableHeader();
     QWidget *tableRow(const Product &product);
     QWidget *card(const Product &product);
     QWidget *identity(const Product &product, RowView &view);
@@ -94,15 +98,12 @@ private:
     AppAudio _audio;
     WindowSize *_window;
     QWidget *_content = nullptr;
-    QVBoxLayout *_bodyLayout = nullptr;
-    QWidget *_body = nullptr;
-    QString _builtBodyShape;
+    // Its typed texts are kept by product id.
+    PriceTable *_table;
     int _builtWidthClass = -1;
     QPointer<QPushButton> _headerSave;
     QPointer<QWidget> _saveBar;
     QPointer<QPushButton> _barSave;
-    // The typed text of every price input shown in this visit, by product id.
-    QHash<QString, QString> _inputTexts;
     QHash<QString, RowView> _rows;
     bool _scannerOpen = false;
     // The products found by scanning in this visit, the most recent first, and how often each.

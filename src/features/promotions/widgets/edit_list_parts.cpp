@@ -1,12 +1,17 @@
 #include "features/promotions/widgets/edit_list_parts.h"
 
 #include "core/i18n/translator.h"
+#include "core/theme/app_icons.h"
+#include "core/widgets/glyph_icon.h"
+#include "core/widgets/window_size.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -71,6 +76,40 @@ QFrame *editCard(QVBoxLayout *&parts)
     parts->setContentsMargins(14, 12, 14, 12);
     parts->setSpacing(10);
     return frame;
+}
+
+QScrollArea *editPage(int windowWidth, QVBoxLayout *&column)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    page->setMaximumWidth(1280);
+    scroll->setWidget(page);
+    scroll->setAlignment(Qt::AlignHCenter);
+    column = new QVBoxLayout(page);
+    const int margin = windowWidth >= Breakpoints::wide ? 24 : 16;
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(16);
+    return scroll;
+}
+
+QFrame *editPanel(QVBoxLayout *&parts)
+{
+    auto *panel = new QFrame;
+    panel->setProperty("card", true);
+    parts = new QVBoxLayout(panel);
+    parts->setContentsMargins(16, 16, 16, 16);
+    parts->setSpacing(12);
+    return panel;
+}
+
+void showSaveState(QPushButton *button, bool canSave, bool saving)
+{
+    button->setEnabled(canSave && !saving);
+    button->setIcon(saving ? busyIcon(Qt::white, 18) : glyphIcon(AppIcons::check, Qt::white, 18));
 }
 
 KeptFocus::KeptFocus(QWidget *list, QVBoxLayout *layout)

@@ -10,6 +10,8 @@
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -34,6 +36,14 @@ QWidget *editTableHeader(const Translator &translator, std::initializer_list<Edi
 // An edit list's row frame with its line of cells (a table row) or column of parts (a card).
 QFrame *editTableRow(QHBoxLayout *&cells);
 QFrame *editCard(QVBoxLayout *&parts);
+
+// An editor's scrolling page, at most 1280 wide and centred, with margins for the window's width,
+// and its column of parts.
+QScrollArea *editPage(int windowWidth, QVBoxLayout *&column);
+// The card that holds an editor's search and list.
+QFrame *editPanel(QVBoxLayout *&parts);
+// A save button: enabled while there is something to save and no save runs, busy while one does.
+void showSaveState(QPushButton *button, bool canSave, bool saving);
 
 // Empties a list's layout to be filled again; the input that had the keyboard gets it back,
 // with its cursor, from the new rows once `restore` runs.

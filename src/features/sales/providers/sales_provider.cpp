@@ -53,9 +53,8 @@ void SalesProvider::startFetch()
 QCoro::Task<> SalesProvider::fetch()
 {
     QPointer<SalesProvider> self(this);
-    const quint64 generation = ++_generation;
+    const LoadStatus::Ticket ticket = _status.begin();
     const QString key = queryKey();
-    _loading = true;
     Q_EMIT changed();
 
     const PeriodBounds bounds = periodBounds(_dateFilter, localNow(_clock, _timeZone));
@@ -77,23 +76,23 @@ QCoro::Task<> SalesProvider::fetch()
         co_return;
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("sales: fetch"));
-    if (generation != _generation)
+    if (!_status.isLatest(ticket))
         co_return;
     if (answer) {
         _sales = answer->items;
         _totalPages = int(answer->totalPages);
-        _hasLoaded = true;
-        _errorText.reset();
         _shownKey = key;
+        _status.succeed();
     } else if (_sales.isEmpty() || _shownKey != key) {
         // Rows of another search, filter or page never stand under the new ones: the failure
         // shows instead. Only a reload of the same query keeps what it had.
         _sales.clear();
-        const QString fallback = _translator.tr(QStringLiteral("common.error"));
-        _errorText = writeErrorMessage(_translator, failure, fallback);
         _shownKey.clear();
+        const QString fallback = _translator.tr(QStringLiteral("common.error"));
+        _status.fail(writeErrorMessage(_translator, failure, fallback));
+    } else {
+        _status.fail(std::nullopt);
     }
-    _loading = false;
     Q_EMIT changed();
 }
 
@@ -144,7 +143,7 @@ void SalesProvider::clearFilters()
 void SalesProvider::resetForStoreSwitch()
 {
     _sales.clear();
-    _hasLoaded = false;
+    _status.forgetLoaded();
     _shownKey.clear();
     clearFilters();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "core/services/sales_api_service.h"
 #include "domain/sale.h"
 
@@ -19,7 +20,7 @@ class Clock;
 class Translator;
 
 // The sales history's state: one page of recorded sales with the search, status and period in
-// force. Each load takes a new number and only the newest may change what is shown.
+// force. Only the newest load may change what is shown.
 class SalesProvider : public QObject
 {
     Q_OBJECT
@@ -37,9 +38,9 @@ public:
     const QString &search() const { return _search; }
     const QString &statusFilter() const { return _statusFilter; }
     const QString &dateFilter() const { return _dateFilter; }
-    bool isLoading() const { return _loading; }
-    bool hasLoaded() const { return _hasLoaded; }
-    const std::optional<QString> &errorText() const { return _errorText; }
+    bool isLoading() const { return _status.loading(); }
+    bool hasLoaded() const { return _status.hasLoaded(); }
+    const std::optional<QString> &errorText() const { return _status.error(); }
     bool hasActiveFilters() const;
     // Whether what is shown was loaded for the search, filters and page now in force.
     bool showsCurrentQuery() const { return _shownKey == queryKey(); }
@@ -70,11 +71,8 @@ private:
     QString _search;
     QString _statusFilter = QStringLiteral("all");
     QString _dateFilter = QStringLiteral("all");
-    bool _loading = false;
-    bool _hasLoaded = false;
-    std::optional<QString> _errorText;
+    LoadStatus _status;
     QString _shownKey;
-    quint64 _generation = 0;
 };
 
 } // namespace corvanta

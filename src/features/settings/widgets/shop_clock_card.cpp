@@ -76,15 +76,10 @@ QCoro::Task<> ShopClockCard::openPicker()
                            countryZones, otherZones});
     auto *sheet = new ModalSheet(this, {});
     sheet->setObjectName(QStringLiteral("shopClockPicker"));
-    connect(picker, &TimezonePickerSheet::selected, sheet,
-            [sheet](const QString &zone) { sheet->closeWith(zone); });
-    sheet->setBody(picker);
-    QCoro::Task<QVariant> closed = sheet->result();
-    sheet->open();
-    const QVariant picked = co_await std::move(closed);
-    if (!self || !picked.isValid())
+    const std::optional<QString> picked = co_await PickerSheet::pickIn(sheet, picker);
+    if (!self || !picked)
         co_return;
-    _provider->select(picked.toString());
+    _provider->select(*picked);
 }
 
 void ShopClockCard::render()
