@@ -41,7 +41,9 @@ QByteArray encodedQuery(const QList<std::pair<QString, QString>> &query)
     for (const auto &[name, value] : query) {
         if (!out.isEmpty())
             out.append('&');
-        out.append(encodeQueryComponent(name)).append('=').append(encodeQueryComponent(value));
+        out.append(percentEncodedQueryComponent(name))
+            .append('=')
+            .append(percentEncodedQueryComponent(value));
     }
     return out;
 }

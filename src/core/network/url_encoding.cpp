@@ -13,7 +13,7 @@ QString encodePathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QByteArray encodeQueryComponent(const QString &value)
+QByteArray percentEncodedQueryComponent(const QString &value)
 {
     return QUrl::toPercentEncoding(value);
 }

@@ -12,6 +12,6 @@ namespace corvanta {
 QString encodePathSegment(const QString &value);
 
 // A query name or value fully percent-encoded; "+" becomes "%2B", so no server reads it as a blank.
-QByteArray encodeQueryComponent(const QString &value);
+QByteArray percentEncodedQueryComponent(const QString &value);
 
 } // namespace corvanta
