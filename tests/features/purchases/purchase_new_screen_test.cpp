@@ -4,6 +4,7 @@
 #include "core/widgets/pending_record_list.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "support/catalog_products.h"
+#include "support/test_output.h"
 
 #include "purchase_screens_fixture.h"
 
@@ -196,6 +197,10 @@ TEST_F(PurchaseNewScreenTest, TheStatusButtonsStandStackedFromALargeWindowAndSid
         }
     }
     // Tapped again, the chosen status stays chosen.
+    click("payStatus_PARTIAL");
+    EXPECT_TRUE(find<QWidget>("purchaseStatusButtons")
+                    ->grab()
+                    .save(outputPath(QStringLiteral("purchase-status-buttons-400.png"))));
     click("payStatus_PAID");
     click("payStatus_PAID");
     EXPECT_TRUE(find("payStatus_PAID")->isChecked());

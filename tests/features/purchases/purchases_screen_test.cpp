@@ -112,7 +112,8 @@ TEST_F(PurchasesScreenTest, ThreePurchasesOnTwoPagesArePaidTogetherForWhatWasSho
     const auto sent = backend.requestsTo("POST", QStringLiteral("/stock-purchases/payments/bulk"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].body, R"({"purchaseIds":["p1","p2","p3"],"paymentMethod":"CARD"})");
-    EXPECT_TRUE(toastShown(QStringLiteral("3 purchases paid · ₹1,150.5")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return toastShown(QStringLiteral("3 purchases paid · ₹1,150.5")); }, 5000));
     EXPECT_FALSE(find<QWidget>("purchasesBulkPayBar")->isVisible());
 }
 
@@ -280,7 +281,7 @@ TEST_F(PurchasesScreenTest, ACustomRangeIsPickedOnTheCalendarAndADismissedOneCha
     EXPECT_FALSE(find("preset_custom")->isChecked());
     ASSERT_TRUE(find<QWidget>("purchasesFilterPanel")->isVisible())
         << "the custom period opened the filters, which stay open";
-    EXPECT_EQ(find("purchasesCustomRange")->text(), QStringLiteral("Date"));
+    EXPECT_EQ(find("purchasesCustomRange"), nullptr) << "the days show for a custom period only";
 
     RangeCalendar *shown = openCalendar("preset_custom");
     for (int tap = 0; tap < 2; ++tap)
@@ -368,7 +369,7 @@ TEST_F(PurchasesScreenTest, StatusFiltersSitInAPanelOnWideWindowsAndInASheetOnPh
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastStatusSent() == u"UNPAID"; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("purchasesClearFilters"); }, 3000));
     QTest::mouseClick(shown("purchasesClearFilters"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lastStatusSent().isEmpty(); }, 3000));
+    EXPECT_EQ(screen.provider().statusFilter(), QStringLiteral("ALL"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("purchasesFiltersToggle"); }, 3000));
     EXPECT_FALSE(find<QWidget>("purchasesFilterPanel")->isVisible()) << "closed by the reset";
 

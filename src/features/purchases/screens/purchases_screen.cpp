@@ -17,6 +17,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/utils/coalesced_reload.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/active_row_frame.h"
@@ -321,7 +322,9 @@ QWidget *PurchasesScreen::filterRow()
     _filterExtras->layout()->setContentsMargins(0, 0, 0, 0);
     _filterExtras->layout()->setSpacing(8);
     searchRow->addWidget(_filterExtras);
-    if (!wide)
+    if (wide)
+        searchRow->addStretch();
+    else
         searchRow->addWidget(new PurchasesFilterButton(*_provider, translator));
     if (_widthClass >= 3) {
         searchRow->addWidget(new RefreshIconButton(
@@ -340,6 +343,7 @@ QWidget *PurchasesScreen::presetPills()
     pills->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     // The row scrolls sideways where the pills do not fit.
     auto *scroll = new QScrollArea;
+    _presetScroll = scroll;
     scroll->setObjectName(QStringLiteral("purchasesPresets"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -576,18 +580,24 @@ void PurchasesScreen::renderFilters()
     const bool wide = _widthClass >= 2;
     const bool custom = _provider->preset() == u"custom";
     retireChildren(_presets);
+    int pillsWidth = 0;
     for (const char *preset : {"today", "week", "month", "year", "custom"}) {
         const QString code = QString::fromLatin1(preset);
         QPushButton *pill =
             presetPill(QStringLiteral("preset_") + code,
                        translator.tr(QStringLiteral("expenses.preset.") + code).toUpper(),
                        _provider->preset() == code);
+        setStyleState(pill, "filled", true);
         connect(pill, &QPushButton::clicked, this, [this, code, pill] {
             pill->setChecked(_provider->preset() == code);
             tapPreset(code);
         });
         _presets->layout()->addWidget(pill);
+        pillsWidth += pill->sizeHint().width() + _presets->layout()->spacing();
     }
+    // Beside the search on a wide window the pills keep their room; below it the row scrolls.
+    if (wide)
+        _presetScroll->setMinimumWidth(pillsWidth);
 
     retireChildren(_filterExtras);
     if (wide) {

@@ -86,6 +86,7 @@ private:
     QScrollArea *_scroll = nullptr;
     QVBoxLayout *_column = nullptr;
     QWidget *_stats = nullptr;
+    QScrollArea *_presetScroll = nullptr;
     QWidget *_presets = nullptr;
     QWidget *_filterExtras = nullptr;
     QWidget *_filterPanel = nullptr;

@@ -20,7 +20,7 @@ BulkPayBar::BulkPayBar(const Translator &translator, QWidget *parent)
     , _count(new QLabel)
     , _total(new QLabel)
     , _toggleAll(new QPushButton)
-    , _pay(new QPushButton(translator.tr(QStringLiteral("purchases.markPaid"))))
+    , _pay(new QPushButton)
     , _cancel(new QToolButton)
 {
     setObjectName(QStringLiteral("purchasesBulkPayBar"));
@@ -36,8 +36,6 @@ BulkPayBar::BulkPayBar(const Translator &translator, QWidget *parent)
     _cancel->setObjectName(QStringLiteral("purchasesCancelSelect"));
     _cancel->setIcon(glyphIcon(AppIcons::close, QColor(AppColors::muted), 20));
     _cancel->setFixedSize(40, 40);
-    _cancel->setToolTip(translator.tr(QStringLiteral("common.cancel")));
-    _cancel->setAccessibleName(_cancel->toolTip());
     for (QPushButton *button : {_toggleAll, _pay})
         button->setCursor(Qt::PointingHandCursor);
     connect(_toggleAll, &QPushButton::clicked, this, &BulkPayBar::toggleAllRequested);
@@ -53,7 +51,10 @@ BulkPayBar::BulkPayBar(const Translator &translator, QWidget *parent)
 
 void BulkPayBar::setState(const State &state)
 {
-    _state = state;
+    // In the language of the moment: the bar outlives the page's rebuilds.
+    _pay->setText(_translator.tr(QStringLiteral("purchases.markPaid")));
+    _cancel->setToolTip(_translator.tr(QStringLiteral("common.cancel")));
+    _cancel->setAccessibleName(_cancel->toolTip());
     _count->setText(state.countText);
     _total->setText(state.totalText);
     _toggleAll->setText(_translator.tr(state.allChosen ? QStringLiteral("purchases.selectNone")

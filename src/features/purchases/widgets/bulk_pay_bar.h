@@ -50,7 +50,6 @@ private:
     QPushButton *_toggleAll;
     QPushButton *_pay;
     QToolButton *_cancel;
-    State _state;
     bool _wide = true;
 };
 

@@ -66,10 +66,11 @@ QWidget *purchaseStatusChips(PurchasesProvider &provider, const Translator &tran
         auto *chip = new QPushButton(label.toUpper());
         chip->setObjectName(QStringLiteral("status_") + code);
         chip->setProperty("variant", QStringLiteral("choice"));
-        chip->setProperty("filled", filled);
+        setStyleState(chip, "filled", filled);
         chip->setCheckable(true);
         chip->setChecked(chosen);
         chip->setCursor(Qt::PointingHandCursor);
+        chip->setIconSize(QSize(8, 8));
         if (!all)
             chip->setIcon(statusDot(filled && chosen ? QColor(AppColors::onPrimary)
                                                      : purchaseStatusMark(code)));
