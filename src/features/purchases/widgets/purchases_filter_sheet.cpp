@@ -108,6 +108,8 @@ QCoro::Task<> PurchasesFilterButton::openSheet()
         auto *content = new PurchasesFilterContent(*provider, *translator);
         QObject::connect(content, &PurchasesFilterContent::resetDone, &sheet,
                          [&sheet] { sheet.closeWith({}); });
+        // The sheet lives over the window; the list it filters may close first.
+        QObject::connect(provider, &QObject::destroyed, &sheet, [&sheet] { sheet.closeWith({}); });
         return content;
     };
     const QString title = translator->tr(QStringLiteral("sales.filters"));
