@@ -365,6 +365,7 @@ TEST_F(PurchasesScreenTest, StatusFiltersSitInAPanelOnWideWindowsAndInASheetOnPh
     EXPECT_EQ(shown("purchasesClearFilters"), nullptr) << "nothing narrows the list yet";
     click("purchasesFiltersToggle");
     ASSERT_TRUE(find<QWidget>("purchasesFilterPanel")->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("status_UNPAID"); }, 3000));
     QTest::mouseClick(shown("status_UNPAID"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastStatusSent() == u"UNPAID"; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("purchasesClearFilters"); }, 3000));
@@ -379,12 +380,15 @@ TEST_F(PurchasesScreenTest, StatusFiltersSitInAPanelOnWideWindowsAndInASheetOnPh
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isMarked());
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("purchasesFilterReset"); }, 3000));
+    // The chips are drawn anew with every change of the list, and show after the next turn of
+    // the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("status_PAID"); }, 3000));
     QTest::mouseClick(shown("status_PAID"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastStatusSent() == u"PAID"; }, 3000));
     EXPECT_EQ(screen.provider().statusFilter(), QStringLiteral("PAID"));
     EXPECT_TRUE(shown("purchasesFilterReset")) << "the sheet stays open";
-    EXPECT_TRUE(shown("status_PAID")->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown("status_PAID") && shown("status_PAID")->isChecked(); }, 3000));
     EXPECT_TRUE(button->isMarked());
     QTest::mouseClick(shown("purchasesFilterReset"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("purchasesFilterReset"); }, 3000));
