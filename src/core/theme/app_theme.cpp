@@ -51,6 +51,9 @@ const QHash<QString, QRgb> &themeColours()
         {QStringLiteral("dangerInk"), AppColors::rose700},
         {QStringLiteral("successSurface"), AppColors::green100},
         {QStringLiteral("successInk"), AppColors::emerald700},
+        {QStringLiteral("emeraldMark"), AppColors::emerald500},
+        {QStringLiteral("amberMark"), AppColors::amber500},
+        {QStringLiteral("roseMark"), AppColors::rose500},
         {QStringLiteral("scannerCard"), AppColors::Scanner::card},
         {QStringLiteral("scannerPanel"), AppColors::Scanner::panel},
     };

@@ -30,25 +30,37 @@ StatusPill::StatusPill(const QString &label, QColor colour, QWidget *parent)
 
 QSize StatusPill::sizeHint() const
 {
+    return sizeFor(_text);
+}
+
+QSize StatusPill::sizeFor(const QString &text)
+{
     const QFontMetrics metrics(pillFont());
-    return {metrics.horizontalAdvance(_text) + 2 * kPadX, metrics.height() + 2 * kPadY};
+    return {metrics.horizontalAdvance(text) + 2 * kPadX, metrics.height() + 2 * kPadY};
+}
+
+void StatusPill::paintPill(QPainter &painter, const QRectF &box, const QString &text, QColor colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = colour;
+    fill.setAlphaF(0.10);
+    QColor border = colour;
+    border.setAlphaF(0.20);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    painter.setPen(colour);
+    painter.setFont(pillFont());
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 void StatusPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = _colour;
-    fill.setAlphaF(0.10);
-    QColor border = _colour;
-    border.setAlphaF(0.20);
-    painter.setPen(QPen(border, 1));
-    painter.setBrush(fill);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.setPen(_colour);
-    painter.setFont(pillFont());
-    painter.drawText(rect(), Qt::AlignCenter, _text);
+    paintPill(painter, QRectF(rect()), _text, _colour);
 }
 
 } // namespace corvanta

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+class QRectF;
+
 namespace corvanta {
 
 // A coloured word that marks a record's state, such as a promotion's.
@@ -17,6 +20,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The pill drawn by a delegate: the size `text` takes, and the pill in `box`. The text is
+    // drawn as given.
+    static QSize sizeFor(const QString &text);
+    static void paintPill(QPainter &painter, const QRectF &box, const QString &text, QColor colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

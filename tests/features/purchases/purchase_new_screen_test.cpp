@@ -4,6 +4,7 @@
 #include "core/widgets/pending_record_list.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "support/catalog_products.h"
+#include "support/test_output.h"
 
 #include "purchase_screens_fixture.h"
 
@@ -156,10 +157,56 @@ TEST_F(PurchaseNewScreenTest, APurchaseQueuedOfflineIsSentWhenTheBackendAnswers)
         },
         5000))
         << "the list shows the purchase waiting";
+    EXPECT_EQ(find<QLabel>("pendingItemCount")->text(), QStringLiteral("1 items"));
     backend.clearFaults();
     clock.advance(std::chrono::seconds(10)); // past the retry pause
     QCoro::waitFor(context().syncEngine->drain());
     ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+}
+
+TEST_F(PurchaseNewScreenTest, TheStatusButtonsStandStackedFromALargeWindowAndSideBySideBelow)
+{
+    openForm();
+    const struct
+    {
+        int width;
+        bool stacked;
+        int height;
+    } cases[] = {{1280, true, 48}, {1024, true, 48}, {1023, false, 56}, {400, false, 56}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.width);
+        resizeAndSettle(each.width, 860);
+        QList<QRect> boxes;
+        for (const char *name : {"payStatus_PAID", "payStatus_PARTIAL", "payStatus_UNPAID"}) {
+            QWidget *button = find<QWidget>(name);
+            ASSERT_TRUE(button && button->isVisible()) << name;
+            boxes << QRect(button->mapTo(root.get(), QPoint()), button->size());
+        }
+        for (int at = 1; at < boxes.size(); ++at) {
+            const QRect &before = boxes[at - 1];
+            const QRect &next = boxes[at];
+            EXPECT_EQ(next.height(), each.height);
+            if (each.stacked) {
+                EXPECT_EQ(next.left(), before.left());
+                EXPECT_EQ(next.top(), before.bottom() + 1 + 8);
+            } else {
+                EXPECT_EQ(next.top(), before.top());
+                EXPECT_EQ(next.left(), before.right() + 1 + 8);
+                EXPECT_NEAR(next.width(), before.width(), 1);
+            }
+        }
+    }
+    // Tapped again, the chosen status stays chosen.
+    click("payStatus_PARTIAL");
+    EXPECT_TRUE(find<QWidget>("purchaseStatusButtons")
+                    ->grab()
+                    .save(outputPath(QStringLiteral("purchase-status-buttons-400.png"))));
+    click("payStatus_PAID");
+    click("payStatus_PAID");
+    EXPECT_TRUE(find("payStatus_PAID")->isChecked());
+    click("payStatus_UNPAID");
+    EXPECT_FALSE(find("payStatus_PAID")->isChecked());
+    EXPECT_TRUE(find("payStatus_UNPAID")->isChecked());
 }
 
 TEST_F(PurchaseNewScreenTest, Pictures)

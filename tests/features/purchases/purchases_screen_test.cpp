@@ -4,11 +4,14 @@
 #include "core/layout/app_layout.h"
 #include "core/router/route_location.h"
 #include "core/sync/sync_engine.h"
+#include "core/widgets/active_row_frame.h"
 #include "core/widgets/pending_record_list.h"
 #include "core/widgets/range_calendar.h"
-#include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/row_cursor.h"
 #include "features/purchases/providers/purchases_provider.h"
+#include "features/purchases/widgets/bulk_pay_bar.h"
+#include "features/purchases/widgets/purchase_list_view.h"
+#include "features/purchases/widgets/purchases_filter_sheet.h"
 #include "support/await.h"
 
 #include "purchase_screens_fixture.h"
@@ -16,7 +19,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QTableView>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -26,16 +28,17 @@ namespace {
 using fake::FakeResponse;
 
 QByteArray purchaseJson(const char *id, const char *vendor, double total, double paid,
-                        const char *status)
+                        const char *status, const char *notes = "")
 {
-    return QStringLiteral(R"({"id":"%1","storeId":"s1","userId":"u1","vendorName":"%2",)"
-                          R"("invoiceNumber":"INV-%1","purchaseDate":"2024-12-30",)"
+    return QStringLiteral(R"({"id":"%1","storeId":"s1","userId":"u1","userName":"Asha",)"
+                          R"("vendorName":"%2","invoiceNumber":"INV-%1",)"
+                          R"("purchaseDate":"2024-12-30T10:15:00.000Z","notes":"%6",)"
                           R"("totalAmount":%3,"paymentMethod":"CASH","paymentStatus":"%5",)"
                           R"("paidAmount":%4,"createdAt":"2024-12-30","updatedAt":"2024-12-30"})")
         .arg(QString::fromLatin1(id), QString::fromLatin1(vendor))
         .arg(total)
         .arg(paid)
-        .arg(QString::fromLatin1(status))
+        .arg(QString::fromLatin1(status), QString::fromUtf8(notes))
         .toUtf8();
 }
 
@@ -50,7 +53,10 @@ protected:
             const bool second = request.query.queryItemValue(QStringLiteral("page")) == u"2";
             const QList<QByteArray> rows =
                 second ? QList<QByteArray>{purchaseJson("p3", "Karim Traders", 300, 0, "UNPAID")}
-                       : QList<QByteArray>{purchaseJson("p1", "Fresh Farm", 1000, 400, "PARTIAL"),
+                       : QList<QByteArray>{purchaseJson("p1", "Fresh Farm", 1000, 400, "PARTIAL",
+                                                        "Rice and lentils for the month; the "
+                                                        "driver will bring the second half of "
+                                                        "the order on Friday with the bill"),
                                            purchaseJson("p2", "Daily Foods", 250.5, 0, "UNPAID"),
                                            purchaseJson("p4", "Rahim Store", 800, 800, "PAID")};
             return FakeResponse::json("{\"data\":[" + rows.join(',') +
@@ -66,13 +72,19 @@ protected:
         return screen;
     }
 
+    static QPoint rowCentre(PurchasesScreen &screen, int row)
+    {
+        PurchaseListView *list = screen.list();
+        return list->visualRect(list->model()->index(row, 0)).center();
+    }
+
     void clickRow(PurchasesScreen &screen, int row)
     {
-        QTableView *table = screen.list()->tableView();
-        const QRect cell = table->visualRect(table->model()->index(row, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseClick(screen.list()->viewport(), Qt::LeftButton, {}, rowCentre(screen, row));
         QCoreApplication::processEvents();
     }
+
+    QString text(const char *name) { return find<QWidget>(name)->property("text").toString(); }
 };
 
 TEST_F(PurchasesScreenTest, ThreePurchasesOnTwoPagesArePaidTogetherForWhatWasShown)
@@ -86,8 +98,8 @@ TEST_F(PurchasesScreenTest, ThreePurchasesOnTwoPagesArePaidTogetherForWhatWasSho
     screen.provider().setPage(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.provider().items().size() == 1; }, 5000));
     clickRow(screen, 0);
-    EXPECT_EQ(find<QLabel>("purchasesSelectedSummary")->text(),
-              QStringLiteral("3 selected · ₹1,150.5"));
+    EXPECT_EQ(text("purchasesBulkPayCount"), QStringLiteral("3 selected"));
+    EXPECT_EQ(text("purchasesBulkPayTotal"), QStringLiteral("₹1,150.5"));
 
     backend.on("POST", "/stock-purchases/payments/bulk",
                FakeResponse::json(R"({"paidCount":3,"totalPaid":1150.5})"));
@@ -100,6 +112,9 @@ TEST_F(PurchasesScreenTest, ThreePurchasesOnTwoPagesArePaidTogetherForWhatWasSho
     const auto sent = backend.requestsTo("POST", QStringLiteral("/stock-purchases/payments/bulk"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].body, R"({"purchaseIds":["p1","p2","p3"],"paymentMethod":"CARD"})");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return toastShown(QStringLiteral("3 purchases paid · ₹1,150.5")); }, 5000));
+    EXPECT_FALSE(find<QWidget>("purchasesBulkPayBar")->isVisible());
 }
 
 TEST_F(PurchasesScreenTest, ARowOpensItsPurchaseWhichComesBackToTheList)
@@ -125,7 +140,7 @@ TEST_F(PurchasesScreenTest, TheListIsWalkedWithTheKeyboardAlone)
     for (int step = 0; step < 4; ++step)
         press(Qt::Key_Down);
     EXPECT_EQ(screen.cursor().activeRow(), 2) << "held at the last row";
-    EXPECT_EQ(screen.list()->activeIndex(), 2);
+    EXPECT_EQ(screen.list()->findChild<ActiveRowFrame *>()->activeRow(), 2);
     press(Qt::Key_Up);
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -144,11 +159,11 @@ TEST_F(PurchasesScreenTest, APressHeldOnAnUnpaidPurchaseStartsChoosingAndBackEnd
 {
     PurchasesScreen &screen = openList();
     const auto holdRow = [&](int row) {
-        QTableView *table = screen.list()->tableView();
-        const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
-        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+        QWidget *cards = screen.list()->viewport();
+        const QPoint at = rowCentre(screen, row);
+        QTest::mousePress(cards, Qt::LeftButton, {}, at);
         const bool started = QTest::qWaitFor([&] { return screen.provider().selecting(); }, 1500);
-        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(cards, Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
         return started;
     };
@@ -262,7 +277,11 @@ TEST_F(PurchasesScreenTest, ACustomRangeIsPickedOnTheCalendarAndADismissedOneCha
     ASSERT_TRUE(QTest::qWaitFor([&] { return calendar() == nullptr; }, 3000));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(screen.provider().preset(), QStringLiteral("month")) << "dismissed: as it was";
-    EXPECT_EQ(find("preset_custom")->text(), QStringLiteral("Custom"));
+    EXPECT_TRUE(find("preset_month")->isChecked());
+    EXPECT_FALSE(find("preset_custom")->isChecked());
+    ASSERT_TRUE(find<QWidget>("purchasesFilterPanel")->isVisible())
+        << "the custom period opened the filters, which stay open";
+    EXPECT_EQ(find("purchasesCustomRange"), nullptr) << "the days show for a custom period only";
 
     RangeCalendar *shown = openCalendar("preset_custom");
     for (int tap = 0; tap < 2; ++tap)
@@ -273,14 +292,165 @@ TEST_F(PurchasesScreenTest, ACustomRangeIsPickedOnTheCalendarAndADismissedOneCha
     EXPECT_EQ(screen.provider().customFrom(), QStringLiteral("2025-01-01"));
     EXPECT_EQ(screen.provider().customTo(), QStringLiteral("2025-01-01"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return find("preset_custom")->text() == u"1 Jan 2025 – 1 Jan 2025"; }, 3000));
+        [&] { return find("purchasesCustomRange")->text() == u"1 Jan 2025 – 1 Jan 2025"; }, 3000));
+    EXPECT_TRUE(find("preset_custom")->isChecked());
     savePictures(QStringLiteral("purchases-custom-range"));
+}
+
+TEST_F(PurchasesScreenTest, TheBulkPayBarCountsTheChoiceAndKeepsItWhenThePaymentIsRefused)
+{
+    PurchasesScreen &screen = openList();
+    EXPECT_FALSE(find<QWidget>("purchasesBulkPayBar")->isVisible());
+    click("purchasesSelect");
+    ASSERT_TRUE(screen.provider().selecting());
+    EXPECT_FALSE(find<QWidget>("purchasesSelect")->isVisible()) << "hidden while choosing";
+    EXPECT_EQ(text("purchasesBulkPayCount"), QStringLiteral("0 selected"));
+    EXPECT_EQ(find("purchasesPaySelected")->text(), QStringLiteral("Mark paid"));
+    EXPECT_FALSE(find("purchasesPaySelected")->isEnabled()) << "nothing chosen yet";
+    EXPECT_EQ(find("purchasesSelectAll")->text(), QStringLiteral("Select all"));
+
+    click("purchasesSelectAll");
+    EXPECT_EQ(text("purchasesBulkPayCount"), QStringLiteral("2 selected"));
+    EXPECT_EQ(text("purchasesBulkPayTotal"), QStringLiteral("₹850.5"));
+    EXPECT_EQ(find("purchasesSelectAll")->text(), QStringLiteral("Clear"));
+    const auto boxLabel = [&](int row) {
+        return screen.list()->model()->index(row, 0).data(Qt::AccessibleDescriptionRole);
+    };
+    EXPECT_EQ(boxLabel(0), QStringLiteral("Deselect purchase"));
+    EXPECT_EQ(boxLabel(2), QStringLiteral("Select purchase"));
+    clickRow(screen, 2);
+    EXPECT_EQ(screen.provider().selection().size(), 2) << "paid in full: cannot be chosen";
+
+    // One row on a wide window; the count and the cross over the two buttons on a phone.
+    const auto top = [&](const char *name) {
+        QWidget *widget = find<QWidget>(name);
+        return widget->mapTo(root.get(), QPoint(0, widget->height() / 2)).y();
+    };
+    EXPECT_EQ(top("purchasesSelectAll"), top("purchasesPaySelected"));
+    EXPECT_NEAR(top("purchasesCancelSelect"), top("purchasesPaySelected"), 2);
+    resizeAndSettle(400, 800);
+    EXPECT_EQ(top("purchasesSelectAll"), top("purchasesPaySelected"));
+    EXPECT_LT(top("purchasesCancelSelect"), top("purchasesPaySelected"));
+    EXPECT_LT(top("purchasesBulkPayCount"), top("purchasesPaySelected"));
+
+    backend.on("POST", "/stock-purchases/payments/bulk", FakeResponse::json("{}", 409));
+    click("purchasesPaySelected");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayConfirm") != nullptr; }, 3000));
+    click("payMethod_CASH");
+    click("bulkPayConfirm");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return toastShown(QStringLiteral("Could not pay the selected purchases")); }, 5000));
+    EXPECT_TRUE(screen.provider().selecting()) << "the choice stays for another try";
+    EXPECT_EQ(screen.provider().selection().size(), 2);
+    EXPECT_TRUE(find("purchasesPaySelected")->isEnabled());
+}
+
+TEST_F(PurchasesScreenTest, StatusFiltersSitInAPanelOnWideWindowsAndInASheetOnPhones)
+{
+    PurchasesScreen &screen = openList();
+    const auto shown = [&](const char *name) -> QAbstractButton * {
+        for (QAbstractButton *each :
+             root->findChildren<QAbstractButton *>(QString::fromLatin1(name))) {
+            if (each->isVisible())
+                return each;
+        }
+        return nullptr;
+    };
+    const auto lastStatusSent = [&] {
+        const auto sent = backend.requestsTo("GET", QStringLiteral("/stock-purchases"));
+        return sent.last().query.queryItemValue(QStringLiteral("paymentStatus"));
+    };
+    EXPECT_FALSE(find<QWidget>("purchasesFilterPanel")->isVisible());
+    EXPECT_EQ(shown("purchasesFilterButton"), nullptr);
+    EXPECT_EQ(shown("purchasesClearFilters"), nullptr) << "nothing narrows the list yet";
+    click("purchasesFiltersToggle");
+    ASSERT_TRUE(find<QWidget>("purchasesFilterPanel")->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("status_UNPAID"); }, 3000));
+    QTest::mouseClick(shown("status_UNPAID"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastStatusSent() == u"UNPAID"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("purchasesClearFilters"); }, 3000));
+    QTest::mouseClick(shown("purchasesClearFilters"), Qt::LeftButton);
+    EXPECT_EQ(screen.provider().statusFilter(), QStringLiteral("ALL"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("purchasesFiltersToggle"); }, 3000));
+    EXPECT_FALSE(find<QWidget>("purchasesFilterPanel")->isVisible()) << "closed by the reset";
+
+    resizeAndSettle(400, 800);
+    EXPECT_EQ(shown("purchasesFiltersToggle"), nullptr);
+    auto *button = static_cast<PurchasesFilterButton *>(shown("purchasesFilterButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isMarked());
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The chips are drawn anew with every change of the list, and show after the next turn of
+    // the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("status_PAID"); }, 3000));
+    QTest::mouseClick(shown("status_PAID"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastStatusSent() == u"PAID"; }, 3000));
+    EXPECT_EQ(screen.provider().statusFilter(), QStringLiteral("PAID"));
+    EXPECT_TRUE(shown("purchasesFilterReset")) << "the sheet stays open";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown("status_PAID") && shown("status_PAID")->isChecked(); }, 3000));
+    EXPECT_TRUE(button->isMarked());
+    QTest::mouseClick(shown("purchasesFilterReset"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("purchasesFilterReset"); }, 3000));
+    EXPECT_EQ(screen.provider().statusFilter(), QStringLiteral("ALL"));
+    EXPECT_FALSE(button->isMarked());
+}
+
+TEST_F(PurchasesScreenTest, PurchasesWaitingInTheOutboxStandInPlaceOfTheEmptyList)
+{
+    backend.on("GET", "/stock-purchases",
+               FakeResponse::json(R"({"data":[],"total":0,"page":1,"limit":20,"totalPages":1})"));
+    // Nothing reaches the backend: the purchases keep waiting.
+    backend.fault("POST", QStringLiteral("/stock-purchases"), fake::Fault::dropped());
+    openList();
+    QWidget *empty = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            empty = find<QWidget>("purchasesEmpty");
+            return empty && empty->isVisible();
+        },
+        3000));
+    QStringList emptyTexts;
+    for (QLabel *label : empty->findChildren<QLabel *>())
+        emptyTexts << label->text();
+    EXPECT_EQ(emptyTexts, (QStringList{QStringLiteral("No purchases in this period"),
+                                       tr("purchases.emptyDesc")}));
+
+    AppDatabase &database = *context().database;
+    const auto queue = [&](const char *syncId, JsonObject payload) {
+        await(database.enqueue(clock.now(), QStringLiteral("/stock-purchases"),
+                               QStringLiteral("purchase"), QString::fromLatin1(syncId), payload,
+                               120, QStringLiteral("s1"), QStringLiteral("u-1")));
+    };
+    queue("sync-a", JsonObject{{"vendorName", "  Fresh Farm "},
+                               {"items", JsonArray{JsonObject{}, JsonObject{}}}});
+    queue("sync-b", JsonObject{{"vendorName", ""}});
+    const auto pending = [&] {
+        return root->findChild<PendingRecordList *>(QStringLiteral("purchasesPending"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pending()->shownIds().size() == 2; }, 5000));
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_EQ(find<QWidget>("purchasesError"), nullptr);
+    QStringList counts;
+    for (QLabel *label : pending()->findChildren<QLabel *>(QStringLiteral("pendingItemCount")))
+        counts << label->text();
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("0 items"), QStringLiteral("2 items")}));
+    const auto texts = [&] {
+        QStringList all;
+        for (QLabel *label : pending()->findChildren<QLabel *>())
+            all << label->text();
+        return all;
+    };
+    EXPECT_TRUE(texts().contains(QStringLiteral("No vendor")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("Fresh Farm")));
 }
 
 TEST_F(PurchasesScreenTest, Pictures)
 {
-    openList();
+    PurchasesScreen &screen = openList();
     savePictures(QStringLiteral("purchases"));
+    screen.provider().startSelecting(QStringLiteral("p2"));
+    savePictures(QStringLiteral("purchases-choosing"));
 }
 
 } // namespace

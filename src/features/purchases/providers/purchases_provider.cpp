@@ -86,6 +86,11 @@ void PurchasesProvider::setPreset(const QString &preset)
 void PurchasesProvider::applyCustomRange(const QString &from, const QString &to)
 {
     _preset = QStringLiteral("custom");
+    setCustomRange(from, to);
+}
+
+void PurchasesProvider::setCustomRange(const QString &from, const QString &to)
+{
     _customFrom = from;
     _customTo = to;
     _page = 1;

@@ -71,6 +71,8 @@ public:
 
     void setPreset(const QString &preset);
     void applyCustomRange(const QString &from, const QString &to);
+    // New custom dates; the period stays what it is.
+    void setCustomRange(const QString &from, const QString &to);
     void setStatusFilter(const QString &status);
     void setSearch(const QString &text);
     void setPage(int page);

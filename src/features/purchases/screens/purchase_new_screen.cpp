@@ -153,6 +153,11 @@ bool PurchaseNewScreen::isNarrow() const
     return _window && _window->width() < Breakpoints::medium;
 }
 
+bool PurchaseNewScreen::isLarge() const
+{
+    return _window && _window->width() >= Breakpoints::large;
+}
+
 void PurchaseNewScreen::setScannerOpen(bool open)
 {
     if (open == _scannerOpen)
@@ -370,7 +375,8 @@ QString PurchaseNewScreen::shape() const
         _provider->saving() ? QStringLiteral("saving") : QString(),
         QString::number(_provider->vendorNames().size() + _provider->suppliers().size()),
         _provider->purchaseDate(),
-        isNarrow() ? QStringLiteral("narrow") : QString()};
+        isNarrow() ? QStringLiteral("narrow") : QString(),
+        isLarge() ? QStringLiteral("large") : QString()};
     for (const PurchaseFormLine &line : _provider->lines())
         parts << QString::number(line.serial) << line.productId
               << QString::number(line.updateStock);
@@ -658,19 +664,7 @@ QWidget *PurchaseNewScreen::paymentCard()
     QFrame *frame = card(translator.tr(QStringLiteral("purchases.paymentSection")));
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.paymentStatus"))));
-    auto *statuses = new QHBoxLayout;
-    for (const char *status : {"PAID", "PARTIAL", "UNPAID"}) {
-        const QString code = QString::fromLatin1(status);
-        auto *button = new QPushButton(translator.tr(QStringLiteral("purchases.status.") + code));
-        button->setObjectName(QStringLiteral("payStatus_") + code);
-        button->setProperty("variant", QStringLiteral("choice"));
-        button->setCheckable(true);
-        button->setChecked(_provider->paymentStatus() == code);
-        connect(button, &QPushButton::clicked, this,
-                [this, code] { _provider->setPaymentStatus(code); });
-        statuses->addWidget(button, 1);
-    }
-    column->addLayout(statuses);
+    column->addWidget(statusButtons());
     if (_provider->paymentStatus() == u"PARTIAL") {
         column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.paidAmount"))));
         auto *paid = new DecimalField(2);
@@ -696,6 +690,38 @@ QWidget *PurchaseNewScreen::paymentCard()
     connect(notes, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setNotes);
     column->addWidget(notes);
     return frame;
+}
+
+QWidget *PurchaseNewScreen::statusButtons()
+{
+    // Stacked in the narrow totals column of a large window; side by side, taller for a
+    // finger, below it.
+    const bool stacked = isLarge();
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("purchaseStatusButtons"));
+    QBoxLayout *buttons = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout(holder))
+                                  : static_cast<QBoxLayout *>(new QHBoxLayout(holder));
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    for (const char *status : {"PAID", "PARTIAL", "UNPAID"}) {
+        const QString code = QString::fromLatin1(status);
+        auto *button = new QPushButton(
+            _app.translator->tr(QStringLiteral("purchases.status.") + code).toUpper());
+        button->setObjectName(QStringLiteral("payStatus_") + code);
+        button->setProperty("purchaseStatusButton", true);
+        button->setProperty("status", code);
+        button->setCheckable(true);
+        button->setChecked(_provider->paymentStatus() == code);
+        button->setFixedHeight(stacked ? 48 : 56);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, code, button] {
+            // The chosen status stays chosen when tapped again.
+            button->setChecked(true);
+            _provider->setPaymentStatus(code);
+        });
+        buttons->addWidget(button, 1);
+    }
+    return holder;
 }
 
 QWidget *PurchaseNewScreen::wasChips(const PurchaseFormLine &line)

@@ -67,6 +67,7 @@ private:
     bool consumeWedgeEnter() const override { return true; }
     // The camera is offered below this width only.
     bool isNarrow() const;
+    bool isLarge() const;
     void refreshScanner();
     QToolButton *scannerToggle();
     void showScannerToggle();
@@ -88,6 +89,7 @@ private:
     QCoro::Task<std::optional<FeaturedProducts>> supplierFeatured();
     QCoro::Task<> pickDate();
     QCoro::Task<> leave();
+    QWidget *statusButtons();
     QWidget *wasChips(const PurchaseFormLine &line);
 
     AppContext &_app;

@@ -1,26 +1,33 @@
 #pragma once
 
-#include "core/widgets/day_selection.h"
-
 #include <QWidget>
 
 #include <QCoroTask>
 
-class QStandardItemModel;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace corvanta {
 
+class ActiveRowFrame;
+class BulkPayBar;
 class PageActionBinding;
 class PaginationBar;
+class PendingRecordList;
+class PurchaseListDelegate;
+class PurchaseListModel;
+class PurchaseListView;
 class PurchasesProvider;
 class RowCursor;
-class ResponsiveTableOrCards;
 class Router;
+class SearchField;
 struct AppContext;
 
-// The store's stock purchases: figures, period, status and search, one page of purchases, and
-// the choice of several unpaid purchases to pay in one go.
+// The store's stock purchases: figures, period, status and search, one page of purchase cards,
+// the purchases still in the outbox, and the choice of several unpaid purchases to pay in one go.
 class PurchasesScreen : public QWidget
 {
     Q_OBJECT
@@ -29,8 +36,8 @@ public:
     PurchasesScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
 
     PurchasesProvider &provider() const { return *_provider; }
-    ResponsiveTableOrCards *list() const { return _list; }
     RowCursor &cursor() const { return *_cursor; }
+    PurchaseListView *list() const { return _list; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -38,17 +45,26 @@ protected:
 
 private:
     void build();
-    bool mayPay() const;
-    QWidget *pendingPurchases();
+    QWidget *header();
+    QWidget *filterRow();
+    QWidget *presetPills();
+    QWidget *rangeRow();
+    PendingRecordList *pendingPurchases(QWidget *placeholder);
+    void buildList(QVBoxLayout *column);
     QCoro::Task<> discardPending(qint64 rowId);
-    std::optional<DateRange> customRange() const;
-    QString customRangeText() const;
-    QCoro::Task<> pickCustomRange();
+    QCoro::Task<> tapPreset(QString preset);
+    void toggleFilters();
+    void clearFilters();
+
     void render();
     void renderStats();
     void renderFilters();
-    void renderSelectionBar();
-    void renderBody();
+    void renderRangeRow();
+    void renderList();
+    void renderBulkBar();
+    void placeBulkBar();
+    void showActiveRow();
+
     void openRow(int row);
     void longPressRow(int row);
     void bindKeys();
@@ -58,18 +74,33 @@ private:
     AppContext &_app;
     Router &_router;
     PurchasesProvider *_provider;
-    QStandardItemModel *_rows;
+    PurchaseListModel *_model;
     RowCursor *_cursor;
     PageActionBinding *_keys = nullptr;
-    ResponsiveTableOrCards *_list = nullptr;
-    PaginationBar *_pages = nullptr;
-    QWidget *_stats = nullptr;
-    QWidget *_filters = nullptr;
-    QWidget *_selectionBar = nullptr;
+    BulkPayBar *_bulkBar;
+    bool _filtersOpen = false;
+    int _widthClass = -1;
+
+    // The page as built for the width class; rebuilt when the class or the language changes.
     QWidget *_content = nullptr;
-    QWidget *_bodyState = nullptr;
+    QScrollArea *_scroll = nullptr;
     QVBoxLayout *_column = nullptr;
-    bool _wideStats = true;
+    QWidget *_stats = nullptr;
+    QScrollArea *_presetScroll = nullptr;
+    QWidget *_presets = nullptr;
+    QWidget *_filterExtras = nullptr;
+    QWidget *_filterPanel = nullptr;
+    QLabel *_rangeCount = nullptr;
+    QLabel *_rangeTotal = nullptr;
+    QPushButton *_selectToPay = nullptr;
+    SearchField *_search = nullptr;
+    QWidget *_loader = nullptr;
+    QVBoxLayout *_emptySlot = nullptr;
+    PendingRecordList *_pending = nullptr;
+    PurchaseListView *_list = nullptr;
+    PurchaseListDelegate *_delegate = nullptr;
+    ActiveRowFrame *_frame = nullptr;
+    PaginationBar *_pages = nullptr;
 };
 
 } // namespace corvanta

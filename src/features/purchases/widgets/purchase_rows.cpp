@@ -1,15 +1,10 @@
 #include "features/purchases/widgets/purchase_rows.h"
 
-#include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/money_format.h"
-#include "core/utils/shop_time.h"
-#include "core/widgets/app_table_column.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include <QPainter>
-#include <QStandardItemModel>
 
 namespace corvanta {
 
@@ -17,60 +12,7 @@ namespace {
 
 enum Column { vendor, invoice, date, total, paid, status, columnCount };
 
-QString purchaseDateText(const QString &text, const QString &language)
-{
-    const std::optional<Instant> at = parseShopTimestamp(text);
-    return at ? formatShopDateOnly(*at, language) : text;
-}
-
-QString vendorOf(const StockPurchase &purchase, const Translator &translator)
-{
-    const QString name = purchase.vendorName.value_or(QString()).trimmed();
-    return name.isEmpty() ? translator.tr(QStringLiteral("purchases.unknownVendor")) : name;
-}
-
 } // namespace
-
-QList<AppTableColumn> purchaseColumns(const Translator &translator)
-{
-    const auto label = [&translator](const char *key) {
-        return translator.tr(QString::fromLatin1(key));
-    };
-    return {{label("purchases.colVendor"), 3, false}, {label("purchases.colInvoice"), 2, false},
-            {label("purchases.colDate"), 2, false},   {label("purchases.colTotal"), 2, true},
-            {label("purchases.colPaid"), 2, true},    {label("purchases.colStatus"), 2, false}};
-}
-
-void fillPurchaseRows(QStandardItemModel &model, const QList<StockPurchase> &purchases,
-                      const Translator &translator, const FormatContext &format,
-                      const std::function<bool(const QString &)> &isSelected)
-{
-    model.clear();
-    model.setColumnCount(columnCount);
-    for (const StockPurchase &purchase : purchases) {
-        const bool selected = isSelected(purchase.id);
-        QList<QStandardItem *> row;
-        const QString texts[columnCount] = {
-            vendorOf(purchase, translator),
-            purchase.invoiceNumber.value_or(QString()),
-            purchaseDateText(purchase.purchaseDate, format.language),
-            formatMoney(purchase.totalAmount, format),
-            formatMoney(purchase.paidAmount, format),
-            translator.tr(QStringLiteral("purchases.status.") + purchase.paymentStatus).toUpper(),
-        };
-        for (const QString &text : texts) {
-            auto *item = new QStandardItem(text);
-            item->setData(purchase.id, kPurchaseIdRole);
-            item->setData(selected, kPurchaseSelectedRole);
-            item->setData(purchase.paymentStatus, kPurchaseStatusRole);
-            row.append(item);
-        }
-        row[status]->setForeground(purchaseStatusColour(purchase.paymentStatus));
-        if (selected)
-            row[vendor]->setData(Qt::Checked, Qt::CheckStateRole);
-        model.appendRow(row);
-    }
-}
 
 QSize PurchaseCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {

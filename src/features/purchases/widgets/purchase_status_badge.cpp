@@ -16,6 +16,15 @@ QColor purchaseStatusColour(const QString &status)
     return QColor(AppColors::rose);
 }
 
+QColor purchaseStatusMark(const QString &status)
+{
+    if (status == u"PAID")
+        return QColor(AppColors::emerald500);
+    if (status == u"PARTIAL")
+        return QColor(AppColors::amber500);
+    return QColor(AppColors::rose500);
+}
+
 QWidget *purchaseStatusBadge(const Translator &translator, const QString &status)
 {
     auto *pill = new StatusPill(translator.tr(QStringLiteral("purchases.status.") + status),
