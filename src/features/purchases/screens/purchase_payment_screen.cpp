@@ -247,8 +247,9 @@ QWidget *PurchasePaymentScreen::buildForm()
         notice->setWordWrap(true);
         column->addWidget(notice);
     }
-    auto *send = new QPushButton(translator.tr(_locked ? QStringLiteral("purchases.retryPayment")
-                                                       : QStringLiteral("purchases.savePayment")));
+    auto *send =
+        new QPushButton(translator.tr(_locked ? QStringLiteral("purchases.retryPayment")
+                                              : QStringLiteral("purchases.recordPayment")));
     send->setObjectName(QStringLiteral("paymentSubmit"));
     send->setMinimumHeight(52);
     send->setEnabled(!_submitting);
