@@ -5,7 +5,11 @@
 namespace corvanta {
 
 SheetDialog::SheetDialog(QWidget *context, int maximumWidth)
-    : _sheet(new ModalSheet(context, ModalSheet::Options{0, maximumWidth, 0.9}))
+    : SheetDialog(context, ModalSheet::Options{0, maximumWidth, 0.9})
+{}
+
+SheetDialog::SheetDialog(QWidget *context, ModalSheet::Options options)
+    : _sheet(new ModalSheet(context, options))
 {
     _sheet->setBody(this);
     connect(_sheet, &ModalSheet::dismissRefused, this, &SheetDialog::dismissRefused);

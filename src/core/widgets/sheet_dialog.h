@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/modal_sheet.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -9,9 +11,7 @@ class QFrame;
 
 namespace corvanta {
 
-class ModalSheet;
-
-// The content of a question asked in a modal sheet that is a centred dialog at every width. It
+// The content of a question asked in a modal sheet, by default a centred dialog at every width. It
 // makes its sheet and lives in it, so the window's translator reaches it from its constructor on.
 class SheetDialog : public QWidget
 {
@@ -19,6 +19,8 @@ class SheetDialog : public QWidget
 
 public:
     SheetDialog(QWidget *context, int maximumWidth);
+    // A dialog from `options.dialogFrom` on, a bottom sheet on narrower windows.
+    SheetDialog(QWidget *context, ModalSheet::Options options);
 
     QFrame *panel() const;
 

@@ -18,7 +18,9 @@
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/inventory_painting.h"
+#include "core/widgets/margin_lines.h"
 #include "core/widgets/price_input.h"
+#include "core/widgets/window_size.h"
 #include "domain/quantity.h"
 
 #include <QFrame>
@@ -126,22 +128,6 @@ QString statusLabelKey(StockStatus status)
     return QStringLiteral("inventory.inStock");
 }
 
-// The text of "product.profitPerUnit" with the amount in bold green where its placeholder
-// stands (after the whole text when the translation has none).
-QString profitLineHtml(const QString &text, const QString &amount)
-{
-    const QString placeholder = QStringLiteral("{{amount}}");
-    const QString bold = QStringLiteral("<b style=\"color:%1\">%2</b>")
-                             .arg(QColor(AppColors::success).name(), amount.toHtmlEscaped());
-    const qsizetype at = text.indexOf(placeholder);
-    if (at < 0)
-        return text.toHtmlEscaped() + bold;
-    const qsizetype rest = at + placeholder.size();
-    const qsizetype next = text.indexOf(placeholder, rest);
-    return text.left(at).toHtmlEscaped() + bold +
-           text.mid(rest, next < 0 ? -1 : next - rest).toHtmlEscaped();
-}
-
 } // namespace
 
 QCoro::Task<StockAdjustResult> StockAdjustDialog::show(QWidget *context, AppContext &app,
@@ -153,7 +139,10 @@ QCoro::Task<StockAdjustResult> StockAdjustDialog::show(QWidget *context, AppCont
 }
 
 StockAdjustDialog::StockAdjustDialog(QWidget *context, AppContext &app, Product product)
-    : SheetDialog(context, kMaximumWidth)
+    : SheetDialog(context, {.dialogFrom = Breakpoints::wide,
+                            .dialogMaxWidth = kMaximumWidth,
+                            .sheetMaxHeight = kMaximumHeight,
+                            .dialogMaxHeight = kMaximumHeight})
     , _app(app)
     , _api(*app.api)
     , _product(std::move(product))
@@ -540,10 +529,7 @@ void StockAdjustDialog::showMargin()
     setStyleState(_marginText, "tone", tone);
     _marginIcon->setVisible(!margin->isLoss);
     if (margin->isLoss) {
-        _marginLine->setText(
-            QStringLiteral("<span style=\"color:%1\">● %2</span>")
-                .arg(QColor(AppColors::error).name(),
-                     translator.tr(QStringLiteral("product.negativeMargin")).toHtmlEscaped()));
+        _marginLine->setText(lossLineHtml(translator.tr(QStringLiteral("product.negativeMargin"))));
         _marginLine->setVisible(true);
     } else if (!margin->isZero && pricesChanged()) {
         const QString amount =

@@ -27,18 +27,20 @@ struct StockAdjustResult
 };
 
 // Corrects a product's stock or books damaged goods, and changes its prices, in one dialog shared
-// by the inventory and the till. Its header shows the product with the stock status that the
-// change would leave; a card offers to record a purchase of it instead. Amounts are kept to three
-// decimals (whole numbers for units that are counted whole) before they are checked and sent. A
-// stock adjustment is sent once, never again by itself; while a save runs, the dialog cannot be
-// closed and its save button is off. After each answer the offline catalogue takes the product at
-// once and the dialog goes on from it, so a failed price change after a stock change never books
-// the stock twice.
+// by the inventory and the till (a bottom sheet on narrow windows). Its header shows the product
+// with the stock status that the change would leave; a card offers to record a purchase of it
+// instead. Amounts are kept to three decimals (whole numbers for units that are counted whole)
+// before they are checked and sent. A stock adjustment is sent once, never again by itself; while a
+// save runs, the dialog cannot be closed and its save button is off. After each answer the offline
+// catalogue takes the product at once and the dialog goes on from it, so a failed price change
+// after a stock change never books the stock twice.
 class StockAdjustDialog : public SheetDialog
 {
     Q_OBJECT
 public:
     static constexpr int kMaximumWidth = 560;
+    // The share of the window height it takes at most, as a dialog and as a bottom sheet.
+    static constexpr double kMaximumHeight = 0.92;
 
     static QCoro::Task<StockAdjustResult> show(QWidget *context, AppContext &app, Product product);
 

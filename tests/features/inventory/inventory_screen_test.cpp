@@ -6,6 +6,7 @@
 #include "core/router/router.h"
 #include "core/widgets/filter_select.h"
 #include "core/widgets/inventory_painting.h"
+#include "core/widgets/modal_sheet.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/stat_card.h"
 #include "core/widgets/stat_figure.h"
@@ -262,6 +263,46 @@ TEST_F(InventoryScreenTest, TheAdjustDialogShowsTheProductItsMarginAndWhatTheCha
         EXPECT_TRUE(location().contains(QStringLiteral("productId=tea")));
         // The new purchase holding the product is given up on purpose.
         app().router().go(QStringLiteral("/home"), Router::Leave::asked);
+    }
+}
+
+TEST_F(InventoryScreenTest, NarrowWindowsGetTheAdjustDialogAsABottomSheet)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+    const struct
+    {
+        int width;
+        bool dialog;
+    } widths[] = {{1280, true}, {768, true}, {767, false}, {400, false}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.width);
+        resizeTo(w.width);
+        StockAdjustDialog *dialog = adjust(screen, "tea");
+        auto *sheet = root->findChild<ModalSheet *>();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->isDialog(), w.dialog);
+        EXPECT_LE(sheet->panel()->height(), int(root->height() * 0.92));
+        if (!w.dialog) {
+            EXPECT_EQ(sheet->panel()->width(), root->width());
+            EXPECT_EQ(sheet->panel()->geometry().bottom(), root->rect().bottom());
+        }
+        QTest::mouseClick(part<QPushButton>(dialog, "adjustCancel"), Qt::LeftButton);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
+    }
+    for (const char *language : {"en", "ar"}) {
+        context().translator->setLanguage(QString::fromLatin1(language));
+        app().router().go(QStringLiteral("/home"));
+        screen = openAt(QStringLiteral("/inventory"));
+        resizeTo(400);
+        StockAdjustDialog *dialog = adjust(screen, "tea");
+        waitForSettledLayout(*root, 3000);
+        saveCheckedPicture(
+            *dialog->window(),
+            QStringLiteral("adjust-sheet-400-%1.png").arg(QString::fromLatin1(language)));
+        QTest::mouseClick(part<QPushButton>(dialog, "adjustCancel"), Qt::LeftButton);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
     }
 }
 
