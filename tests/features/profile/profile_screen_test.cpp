@@ -1,6 +1,7 @@
 #include "features/profile/screens/profile_screen.h"
 
 #include "core/i18n/translator.h"
+#include "core/widgets/modal_sheet.h"
 #include "features/profile/providers/profile_provider.h"
 #include "features/profile/widgets/change_email_dialog.h"
 #include "features/profile/widgets/edit_profile_dialog.h"
@@ -336,6 +337,38 @@ TEST_F(ProfileScreenTest, TheEmailDialogGoesBackToItsFirstStepAndAsksOnlyForWhat
         EXPECT_EQ(edit("changeEmailAddress")->text(), QStringLiteral(" nadia@shop.example "));
         EXPECT_TRUE(edit("changeEmailPassword")->text().isEmpty());
         EXPECT_FALSE(action->isEnabled()) << "the spent password must be typed again";
+    }
+}
+
+TEST_F(ProfileScreenTest, TheAccountDialogsAreCentredDialogsAtEveryWidth)
+{
+    open({Role::cashier});
+    const struct
+    {
+        const char *name;
+        QCoro::Task<> (*show)(QWidget *, AppContext &);
+    } dialogs[] = {{"editProfileDialog", &showEditProfileDialog},
+                   {"changeEmailDialog", &showChangeEmailDialog}};
+    for (const auto &dialog : dialogs) {
+        for (const int width : {400, 1280}) {
+            SCOPED_TRACE(std::string(dialog.name) + " at " + std::to_string(width));
+            QWidget window;
+            window.resize(width, 800);
+            window.show();
+            QCoro::Task<> shown = dialog.show(&window, context());
+            ModalSheet *sheet = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    sheet = window.findChild<ModalSheet *>(QString::fromLatin1(dialog.name));
+                    return sheet && sheet->isVisible();
+                },
+                3000));
+            EXPECT_TRUE(sheet->isDialog());
+            EXPECT_LE(sheet->panel()->width(), 425);
+            EXPECT_LE(sheet->panel()->width(), width - 32) << "16 away from the window's edges";
+            sheet->closeWith({});
+            await(std::move(shown));
+        }
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/widgets/modal_sheet.h"
+
 #include <QString>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class QWidget;
 
 namespace corvanta {
 
@@ -14,6 +15,9 @@ namespace corvanta {
 // capitals over the content, captions and hints of the fields, and a footer with a cancel-type
 // button and the primary button. No field submits a dialog on Enter: only the primary button
 // does.
+// A dialog at every width, at most 425 wide.
+inline constexpr ModalSheet::Options kAccountDialogSheet{.dialogFrom = 0, .dialogMaxWidth = 425};
+
 struct AccountDialogFrame
 {
     QLabel *title;

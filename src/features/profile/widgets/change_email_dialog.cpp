@@ -31,15 +31,18 @@ ChangeEmailForm::ChangeEmailForm(AppContext &app, QWidget *parent)
     _requestStep = new QWidget;
     auto *request = new QVBoxLayout(_requestStep);
     request->setContentsMargins(0, 0, 0, 0);
-    request->setSpacing(8);
+    request->setSpacing(0);
     request->addWidget(accountCaption(_translator.tr(QStringLiteral("settings.newEmail"))));
+    request->addSpacing(8);
     _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText);
     request->addWidget(_email);
-    request->addSpacing(8);
+    request->addSpacing(16);
     request->addWidget(accountCaption(_translator.tr(QStringLiteral("settings.currentPassword"))));
+    request->addSpacing(8);
     _password->setEchoMode(QLineEdit::Password);
     _password->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     request->addWidget(_password);
+    request->addSpacing(8);
     request->addWidget(accountHint(_translator.tr(QStringLiteral("settings.currentPasswordWhy"))));
     frame.content->addWidget(_requestStep);
 
@@ -151,7 +154,7 @@ void ChangeEmailForm::showCodeSent()
 QCoro::Task<> showChangeEmailDialog(QWidget *context, AppContext &app)
 {
     return showFormSheet(context, QStringLiteral("changeEmailDialog"), new ChangeEmailForm(app),
-                         &ChangeEmailForm::closeRequested);
+                         &ChangeEmailForm::closeRequested, kAccountDialogSheet);
 }
 
 } // namespace corvanta

@@ -85,7 +85,7 @@ QCoro::Task<> EditProfileForm::save()
 QCoro::Task<> showEditProfileDialog(QWidget *context, AppContext &app)
 {
     return showFormSheet(context, QStringLiteral("editProfileDialog"), new EditProfileForm(app),
-                         &EditProfileForm::closeRequested);
+                         &EditProfileForm::closeRequested, kAccountDialogSheet);
 }
 
 } // namespace corvanta
