@@ -13,6 +13,7 @@
 
 #include "core/theme/app_colors.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -375,6 +376,16 @@ TEST_F(ProductFormScreensTest, SectionsCarryTheirSubtitlesHintsAndTheShopsTaxNam
                           {QStringLiteral("unit"), t.tr(QStringLiteral("unit.kg"))}}))
         << loose->text().toStdString();
     saveCheckedPicture(*root, QStringLiteral("product-new-loose-1280.png"));
+    // The row is one switch: a tap on its text turns it off and on again.
+    auto *looseSwitch = field<QCheckBox>(screen, "productLoose");
+    EXPECT_TRUE(looseSwitch->isChecked()) << "a divisible unit makes a loose good";
+    QTest::mouseClick(loose, Qt::LeftButton);
+    EXPECT_FALSE(looseSwitch->isChecked());
+    waitForSettledLayout(*root);
+    saveCheckedPicture(*field<QWidget>(screen, "productLooseRow")->parentWidget(),
+                       QStringLiteral("product-new-loose-off-1280.png"));
+    QTest::mouseClick(loose, Qt::LeftButton);
+    EXPECT_TRUE(looseSwitch->isChecked());
 }
 
 TEST_F(ProductFormScreensTest, TheFormOnAPhoneAndInArabic)

@@ -6,6 +6,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/utils/margin.h"
 #include "core/utils/money_format.h"
 #include "core/utils/stock_rules.h"
@@ -13,7 +14,9 @@
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/margin_lines.h"
 #include "core/widgets/price_input.h"
+#include "core/widgets/tap_card.h"
 #include "features/products/widgets/unit_picker.h"
 
 #include <QCheckBox>
@@ -84,7 +87,8 @@ ProductForm::ProductForm(AppContext &app, ProductFormData initial, Options optio
     new PageActionBinding({{PageActionKind::save, [this] { submit(); }}}, this);
 }
 
-QWidget *ProductForm::card(const QString &title, const QString &subtitle, QWidget *trailing)
+QWidget *ProductForm::card(const SectionLook &look, const QString &title, const QString &subtitle,
+                           QWidget *trailing)
 {
     auto *frame = new QFrame;
     frame->setProperty("card", true);
@@ -92,6 +96,13 @@ QWidget *ProductForm::card(const QString &title, const QString &subtitle, QWidge
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    auto *icon = new IconView(look.icon, 18, QColor(look.accent));
+    QColor tint(look.accent);
+    tint.setAlpha(30);
+    icon->setBadge({tint, 36, 10});
+    icon->setObjectName(QStringLiteral("productSectionIcon"));
+    head->addWidget(icon, 0, Qt::AlignTop);
     auto *heading = new QVBoxLayout;
     heading->setSpacing(2);
     auto *titleLabel = new QLabel(title);
@@ -118,24 +129,37 @@ QLabel *ProductForm::hint(const QString &key)
     return label;
 }
 
-QWidget *ProductForm::labelled(const QString &labelKey, QWidget *field, bool required)
+QWidget *ProductForm::labelled(const QString &labelKey, QWidget *field, bool required,
+                               QWidget *trailing)
 {
-    QString text = _app.translator->tr(labelKey).toUpper();
-    if (required)
-        text += QStringLiteral(" *");
-    return labelledText(text, field);
+    return labelledText(_app.translator->tr(labelKey).toUpper(), field, required, trailing);
 }
 
-QWidget *ProductForm::labelledText(const QString &text, QWidget *field)
+QWidget *ProductForm::labelledText(const QString &text, QWidget *field, bool required,
+                                   QWidget *trailing)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto *label = new QLabel(text);
+    // The text may hold the shop's own words (its tax label): shown as they stand.
+    QString html = text.toHtmlEscaped();
+    if (required)
+        html += QStringLiteral("<span style=\"color:%1\"> *</span>")
+                    .arg(QColor(AppColors::error).name());
+    auto *label = new QLabel(html);
+    label->setTextFormat(Qt::RichText);
     label->setProperty("textStyle", QStringLiteral("bodySmall"));
     label->setProperty("muted", true);
-    column->addWidget(label);
+    if (trailing) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(label, 1);
+        row->addWidget(trailing);
+        column->addLayout(row);
+    } else {
+        column->addWidget(label);
+    }
     column->addWidget(field);
     return box;
 }
@@ -143,8 +167,16 @@ QWidget *ProductForm::labelledText(const QString &text, QWidget *field)
 QWidget *ProductForm::barcodeSection()
 {
     const Translator &translator = *_app.translator;
-    QWidget *section = card(translator.tr(QStringLiteral("product.barcode")),
-                            translator.tr(QStringLiteral("product.barcodesHint")));
+    QLabel *badge = nullptr;
+    if (_options.hasCustomBarcode) {
+        badge = new QLabel(translator.tr(QStringLiteral("barcode.customBadge")).toUpper());
+        badge->setObjectName(QStringLiteral("productCustomBadge"));
+        badge->setTextFormat(Qt::PlainText);
+        badge->setProperty("barcodeTag", QStringLiteral("custom"));
+    }
+    QWidget *section = card({AppIcons::qrCode, AppColors::primary},
+                            translator.tr(QStringLiteral("product.barcode")),
+                            translator.tr(QStringLiteral("product.barcodesHint")), badge);
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     if (_options.barcodeManager) {
         column->addWidget(_options.barcodeManager);
@@ -190,12 +222,13 @@ QWidget *ProductForm::barcodeSection()
         if (scan)
             scan();
     });
-    auto *field = new QHBoxLayout;
-    field->setSpacing(8);
-    field->addWidget(_barcode, 1);
-    field->addWidget(_scanBarcode);
-    column->addWidget(_autoGenerate);
-    column->addLayout(field);
+    auto *field = new QWidget;
+    auto *fieldRow = new QHBoxLayout(field);
+    fieldRow->setContentsMargins(0, 0, 0, 0);
+    fieldRow->setSpacing(8);
+    fieldRow->addWidget(_barcode, 1);
+    fieldRow->addWidget(_scanBarcode);
+    column->addWidget(labelled(QStringLiteral("product.barcode"), field, false, _autoGenerate));
     column->addWidget(hint(QStringLiteral("product.barcodeOptionalHint")));
     showScanButton();
     return section;
@@ -215,7 +248,8 @@ void ProductForm::showScanButton()
 
 QWidget *ProductForm::generalSection()
 {
-    QWidget *section = card(_app.translator->tr(QStringLiteral("product.generalInfo")),
+    QWidget *section = card({AppIcons::info, AppColors::sky600},
+                            _app.translator->tr(QStringLiteral("product.generalInfo")),
                             _app.translator->tr(QStringLiteral("product.sectionBasicsSubtitle")));
     _name = new QLineEdit(_data.name);
     _name->setObjectName(QStringLiteral("productName"));
@@ -232,10 +266,8 @@ QWidget *ProductForm::generalSection()
         _data.name = text;
         count();
     });
-    auto *row = new QHBoxLayout;
-    row->addWidget(labelled(QStringLiteral("product.name"), _name, true), 1);
-    row->addWidget(_nameCount, 0, Qt::AlignBottom);
-    static_cast<QVBoxLayout *>(section->layout())->addLayout(row);
+    static_cast<QVBoxLayout *>(section->layout())
+        ->addWidget(labelled(QStringLiteral("product.name"), _name, true, _nameCount));
     return section;
 }
 
@@ -244,7 +276,8 @@ QWidget *ProductForm::pricingSection()
     _margin = new QLabel;
     _margin->setObjectName(QStringLiteral("productMargin"));
     QWidget *section =
-        card(_app.translator->tr(QStringLiteral("product.pricing")),
+        card({AppIcons::payments, AppColors::emerald600},
+             _app.translator->tr(QStringLiteral("product.pricing")),
              _app.translator->tr(QStringLiteral("product.sectionPricingSubtitle")), _margin);
     const QString symbol = currencySymbol(_app.format->currency);
     _cost = new PriceInput(symbol, _data.costPrice, false);
@@ -267,6 +300,8 @@ QWidget *ProductForm::pricingSection()
     column->addLayout(row);
     _marginLine = new QLabel;
     _marginLine->setObjectName(QStringLiteral("productMarginLine"));
+    _marginLine->setTextFormat(Qt::RichText);
+    _marginLine->setWordWrap(true);
     column->addWidget(_marginLine);
     return section;
 }
@@ -288,18 +323,20 @@ void ProductForm::showMargin()
                                  : margin->isZero ? QStringLiteral("warning")
                                                   : QStringLiteral("success"));
     if (margin->isLoss) {
-        _marginLine->setText(_app.translator->tr(QStringLiteral("product.negativeMargin")));
+        _marginLine->setText(
+            lossLineHtml(_app.translator->tr(QStringLiteral("product.negativeMargin"))));
     } else {
         const QString amount =
             currencySymbol(_app.format->currency) + QString::number(margin->profit, 'f', 2);
-        _marginLine->setText(_app.translator->trParams(QStringLiteral("product.profitPerUnit"),
-                                                       {{QStringLiteral("amount"), amount}}));
+        _marginLine->setText(
+            profitLineHtml(_app.translator->tr(QStringLiteral("product.profitPerUnit")), amount));
     }
 }
 
 QWidget *ProductForm::inventorySection()
 {
-    QWidget *section = card(_app.translator->tr(QStringLiteral("product.inventoryAndStock")),
+    QWidget *section = card({AppIcons::inventory2, AppColors::amber},
+                            _app.translator->tr(QStringLiteral("product.inventoryAndStock")),
                             _app.translator->tr(QStringLiteral("product.sectionStockSubtitle")));
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     auto *row = new QHBoxLayout;
@@ -335,27 +372,63 @@ QWidget *ProductForm::inventorySection()
     _unit = new UnitPicker(*_app.translator, _data.unit);
     connect(_unit, &UnitPicker::unitSelected, this, &ProductForm::selectUnit);
     column->addWidget(labelled(QStringLiteral("product.unit"), _unit));
-    _loose = new QCheckBox(_app.translator->tr(QStringLiteral("product.isLooseGood")));
+    column->addWidget(looseGoodRow());
+    showLooseHint();
+    return section;
+}
+
+QWidget *ProductForm::looseGoodRow()
+{
+    _loose = new QCheckBox;
     _loose->setObjectName(QStringLiteral("productLoose"));
+    _loose->setAccessibleName(_app.translator->tr(QStringLiteral("product.isLooseGood")));
     _loose->setChecked(_data.isLooseGood);
-    connect(_loose, &QCheckBox::toggled, this, [this](bool on) { _data.isLooseGood = on; });
-    column->addWidget(_loose);
+    // A tap anywhere on the row turns the switch over.
+    _looseRow = new TapCard([this] { _loose->toggle(); });
+    _looseRow->setObjectName(QStringLiteral("productLooseRow"));
+    _looseRow->setAttribute(Qt::WA_StyledBackground);
+    auto *row = new QHBoxLayout(_looseRow);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    _looseIcon = new IconView(AppIcons::shoppingBasket, 20, QColor(AppColors::muted));
+    row->addWidget(_looseIcon, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(_app.translator->tr(QStringLiteral("product.isLooseGood")));
+    title->setObjectName(QStringLiteral("productLooseTitle"));
+    title->setTextFormat(Qt::PlainText);
+    texts->addWidget(title);
     _looseHint = new QLabel;
     _looseHint->setObjectName(QStringLiteral("productLooseHint"));
     _looseHint->setTextFormat(Qt::PlainText);
     _looseHint->setWordWrap(true);
     _looseHint->setProperty("formHint", true);
-    column->addWidget(_looseHint);
-    showLooseHint();
-    return section;
+    texts->addWidget(_looseHint);
+    row->addLayout(texts, 1);
+    row->addWidget(_loose, 0, Qt::AlignVCenter);
+    connect(_loose, &QCheckBox::toggled, this, [this](bool on) {
+        _data.isLooseGood = on;
+        showLooseState();
+    });
+    showLooseState();
+    return _looseRow;
+}
+
+void ProductForm::showLooseState()
+{
+    const bool on = _loose->isChecked();
+    _looseIcon->setColour(QColor(on ? AppColors::primary : AppColors::muted));
+    QColor tile(on ? AppColors::primary : AppColors::muted);
+    tile.setAlpha(on ? 30 : 20);
+    _looseIcon->setBadge({tile, 40, 10});
+    setStyleState(_looseRow, "on", on);
 }
 
 void ProductForm::showLooseHint()
 {
     const Unit *unit = unitByCode(_data.unit);
     const bool divisible = unit && unit->divisible;
-    _loose->setVisible(divisible);
-    _looseHint->setVisible(divisible);
+    _looseRow->setVisible(divisible);
     if (!divisible)
         return;
     _looseHint->setText(_app.translator->trParams(
@@ -388,8 +461,8 @@ QWidget *ProductForm::taxSection()
     if (!user || !user->organizationTax || !user->organizationTax->enabled)
         return nullptr;
     const ShopTaxSettings &tax = *user->organizationTax;
-    QWidget *section =
-        card(tax.label, _app.translator->tr(QStringLiteral("product.sectionTaxSubtitle")));
+    QWidget *section = card({AppIcons::percent, AppColors::teal}, tax.label,
+                            _app.translator->tr(QStringLiteral("product.sectionTaxSubtitle")));
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     auto *chips = new QWidget;
     auto *grid = new QGridLayout(chips);

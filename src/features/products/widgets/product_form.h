@@ -2,6 +2,7 @@
 
 #include "features/products/data/product_form_data.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class IconView;
 class PageActionBinding;
 class PriceInput;
 class UnitPicker;
@@ -69,12 +71,26 @@ private:
     // header's back button stands in for cancel.
     void fitActionBar();
     // A section: its title and, under it, a one-line subtitle, both already translated.
-    QWidget *card(const QString &title, const QString &subtitle, QWidget *trailing = nullptr);
-    QWidget *labelled(const QString &labelKey, QWidget *field, bool required = false);
-    QWidget *labelledText(const QString &label, QWidget *field);
+    // The tile at the start of a section's header.
+    struct SectionLook
+    {
+        char16_t icon;
+        QRgb accent;
+    };
+    QWidget *card(const SectionLook &look, const QString &title, const QString &subtitle,
+                  QWidget *trailing = nullptr);
+    // The field under its caption in capitals; a red mark follows a required one, and a trailing
+    // part stands at the caption's end.
+    QWidget *labelled(const QString &labelKey, QWidget *field, bool required = false,
+                      QWidget *trailing = nullptr);
+    QWidget *labelledText(const QString &label, QWidget *field, bool required = false,
+                          QWidget *trailing = nullptr);
     // The small grey help text under a field.
     QLabel *hint(const QString &key);
     void showLooseHint();
+    // The loose-goods row: a tile, the title over the unit's hint, and the switch.
+    QWidget *looseGoodRow();
+    void showLooseState();
     QWidget *barcodeSection();
     QWidget *generalSection();
     QWidget *pricingSection();
@@ -106,6 +122,8 @@ private:
     QLineEdit *_threshold = nullptr;
     UnitPicker *_unit = nullptr;
     QCheckBox *_loose = nullptr;
+    QWidget *_looseRow = nullptr;
+    IconView *_looseIcon = nullptr;
     QLabel *_looseHint = nullptr;
     QToolButton *_scanBarcode = nullptr;
     QLineEdit *_taxRate = nullptr;
