@@ -168,7 +168,9 @@ QWidget *SettingsStoresScreen::storeCard(const StoreData &store)
     status->setObjectName(QStringLiteral("storeStatus"));
     status->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     // A hint of where the store leads, not a control; faint for a store that is switched off.
-    auto *launch = new QLabel(t.tr(QStringLiteral("store.launch")) + QStringLiteral(" →"));
+    // Its arrow points onward in the reading direction.
+    auto *launch = new QLabel(t.tr(QStringLiteral("store.launch")) +
+                              (isRightToLeft() ? QStringLiteral(" ←") : QStringLiteral(" →")));
     launch->setObjectName(QStringLiteral("storeLaunch"));
     launch->setTextFormat(Qt::PlainText);
     launch->setProperty("storeLaunch",
