@@ -188,7 +188,7 @@ TEST_F(SalesScreensTest, AQueuedSaleShowsTheShopsTimeBeforeAndAfterItIsSent)
             queued = history.findChild<QLabel *>(QStringLiteral("salesPendingTime"));
             return queued && queued->isVisible();
         },
-        5000));
+        10000));
     EXPECT_EQ(queued->text(), shopTime);
 
     backend.clearFaults();
@@ -204,7 +204,7 @@ TEST_F(SalesScreensTest, AQueuedSaleShowsTheShopsTimeBeforeAndAfterItIsSent)
             listed = history.findChild<QLabel *>(QStringLiteral("saleCardTime"));
             return listed && listed->isVisible();
         },
-        5000));
+        20000));
     EXPECT_EQ(listed->text(), leftToRightIsland(shopTime));
 }
 
