@@ -338,6 +338,11 @@ protected:
         return QTime(hour, found.captured(2).toInt());
     }
 
+    static std::string clockText(QTime time)
+    {
+        return time.toString(QStringLiteral("h:mm AP")).toStdString();
+    }
+
     // The time each receipt of the day shows against it on the shown page: the history's cards
     // or the home dashboard's recent sales.
     QHash<QString, QTime> shownSaleTimes()
@@ -400,10 +405,10 @@ protected:
         for (const QString &receipt : receipts) {
             SCOPED_TRACE(receipt.toStdString());
             expectToday(history.value(receipt), QStringLiteral("the history"));
-            EXPECT_EQ(home.value(receipt), history.value(receipt));
+            EXPECT_EQ(clockText(home.value(receipt)), clockText(history.value(receipt)));
             for (const Sold &each : sold) {
                 if (each.receiptNumber == receipt) {
-                    EXPECT_EQ(clockTimeIn(each.time), history.value(receipt))
+                    EXPECT_EQ(clockText(clockTimeIn(each.time)), clockText(history.value(receipt)))
                         << each.time.toStdString();
                 }
             }
