@@ -22,6 +22,7 @@
 #include "features/reports/screens/reports_screen.h"
 #include "features/sales/providers/sales_provider.h"
 #include "features/sales/screens/sales_screen.h"
+#include "features/sales/widgets/sale_card.h"
 
 #include "shop_day_fixture.h"
 
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -321,6 +323,96 @@ protected:
                                    [&](const QString &each) { return shown.contains(each); });
             },
             20000));
+    }
+
+    // The clock time in a shown text: 9:31 PM of "5 Mar 2025, 9:31 PM", of "9:31 PM  ·  #R-7" or
+    // of a receipt's "3/5/25, 9:31:12 PM".
+    static QTime clockTimeIn(const QString &text)
+    {
+        static const QRegularExpression pattern(
+            QStringLiteral("(\\d{1,2}):(\\d{2})(?::\\d{2})?\\s*(AM|PM)"));
+        const QRegularExpressionMatch found = pattern.match(text);
+        if (!found.hasMatch())
+            return {};
+        const int hour = found.captured(1).toInt() % 12 + (found.captured(3) == u"PM" ? 12 : 0);
+        return QTime(hour, found.captured(2).toInt());
+    }
+
+    static std::string clockText(QTime time)
+    {
+        return time.toString(QStringLiteral("h:mm AP")).toStdString();
+    }
+
+    // The time each receipt of the day shows against it on the shown page: the history's cards
+    // or the home dashboard's recent sales.
+    QHash<QString, QTime> shownSaleTimes()
+    {
+        QHash<QString, QTime> times;
+        for (const SaleCard *card : root->findChildren<SaleCard *>()) {
+            const auto *receipt = card->findChild<QLabel *>(QStringLiteral("saleCardReceipt"));
+            const auto *time = card->findChild<QLabel *>(QStringLiteral("saleCardTime"));
+            if (card->isVisible() && receipt && time) {
+                static const QRegularExpression marks(QStringLiteral("[\u2066-\u2069#]"));
+                times.insert(QString(receipt->text()).remove(marks), clockTimeIn(time->text()));
+            }
+        }
+        for (const QWidget *row :
+             root->findChildren<QWidget *>(QStringLiteral("homeRecentSaleRow"))) {
+            for (const QLabel *label : row->findChildren<QLabel *>()) {
+                const qsizetype mark = label->text().indexOf(QStringLiteral("  ·  #"));
+                if (row->isVisible() && mark > 0)
+                    times.insert(label->text().mid(mark + 6), clockTimeIn(label->text()));
+            }
+        }
+        return times;
+    }
+
+    // One sale, one time: the history and the home dashboard show each of the day's receipts at
+    // the same time of the shop's clock, between the start of the day's work and now, and a sale
+    // sent at once at the time its receipt printed. (The backend stamps a sale kept offline when
+    // it arrives.)
+    void expectOneTimePerSale(const QStringList &receipts, const QList<Sold> &sold)
+    {
+        const std::optional<UserInfo> &user = context().auth->user();
+        const CivilTime now =
+            utcFields(localNow(clock, shopTimeZone(user->organizationTimezone, user->country)));
+        const QTime begun = GetParam().shopTime;
+        const auto sinceBegun = [&](QTime at) { return (begun.secsTo(at) / 60 + 1440) % 1440; };
+        const int elapsed = sinceBegun(QTime(now.hour, now.minute));
+        const auto expectToday = [&](QTime at, const QString &where) {
+            EXPECT_TRUE(at.isValid() && sinceBegun(at) <= elapsed)
+                << where.toStdString() << " at " << at.toString().toStdString()
+                << ", the day began at " << begun.toString().toStdString();
+        };
+        for (const Sold &each : sold)
+            expectToday(clockTimeIn(each.time), QStringLiteral("the receipt ") + each.time);
+
+        const auto shownFor = [&](const QString &path) {
+            navigate(path);
+            QHash<QString, QTime> times;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    times = shownSaleTimes();
+                    return std::all_of(receipts.begin(), receipts.end(),
+                                       [&](const QString &each) { return times.contains(each); });
+                },
+                20000))
+                << path.toStdString() << " shows " << times.size() << " of the receipts";
+            return times;
+        };
+        const QHash<QString, QTime> history = shownFor(QStringLiteral("/sales?date=today"));
+        const QHash<QString, QTime> home = shownFor(QStringLiteral("/home"));
+        for (const QString &receipt : receipts) {
+            SCOPED_TRACE(receipt.toStdString());
+            expectToday(history.value(receipt), QStringLiteral("the history"));
+            EXPECT_EQ(clockText(home.value(receipt)), clockText(history.value(receipt)));
+            for (const Sold &each : sold) {
+                if (each.receiptNumber == receipt) {
+                    EXPECT_EQ(clockText(clockTimeIn(each.time)), clockText(history.value(receipt)))
+                        << each.time.toStdString();
+                }
+            }
+        }
     }
 
     // Cash from a customer who owes, on the customer's page.

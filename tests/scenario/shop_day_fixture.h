@@ -464,6 +464,8 @@ protected:
         double total = 0;
         QString receiptNumber;
         QStringList lines;
+        // The receipt's date and time.
+        QString time;
     };
 
     // The whole job for this receipt as the print service makes it for the counter's printer:
@@ -523,7 +525,7 @@ protected:
         QStringList lines;
         for (const ReceiptItem &item : receipt.items)
             lines.append(QStringLiteral("%1 × %2").arg(item.quantity).arg(item.name));
-        return {receipt.total, receipt.receiptNumber, lines};
+        return {receipt.total, receipt.receiptNumber, lines, receipt.dateText};
     }
 
     // A quick tender by its function key, the cash handed over typed in.

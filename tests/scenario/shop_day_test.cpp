@@ -125,6 +125,7 @@ TEST_P(ShopDayTest, OneDayFromSetUpToDayClose)
         }
     }
     expectInHistory(receipts);
+    expectOneTimePerSale(receipts, sold);
     const Figures figures = lookBack();
     expectOneDay(figures);
     EXPECT_EQ(figures.homeSales, figuresBefore.homeSales + 5);

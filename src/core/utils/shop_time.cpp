@@ -64,7 +64,12 @@ bool isPastClosingTime(Instant shopNow, const std::optional<QString> &closingTim
 
 Instant localNow(const Clock &clock, const QString &zoneId)
 {
-    return clock.now() + timeZoneOffset(zoneId);
+    return onShopClock(clock.now(), zoneId);
+}
+
+Instant onShopClock(Instant real, const QString &zoneId)
+{
+    return real + timeZoneOffset(zoneId);
 }
 
 Instant shopDayStartedAt(const Clock &clock, const QString &zoneId)

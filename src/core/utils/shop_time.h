@@ -44,6 +44,9 @@ bool isPastClosingTime(Instant shopNow, const std::optional<QString> &closingTim
 // The shop's wall clock now.
 Instant localNow(const Clock &clock, const QString &zoneId);
 
+// The shop's wall clock at a real instant, such as the time an outbox row was written.
+Instant onShopClock(Instant real, const QString &zoneId);
+
 // The real instant at which the current shop day began.
 Instant shopDayStartedAt(const Clock &clock, const QString &zoneId);
 

@@ -10,6 +10,7 @@
 #include "core/router/router.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/coalesced_reload.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "support/await.h"
@@ -20,6 +21,7 @@
 #include "demo_sales.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -164,6 +166,46 @@ TEST_F(SalesScreensTest, ATillSaleShowsInTheHistoryAndItsReceiptAndAVoidIsFollow
     SalesScreen &history = openSales(QStringLiteral("today"));
     ASSERT_EQ(history.provider().sales().size(), 1);
     EXPECT_TRUE(history.provider().sales().first().isVoided());
+}
+
+// A sale kept offline waits under the till's own number at the time of the shop's clock, as its
+// receipt reads, and keeps that time in the history once the backend has it.
+TEST_F(SalesScreensTest, AQueuedSaleShowsTheShopsTimeBeforeAndAfterItIsSent)
+{
+    saveOwnerSession();
+    // The ledger's moment: 6:00 in UTC, 11:30 in Kolkata, with a session that lasts past it.
+    clock.set(Instant(std::chrono::milliseconds(kLedgerNow.toMSecsSinceEpoch())));
+    secrets = MemorySecretStore(
+        tokenWith({{QStringLiteral("exp"), kLedgerNow.toSecsSinceEpoch() + 3600}}));
+    const QString shopTime = QStringLiteral("1 Jan 2025, 11:30 AM");
+    backend.fault("POST", "/sync", fake::Fault::dropped());
+    start();
+    sellAtTill();
+    SalesScreen &history = openSales(QStringLiteral("today"));
+    QLabel *queued = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            queued = history.findChild<QLabel *>(QStringLiteral("salesPendingTime"));
+            return queued && queued->isVisible();
+        },
+        10000));
+    EXPECT_EQ(queued->text(), shopTime);
+
+    backend.clearFaults();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            context().syncEngine->requestDrain();
+            return context().syncEngine->syncedCount() >= 1;
+        },
+        20000));
+    QLabel *listed = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            listed = history.findChild<QLabel *>(QStringLiteral("saleCardTime"));
+            return listed && listed->isVisible();
+        },
+        20000));
+    EXPECT_EQ(listed->text(), leftToRightIsland(shopTime));
 }
 
 TEST_F(SalesScreensTest, OnlyOwnersAndAdministratorsMayVoid)

@@ -187,7 +187,8 @@ QWidget *SalesScreen::pendingSales()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    auto item = [&translator, &format](const OutboxData &row) -> QWidget * {
+    auto item = [&translator, &format,
+                 zone = timeZoneOf(_app)](const OutboxData &row) -> QWidget * {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("salesPendingRow"));
         auto *layout = new QHBoxLayout(line);
@@ -203,7 +204,11 @@ QWidget *SalesScreen::pendingSales()
         top->addWidget(receipt, 1);
         top->addWidget(new PendingChip(translator, row.status));
         identity->addLayout(top);
-        auto *when = new ElidedLabel(formatShopInstant(row.createdAt, format.language));
+        // The outbox keeps the real instant; the receipt and the backend's records read the
+        // shop's clock.
+        auto *when =
+            new ElidedLabel(formatShopInstant(onShopClock(row.createdAt, zone), format.language));
+        when->setObjectName(QStringLiteral("salesPendingTime"));
         when->setProperty("muted", true);
         identity->addWidget(when);
         layout->addLayout(identity, 1);
