@@ -11,10 +11,11 @@ source "$root/scripts/common.sh"
 # The program's own code is built -O1, the level the sanitizers are made for: their checks and the
 # inlining they need are all there, and the code compiles in two thirds of the time -O2 takes
 # (which the optimised build of scripts/run.sh and scripts/bench.sh keeps). The tests, their
-# support and the test backends are built -Og, which changes nothing in the code under test.
+# support and the test backends are built -O0: that changes nothing in the code under test,
+# compiles in a sixth less time than -Og and runs the suite as fast.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCORVANTA_SANITIZE=ON \
-    -DCORVANTA_TEST_CODE_OPTIMIZATION=-Og -DCORVANTA_BUILD_BENCH=ON "${launcher[@]}"
+    -DCORVANTA_TEST_CODE_OPTIMIZATION=-O0 -DCORVANTA_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
