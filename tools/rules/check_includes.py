@@ -24,16 +24,23 @@ SERVICE_HEADER = re.compile(r"(?:^|/)\w+_api(?:_service)?\.h$")
 DATABASE_FOLDER = "core/db/"
 DRAWING_FOLDERS = {"screens", "widgets"}
 
-# Screens and widgets that still call an API service or read the database themselves, relative to
-# the checkout. Each leaves the list once a provider of its feature loads and writes for it.
+# Screens and widgets that still call an API service themselves, relative to the checkout. Each
+# leaves the list once a provider of its feature loads and writes for it.
 SCREENS_STILL_LOADING = frozenset(
     {
+        # Four loads (the supplier, the due purchases, the history, the products) and the bulk
+        # payment, with the selection of what to pay, still live in the screen.
+        "src/features/purchases/screens/supplier_detail_screen.h",
+        # The support desk's ticket thread, new-ticket sheet and attachment picker send and upload
+        # through the service themselves.
+        "src/features/support/screens/support_ticket_screen.cpp",
+        "src/features/support/widgets/new_ticket_sheet.cpp",
+        "src/features/support/widgets/support_attachment_picker.cpp",
+        # Still to move.
         "src/features/customers/screens/customer_detail_screen.h",
         "src/features/customers/widgets/customer_form_dialog.h",
         "src/features/customers/widgets/customer_picker.h",
         "src/features/customers/widgets/receive_payment_sheet.h",
-        "src/features/expenses/screens/expenses_screen.cpp",
-        "src/features/home/screens/home_screen.cpp",
         "src/features/pos/widgets/cart_line_actions.cpp",
         "src/features/pos/widgets/day_summary_watcher.cpp",
         "src/features/pos/widgets/day_summary_watcher.h",
@@ -42,13 +49,10 @@ SCREENS_STILL_LOADING = frozenset(
         "src/features/products/screens/product_new_screen.h",
         "src/features/purchases/screens/purchase_detail_screen.h",
         "src/features/purchases/screens/purchase_payment_screen.h",
-        "src/features/purchases/screens/purchases_screen.cpp",
-        "src/features/purchases/screens/supplier_detail_screen.h",
         "src/features/purchases/widgets/purchase_edit_dialog.cpp",
         "src/features/purchases/widgets/supplier_form_dialog.cpp",
         "src/features/reports/screens/report_product_sales_screen.h",
         "src/features/sales/screens/sale_detail_screen.h",
-        "src/features/sales/screens/sales_screen.cpp",
         "src/features/settings/widgets/devices_card.cpp",
         "src/features/settings/widgets/discount_limit_card.cpp",
         "src/features/settings/widgets/invite_staff_dialog.cpp",
@@ -56,9 +60,6 @@ SCREENS_STILL_LOADING = frozenset(
         "src/features/settings/widgets/shop_clock_card.cpp",
         "src/features/settings/widgets/store_form_dialog.cpp",
         "src/features/settings/widgets/tax_card.cpp",
-        "src/features/support/screens/support_ticket_screen.cpp",
-        "src/features/support/widgets/new_ticket_sheet.cpp",
-        "src/features/support/widgets/support_attachment_picker.cpp",
     }
 )
 
