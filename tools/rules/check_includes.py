@@ -52,7 +52,6 @@ SCREENS_STILL_LOADING = frozenset(
         "src/features/purchases/widgets/purchase_edit_dialog.cpp",
         "src/features/purchases/widgets/supplier_form_dialog.cpp",
         "src/features/reports/screens/report_product_sales_screen.h",
-        "src/features/sales/screens/sale_detail_screen.h",
         "src/features/settings/widgets/devices_card.cpp",
         "src/features/settings/widgets/discount_limit_card.cpp",
         "src/features/settings/widgets/invite_staff_dialog.cpp",
