@@ -37,8 +37,6 @@ SCREENS_STILL_LOADING = frozenset(
         "src/features/support/widgets/new_ticket_sheet.cpp",
         "src/features/support/widgets/support_attachment_picker.cpp",
         # Still to move.
-        "src/features/products/screens/product_edit_screen.h",
-        "src/features/products/screens/product_new_screen.h",
         "src/features/purchases/screens/purchase_detail_screen.h",
         "src/features/purchases/screens/purchase_payment_screen.h",
         "src/features/purchases/widgets/purchase_edit_dialog.cpp",
