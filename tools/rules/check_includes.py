@@ -41,13 +41,6 @@ SCREENS_STILL_LOADING = frozenset(
         "src/features/purchases/screens/purchase_payment_screen.h",
         "src/features/purchases/widgets/purchase_edit_dialog.cpp",
         "src/features/purchases/widgets/supplier_form_dialog.cpp",
-        "src/features/settings/widgets/devices_card.cpp",
-        "src/features/settings/widgets/discount_limit_card.cpp",
-        "src/features/settings/widgets/invite_staff_dialog.cpp",
-        "src/features/settings/widgets/manage_security_pin_dialog.cpp",
-        "src/features/settings/widgets/shop_clock_card.cpp",
-        "src/features/settings/widgets/store_form_dialog.cpp",
-        "src/features/settings/widgets/tax_card.cpp",
     }
 )
 
