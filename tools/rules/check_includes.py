@@ -36,11 +36,6 @@ SCREENS_STILL_LOADING = frozenset(
         "src/features/support/screens/support_ticket_screen.cpp",
         "src/features/support/widgets/new_ticket_sheet.cpp",
         "src/features/support/widgets/support_attachment_picker.cpp",
-        # Still to move.
-        "src/features/purchases/screens/purchase_detail_screen.h",
-        "src/features/purchases/screens/purchase_payment_screen.h",
-        "src/features/purchases/widgets/purchase_edit_dialog.cpp",
-        "src/features/purchases/widgets/supplier_form_dialog.cpp",
     }
 )
 
