@@ -8,6 +8,8 @@ python3 "$root/tools/rules/check_co_await.py" "$root/src" "$root/tests" "$root/t
 python3 "$root/tools/rules/check_theme_literals.py" "$root/src" "$root/tools" "$root/bench"
 # A target's sources are compiled in batches, so their own names must not clash within a target.
 python3 "$root/tools/rules/check_unity_names.py" "$root"
+# Screens and widgets leave loading to providers; no include climbs past a layer's include view.
+python3 "$root/tools/rules/check_includes.py" "$root"
 cd "$root"
 # Kept by hand: the JSON reader and writer and the instant parser break long expressions before
 # their operators, which reads better for their arithmetic and tables than the formatter's choice.

@@ -1,6 +1,5 @@
 #include "core/widgets/pending_record_list.h"
 
-#include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/widgets/pending_style.h"
 
@@ -11,9 +10,8 @@
 
 namespace corvanta {
 
-PendingRecordList::PendingRecordList(QString kind, ItemBuilder itemBuilder, QWidget *placeholder,
-                                     AppDatabase *database, std::optional<QString> storeId,
-                                     QWidget *parent)
+PendingRecordList::PendingRecordList(ItemBuilder itemBuilder, QWidget *placeholder,
+                                     PendingRows *rows, QWidget *parent)
     : QWidget(parent)
     , _itemBuilder(std::move(itemBuilder))
     , _placeholder(placeholder)
@@ -38,16 +36,12 @@ PendingRecordList::PendingRecordList(QString kind, ItemBuilder itemBuilder, QWid
     moreRow->addWidget(_showMore, 0, Qt::AlignVCenter);
     _layout->addWidget(_more);
     _more->hide();
-    if (!database || !storeId)
-        return;
-    auto *rows = database->watchPendingOfKind(
-        std::move(kind), *storeId, [this] { return _limit; }, this);
-    connect(rows, &DbWatchBase::changed, this,
-            [this, rows] { redraw(rows->value().value_or(OutboxPage())); });
-    connect(_showMore, &QPushButton::clicked, this, [this, rows] {
-        _limit += kPageRows;
-        rows->refresh();
-    });
+    rows->setParent(this);
+    connect(rows, &PendingRows::changed, this,
+            [this, rows] { redraw(rows->page().value_or(OutboxPage())); });
+    connect(_showMore, &QPushButton::clicked, rows, &PendingRows::showMore);
+    if (const std::optional<OutboxPage> page = rows->page())
+        redraw(*page);
 }
 
 void PendingRecordList::redraw(const OutboxPage &page)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/outbox_data.h"
+#include "core/providers/pending_rows.h"
 
 #include <QWidget>
 
@@ -13,9 +13,6 @@ class QVBoxLayout;
 
 namespace corvanta {
 
-class AppDatabase;
-class DbWatchBase;
-
 // The records of one kind that the active store still has in the outbox, newest first, shown on
 // top of a list of the backend's records. A row that was sent leaves it; a row given up on after
 // repeated refusals stays, with its failed status for the item to show. A till long offline may
@@ -27,12 +24,11 @@ class PendingRecordList : public QWidget
 public:
     using ItemBuilder = std::function<QWidget *(const OutboxData &row)>;
 
-    static constexpr int kPageRows = 50;
+    static constexpr int kPageRows = PendingRows::kPageRows;
 
-    // Without a database or a store, and while nothing waits, it shows `placeholder` (owned;
-    // may be null for nothing).
-    PendingRecordList(QString kind, ItemBuilder itemBuilder, QWidget *placeholder,
-                      AppDatabase *database, std::optional<QString> storeId,
+    // Draws `rows` (owned); while nothing waits, it shows `placeholder` (owned; may be null for
+    // nothing).
+    PendingRecordList(ItemBuilder itemBuilder, QWidget *placeholder, PendingRows *rows,
                       QWidget *parent = nullptr);
 
     // The row ids shown, top first.
@@ -50,7 +46,6 @@ private:
     QWidget *_more;
     QLabel *_moreText;
     QPushButton *_showMore;
-    int _limit = kPageRows;
     int _hidden = 0;
     QList<QWidget *> _items;
     QList<qint64> _shownIds;

@@ -45,8 +45,8 @@ protected:
             layout->addWidget(new PendingChip(translator, row.status, content));
             return new PendingCard(content);
         };
-        auto *list = new PendingRecordList(QStringLiteral("sale"), builder, placeholder, database,
-                                           std::move(store), &window);
+        auto *rows = new PendingRows(QStringLiteral("sale"), database, std::move(store));
+        auto *list = new PendingRecordList(builder, placeholder, rows, &window);
         if (!window.layout())
             new QVBoxLayout(&window);
         window.layout()->addWidget(list);

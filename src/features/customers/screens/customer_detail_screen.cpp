@@ -3,15 +3,12 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/network/error_message.h"
 #include "core/network/url_encoding.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to_navigation.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
-#include "core/utils/settled.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
@@ -20,6 +17,8 @@
 #include "core/widgets/page_header.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/window_size.h"
+#include "features/customers/providers/customer_detail_provider.h"
+#include "features/customers/providers/customer_writes.h"
 #include "features/customers/utils/payment_amount.h"
 #include "features/customers/widgets/customer_form_dialog.h"
 #include "features/customers/widgets/customer_row.h"
@@ -32,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -40,11 +38,6 @@
 namespace corvanta {
 
 namespace {
-
-QString newSyncId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 QString tenderLabel(const Translator &translator, const QString &code)
 {
@@ -87,10 +80,10 @@ CustomerDetailScreen::CustomerDetailScreen(AppContext &app, Router &router, QStr
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _customerId(std::move(id))
-    , _api(*app.api)
+    , _provider(new CustomerDetailProvider(*app.api, *app.translator, std::move(id), this))
+    , _payment(new CustomerPayment(*app.api, *app.translator,
+                                   QStringLiteral("customers: detailPayment"), this))
     , _method(customerPaymentStartMethod(app))
-    , _offlineSyncId(newSyncId())
 {
     setObjectName(QStringLiteral("customerDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -98,43 +91,23 @@ CustomerDetailScreen::CustomerDetailScreen(AppContext &app, Router &router, QStr
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     new WindowSize(this, [this](QSize) { render(); });
+    connect(_provider, &CustomerDetailProvider::changed, this, &CustomerDetailScreen::render);
     render();
-    load();
 }
 
-QCoro::Task<> CustomerDetailScreen::load()
+bool CustomerDetailScreen::isLoading() const
 {
-    QPointer<CustomerDetailScreen> self(this);
-    const quint64 generation = ++_generation;
-    _loading = true;
-    render();
-    const CustomersApiService api = _api;
-    const QString id = _customerId;
-    auto customerTask = settled(api.getCustomer(id));
-    auto ledgerTask = settled(api.getLedger(id));
-    auto salesTask = settled(api.getCustomerSales(id));
-    Settled<Customer> customer = co_await std::move(customerTask);
-    Settled<QList<ledger::CustomerTransaction>> entries = co_await std::move(ledgerTask);
-    Settled<QList<Sale>> sales = co_await std::move(salesTask);
-    if (!self || generation != _generation)
-        co_return;
-    const std::exception_ptr failure = customer.error  ? customer.error
-                                       : entries.error ? entries.error
-                                                       : sales.error;
-    if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("customers: detail"));
-        _customer.reset();
-        const QString fallback = _app.translator->tr(QStringLiteral("common.error"));
-        _error = writeErrorMessage(*_app.translator, failure, fallback);
-    } else {
-        _customer = *customer.value;
-        _ledger = *entries.value;
-        _sales = *sales.value;
-        _error.reset();
-    }
-    _loading = false;
-    render();
-    Q_EMIT loaded();
+    return _provider->isLoading();
+}
+
+const std::optional<Customer> &CustomerDetailScreen::customer() const
+{
+    return _provider->customer();
+}
+
+const QString &CustomerDetailScreen::offlineSyncId() const
+{
+    return _payment->offlineSyncId();
 }
 
 void CustomerDetailScreen::render()
@@ -145,12 +118,12 @@ void CustomerDetailScreen::render()
     _amount = nullptr;
     _submit = nullptr;
     _overDue = nullptr;
-    _content = makeLoadStateWidget(translator, {.loading = _loading,
-                                                .failed = _error.has_value(),
-                                                .errorText = _error,
-                                                .onRetry = [this] { load(); }});
+    _content = makeLoadStateWidget(translator, {.loading = _provider->isLoading(),
+                                                .failed = _provider->error().has_value(),
+                                                .errorText = _provider->error(),
+                                                .onRetry = [this] { _provider->load(); }});
     if (!_content)
-        _content = _customer ? buildPage() : buildMissing();
+        _content = _provider->customer() ? buildPage() : buildMissing();
     layout()->addWidget(_content);
 }
 
@@ -196,19 +169,20 @@ QWidget *CustomerDetailScreen::buildPage()
 QWidget *CustomerDetailScreen::buildHeader()
 {
     const Translator &translator = *_app.translator;
+    const Customer &customer = *_provider->customer();
     auto *title = new QWidget;
     auto *row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *avatar =
-        plainLabel(CustomerRow::initialOf(_customer->name), QStringLiteral("customerAvatar"));
-    avatar->setProperty("balance", CustomerRow::balanceKind(_customer->totalDue));
+        plainLabel(CustomerRow::initialOf(customer.name), QStringLiteral("customerAvatar"));
+    avatar->setProperty("balance", CustomerRow::balanceKind(customer.totalDue));
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFixedSize(44, 44);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(_customer->name, QStringLiteral("customerDetailName")));
-    const QString phone = _customer->phone.value_or(QString());
+    texts->addWidget(plainLabel(customer.name, QStringLiteral("customerDetailName")));
+    const QString phone = customer.phone.value_or(QString());
     auto *second =
         plainLabel(phone.isEmpty() ? translator.tr(QStringLiteral("customers.title")) : phone,
                    QStringLiteral("customerDetailPhone"));
@@ -225,7 +199,7 @@ QWidget *CustomerDetailScreen::buildHeader()
     options.titleWidget = title;
     options.backTo = QStringLiteral("/customers");
     options.actions = editButton;
-    options.onRefresh = [this]() -> QCoro::Task<void> { return load(); };
+    options.onRefresh = [this]() -> QCoro::Task<void> { return _provider->load(); };
     auto *header = new PageHeader(translator, _app.api->cache(), std::move(options));
     connect(header, &PageHeader::backRequested, this,
             [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
@@ -236,6 +210,7 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
+    const Customer &customer = *_provider->customer();
     auto *left = new QWidget;
     auto *column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
@@ -248,12 +223,12 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     auto *dueCaption = plainLabel(translator.tr(QStringLiteral("customers.total_due")).toUpper(),
                                   QStringLiteral("customerDueCaption"));
     auto *dueValue =
-        plainLabel(formatTotal(_customer->totalDue, format), QStringLiteral("customerDetailDue"));
-    dueValue->setProperty("balance", CustomerRow::balanceKind(_customer->totalDue));
+        plainLabel(formatTotal(customer.totalDue, format), QStringLiteral("customerDetailDue"));
+    dueValue->setProperty("balance", CustomerRow::balanceKind(customer.totalDue));
     dueColumn->addWidget(dueCaption);
     dueColumn->addWidget(dueValue);
     column->addWidget(due);
-    if (_customer->totalDue <= 0)
+    if (customer.totalDue <= 0)
         return left;
 
     auto *form = new QFrame;
@@ -274,7 +249,7 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     fields->addWidget(_amount);
     _overDue = plainLabel(
         translator.trParams(QStringLiteral("customers.overDue"),
-                            {{QStringLiteral("due"), formatTotal(_customer->totalDue, format)}}),
+                            {{QStringLiteral("due"), formatTotal(customer.totalDue, format)}}),
         QStringLiteral("receivePaymentOverDue"));
     fields->addWidget(_overDue);
     fields->addWidget(plainLabel(translator.tr(QStringLiteral("reports.payment_method")).toUpper(),
@@ -310,12 +285,12 @@ void CustomerDetailScreen::amountEdited()
     if (!_amount)
         return;
     _amountText = _amount->text();
-    const bool over = exceedsDue(typedPayment(_amountText), _customer->totalDue);
+    const bool over = exceedsDue(typedPayment(_amountText), _provider->customer()->totalDue);
     _amount->setProperty("error", over);
     _amount->style()->unpolish(_amount);
     _amount->style()->polish(_amount);
     _overDue->setVisible(over);
-    _submit->setEnabled(!over && !_saving);
+    _submit->setEnabled(!over && !_payment->isSaving());
 }
 
 QWidget *CustomerDetailScreen::buildHistory()
@@ -346,15 +321,17 @@ QWidget *CustomerDetailScreen::buildHistory()
     }
     column->addLayout(tabs);
     if (!_showSales) {
-        for (const ledger::CustomerTransaction &entry : std::as_const(_ledger))
+        const QList<ledger::CustomerTransaction> &entries = _provider->ledger();
+        for (const ledger::CustomerTransaction &entry : entries)
             column->addWidget(ledgerRow(entry));
-        if (_ledger.isEmpty())
+        if (entries.isEmpty())
             column->addWidget(plainLabel(QStringLiteral("No transactions yet"),
                                          QStringLiteral("customerHistoryEmpty")));
     } else {
-        for (const Sale &sale : std::as_const(_sales))
+        const QList<Sale> &sales = _provider->sales();
+        for (const Sale &sale : sales)
             column->addWidget(saleRow(sale));
-        if (_sales.isEmpty())
+        if (sales.isEmpty())
             column->addWidget(
                 plainLabel(QStringLiteral("No sales yet"), QStringLiteral("customerHistoryEmpty")));
     }
@@ -430,58 +407,50 @@ QCoro::Task<> CustomerDetailScreen::receivePayment()
 {
     QPointer<CustomerDetailScreen> self(this);
     const Translator &translator = *_app.translator;
-    if (_saving || !_customer)
+    const std::optional<Customer> &customer = _provider->customer();
+    if (_payment->isSaving() || !customer)
         co_return;
     const double typed = typedPayment(_amountText);
     if (!(typed > 0)) {
         AppToast::error(this, translator.tr(QStringLiteral("expenses.error")));
         co_return;
     }
-    if (exceedsDue(typed, _customer->totalDue)) {
+    if (exceedsDue(typed, customer->totalDue)) {
         AppToast::error(
             this, translator.trParams(
                       QStringLiteral("customers.overDue"),
-                      {{QStringLiteral("due"), formatTotal(_customer->totalDue, *_app.format)}}));
+                      {{QStringLiteral("due"), formatTotal(customer->totalDue, *_app.format)}}));
         co_return;
     }
-    _saving = true;
     _submit->setEnabled(false);
-    const CustomersApiService api = _api;
-    const QString id = _customerId;
-    const QString syncId = _offlineSyncId;
-    const QString method = _method;
-    const QString notes = _notesText;
-    try {
-        co_await api.recordPayment(id, syncId, method, typed, notes);
-        if (!self)
-            co_return;
-        AppToast::success(this, translator.tr(QStringLiteral("customers.payment_success")));
-        _amountText.clear();
-        _notesText.clear();
-        _method = customerPaymentStartMethod(_app);
-        _saving = false;
-        _offlineSyncId = newSyncId();
-        co_await load();
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: detailPayment"));
-        if (!self)
-            co_return;
+    QString id = _provider->customerId();
+    QString method = _method;
+    QString notes = _notesText;
+    const std::optional<QString> problem =
+        co_await _payment->record(std::move(id), std::move(method), typed, std::move(notes));
+    if (!self)
+        co_return;
+    if (problem) {
         // The fields and the offline sync id stay, so a retry is recognised as the same payment.
-        const QString fallback = translator.tr(QStringLiteral("expenses.error"));
-        AppToast::error(this, writeErrorMessage(translator, std::current_exception(), fallback));
-        _saving = false;
+        AppToast::error(this, *problem);
         if (_submit)
             amountEdited();
+        co_return;
     }
+    AppToast::success(this, translator.tr(QStringLiteral("customers.payment_success")));
+    _amountText.clear();
+    _notesText.clear();
+    _method = customerPaymentStartMethod(_app);
+    co_await _provider->load();
 }
 
 QCoro::Task<> CustomerDetailScreen::edit()
 {
     QPointer<CustomerDetailScreen> self(this);
-    const std::optional<Customer> current = _customer;
+    const std::optional<Customer> current = _provider->customer();
     const bool saved = co_await showCustomerFormDialog(this, _app, current);
     if (self && saved)
-        co_await load();
+        co_await _provider->load();
 }
 
 } // namespace corvanta

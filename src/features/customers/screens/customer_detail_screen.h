@@ -2,7 +2,6 @@
 
 #include "domain/customer.h"
 #include "domain/sale.h"
-#include "features/customers/data/customers_api_service.h"
 
 #include <QWidget>
 
@@ -17,6 +16,8 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class CustomerDetailProvider;
+class CustomerPayment;
 class Router;
 struct AppContext;
 
@@ -28,13 +29,9 @@ class CustomerDetailScreen : public QWidget
 public:
     CustomerDetailScreen(AppContext &app, Router &router, QString id, QWidget *parent = nullptr);
 
-    bool isLoading() const { return _loading; }
-    const std::optional<Customer> &customer() const { return _customer; }
-    const QString &offlineSyncId() const { return _offlineSyncId; }
-    QCoro::Task<> load();
-
-Q_SIGNALS:
-    void loaded();
+    bool isLoading() const;
+    const std::optional<Customer> &customer() const;
+    const QString &offlineSyncId() const;
 
 private:
     void render();
@@ -51,20 +48,12 @@ private:
 
     AppContext &_app;
     Router &_router;
-    const QString _customerId;
-    CustomersApiService _api;
-    std::optional<Customer> _customer;
-    QList<ledger::CustomerTransaction> _ledger;
-    QList<Sale> _sales;
-    bool _loading = true;
-    std::optional<QString> _error;
+    CustomerDetailProvider *_provider;
+    CustomerPayment *_payment;
     QString _amountText;
     QString _notesText;
     QString _method;
-    QString _offlineSyncId;
-    bool _saving = false;
     bool _showSales = false;
-    quint64 _generation = 0;
     QWidget *_content = nullptr;
     QLineEdit *_amount = nullptr;
     QPushButton *_submit = nullptr;

@@ -3,13 +3,12 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/icon_view.h"
+#include "features/customers/providers/customer_writes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +43,6 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
     : SheetDialog(context, kMaxWidth)
     , _app(app)
     , _customer(std::move(customer))
-    , _api(*app.api)
     , _name(new QLineEdit(_customer ? _customer->name : QString()))
     , _phone(new QLineEdit(_customer ? _customer->phone.value_or(QString()) : QString()))
     , _address(new QPlainTextEdit(_customer ? _customer->address.value_or(QString()) : QString()))
@@ -165,34 +163,26 @@ QCoro::Task<> CustomerFormDialog::submit()
         co_return;
     _saving = true;
     updateState();
-    const QString name = _name->text().trimmed();
-    const QString phone = _phone->text().trimmed();
-    const QString address = _address->toPlainText().trimmed();
-    const CustomersApiService api = _api;
+    QString name = _name->text().trimmed();
+    QString phone = _phone->text().trimmed();
+    QString address = _address->toPlainText().trimmed();
     const Translator &translator = *_app.translator;
     const bool editing = _customer.has_value();
-    try {
-        if (editing) {
-            const QString id = _customer->id;
-            co_await api.updateCustomer(id, name, phone, address);
-        } else {
-            co_await api.createCustomer(name, phone, address);
-        }
-        if (!self)
-            co_return;
-        AppToast::success(this,
-                          translator.tr(editing ? QStringLiteral("common.saved")
-                                                : QStringLiteral("customers.created_success")));
-        closeWith(true);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: save"));
-        if (!self)
-            co_return;
-        const QString fallback = translator.tr(QStringLiteral("expenses.error"));
-        AppToast::error(this, writeErrorMessage(translator, std::current_exception(), fallback));
+    std::optional<QString> id = editing ? std::optional(_customer->id) : std::nullopt;
+    const std::optional<QString> problem =
+        co_await saveCustomer(*_app.api, translator, std::move(id), std::move(name),
+                              std::move(phone), std::move(address));
+    if (!self)
+        co_return;
+    if (problem) {
+        AppToast::error(this, *problem);
         _saving = false;
         updateState();
+        co_return;
     }
+    AppToast::success(this, translator.tr(editing ? QStringLiteral("common.saved")
+                                                  : QStringLiteral("customers.created_success")));
+    closeWith(true);
 }
 
 QCoro::Task<bool> CustomerFormDialog::run()

@@ -2,7 +2,6 @@
 
 #include "core/widgets/sheet_dialog.h"
 #include "domain/customer.h"
-#include "features/customers/data/customers_api_service.h"
 
 #include <optional>
 
@@ -36,7 +35,6 @@ private:
 
     AppContext &_app;
     std::optional<Customer> _customer;
-    CustomersApiService _api;
     QLineEdit *_name;
     QLineEdit *_phone;
     QPlainTextEdit *_address;

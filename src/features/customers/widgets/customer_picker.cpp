@@ -1,23 +1,20 @@
 #include "features/customers/widgets/customer_picker.h"
 
 #include "core/i18n/translator.h"
-#include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
+#include "features/customers/providers/customer_search_provider.h"
 #include "features/customers/widgets/customer_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace corvanta {
 
@@ -33,10 +30,10 @@ void clearRows(QVBoxLayout *rows)
 
 } // namespace
 
-CustomerPicker::CustomerPicker(CustomersApiService api, const Translator &translator,
+CustomerPicker::CustomerPicker(ApiClient &client, const Translator &translator,
                                const FormatContext &format, QWidget *parent)
     : QWidget(parent)
-    , _api(api)
+    , _provider(new CustomerSearchProvider(client, this))
     , _translator(translator)
     , _format(format)
     , _input(new QLineEdit(this))
@@ -65,51 +62,46 @@ CustomerPicker::CustomerPicker(CustomersApiService api, const Translator &transl
     column->setSpacing(10);
     column->addWidget(_input);
     column->addWidget(scroll);
-    search(QString());
+    connect(_provider, &CustomerSearchProvider::changed, this, &CustomerPicker::onChanged);
+    // search() catches everything itself.
+    _provider->search(QString());
+}
+
+const QList<Customer> &CustomerPicker::results() const
+{
+    return _provider->results();
+}
+
+bool CustomerPicker::isLoading() const
+{
+    return _provider->isLoading();
 }
 
 void CustomerPicker::onEdited()
 {
     _delay.run([this] {
         const QString text = _input->text().trimmed();
-        search(text.size() < kMinSearchLength ? QString() : text);
+        _provider->search(text.size() < kMinSearchLength ? QString() : text);
     });
 }
 
-QCoro::Task<> CustomerPicker::search(QString text)
+void CustomerPicker::onChanged()
 {
-    QPointer<CustomerPicker> self(this);
-    const quint64 generation = ++_generation;
-    _loading = true;
     render();
-    const CustomersApiService api = _api;
-    try {
-        QList<Customer> found = co_await api.getCustomers(text);
-        if (!self || generation != _generation)
-            co_return;
-        std::stable_sort(found.begin(), found.end(), [](const Customer &a, const Customer &b) {
-            return a.totalDue > b.totalDue;
-        });
-        _results = found;
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: picker"));
-        if (!self || generation != _generation)
-            co_return;
-    }
-    _loading = false;
-    render();
-    Q_EMIT resultsShown();
+    if (!_provider->isLoading())
+        Q_EMIT resultsShown();
 }
 
 void CustomerPicker::render()
 {
     clearRows(_rows);
-    if (_loading) {
+    if (_provider->isLoading()) {
         _rows->addWidget(new ProgressRing(28, 3, QColor(AppColors::primary)), 0, Qt::AlignHCenter);
         _rows->addStretch();
         return;
     }
-    if (_results.isEmpty()) {
+    const QList<Customer> &results = _provider->results();
+    if (results.isEmpty()) {
         auto *none = new QLabel(_translator.tr(QStringLiteral("customers.empty_title")));
         none->setObjectName(QStringLiteral("customerPickerEmpty"));
         none->setAlignment(Qt::AlignCenter);
@@ -118,7 +110,7 @@ void CustomerPicker::render()
         _rows->addStretch();
         return;
     }
-    for (const Customer &customer : std::as_const(_results)) {
+    for (const Customer &customer : results) {
         auto *row = new QPushButton;
         row->setObjectName(QStringLiteral("customerPickerRow"));
         row->setProperty("customerId", customer.id);

@@ -2,12 +2,9 @@
 
 #include "core/utils/debouncer.h"
 #include "domain/customer.h"
-#include "features/customers/data/customers_api_service.h"
 
 #include <QList>
 #include <QWidget>
-
-#include <QCoroTask>
 
 #include <chrono>
 
@@ -16,6 +13,8 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class ApiClient;
+class CustomerSearchProvider;
 class Translator;
 struct FormatContext;
 
@@ -30,11 +29,11 @@ public:
     static constexpr int kMinSearchLength = 2;
     static constexpr int kMaxListHeight = 320;
 
-    CustomerPicker(CustomersApiService api, const Translator &translator,
-                   const FormatContext &format, QWidget *parent = nullptr);
+    CustomerPicker(ApiClient &client, const Translator &translator, const FormatContext &format,
+                   QWidget *parent = nullptr);
 
-    const QList<Customer> &results() const { return _results; }
-    bool isLoading() const { return _loading; }
+    const QList<Customer> &results() const;
+    bool isLoading() const;
     QLineEdit *searchInput() const { return _input; }
 
 Q_SIGNALS:
@@ -43,18 +42,15 @@ Q_SIGNALS:
 
 private:
     void onEdited();
-    QCoro::Task<> search(QString text);
+    void onChanged();
     void render();
 
-    CustomersApiService _api;
+    CustomerSearchProvider *_provider;
     const Translator &_translator;
     const FormatContext &_format;
     QLineEdit *_input;
     QVBoxLayout *_rows;
     Debouncer _delay{kSearchDelay};
-    QList<Customer> _results;
-    bool _loading = true;
-    quint64 _generation = 0;
 };
 
 } // namespace corvanta

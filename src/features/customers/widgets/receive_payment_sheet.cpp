@@ -2,8 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
@@ -17,6 +15,7 @@
 #include "core/widgets/numpad_amount_display.h"
 #include "core/widgets/numpad_confirm_button.h"
 #include "core/widgets/numpad_grid.h"
+#include "features/customers/providers/customer_writes.h"
 #include "features/customers/utils/payment_amount.h"
 #include "features/customers/widgets/customer_picker.h"
 
@@ -27,17 +26,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace corvanta {
 
 namespace {
-
-QString newPaymentSyncId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 QToolButton *roundButton(char16_t glyph, const QString &label, const QString &objectName)
 {
@@ -63,19 +56,24 @@ ReceivePaymentSheet::ReceivePaymentSheet(AppContext &app, std::optional<Customer
                                          QWidget *parent)
     : NumpadSheetBody(parent)
     , _app(app)
-    , _api(*app.api)
+    , _payment(new CustomerPayment(*app.api, *app.translator, QStringLiteral("customers: payment"),
+                                   this))
     , _locked(customer.has_value())
     , _customer(std::move(customer))
     , _methods(offeredMethods(app))
     // The first tender the market offers: never a cash pill that is not there.
     , _method(_methods.isEmpty() ? QStringLiteral("CASH") : _methods.first())
-    , _offlineSyncId(newPaymentSyncId())
     , _column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("receivePaymentSheet"));
     _column->setContentsMargins(20, 16, 20, 20);
     _column->setSpacing(12);
     rebuild();
+}
+
+const QString &ReceivePaymentSheet::offlineSyncId() const
+{
+    return _payment->offlineSyncId();
 }
 
 double ReceivePaymentSheet::amount() const
@@ -107,7 +105,7 @@ void ReceivePaymentSheet::rebuild()
         column->addWidget(buildPaymentStep());
         setFocus();
     } else {
-        auto *picker = new CustomerPicker(_api, *_app.translator, *_app.format);
+        auto *picker = new CustomerPicker(*_app.api, *_app.translator, *_app.format);
         connect(picker, &CustomerPicker::chosen, this, &ReceivePaymentSheet::choose);
         column->addWidget(picker);
         picker->searchInput()->setFocus();
@@ -275,31 +273,23 @@ QCoro::Task<> ReceivePaymentSheet::confirm()
     QPointer<ReceivePaymentSheet> self(this);
     _submitting = true;
     refresh();
-    const CustomersApiService api = _api;
-    const QString customerId = _customer->id;
-    const QString syncId = _offlineSyncId;
-    const QString method = _method;
+    QString customerId = _customer->id;
+    QString method = _method;
     const double value = amount();
-    const Translator &translator = *_app.translator;
-    try {
-        co_await api.recordPayment(customerId, syncId, method, value);
-        if (!self)
-            co_return;
-        _offlineSyncId = newPaymentSyncId();
-        AppAudio(*_app.preferences, _app.audio).play(QString(AppAudio::kSuccess));
-        AppToast::success(this, translator.tr(QStringLiteral("customers.payment_success")));
-        Q_EMIT paid();
-        closeNumpadSheet(this, true);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("customers: payment"));
-        if (!self)
-            co_return;
-        // The same offline sync id goes with the retry, so the server can tell a repeat.
+    const std::optional<QString> problem =
+        co_await _payment->record(std::move(customerId), std::move(method), value);
+    if (!self)
+        co_return;
+    if (problem) {
         _submitting = false;
-        const QString fallback = translator.tr(QStringLiteral("expenses.error"));
-        AppToast::error(this, writeErrorMessage(translator, std::current_exception(), fallback));
+        AppToast::error(this, *problem);
         refresh();
+        co_return;
     }
+    AppAudio(*_app.preferences, _app.audio).play(QString(AppAudio::kSuccess));
+    AppToast::success(this, _app.translator->tr(QStringLiteral("customers.payment_success")));
+    Q_EMIT paid();
+    closeNumpadSheet(this, true);
 }
 
 QCoro::Task<bool> showReceivePaymentSheet(QWidget *context, AppContext &app,

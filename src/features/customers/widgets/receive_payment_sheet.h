@@ -2,7 +2,6 @@
 
 #include "core/widgets/numpad_sheet.h"
 #include "domain/customer.h"
-#include "features/customers/data/customers_api_service.h"
 
 #include <QStringList>
 
@@ -14,6 +13,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class CustomerPayment;
 class CustomerPicker;
 class NumpadAmountDisplay;
 class NumpadConfirmButton;
@@ -32,7 +32,7 @@ public:
     const std::optional<Customer> &customer() const { return _customer; }
     const QString &typed() const { return _typed; }
     const QString &method() const { return _method; }
-    const QString &offlineSyncId() const { return _offlineSyncId; }
+    const QString &offlineSyncId() const;
     // The amount as it will be checked and sent: the typed value in whole cents.
     double amount() const;
     bool isValid() const;
@@ -55,13 +55,12 @@ private:
     QWidget *buildPaymentStep();
 
     AppContext &_app;
-    CustomersApiService _api;
+    CustomerPayment *_payment;
     const bool _locked;
     std::optional<Customer> _customer;
     QString _typed;
     QStringList _methods;
     QString _method;
-    QString _offlineSyncId;
     bool _submitting = false;
     QVBoxLayout *_column;
     QWidget *_content = nullptr;

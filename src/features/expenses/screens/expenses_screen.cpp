@@ -1,11 +1,12 @@
 #include "features/expenses/screens/expenses_screen.h"
 
 #include "core/app_context.h"
-#include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/pending_count.h"
+#include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
@@ -253,11 +254,9 @@ void ExpensesScreen::build()
             _app.syncEngine->requestDrain();
     });
     notice->setObjectName(QStringLiteral("expensesPendingNotice"));
-    if (_app.database) {
-        auto *count = _app.database->watchPendingCount(notice);
-        connect(count, &DbWatchBase::changed, notice,
-                [notice, count] { notice->setPendingCount(count->value()); });
-    }
+    auto *count = new PendingCount(_app.database, notice);
+    connect(count, &PendingCount::changed, notice,
+            [notice, count] { notice->setPendingCount(count->value()); });
     column->addWidget(notice);
 
     auto *rangeLine = new QWidget;
@@ -300,8 +299,9 @@ QWidget *ExpensesScreen::buildPendingList()
         return pendingExpenseCard(payload, row.totalAmount, row.status, provider->categories(),
                                   *translator, *format);
     };
-    _pending = new PendingRecordList(QStringLiteral("expense"), item, nullptr, _app.database,
-                                     _app.auth->activeStoreId());
+    auto *rows =
+        new PendingRows(QStringLiteral("expense"), _app.database, _app.auth->activeStoreId());
+    _pending = new PendingRecordList(item, nullptr, rows);
     _pending->setObjectName(QStringLiteral("expensesPending"));
     return _pending;
 }

@@ -1,5 +1,6 @@
 #include "features/home/providers/home_provider.h"
 
+#include "core/db/app_database.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/services/book_figures_api.h"
@@ -330,6 +331,20 @@ void HomeProvider::onQueued(const QueuedTakings &takings)
     }
     _queuedShown = _queuedLatest;
     Q_EMIT changed();
+}
+
+void HomeProvider::watchOutbox(AppDatabase &database, const std::optional<QString> &storeId)
+{
+    auto *pending = database.watchPendingCount(this);
+    connect(pending, &DbWatchBase::changed, this,
+            [this, pending] { onPendingCount(pending->value().value_or(0)); });
+    if (!storeId)
+        return;
+    // The day's start is taken at every run: after midnight yesterday's sales drop out.
+    auto *queued = database.watchQueuedSalesSince(
+        *storeId, [this] { return shopDayStartedAt(_clock, _shopTimeZone); }, this);
+    connect(queued, &DbWatchBase::changed, this,
+            [this, queued] { onQueued(queued->value().value_or(QueuedTakings())); });
 }
 
 void HomeProvider::onPendingCount(int count)

@@ -27,6 +27,7 @@ class QTimer;
 namespace corvanta {
 
 class ApiClient;
+class AppDatabase;
 class CachedProducts;
 class Clock;
 class DaySummaryPrefs;
@@ -96,15 +97,18 @@ public:
     QCoro::Task<> fetchAll();
     // Reads the low-stock page alone; never fails.
     QCoro::Task<> refreshStock();
-    // The figures of today's pending sales of the active store, as the outbox reports them.
-    void onQueued(const QueuedTakings &takings);
-    // Pending outbox rows of every kind and store.
-    void onPendingCount(int count);
+    // Follows the outbox: its pending rows of every kind and store, and today's pending sales of
+    // `storeId` (none: only the rows).
+    void watchOutbox(AppDatabase &database, const std::optional<QString> &storeId);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    // The figures of today's pending sales of the active store, as the outbox reports them.
+    void onQueued(const QueuedTakings &takings);
+    // Pending outbox rows of every kind and store.
+    void onPendingCount(int count);
     bool hasSalesToday() const;
     void applyStockPage(const QList<Product> &items, qint64 low, qint64 out);
     QCoro::Task<> fetchDayClose(quint64 generation);

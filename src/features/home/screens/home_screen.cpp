@@ -1,7 +1,6 @@
 #include "features/home/screens/home_screen.h"
 
 #include "core/app_context.h"
-#include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
@@ -149,21 +148,8 @@ HomeBody::HomeBody(AppContext &app, Router &router, HomeSheets sheets, QWidget *
         auto *synced = new CoalescedReload([this] { return _provider->fetchAll(); }, this);
         connect(app.syncEngine, &SyncEngine::syncedCountChanged, synced, &CoalescedReload::request);
     }
-    if (app.database) {
-        auto *pending = app.database->watchPendingCount(this);
-        connect(pending, &DbWatchBase::changed, _provider,
-                [this, pending] { _provider->onPendingCount(pending->value().value_or(0)); });
-        if (const std::optional<QString> &storeId = app.auth->activeStoreId()) {
-            // The day's start is taken at every run: after midnight yesterday's sales drop out.
-            const Clock *clock = app.clock;
-            const QString zone = _provider->shopTimeZone();
-            auto *queued = app.database->watchQueuedSalesSince(
-                *storeId, [clock, zone] { return shopDayStartedAt(*clock, zone); }, this);
-            connect(queued, &DbWatchBase::changed, _provider, [this, queued] {
-                _provider->onQueued(queued->value().value_or(QueuedTakings()));
-            });
-        }
-    }
+    if (app.database)
+        _provider->watchOutbox(*app.database, app.auth->activeStoreId());
     render();
 }
 

@@ -8,6 +8,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "features/pos/providers/cart_provider.h"
+#include "features/pos/providers/discount_limit.h"
 #include "features/pos/widgets/cart_discount_block.h"
 #include "features/pos/widgets/cart_line_actions.h"
 #include "features/pos/widgets/cart_line_list.h"

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "features/pos/providers/discount_limit.h"
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_panel.h"
-
-#include <QObject>
-
-#include <QCoroTask>
 
 namespace corvanta {
 
@@ -20,26 +17,5 @@ void setCartLineQuantity(QWidget *host, const AppContext &app, CartProvider &car
 // What every kind of cart line asks of the cart, with the host's stock fix and numpad.
 CartLineActions cartLineActions(QWidget *host, const AppContext &app, CartProvider &cart,
                                 const CartPanel::Actions &actions);
-
-// The signed-in user's discount limit in percent for one cart view: the role's limit at once,
-// then the user's own once the backend gives a readable one.
-class DiscountLimit : public QObject
-{
-    Q_OBJECT
-
-public:
-    DiscountLimit(const AppContext &app, QObject *parent);
-
-    int percent() const { return _percent; }
-
-Q_SIGNALS:
-    void changed(int percent);
-
-private:
-    QCoro::Task<> load();
-
-    const AppContext &_app;
-    int _percent;
-};
 
 } // namespace corvanta

@@ -8,6 +8,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"
+#include "features/pos/providers/discount_limit.h"
 #include "features/pos/utils/cart_entry.h"
 #include "features/pos/widgets/cart_discount_block.h"
 #include "features/pos/widgets/cart_line_actions.h"

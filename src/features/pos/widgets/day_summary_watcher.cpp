@@ -1,15 +1,14 @@
 #include "features/pos/widgets/day_summary_watcher.h"
 
 #include "core/app_context.h"
-#include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/providers/auth_provider.h"
-#include "core/services/book_figures_api.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/utils/day_summary.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/time_zones.h"
+#include "features/pos/providers/day_takings.h"
 #include "features/pos/widgets/day_summary_sheet.h"
 
 #include <QPointer>
@@ -46,7 +45,6 @@ DaySummaryWatcher::DaySummaryWatcher(AppContext &app, Router *router, QWidget *p
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _reports(*app.api)
     , _timer(new QTimer(this))
     , _storeId(app.auth->activeStoreId())
 {
@@ -118,32 +116,21 @@ QCoro::Task<> DaySummaryWatcher::evaluate()
     _busy = true;
     bool shown = false;
     try {
-        const DayRange today = todayRange(*_app.clock, zone);
-        const std::optional<QString> from = today.from;
-        const std::optional<QString> to = today.to;
-        const ReportSummary summary = co_await _reports.getSummary(from, to);
+        DayRange today = todayRange(*_app.clock, zone);
+        ApiClient &client = *_app.api;
+        const std::optional<DayTakings> takings =
+            co_await loadDayTakings(client, std::move(today.from), std::move(today.to));
         if (!self)
             co_return;
-        if (summary.saleCount > 0 || summary.totalRevenue != 0) {
-            double due = 0;
-            try {
-                ApiClient &client = *_app.api;
-                const CustomerStats stats = co_await getCustomerStats(client);
-                due = stats.totalDue;
-            } catch (...) {
-                // The summary shows without what customers owe.
-                ErrorReporter::report(std::current_exception(),
-                                      QStringLiteral("DaySummaryWatcher.customerDue"));
-            }
-            if (!self)
-                co_return;
+        if (takings) {
+            const ReportSummary &summary = takings->summary;
             DaySummaryData figures{.storeName = storeNameOf(*_app.auth),
                                    .date = shopNow,
                                    .revenue = summary.totalRevenue,
                                    .saleCount = summary.saleCount,
                                    .profit = summary.netProfit.value_or(summary.totalProfit),
                                    .untrackedRevenue = summary.untrackedRevenue,
-                                   .due = due,
+                                   .due = takings->due,
                                    .country = user->country};
             QWidget *context = this;
             // Held apart from the till: the day is marked seen even if the till has gone since,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/services/reports_api_service.h"
 #include "domain/instant.h"
 
 #include <QString>
@@ -43,7 +42,6 @@ private:
 
     AppContext &_app;
     Router *_router;
-    ReportsApiService _reports;
     QTimer *_timer;
     bool _busy = false;
     std::optional<QString> _storeId;

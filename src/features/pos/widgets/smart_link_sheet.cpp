@@ -2,10 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
-#include "core/offline/cached_products.h"
-#include "core/offline/catalog_pool.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
@@ -13,6 +9,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/window_size.h"
+#include "features/pos/providers/smart_link_provider.h"
 #include "features/pos/utils/observed_text.h"
 
 #include <QFrame>
@@ -64,11 +61,6 @@ QLabel *linkLabel(const QString &text, const QString &name = {})
     return label;
 }
 
-bool containsText(const std::optional<QString> &field, const QString &lowered)
-{
-    return field && field->toLower().contains(lowered);
-}
-
 } // namespace
 
 SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks callbacks,
@@ -78,7 +70,7 @@ SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks
     , _barcode(&barcode)
     , _current(barcode.value())
     , _callbacks(std::move(callbacks))
-    , _api(*app.api, *app.clock)
+    , _provider(new SmartLinkProvider(app, this))
 {
     setObjectName(QStringLiteral("smartLinkSheet"));
     auto *column = new QVBoxLayout(this);
@@ -111,8 +103,24 @@ SmartLinkSheet::SmartLinkSheet(AppContext &app, ObservedText &barcode, Callbacks
     column->addWidget(create);
 
     connect(&barcode, &ObservedText::changed, this, &SmartLinkSheet::onBarcodeChanged);
-    rebuildList();
-    fetchSuggestions();
+    connect(_provider, &SmartLinkProvider::changed, this, &SmartLinkSheet::rebuildList);
+    // fetch() catches everything itself.
+    _provider->fetch(_current);
+}
+
+bool SmartLinkSheet::isLoading() const
+{
+    return _provider->isLoading();
+}
+
+bool SmartLinkSheet::isLinking() const
+{
+    return _provider->isLinking();
+}
+
+const QList<SmartSuggestion> &SmartLinkSheet::suggestions() const
+{
+    return _provider->suggestions();
 }
 
 QWidget *SmartLinkSheet::buildHeader()
@@ -206,61 +214,12 @@ void SmartLinkSheet::onBarcodeChanged()
     if (_barcode)
         _current = _barcode->value();
     _code->setText(_current);
-    _loading = true;
-    rebuildList();
-    fetchSuggestions();
-}
-
-QCoro::Task<> SmartLinkSheet::fetchSuggestions()
-{
-    QPointer self(this);
-    const int fetch = ++_fetch;
-    QString code = _current;
-    CatalogPoolPtr pool;
-    QList<SmartSuggestion> found;
-    try {
-        if (_app.cachedProducts)
-            pool = co_await _app.cachedProducts->pool();
-        if (!self)
-            co_return;
-        if (pool && !pool->isEmpty())
-            found = pool->rankSmartSuggestions(code);
-        else
-            found = co_await _api.getSmartSuggestions(code);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("SmartLinkSheet.fetch"));
-        if (!self || fetch != _fetch)
-            co_return;
-        _suggestions.clear();
-        _loading = false;
-        rebuildList();
-        co_return;
-    }
-    // A slower answer for an older code never replaces the newer one.
-    if (!self || fetch != _fetch)
-        co_return;
-    _pool = pool && !pool->isEmpty() ? pool : nullptr;
-    _suggestions = found;
-    _loading = false;
-    rebuildList();
+    _provider->fetch(_current);
 }
 
 QList<SmartSuggestion> SmartLinkSheet::filtered() const
 {
-    const QString text = _search ? _search->text() : QString();
-    if (text.isEmpty())
-        return _suggestions;
-    if (_pool)
-        return _pool->searchSmartSuggestions(text);
-    const QString lowered = text.toLower();
-    QList<SmartSuggestion> kept;
-    for (const SmartSuggestion &each : _suggestions) {
-        if (each.name.toLower().contains(lowered) ||
-            (each.barcode && each.barcode->contains(text)) ||
-            containsText(each.category, lowered) || containsText(each.brand, lowered))
-            kept.append(each);
-    }
-    return kept;
+    return _provider->matching(_search ? _search->text() : QString());
 }
 
 void SmartLinkSheet::rebuildList()
@@ -270,7 +229,7 @@ void SmartLinkSheet::rebuildList()
         delete item;
     }
     const Translator &translator = *_app.translator;
-    if (_loading) {
+    if (_provider->isLoading()) {
         QLabel *spinner = linkLabel(translator.tr(QStringLiteral("common.loading")),
                                     QStringLiteral("smartLinkLoading"));
         spinner->setAlignment(Qt::AlignCenter);
@@ -306,7 +265,8 @@ QWidget *SmartLinkSheet::buildRow(const SmartSuggestion &suggestion)
     row->setProperty("pickerRow", true);
     row->setFixedHeight(64);
     row->setCursor(Qt::PointingHandCursor);
-    row->setEnabled(!_linking);
+    const bool linking = _provider->isLinking();
+    row->setEnabled(!linking);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
     line->setSpacing(12);
@@ -349,7 +309,7 @@ QWidget *SmartLinkSheet::buildRow(const SmartSuggestion &suggestion)
     // The line's children must not take the clicks.
     for (QWidget *child : row->findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (_linking) {
+    if (linking) {
         auto *dim = new QGraphicsOpacityEffect(row);
         dim->setOpacity(0.5);
         row->setGraphicsEffect(dim);
@@ -360,31 +320,16 @@ QWidget *SmartLinkSheet::buildRow(const SmartSuggestion &suggestion)
 
 QCoro::Task<> SmartLinkSheet::link(SmartSuggestion suggestion)
 {
-    if (_linking)
+    if (_provider->isLinking())
         co_return;
     QPointer self(this);
-    _linking = true;
-    rebuildList();
     QString code = _current;
     QString productId = suggestion.id;
-    std::optional<QString> failure;
-    try {
-        co_await _api.linkBarcode(code, productId);
-    } catch (const std::exception &error) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("SmartLinkSheet.link"));
-        if (self)
-            failure = writeErrorMessage(*_app.translator, error,
-                                        _app.translator->tr(QStringLiteral("common.error")));
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("SmartLinkSheet.link"));
-        if (self)
-            failure = _app.translator->tr(QStringLiteral("common.error"));
-    }
+    const std::optional<QString> failure =
+        co_await _provider->link(std::move(code), std::move(productId));
     if (!self)
         co_return;
     if (failure) {
-        _linking = false;
-        rebuildList();
         AppToast::error(this, *failure);
         co_return;
     }

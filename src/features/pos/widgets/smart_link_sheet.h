@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/offline/catalog_pools.h"
 #include "domain/barcode_records.h"
-#include "features/pos/data/pos_api_service.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,6 +18,7 @@ namespace corvanta {
 
 class ModalSheet;
 class ObservedText;
+class SmartLinkProvider;
 struct AppContext;
 
 // Offers to attach a scanned code that no product has to an existing product as its new primary
@@ -47,16 +46,15 @@ public:
     static QCoro::Task<> show(QWidget *context, AppContext &app, ObservedText &barcode,
                               Callbacks callbacks, QPointer<SmartLinkSheet> *shown = nullptr);
 
-    bool isLoading() const { return _loading; }
-    bool isLinking() const { return _linking; }
-    const QList<SmartSuggestion> &suggestions() const { return _suggestions; }
+    bool isLoading() const;
+    bool isLinking() const;
+    const QList<SmartSuggestion> &suggestions() const;
     // The rows the list shows now.
     QList<SmartSuggestion> filtered() const;
     // Closes the sheet without calling back.
     void dismiss();
 
 private:
-    QCoro::Task<> fetchSuggestions();
     QCoro::Task<> link(SmartSuggestion suggestion);
     void onBarcodeChanged();
     void rebuildList();
@@ -69,13 +67,7 @@ private:
     QPointer<ObservedText> _barcode;
     QString _current;
     Callbacks _callbacks;
-    PosApiService _api;
-    bool _loading = true;
-    bool _linking = false;
-    CatalogPoolPtr _pool;
-    QList<SmartSuggestion> _suggestions;
-    // Only the answer for the newest code fills the list.
-    int _fetch = 0;
+    SmartLinkProvider *_provider;
     QLabel *_code = nullptr;
     QLineEdit *_search = nullptr;
     QVBoxLayout *_list = nullptr;

@@ -3,15 +3,13 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
-#include "core/offline/cached_products.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/query_error_state.h"
+#include "features/products/providers/product_form_provider.h"
 #include "features/products/widgets/barcode_manager.h"
 #include "features/products/widgets/product_form.h"
 #include "features/products/widgets/product_form_page.h"
@@ -25,39 +23,39 @@ ProductEditScreen::ProductEditScreen(AppContext &app, Router &router, QString id
     , _app(app)
     , _router(router)
     , _productId(std::move(id))
-    , _api(*app.api)
+    , _provider(new ProductFormProvider(*app.api, app.cachedProducts, *app.translator, this))
     , _page(new ProductFormPage)
 {
     setObjectName(QStringLiteral("productEditScreen"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_page);
+    connect(_provider, &ProductFormProvider::changed, this, &ProductEditScreen::showLoadState);
     fetch();
+}
+
+bool ProductEditScreen::isLoading() const
+{
+    return _provider->isLoading();
 }
 
 QCoro::Task<> ProductEditScreen::fetch()
 {
-    QPointer self(this);
-    _loading = true;
-    _page->setContent(nullptr,
-                      new PageLoader(*_app.translator, {.label = _app.translator->tr(
-                                                            QStringLiteral("product.fetching"))}));
-    const QString id = _productId;
-    try {
-        const Product product = co_await _api.getProduct(id);
-        if (!self)
-            co_return;
-        _loading = false;
-        showProduct(product);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("ProductEditScreen.fetch"));
-        if (!self)
-            co_return;
-        _loading = false;
-        showError(writeErrorMessage(*_app.translator, failure,
-                                    _app.translator->tr(QStringLiteral("common.error"))));
-    }
+    QString id = _productId;
+    return _provider->load(std::move(id));
+}
+
+void ProductEditScreen::showLoadState()
+{
+    if (_provider->isLoading())
+        _page->setContent(
+            nullptr,
+            new PageLoader(*_app.translator,
+                           {.label = _app.translator->tr(QStringLiteral("product.fetching"))}));
+    else if (const std::optional<QString> &error = _provider->error())
+        showError(*error);
+    else if (const std::optional<Product> &product = _provider->product())
+        showProduct(*product);
 }
 
 void ProductEditScreen::showError(const QString &message)
@@ -107,24 +105,19 @@ QCoro::Task<> ProductEditScreen::save(ProductFormData values)
     JsonObject body = values.toJson();
     // Stock changes only through adjustments; the stock shown may be older than the server's.
     body.remove(QStringLiteral("stock"));
-    const QString id = _productId;
-    try {
-        const Product saved = co_await _api.updateProduct(id, body);
-        if (_app.cachedProducts)
-            co_await _app.cachedProducts->upsert(saved);
-        if (!self)
-            co_return;
-        // Saved: nothing is lost by leaving.
-        ReturnToNavigation::goBackOr(_router, QStringLiteral("/products"), Router::Leave::asked);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("ProductEditScreen.save"));
-        if (!self || !form)
+    std::optional<QString> id = _productId;
+    const ProductSaveResult result = co_await _provider->save(std::move(id), std::move(body));
+    if (!self)
+        co_return;
+    if (!result.saved) {
+        if (!form)
             co_return;
         form->setSubmitting(false);
-        form->showError(writeErrorMessage(
-            *_app.translator, failure, _app.translator->tr(QStringLiteral("product.saveFailed"))));
+        form->showError(result.error);
+        co_return;
     }
+    // Saved: nothing is lost by leaving.
+    ReturnToNavigation::goBackOr(_router, QStringLiteral("/products"), Router::Leave::asked);
 }
 
 QCoro::Task<> ProductEditScreen::cancel()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/services/products_api_service.h"
 #include "domain/product.h"
 #include "features/products/data/product_form_data.h"
 
@@ -14,6 +13,7 @@ namespace corvanta {
 
 class ProductForm;
 class ProductFormPage;
+class ProductFormProvider;
 class Router;
 struct AppContext;
 
@@ -26,22 +26,22 @@ public:
     ProductEditScreen(AppContext &app, Router &router, QString id, QWidget *parent = nullptr);
 
     ProductForm *form() const { return _form; }
-    bool isLoading() const { return _loading; }
+    bool isLoading() const;
 
 private:
     QCoro::Task<> fetch();
     QCoro::Task<> save(ProductFormData values);
     QCoro::Task<> cancel();
+    void showLoadState();
     void showProduct(const Product &product);
     void showError(const QString &message);
 
     AppContext &_app;
     Router &_router;
     QString _productId;
-    ProductsApiService _api;
+    ProductFormProvider *_provider;
     ProductFormPage *_page;
     ProductForm *_form = nullptr;
-    bool _loading = true;
 };
 
 } // namespace corvanta

@@ -3,9 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
-#include "core/offline/cached_products.h"
 #include "core/router/back_targets.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/route_location.h"
@@ -17,6 +14,7 @@
 #include "core/widgets/scanner/scanner_portal.h"
 #include "core/widgets/scanner/scanning_overlay.h"
 #include "core/widgets/window_size.h"
+#include "features/products/providers/product_form_provider.h"
 #include "features/products/widgets/product_form.h"
 #include "features/products/widgets/product_form_page.h"
 
@@ -37,7 +35,7 @@ ProductNewScreen::ProductNewScreen(AppContext &app, Router &router, Inputs input
     , _app(app)
     , _router(router)
     , _inputs(std::move(inputs))
-    , _api(*app.api)
+    , _provider(new ProductFormProvider(*app.api, app.cachedProducts, *app.translator, this))
     , _page(new ProductFormPage)
     , _window(new WindowSize(this, [this](QSize) { offerCamera(); }))
     , _scannerPortal(new ScannerPortal(app, this))
@@ -110,43 +108,17 @@ QCoro::Task<> ProductNewScreen::loadPrefill()
     _page->setContent(
         nullptr, new PageLoader(*_app.translator,
                                 {.label = _app.translator->tr(QStringLiteral("product.loading"))}));
-    try {
-        if (!barcode.isEmpty()) {
-            const BarcodeLookupResult found = co_await _api.lookupBarcode(barcode);
-            if (!self)
-                co_return;
-            if (found.isLocalProduct()) {
-                AppToast::error(this, _app.translator->tr(QStringLiteral("product.alreadyExists")));
-                _router.go(u"/products/new");
-                co_return;
-            }
-            values.name = found.name.value_or(QString());
-            values.category = found.category.value_or(QString());
-            values.brand = found.brand.value_or(QString());
-        }
-        if (_inputs.clone) {
-            const QString id = *_inputs.clone;
-            const Product original = co_await _api.getProduct(id);
-            if (!self)
-                co_return;
-            ProductFormData copy = ProductFormData::cloneOf(original);
-            copy.barcode = values.barcode;
-            for (auto [found, into] :
-                 {std::pair{&values.name, &copy.name}, std::pair{&values.category, &copy.category},
-                  std::pair{&values.brand, &copy.brand}}) {
-                if (!found->isEmpty())
-                    *into = *found;
-            }
-            values = copy;
-        }
-    } catch (...) {
-        // The form opens with what could be filled.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("ProductNewScreen.prefill"));
-    }
+    std::optional<QString> clone = _inputs.clone;
+    ProductPrefill prefill = co_await _provider->prefill(barcode, std::move(clone));
     if (!self)
         co_return;
+    if (prefill.alreadyExists) {
+        AppToast::error(this, _app.translator->tr(QStringLiteral("product.alreadyExists")));
+        _router.go(u"/products/new");
+        co_return;
+    }
     _prefilling = false;
-    showForm(values);
+    showForm(std::move(prefill.values));
 }
 
 void ProductNewScreen::showForm(ProductFormData values)
@@ -174,32 +146,27 @@ QCoro::Task<> ProductNewScreen::create(ProductFormData values)
     QPointer self(this);
     QPointer<ProductForm> form(_form);
     form->setSubmitting(true);
-    const JsonObject body = values.toJson();
-    try {
-        const Product created = co_await _api.createProduct(body);
-        if (_app.cachedProducts)
-            co_await _app.cachedProducts->upsert(created);
-        if (!self)
-            co_return;
-        // Saved: nothing is lost by leaving.
-        if (!hasReturnTarget()) {
-            _router.go(u"/products", Router::Leave::asked);
-            co_return;
-        }
-        RouteLocation target = RouteLocation::parse(backTarget());
-        // A generated code is known only from the answer.
-        target.setQueryValue(QStringLiteral("addBarcode"),
-                             created.barcode.value_or(values.barcode.trimmed()));
-        _router.go(target.toString(), Router::Leave::asked);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("ProductNewScreen.create"));
-        if (!self || !form)
+    JsonObject body = values.toJson();
+    const ProductSaveResult result = co_await _provider->save(std::nullopt, std::move(body));
+    if (!self)
+        co_return;
+    if (!result.saved) {
+        if (!form)
             co_return;
         form->setSubmitting(false);
-        form->showError(writeErrorMessage(
-            *_app.translator, failure, _app.translator->tr(QStringLiteral("product.saveFailed"))));
+        form->showError(result.error);
+        co_return;
     }
+    // Saved: nothing is lost by leaving.
+    if (!hasReturnTarget()) {
+        _router.go(u"/products", Router::Leave::asked);
+        co_return;
+    }
+    RouteLocation target = RouteLocation::parse(backTarget());
+    // A generated code is known only from the answer.
+    target.setQueryValue(QStringLiteral("addBarcode"),
+                         result.saved->barcode.value_or(values.barcode.trimmed()));
+    _router.go(target.toString(), Router::Leave::asked);
 }
 
 QCoro::Task<> ProductNewScreen::cancel()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/keyboard/wedge_scanner_mixin.h"
-#include "core/services/products_api_service.h"
 #include "features/products/data/product_form_data.h"
 
 #include <QWidget>
@@ -14,6 +13,7 @@ namespace corvanta {
 
 class ProductForm;
 class ProductFormPage;
+class ProductFormProvider;
 class Router;
 class ScannerPortal;
 class ScanningOverlay;
@@ -64,7 +64,7 @@ private:
     AppContext &_app;
     Router &_router;
     Inputs _inputs;
-    ProductsApiService _api;
+    ProductFormProvider *_provider;
     ProductFormPage *_page;
     ProductForm *_form = nullptr;
     bool _prefilling = false;

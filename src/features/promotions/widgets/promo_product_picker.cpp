@@ -2,17 +2,14 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/observability/error_reporter.h"
-#include "core/offline/cached_products.h"
-#include "core/offline/catalog_watch.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_add_footer.h"
 #include "core/widgets/picker_sheet_frame.h"
+#include "features/promotions/providers/promo_pick_provider.h"
 #include "features/promotions/widgets/promo_pick_tile.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -25,27 +22,17 @@ PromoProductPicker::PromoProductPicker(AppContext &app, QSet<QString> excludedId
                                   app.translator->tr(QStringLiteral("promo.pickProduct")),
                                   app.translator->tr(QStringLiteral("common.search")), this))
     , _footer(new PickerAddFooter(*app.translator, 0, {}, this))
+    , _provider(new PromoPickProvider(*app.cachedProducts, this))
 {
     setObjectName(QStringLiteral("promoProductPicker"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame, 1);
     layout->addWidget(_footer);
-    connect(_frame, &PickerSheetFrame::searchChanged, this, [this](const QString &needle) {
-        _query = needle;
-        load();
-    });
+    connect(_frame, &PickerSheetFrame::searchChanged, _provider, &PromoPickProvider::setSearch);
+    connect(_provider, &PromoPickProvider::changed, this, &PromoProductPicker::showProducts);
     showProducts();
-    load();
-    refreshThenLoad();
-    QPointer self(this);
-    _watch = _app.cachedProducts->watch([self] {
-        if (self)
-            self->load();
-    });
 }
-
-PromoProductPicker::~PromoProductPicker() = default;
 
 QCoro::Task<std::optional<QList<Product>>>
 PromoProductPicker::pick(QWidget *context, AppContext &app, QSet<QString> excludedIds)
@@ -61,34 +48,6 @@ PromoProductPicker::pick(QWidget *context, AppContext &app, QSet<QString> exclud
     if (!value.isValid())
         co_return std::nullopt;
     co_return value.value<QList<Product>>();
-}
-
-QCoro::Task<> PromoProductPicker::refreshThenLoad()
-{
-    QPointer self(this);
-    const bool applied = co_await _app.cachedProducts->refresh();
-    if (self && applied)
-        co_await load();
-}
-
-QCoro::Task<> PromoProductPicker::load()
-{
-    QPointer self(this);
-    const int generation = ++_generation;
-    CatalogQuery query;
-    query.search = _query;
-    query.limit = kLimit;
-    try {
-        CatalogPage page = co_await _app.cachedProducts->find(query);
-        if (!self || generation != _generation)
-            co_return;
-        _items = std::move(page.items);
-        _loading = false;
-        showProducts();
-    } catch (...) {
-        // Nothing on the device and no answer: the list stays as it was until the next search.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("promotions: picker"));
-    }
 }
 
 void PromoProductPicker::toggle(const Product &product)
@@ -109,15 +68,16 @@ void PromoProductPicker::showProducts()
     const int count = int(_selected.size());
     _footer->setSelection(
         count, count == 0 ? std::function<void()>() : [this] { Q_EMIT added(_selected); });
-    if (_loading) {
+    if (!_provider->hasLoaded()) {
         _frame->addEmptyNotice(AppIcons::search, translator.tr(QStringLiteral("common.loading")));
         return;
     }
-    if (_items.isEmpty()) {
+    const QList<Product> &items = _provider->items();
+    if (items.isEmpty()) {
         _frame->addEmptyNotice(AppIcons::search, translator.tr(QStringLiteral("common.noData")));
         return;
     }
-    for (const Product &product : _items) {
+    for (const Product &product : items) {
         const bool excluded = _excluded.contains(product.id);
         const bool chosen = std::any_of(_selected.begin(), _selected.end(),
                                         [&](const Product &p) { return p.id == product.id; });

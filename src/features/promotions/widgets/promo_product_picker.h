@@ -8,14 +8,13 @@
 
 #include <QCoroTask>
 
-#include <memory>
 #include <optional>
 
 namespace corvanta {
 
-class CatalogWatch;
 class PickerAddFooter;
 class PickerSheetFrame;
+class PromoPickProvider;
 struct AppContext;
 
 // Picks products of the offline catalogue for the promotions list. Products already listed are
@@ -24,10 +23,7 @@ class PromoProductPicker : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kLimit = 50;
-
     PromoProductPicker(AppContext &app, QSet<QString> excludedIds, QWidget *parent = nullptr);
-    ~PromoProductPicker() override;
 
     // The picked products; none when closed without adding.
     static QCoro::Task<std::optional<QList<Product>>> pick(QWidget *context, AppContext &app,
@@ -39,8 +35,6 @@ Q_SIGNALS:
     void added(const QList<Product> &products);
 
 private:
-    QCoro::Task<> load();
-    QCoro::Task<> refreshThenLoad();
     void toggle(const Product &product);
     void showProducts();
 
@@ -48,12 +42,8 @@ private:
     QSet<QString> _excluded;
     PickerSheetFrame *_frame;
     PickerAddFooter *_footer;
-    QList<Product> _items;
+    PromoPickProvider *_provider;
     QList<Product> _selected;
-    QString _query;
-    bool _loading = true;
-    int _generation = 0;
-    std::unique_ptr<CatalogWatch> _watch;
 };
 
 } // namespace corvanta

@@ -3,8 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/theme/app_icons.h"
@@ -16,6 +14,7 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/stat_card.h"
+#include "features/purchases/providers/purchase_detail_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/purchase_edit_dialog.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
@@ -74,16 +73,29 @@ PurchaseDetailScreen::PurchaseDetailScreen(AppContext &app, Router &router, QStr
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _purchaseId(std::move(purchaseId))
-    , _api(*app.api)
+    , _provider(new PurchaseDetailProvider(*app.api, *app.translator, std::move(purchaseId), this))
 {
     setObjectName(QStringLiteral("purchaseDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    build();
+    connect(_provider, &PurchaseDetailProvider::changed, this, &PurchaseDetailScreen::build);
+    connect(_provider, &PurchaseDetailProvider::reloadFailed, this, [this] {
+        AppToast::error(this, _app.translator->tr(QStringLiteral("purchases.reloadFailed")));
+    });
+    // The load draws the page as it starts.
     load();
+}
+
+const std::optional<StockPurchaseDetail> &PurchaseDetailScreen::purchase() const
+{
+    return _provider->purchase();
+}
+
+bool PurchaseDetailScreen::loading() const
+{
+    return _provider->isLoading();
 }
 
 void PurchaseDetailScreen::changeEvent(QEvent *event)
@@ -95,35 +107,7 @@ void PurchaseDetailScreen::changeEvent(QEvent *event)
 
 QCoro::Task<> PurchaseDetailScreen::load(bool quiet)
 {
-    QPointer self(this);
-    if (!quiet) {
-        _loading = true;
-        _purchase.reset();
-        build();
-    }
-    try {
-        const QString id = _purchaseId;
-        StockPurchaseDetail detail = co_await _api.getPurchaseDetail(id);
-        if (!self)
-            co_return;
-        _purchase = std::move(detail);
-        _error.reset();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases: detail"));
-        if (!self)
-            co_return;
-        const Translator &translator = *_app.translator;
-        const QString text =
-            writeErrorMessage(translator, failure, translator.tr(QStringLiteral("common.error")));
-        // A purchase already shown stays: the failure is told, not put in its place.
-        if (quiet && _purchase)
-            AppToast::error(this, translator.tr(QStringLiteral("purchases.reloadFailed")));
-        else
-            _error = text;
-    }
-    _loading = false;
-    build();
+    return _provider->load(quiet);
 }
 
 void PurchaseDetailScreen::build()
@@ -131,12 +115,12 @@ void PurchaseDetailScreen::build()
     delete _content;
     const Translator &translator = *_app.translator;
     _content =
-        _purchase
+        purchase()
             ? nullptr
             : makeLoadStateWidget(
-                  translator, {.loading = _loading,
+                  translator, {.loading = _provider->isLoading(),
                                .failed = true,
-                               .errorText = _error,
+                               .errorText = _provider->error(),
                                .onRetry = [this] { load(); },
                                .loadingLabel = translator.tr(QStringLiteral("purchases.loading"))});
     if (!_content)
@@ -148,7 +132,7 @@ QWidget *PurchaseDetailScreen::buildContent()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    const StockPurchaseDetail &purchase = *_purchase;
+    const StockPurchaseDetail &purchase = *_provider->purchase();
     const bool mayPay = mayRecordPurchases(_app);
     const bool mayDelete = mayDeletePurchases(_app);
 
@@ -228,7 +212,7 @@ QWidget *PurchaseDetailScreen::buildContent()
         pay->setObjectName(QStringLiteral("purchaseRecordPayment"));
         connect(pay, &QPushButton::clicked, this, [this] {
             const QString target =
-                QStringLiteral("/purchases/") + _purchaseId + QStringLiteral("/pay");
+                QStringLiteral("/purchases/") + _provider->purchaseId() + QStringLiteral("/pay");
             ReturnToNavigation::goWithReturn(_router, target);
         });
         column->addWidget(pay);
@@ -354,27 +338,21 @@ QWidget *PurchaseDetailScreen::paymentRow(const StockPurchasePayment &payment, b
 
 QCoro::Task<> PurchaseDetailScreen::openEdit()
 {
-    if (!_purchase)
+    if (!purchase())
         co_return;
     QPointer self(this);
-    QStringList names;
-    try {
-        names = co_await _api.getVendorNames();
-    } catch (...) {
-        // Suggestions only: the dialog works without them.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendors"));
-    }
-    if (!self || !_purchase)
+    const QStringList names = co_await _provider->vendorNames();
+    if (!self || !purchase())
         co_return;
-    const StockPurchaseDetail purchase = *_purchase;
-    const bool saved = co_await PurchaseEditDialog::show(this, _app, purchase, names);
+    const StockPurchaseDetail shown = *purchase();
+    const bool saved = co_await PurchaseEditDialog::show(this, _app, shown, names);
     if (self && saved)
         load();
 }
 
 QCoro::Task<> PurchaseDetailScreen::confirmDelete()
 {
-    if (!_purchase)
+    if (!purchase())
         co_return;
     QPointer self(this);
     const Translator &translator = *_app.translator;
@@ -386,26 +364,20 @@ QCoro::Task<> PurchaseDetailScreen::confirmDelete()
     const bool confirmed = co_await showConfirmationDialog(this, std::move(options));
     if (!self || !confirmed)
         co_return;
-    try {
-        const QString id = _purchaseId;
-        co_await _api.deletePurchase(id);
-        if (!self)
-            co_return;
-        AppToast::success(this, translator.tr(QStringLiteral("purchases.deleteSuccess")));
-        ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases: delete"));
-        if (self)
-            AppToast::error(
-                this, writeErrorMessage(translator, failure,
-                                        translator.tr(QStringLiteral("purchases.deleteError"))));
+    const std::optional<QString> problem = co_await _provider->deletePurchase();
+    if (!self)
+        co_return;
+    if (problem) {
+        AppToast::error(this, *problem);
+        co_return;
     }
+    AppToast::success(this, translator.tr(QStringLiteral("purchases.deleteSuccess")));
+    ReturnToNavigation::goBackOr(_router, QStringLiteral("/purchases"));
 }
 
 QCoro::Task<> PurchaseDetailScreen::confirmUndo(StockPurchasePayment payment)
 {
-    if (!_purchase)
+    if (!purchase())
         co_return;
     QPointer self(this);
     const Translator &translator = *_app.translator;
@@ -419,22 +391,16 @@ QCoro::Task<> PurchaseDetailScreen::confirmUndo(StockPurchasePayment payment)
     const bool confirmed = co_await showConfirmationDialog(this, std::move(options));
     if (!self || !confirmed)
         co_return;
-    try {
-        const QString id = _purchaseId;
-        const QString paymentId = payment.id;
-        co_await _api.deletePayment(id, paymentId);
-        if (!self)
-            co_return;
-        AppToast::success(this, translator.tr(QStringLiteral("purchases.undoSuccess")));
-        load();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases: undo"));
-        if (self)
-            AppToast::error(
-                this, writeErrorMessage(translator, failure,
-                                        translator.tr(QStringLiteral("purchases.undoError"))));
+    QString paymentId = payment.id;
+    const std::optional<QString> problem = co_await _provider->deletePayment(std::move(paymentId));
+    if (!self)
+        co_return;
+    if (problem) {
+        AppToast::error(this, *problem);
+        co_return;
     }
+    AppToast::success(this, translator.tr(QStringLiteral("purchases.undoSuccess")));
+    load();
 }
 
 } // namespace corvanta

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "domain/stock_purchase.h"
-#include "features/purchases/data/purchases_api_service.h"
 
 #include <QWidget>
 
@@ -11,6 +10,7 @@
 
 namespace corvanta {
 
+class PurchaseDetailProvider;
 class Router;
 struct AppContext;
 
@@ -24,8 +24,8 @@ public:
     PurchaseDetailScreen(AppContext &app, Router &router, QString purchaseId,
                          QWidget *parent = nullptr);
 
-    const std::optional<StockPurchaseDetail> &purchase() const { return _purchase; }
-    bool loading() const { return _loading; }
+    const std::optional<StockPurchaseDetail> &purchase() const;
+    bool loading() const;
     // A quiet load keeps the page in place; a failed quiet load keeps what is shown.
     QCoro::Task<> load(bool quiet = false);
 
@@ -43,11 +43,7 @@ private:
 
     AppContext &_app;
     Router &_router;
-    QString _purchaseId;
-    PurchasesApiService _api;
-    std::optional<StockPurchaseDetail> _purchase;
-    bool _loading = true;
-    std::optional<QString> _error;
+    PurchaseDetailProvider *_provider;
     QWidget *_content = nullptr;
 };
 

@@ -3,12 +3,8 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/network/api_exception.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
-#include "core/sync/sale_submitter.h"
 #include "core/theme/style_state.h"
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
@@ -16,6 +12,7 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "features/purchases/providers/payment_allocation_controller.h"
+#include "features/purchases/providers/purchase_payment_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
@@ -46,18 +43,6 @@ QLabel *caption(const QString &text)
     return label;
 }
 
-// Without an answer the backend may have taken the payment.
-bool unanswered(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &error) {
-        return error.kind() != ApiErrorKind::BadResponse;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 PurchasePaymentScreen::PurchasePaymentScreen(AppContext &app, Router &router, QString purchaseId,
@@ -65,9 +50,7 @@ PurchasePaymentScreen::PurchasePaymentScreen(AppContext &app, Router &router, QS
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _purchaseId(std::move(purchaseId))
-    , _api(*app.api)
-    , _offlineSyncId(SaleSubmitter::newUuidV4())
+    , _provider(new PurchasePaymentProvider(*app.api, *app.translator, std::move(purchaseId), this))
 {
     setObjectName(QStringLiteral("purchasePaymentScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -85,49 +68,46 @@ void PurchasePaymentScreen::changeEvent(QEvent *event)
         QMetaObject::invokeMethod(this, &PurchasePaymentScreen::build, Qt::QueuedConnection);
 }
 
+const std::optional<StockPurchaseDetail> &PurchasePaymentScreen::purchase() const
+{
+    return _provider->purchase();
+}
+
+const QString &PurchasePaymentScreen::offlineSyncId() const
+{
+    return _provider->offlineSyncId();
+}
+
+bool PurchasePaymentScreen::inputsLocked() const
+{
+    return _provider->isLocked();
+}
+
 QString PurchasePaymentScreen::backTarget() const
 {
-    return ReturnToNavigation::backTargetOr(_router, QStringLiteral("/purchases/") + _purchaseId);
+    return ReturnToNavigation::backTargetOr(_router, QStringLiteral("/purchases/") +
+                                                         _provider->purchaseId());
 }
 
 QCoro::Task<> PurchasePaymentScreen::load(bool quiet)
 {
     QPointer self(this);
-    if (!quiet) {
-        _loading = true;
-        _error.reset();
-    }
-    try {
-        const QString id = _purchaseId;
-        StockPurchaseDetail detail = co_await _api.getPurchaseDetail(id);
-        if (!self)
-            co_return;
-        const bool first = !_allocation;
-        _purchase = std::move(detail);
-        _error.reset();
-        _loading = false;
-        // A fresh reading of the purchase shows whether the unanswered payment went through.
-        _locked = false;
-        if (!mayRecordPurchases(_app) || _purchase->outstanding() <= 0.005) {
+    const bool arrived = co_await _provider->load(quiet);
+    if (!self)
+        co_return;
+    if (arrived) {
+        const StockPurchaseDetail &purchase = *_provider->purchase();
+        if (!mayRecordPurchases(_app) || purchase.outstanding() <= 0.005) {
             _router.go(backTarget());
             co_return;
         }
-        if (first) {
+        if (!_allocation) {
             _allocation =
-                new PaymentAllocationController(_purchase->items, _purchase->outstanding(), this);
-            _amount = QString::number(_purchase->outstanding(), 'f', 2);
+                new PaymentAllocationController(purchase.items, purchase.outstanding(), this);
+            _amount = QString::number(purchase.outstanding(), 'f', 2);
             connect(_allocation, &PaymentAllocationController::changed, this,
                     &PurchasePaymentScreen::updateTotals);
         }
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases: payment load"));
-        if (!self)
-            co_return;
-        _loading = false;
-        if (!quiet || !_purchase)
-            _error = writeErrorMessage(*_app.translator, failure,
-                                       _app.translator->tr(QStringLiteral("common.error")));
     }
     build();
 }
@@ -138,11 +118,12 @@ void PurchasePaymentScreen::build()
     _payingNow = nullptr;
     _remaining = nullptr;
     const Translator &translator = *_app.translator;
-    _content = _purchase ? nullptr
-                         : makeLoadStateWidget(translator, {.loading = !_error,
-                                                            .failed = true,
-                                                            .errorText = _error,
-                                                            .onRetry = [this] { load(); }});
+    _content = _provider->purchase()
+                   ? nullptr
+                   : makeLoadStateWidget(translator, {.loading = !_provider->error(),
+                                                      .failed = true,
+                                                      .errorText = _provider->error(),
+                                                      .onRetry = [this] { load(); }});
     if (!_content)
         _content = buildForm();
     layout()->addWidget(_content);
@@ -166,13 +147,13 @@ QWidget *PurchasePaymentScreen::buildForm()
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(12);
 
-    const QString vendor = _purchase->vendorName.value_or(QString()).trimmed();
+    const QString vendor = _provider->purchase()->vendorName.value_or(QString()).trimmed();
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("purchases.recordPayment"));
     header.subtitle =
         (vendor.isEmpty() ? translator.tr(QStringLiteral("purchases.noVendor")) : vendor) +
         QStringLiteral(" · ") + translator.tr(QStringLiteral("purchases.due")) + u' ' +
-        formatTotal(_purchase->outstanding(), format);
+        formatTotal(_provider->purchase()->outstanding(), format);
     header.backTo = backTarget();
     header.onRefresh = [this] { return load(true); };
     auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
@@ -182,7 +163,7 @@ QWidget *PurchasePaymentScreen::buildForm()
 
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("paymentForm"));
-    form->setEnabled(!_locked && !_submitting);
+    form->setEnabled(!_provider->isLocked() && !_submitting);
     auto *fields = new QVBoxLayout(form);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(12);
@@ -241,15 +222,15 @@ QWidget *PurchasePaymentScreen::buildForm()
     column->addWidget(caption(translator.tr(QStringLiteral("purchases.allocationTotal"))));
     column->addWidget(_payingNow);
     column->addWidget(_remaining);
-    if (_locked) {
+    if (_provider->isLocked()) {
         auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.paymentUnconfirmed")));
         notice->setObjectName(QStringLiteral("paymentUnconfirmed"));
         notice->setWordWrap(true);
         column->addWidget(notice);
     }
-    auto *send =
-        new QPushButton(translator.tr(_locked ? QStringLiteral("purchases.retryPayment")
-                                              : QStringLiteral("purchases.recordPayment")));
+    auto *send = new QPushButton(translator.tr(_provider->isLocked()
+                                                   ? QStringLiteral("purchases.retryPayment")
+                                                   : QStringLiteral("purchases.recordPayment")));
     send->setObjectName(QStringLiteral("paymentSubmit"));
     send->setMinimumHeight(52);
     send->setEnabled(!_submitting);
@@ -340,12 +321,12 @@ double PurchasePaymentScreen::payingNow() const
 
 void PurchasePaymentScreen::updateTotals()
 {
-    if (!_payingNow || !_purchase)
+    if (!_payingNow || !_provider->purchase())
         return;
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
     const double paying = payingNow();
-    const double remaining = toMoney(_purchase->outstanding() - paying);
+    const double remaining = toMoney(_provider->purchase()->outstanding() - paying);
     _payingNow->setText(formatMoney(paying, format));
     _remaining->setText(translator.tr(QStringLiteral("purchases.remainingAfter")) + u' ' +
                         formatTotal(std::max(remaining, 0.0), format));
@@ -354,7 +335,7 @@ void PurchasePaymentScreen::updateTotals()
 
 QCoro::Task<> PurchasePaymentScreen::submit()
 {
-    if (_submitting || !_purchase)
+    if (_submitting || !_provider->purchase())
         co_return;
     QPointer self(this);
     const Translator &translator = *_app.translator;
@@ -376,36 +357,26 @@ QCoro::Task<> PurchasePaymentScreen::submit()
             AppToast::error(this, translator.tr(QStringLiteral("expenses.amountRequired")));
             co_return;
         }
-        if (payment.amount > _purchase->outstanding()) {
+        if (payment.amount > _provider->purchase()->outstanding()) {
             AppToast::error(this, translator.tr(QStringLiteral("purchases.paymentExceedsDue")));
             co_return;
         }
     }
     payment.paymentMethod = _method;
     payment.notes = _notes.trimmed();
-    payment.offlineSyncId = _offlineSyncId;
     _submitting = true;
     build();
-    try {
-        const QString id = _purchaseId;
-        co_await _api.recordPayment(id, payment);
-        if (!self)
-            co_return;
-        _offlineSyncId = SaleSubmitter::newUuidV4();
+    const std::optional<QString> problem = co_await _provider->record(std::move(payment));
+    if (!self)
+        co_return;
+    if (!problem) {
         AppToast::success(this, translator.tr(QStringLiteral("purchases.paymentSuccess")));
         _router.go(backTarget());
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases: payment"));
-        if (!self)
-            co_return;
-        _submitting = false;
-        _locked = _locked || unanswered(failure);
-        AppToast::error(this,
-                        writeErrorMessage(translator, failure,
-                                          translator.tr(QStringLiteral("purchases.paymentError"))));
-        build();
+        co_return;
     }
+    _submitting = false;
+    AppToast::error(this, *problem);
+    build();
 }
 
 } // namespace corvanta

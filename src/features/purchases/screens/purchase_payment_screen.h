@@ -1,7 +1,6 @@
 #pragma once
 
 #include "domain/stock_purchase.h"
-#include "features/purchases/data/purchases_api_service.h"
 
 #include <QWidget>
 
@@ -16,6 +15,7 @@ namespace corvanta {
 
 class DecimalField;
 class PaymentAllocationController;
+class PurchasePaymentProvider;
 class Router;
 struct AppContext;
 
@@ -32,10 +32,10 @@ public:
     PurchasePaymentScreen(AppContext &app, Router &router, QString purchaseId,
                           QWidget *parent = nullptr);
 
-    const std::optional<StockPurchaseDetail> &purchase() const { return _purchase; }
+    const std::optional<StockPurchaseDetail> &purchase() const;
     PaymentAllocationController *allocation() const { return _allocation; }
-    const QString &offlineSyncId() const { return _offlineSyncId; }
-    bool inputsLocked() const { return _locked; }
+    const QString &offlineSyncId() const;
+    bool inputsLocked() const;
     QCoro::Task<> load(bool quiet = false);
     QCoro::Task<> submit();
 
@@ -52,19 +52,13 @@ private:
 
     AppContext &_app;
     Router &_router;
-    QString _purchaseId;
-    PurchasesApiService _api;
-    std::optional<StockPurchaseDetail> _purchase;
-    bool _loading = true;
-    std::optional<QString> _error;
+    PurchasePaymentProvider *_provider;
     PaymentAllocationController *_allocation = nullptr;
     Mode _mode = Mode::total;
     QString _amount;
     QString _method = QStringLiteral("CASH");
     QString _notes;
-    QString _offlineSyncId;
     bool _submitting = false;
-    bool _locked = false;
     QWidget *_content = nullptr;
     QLabel *_payingNow = nullptr;
     QLabel *_remaining = nullptr;

@@ -1,8 +1,6 @@
 #include "features/purchases/screens/purchases_screen.h"
 
 #include "core/app_context.h"
-#include "core/db/app_database.h"
-#include "core/db/outbox_data.h"
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
 #include "core/layout/back_interceptor.h"
@@ -11,6 +9,8 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/pending_count.h"
+#include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
@@ -234,11 +234,9 @@ void PurchasesScreen::build()
             _app.syncEngine->requestDrain();
     });
     notice->setObjectName(QStringLiteral("purchasesPendingNotice"));
-    if (_app.database) {
-        auto *count = _app.database->watchPendingCount(notice);
-        connect(count, &DbWatchBase::changed, notice,
-                [notice, count] { notice->setPendingCount(count->value()); });
-    }
+    auto *count = new PendingCount(_app.database, notice);
+    connect(count, &PendingCount::changed, notice,
+            [notice, count] { notice->setPendingCount(count->value()); });
     column->addWidget(notice);
     column->addWidget(rangeRow());
     buildList(column);
@@ -467,8 +465,9 @@ PendingRecordList *PurchasesScreen::pendingPurchases(QWidget *placeholder)
         }
         return new PendingCard(line);
     };
-    auto *pending = new PendingRecordList(QStringLiteral("purchase"), item, placeholder,
-                                          _app.database, _app.auth->activeStoreId());
+    auto *rows =
+        new PendingRows(QStringLiteral("purchase"), _app.database, _app.auth->activeStoreId());
+    auto *pending = new PendingRecordList(item, placeholder, rows);
     pending->setObjectName(QStringLiteral("purchasesPending"));
     return pending;
 }

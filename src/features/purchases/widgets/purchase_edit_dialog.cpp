@@ -2,8 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
@@ -12,7 +10,7 @@
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
-#include "features/purchases/data/purchases_api_service.h"
+#include "features/purchases/providers/purchase_writes.h"
 #include "features/purchases/utils/purchase_access.h"
 
 #include <QCompleter>
@@ -197,27 +195,21 @@ QCoro::Task<> PurchaseEditDialog::save()
     showBusy();
     setDismissible(false);
     const Translator &translator = *_app.translator;
-    PurchasesApiService api(*_app.api);
-    try {
-        const QString id = _purchase.id;
-        const JsonObject sent = body();
-        co_await api.updatePurchase(id, sent);
-        if (!self)
-            co_return;
-        AppToast::success(this, translator.tr(QStringLiteral("purchases.updateSuccess")));
-        closeWith(true);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases: update"));
-        if (!self)
-            co_return;
+    QString id = _purchase.id;
+    JsonObject sent = body();
+    const std::optional<QString> problem =
+        co_await updatePurchase(*_app.api, translator, std::move(id), std::move(sent));
+    if (!self)
+        co_return;
+    if (problem) {
         _busy = false;
         showBusy();
         setDismissible(true);
-        AppToast::error(this,
-                        writeErrorMessage(translator, failure,
-                                          translator.tr(QStringLiteral("purchases.updateError"))));
+        AppToast::error(this, *problem);
+        co_return;
     }
+    AppToast::success(this, translator.tr(QStringLiteral("purchases.updateSuccess")));
+    closeWith(true);
 }
 
 } // namespace corvanta

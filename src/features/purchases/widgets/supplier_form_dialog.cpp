@@ -3,9 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
-#include "core/network/api_exception.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
@@ -13,7 +10,7 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
-#include "features/purchases/data/purchases_api_service.h"
+#include "features/purchases/providers/purchase_writes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,20 +27,6 @@ namespace {
 constexpr int kSupplierNameLimit = 255;
 constexpr int kSupplierPhoneLimit = 30;
 constexpr int kSupplierNotesLimit = 500;
-
-// The backend's own words for a second supplier of the same name; any other conflict is an
-// ordinary failure.
-bool supplierNameTaken(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &error) {
-        return error.response() && error.statusCode() == 409 &&
-               error.errorBody().message == u"A supplier with this name already exists.";
-    } catch (...) {
-        return false;
-    }
-}
 
 QColor tinted(QRgb colour)
 {
@@ -175,38 +158,26 @@ QCoro::Task<> SupplierFormDialog::save()
     showSaving();
     setDismissible(false);
     const Translator &translator = *_app.translator;
-    PurchasesApiService api(*_app.api);
-    const QString phone = _phone->text().trimmed();
-    const QString notes = _notes->toPlainText().trimmed();
+    QString phone = _phone->text().trimmed();
+    QString notes = _notes->toPlainText().trimmed();
     const bool adding = !_supplier;
-    try {
-        Supplier saved;
-        if (adding) {
-            saved = co_await api.createSupplier(name, notes, phone);
-        } else {
-            const QString id = _supplier->id;
-            saved = co_await api.updateSupplier(id, name, notes, phone);
-        }
-        if (!self)
-            co_return;
-        AppToast::success(this, translator.tr(adding ? QStringLiteral("suppliers.createSuccess")
-                                                     : QStringLiteral("suppliers.updateSuccess")));
-        closeWith(QVariant::fromValue(saved));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        const bool taken = supplierNameTaken(failure);
-        if (!taken)
-            ErrorReporter::report(failure, QStringLiteral("suppliers: save"));
-        if (!self)
-            co_return;
+    std::optional<QString> id = adding ? std::nullopt : std::optional(_supplier->id);
+    QString typedName = name;
+    const SupplierSaved saved =
+        co_await saveSupplier(*_app.api, translator, std::move(id), std::move(typedName),
+                              std::move(notes), std::move(phone));
+    if (!self)
+        co_return;
+    if (!saved.supplier) {
         _saving = false;
         showSaving();
         setDismissible(true);
-        AppToast::error(
-            this, taken ? translator.tr(QStringLiteral("suppliers.nameTaken"))
-                        : writeErrorMessage(translator, failure,
-                                            translator.tr(QStringLiteral("suppliers.saveError"))));
+        AppToast::error(this, saved.error);
+        co_return;
     }
+    AppToast::success(this, translator.tr(adding ? QStringLiteral("suppliers.createSuccess")
+                                                 : QStringLiteral("suppliers.updateSuccess")));
+    closeWith(QVariant::fromValue(*saved.supplier));
 }
 
 } // namespace corvanta

@@ -3,8 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
 #include "core/theme/app_colors.h"
@@ -27,7 +25,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -86,7 +83,7 @@ ReportProductSalesScreen::ReportProductSalesScreen(AppContext &app, Router &rout
     , _app(app)
     , _router(router)
     , _args(std::move(args))
-    , _api(*app.api)
+    , _provider(new ProductSalesProvider(*app.api, *app.translator, _args.from, _args.to, this))
 {
     setObjectName(QStringLiteral("reportProductSalesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -94,7 +91,7 @@ ReportProductSalesScreen::ReportProductSalesScreen(AppContext &app, Router &rout
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     build();
-    load();
+    connect(_provider, &ProductSalesProvider::changed, this, &ReportProductSalesScreen::renderBody);
 }
 
 void ReportProductSalesScreen::changeEvent(QEvent *event)
@@ -104,20 +101,6 @@ void ReportProductSalesScreen::changeEvent(QEvent *event)
         QMetaObject::invokeMethod(this, &ReportProductSalesScreen::build, Qt::QueuedConnection);
 }
 
-int ReportProductSalesScreen::totalPages() const
-{
-    return int((_rows.size() + kPageSize - 1) / kPageSize);
-}
-
-void ReportProductSalesScreen::setPage(int page)
-{
-    const int clamped = std::clamp(page, 1, std::max(1, totalPages()));
-    if (clamped == _page)
-        return;
-    _page = clamped;
-    renderBody();
-}
-
 QString ReportProductSalesScreen::backLocation() const
 {
     return RouteLocation{QStringLiteral("/reports"),
@@ -125,35 +108,6 @@ QString ReportProductSalesScreen::backLocation() const
                           {QStringLiteral("customFrom"), _args.customFrom},
                           {QStringLiteral("customTo"), _args.customTo}}}
         .toString();
-}
-
-QCoro::Task<> ReportProductSalesScreen::load()
-{
-    QPointer self(this);
-    const quint64 generation = ++_generation;
-    _loading = true;
-    renderBody();
-    const std::optional<QString> from = _args.from;
-    const std::optional<QString> to = _args.to;
-    try {
-        QList<ProductSaleRow> rows = co_await _api.getProductSales(from, to);
-        if (!self || generation != _generation)
-            co_return;
-        _rows = std::move(rows);
-        _error.reset();
-        // A reload that brings fewer rows shows the last page there is.
-        _page = std::clamp(_page, 1, std::max(1, totalPages()));
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("reports: product sales"));
-        if (!self || generation != _generation)
-            co_return;
-        if (_rows.isEmpty()) {
-            const QString fallback = _app.translator->tr(QStringLiteral("common.error"));
-            _error = writeErrorMessage(*_app.translator, std::current_exception(), fallback);
-        }
-    }
-    _loading = false;
-    renderBody();
 }
 
 void ReportProductSalesScreen::build()
@@ -203,15 +157,15 @@ void ReportProductSalesScreen::renderBody()
         return;
     const Translator &translator = *_app.translator;
     clearLayout(_body);
-    if (_loading) {
+    if (isLoading()) {
         _body->addWidget(new PageLoader(
             translator, {.label = translator.tr(QStringLiteral("common.loading")).toUpper()}));
-    } else if (_error) {
+    } else if (error()) {
         QueryErrorState::Options failure;
         failure.onRetry = [this] { load(); };
-        failure.message = _error;
+        failure.message = error();
         _body->addWidget(new QueryErrorState(translator, std::move(failure)));
-    } else if (_rows.isEmpty()) {
+    } else if (rows().isEmpty()) {
         _body->addWidget(reportNoData(translator.tr(QStringLiteral("common.noData"))));
     } else {
         _body->addWidget(table());
@@ -247,8 +201,8 @@ QWidget *ReportProductSalesScreen::table()
                                  translator.tr(QStringLiteral("reports.totalProfit")).toUpper()},
                                 QColor(AppColors::muted), true, "productSalesHeading"));
 
-    const qsizetype first = qsizetype(_page - 1) * kPageSize;
-    for (const ProductSaleRow &row : _rows.mid(first, kPageSize)) {
+    const qsizetype first = qsizetype(page() - 1) * kPageSize;
+    for (const ProductSaleRow &row : rows().mid(first, kPageSize)) {
         auto *product = new QWidget;
         auto *identity = new QHBoxLayout(product);
         identity->setContentsMargins(0, 0, 0, 0);
@@ -270,7 +224,7 @@ QWidget *ReportProductSalesScreen::table()
     double quantity = 0;
     double revenue = 0;
     double profit = 0;
-    for (const ProductSaleRow &row : _rows) {
+    for (const ProductSaleRow &row : rows()) {
         quantity += row.totalQuantity;
         revenue += row.totalRevenue;
         profit += row.totalProfit;
@@ -296,7 +250,7 @@ QWidget *ReportProductSalesScreen::pageBar()
     bar->setObjectName(QStringLiteral("productSalesPageBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 4);
-    auto *where = new QLabel(QStringLiteral("Page %1 of %2").arg(_page).arg(totalPages()));
+    auto *where = new QLabel(QStringLiteral("Page %1 of %2").arg(page()).arg(totalPages()));
     where->setObjectName(QStringLiteral("productSalesPageText"));
     where->setTextFormat(Qt::PlainText);
     where->setProperty("muted", true);
@@ -310,8 +264,8 @@ QWidget *ReportProductSalesScreen::pageBar()
         connect(button, &QPushButton::clicked, this, [this, target] { setPage(target); });
         row->addWidget(button);
     };
-    step(QStringLiteral("Previous"), "productSalesPrevious", _page - 1, _page > 1);
-    step(QStringLiteral("Next"), "productSalesNext", _page + 1, _page < totalPages());
+    step(QStringLiteral("Previous"), "productSalesPrevious", page() - 1, page() > 1);
+    step(QStringLiteral("Next"), "productSalesNext", page() + 1, page() < totalPages());
     return bar;
 }
 

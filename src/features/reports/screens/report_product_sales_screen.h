@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/reports_api_service.h"
+#include "features/reports/providers/product_sales_provider.h"
 
 #include <QString>
 #include <QWidget>
@@ -33,18 +33,18 @@ class ReportProductSalesScreen : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 15;
+    static constexpr int kPageSize = ProductSalesProvider::kPageSize;
 
     ReportProductSalesScreen(AppContext &app, Router &router, ProductSalesRouteArgs args,
                              QWidget *parent = nullptr);
 
-    QCoro::Task<> load();
-    const QList<ProductSaleRow> &rows() const { return _rows; }
-    bool isLoading() const { return _loading; }
-    const std::optional<QString> &error() const { return _error; }
-    int page() const { return _page; }
-    int totalPages() const;
-    void setPage(int page);
+    QCoro::Task<> load() { return _provider->load(); }
+    const QList<ProductSaleRow> &rows() const { return _provider->rows(); }
+    bool isLoading() const { return _provider->isLoading(); }
+    const std::optional<QString> &error() const { return _provider->error(); }
+    int page() const { return _provider->page(); }
+    int totalPages() const { return _provider->totalPages(); }
+    void setPage(int page) { _provider->setPage(page); }
     // The reports of the period this page was opened from.
     QString backLocation() const;
 
@@ -60,12 +60,7 @@ private:
     AppContext &_app;
     Router &_router;
     ProductSalesRouteArgs _args;
-    ReportsApiService _api;
-    QList<ProductSaleRow> _rows;
-    bool _loading = true;
-    int _page = 1;
-    std::optional<QString> _error;
-    quint64 _generation = 0;
+    ProductSalesProvider *_provider;
     QVBoxLayout *_body = nullptr;
     QWidget *_content = nullptr;
 };

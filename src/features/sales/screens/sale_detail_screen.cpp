@@ -5,7 +5,6 @@
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
-#include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/printing/printable_receipt.h"
 #include "core/printing/receipt_print_flow.h"
@@ -22,6 +21,7 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/status_pill.h"
+#include "features/sales/providers/sale_detail_provider.h"
 #include "features/sales/utils/sale_receipt.h"
 
 #include <QFontDatabase>
@@ -102,8 +102,7 @@ SaleDetailScreen::SaleDetailScreen(AppContext &app, Router &router, QString id, 
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _saleId(std::move(id))
-    , _api(*app.api)
+    , _provider(new SaleDetailProvider(*app.api, *app.translator, std::move(id), this))
 {
     setObjectName(QStringLiteral("saleDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -125,7 +124,7 @@ SaleDetailScreen::SaleDetailScreen(AppContext &app, Router &router, QString id, 
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("payment.receipt"));
     header.backTo = QStringLiteral("/sales");
-    header.onRefresh = [this]() -> QCoro::Task<void> { return load(); };
+    header.onRefresh = [this]() -> QCoro::Task<void> { return _provider->load(); };
     auto *pageHeader = new PageHeader(translator, app.api->cache(), std::move(header));
     connect(pageHeader, &PageHeader::backRequested, this,
             [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
@@ -142,8 +141,8 @@ SaleDetailScreen::SaleDetailScreen(AppContext &app, Router &router, QString id, 
     new PageActionBinding({{PageActionKind::print, [this] { reprint(); }}}, this);
     // The void button follows a change of user or roles.
     connect(app.auth, &AuthProvider::changed, this, &SaleDetailScreen::render);
+    connect(_provider, &SaleDetailProvider::changed, this, &SaleDetailScreen::render);
     render();
-    load();
 }
 
 void SaleDetailScreen::changeEvent(QEvent *event)
@@ -153,38 +152,27 @@ void SaleDetailScreen::changeEvent(QEvent *event)
         QMetaObject::invokeMethod(this, &SaleDetailScreen::render, Qt::QueuedConnection);
 }
 
-bool SaleDetailScreen::mayVoid() const
+bool SaleDetailScreen::isLoading() const
 {
-    const std::optional<UserInfo> &user = _app.auth->user();
-    return _sale && _sale->status == u"COMPLETED" && user &&
-           user->hasAnyRole({Role::owner, Role::admin});
+    return _provider->isLoading();
 }
 
-QCoro::Task<> SaleDetailScreen::load()
+bool SaleDetailScreen::isVoiding() const
 {
-    QPointer<SaleDetailScreen> self(this);
-    _loading = true;
-    render();
-    try {
-        const QString id = _saleId;
-        Sale answer = co_await _api.getSale(id);
-        if (!self)
-            co_return;
-        _sale = std::move(answer);
-        _errorText.reset();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("sales: detail"));
-        if (!self)
-            co_return;
-        const Translator &translator = *_app.translator;
-        _sale.reset();
-        _errorText =
-            writeErrorMessage(translator, failure, translator.tr(QStringLiteral("common.error")));
-    }
-    _loading = false;
-    render();
-    Q_EMIT loaded();
+    return _provider->isVoiding();
+}
+
+const std::optional<Sale> &SaleDetailScreen::sale() const
+{
+    return _provider->sale();
+}
+
+bool SaleDetailScreen::mayVoid() const
+{
+    const std::optional<Sale> &sale = _provider->sale();
+    const std::optional<UserInfo> &user = _app.auth->user();
+    return sale && sale->status == u"COMPLETED" && user &&
+           user->hasAnyRole({Role::owner, Role::admin});
 }
 
 void SaleDetailScreen::render()
@@ -199,15 +187,16 @@ void SaleDetailScreen::render()
         delete item;
     }
     const Translator &translator = *_app.translator;
-    if (QWidget *stand = makeLoadStateWidget(translator, {.loading = _loading,
-                                                          .failed = bool(_errorText),
-                                                          .errorText = _errorText,
-                                                          .onRetry = [this] { load(); }})) {
+    if (QWidget *stand =
+            makeLoadStateWidget(translator, {.loading = _provider->isLoading(),
+                                             .failed = bool(_provider->errorText()),
+                                             .errorText = _provider->errorText(),
+                                             .onRetry = [this] { _provider->load(); }})) {
         stand->setMinimumHeight(256);
         _body->addWidget(stand);
         return;
     }
-    if (!_sale)
+    if (!_provider->sale())
         return;
     if (_printFailure)
         _body->addWidget(printFailureBar());
@@ -219,7 +208,7 @@ QWidget *SaleDetailScreen::receiptCard()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    const Sale &sale = *_sale;
+    const Sale &sale = *_provider->sale();
     const std::optional<StoreInfo> store = activeStore(*_app.auth);
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("saleReceiptCard"));
@@ -377,13 +366,14 @@ QWidget *SaleDetailScreen::actions()
     connect(print, &QPushButton::clicked, this, [this] { reprint(); });
     buttons->addWidget(print, 1);
     if (mayVoid()) {
+        const bool voiding = _provider->isVoiding();
         auto *voidButton =
-            new QPushButton(IconView::toIcon(_voiding ? AppIcons::update : AppIcons::deleteOutline,
+            new QPushButton(IconView::toIcon(voiding ? AppIcons::update : AppIcons::deleteOutline,
                                              18, QColor(AppColors::onError)),
                             translator.tr(QStringLiteral("sales.void")));
         voidButton->setObjectName(QStringLiteral("saleVoid"));
         voidButton->setProperty("variant", QStringLiteral("destructive"));
-        voidButton->setEnabled(!_voiding);
+        voidButton->setEnabled(!voiding);
         connect(voidButton, &QPushButton::clicked, this, [this] { confirmVoid(); });
         buttons->addWidget(voidButton, 1);
     }
@@ -420,20 +410,21 @@ QWidget *SaleDetailScreen::printFailureBar()
 
 ReceiptData SaleDetailScreen::receiptData() const
 {
+    const Sale &sale = *_provider->sale();
     const std::optional<UserInfo> &user = _app.auth->user();
     RecordedReceiptInput input;
     input.store = activeStore(*_app.auth);
-    input.methodLabel = paymentMethodLabel(*_app.translator, _sale->paymentMethod);
+    input.methodLabel = paymentMethodLabel(*_app.translator, sale.paymentMethod);
     // The paper receipt is dated in English whatever the interface language.
-    input.dateText = formatShopInstant(_sale->createdAt, u"en");
+    input.dateText = formatShopInstant(sale.createdAt, u"en");
     if (user)
         input.tax = user->organizationTax;
-    return recordedSaleReceipt(*_sale, input);
+    return recordedSaleReceipt(sale, input);
 }
 
 QCoro::Task<> SaleDetailScreen::reprint()
 {
-    if (!_sale)
+    if (!_provider->sale())
         co_return;
     QPointer<SaleDetailScreen> self(this);
     AppContext &app = _app;
@@ -453,7 +444,7 @@ QCoro::Task<> SaleDetailScreen::reprint()
 
 QCoro::Task<> SaleDetailScreen::printWithSystemDialog()
 {
-    if (!_sale)
+    if (!_provider->sale())
         co_return;
     AppContext &app = _app;
     ReceiptData receipt = receiptData();
@@ -470,7 +461,7 @@ QCoro::Task<> SaleDetailScreen::printWithSystemDialog()
 QCoro::Task<> SaleDetailScreen::confirmVoid()
 {
     // The role is checked at the tap too, not only when the button was drawn.
-    if (!mayVoid() || _voiding)
+    if (!mayVoid() || _provider->isVoiding())
         co_return;
     const Translator &translator = *_app.translator;
     ConfirmationOptions options;
@@ -485,27 +476,9 @@ QCoro::Task<> SaleDetailScreen::confirmVoid()
 QCoro::Task<> SaleDetailScreen::voidNow()
 {
     QPointer<SaleDetailScreen> self(this);
-    _voiding = true;
-    render();
-    try {
-        const QString id = _saleId;
-        co_await _api.voidSale(id);
-        if (!self)
-            co_return;
-        co_await load();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("sales: void"));
-        if (self) {
-            const Translator &translator = *_app.translator;
-            AppToast::error(this, writeErrorMessage(translator, failure,
-                                                    translator.tr(QStringLiteral("common.error"))));
-        }
-    }
-    if (!self)
-        co_return;
-    _voiding = false;
-    render();
+    const std::optional<QString> problem = co_await _provider->voidSale();
+    if (self && problem)
+        AppToast::error(this, *problem);
 }
 
 } // namespace corvanta

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/printing/print_failure.h"
-#include "core/services/sales_api_service.h"
 #include "domain/sale.h"
 
 #include <QString>
@@ -16,6 +15,7 @@ class QVBoxLayout;
 namespace corvanta {
 
 class Router;
+class SaleDetailProvider;
 struct AppContext;
 struct ReceiptData;
 
@@ -27,20 +27,15 @@ class SaleDetailScreen : public QWidget
 public:
     SaleDetailScreen(AppContext &app, Router &router, QString id, QWidget *parent = nullptr);
 
-    bool isLoading() const { return _loading; }
-    bool isVoiding() const { return _voiding; }
-    const std::optional<Sale> &sale() const { return _sale; }
-    const std::optional<QString> &errorText() const { return _errorText; }
+    bool isLoading() const;
+    bool isVoiding() const;
+    const std::optional<Sale> &sale() const;
     // Whether the signed-in user may void the shown sale.
     bool mayVoid() const;
     ReceiptData receiptData() const;
 
-    QCoro::Task<> load();
     QCoro::Task<> reprint();
     QCoro::Task<> confirmVoid();
-
-Q_SIGNALS:
-    void loaded();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -55,12 +50,7 @@ private:
 
     AppContext &_app;
     Router &_router;
-    const QString _saleId;
-    SalesApiService _api;
-    std::optional<Sale> _sale;
-    bool _loading = true;
-    bool _voiding = false;
-    std::optional<QString> _errorText;
+    SaleDetailProvider *_provider = nullptr;
     std::optional<PrintFailure> _printFailure;
     QVBoxLayout *_body = nullptr;
 };

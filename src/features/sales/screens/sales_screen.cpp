@@ -1,12 +1,12 @@
 #include "features/sales/screens/sales_screen.h"
 
 #include "core/app_context.h"
-#include "core/db/outbox_data.h"
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/sync/sync_engine.h"
@@ -217,8 +217,8 @@ QWidget *SalesScreen::pendingSales()
         layout->addWidget(total);
         return new PendingCard(line);
     };
-    auto *pending = new PendingRecordList(QStringLiteral("sale"), item, nullptr, _app.database,
-                                          _app.auth->activeStoreId());
+    auto *rows = new PendingRows(QStringLiteral("sale"), _app.database, _app.auth->activeStoreId());
+    auto *pending = new PendingRecordList(item, nullptr, rows);
     pending->setObjectName(QStringLiteral("salesPending"));
     return pending;
 }

@@ -9,10 +9,10 @@
 
 namespace corvanta {
 
-DevicesProvider::DevicesProvider(UserSettingsApiService api, AuthProvider &auth,
+DevicesProvider::DevicesProvider(ApiClient &client, AuthProvider &auth,
                                  const Translator &translator, QObject *parent)
     : QObject(parent)
-    , _api(api)
+    , _api(client)
     , _auth(auth)
     , _translator(translator)
 {}

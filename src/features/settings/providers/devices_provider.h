@@ -9,6 +9,7 @@
 
 namespace corvanta {
 
+class ApiClient;
 class AuthProvider;
 class Translator;
 
@@ -19,7 +20,7 @@ class DevicesProvider : public QObject
     Q_OBJECT
 
 public:
-    DevicesProvider(UserSettingsApiService api, AuthProvider &auth, const Translator &translator,
+    DevicesProvider(ApiClient &client, AuthProvider &auth, const Translator &translator,
                     QObject *parent = nullptr);
 
     bool isBusy() const { return _busy; }

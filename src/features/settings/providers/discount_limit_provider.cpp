@@ -8,10 +8,10 @@
 
 namespace corvanta {
 
-DiscountLimitProvider::DiscountLimitProvider(UserSettingsApiService api,
-                                             const Translator &translator, QObject *parent)
+DiscountLimitProvider::DiscountLimitProvider(ApiClient &client, const Translator &translator,
+                                             QObject *parent)
     : QObject(parent)
-    , _api(api)
+    , _api(client)
     , _translator(translator)
 {}
 

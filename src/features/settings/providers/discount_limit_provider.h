@@ -11,6 +11,7 @@
 
 namespace corvanta {
 
+class ApiClient;
 class Translator;
 
 // The largest discount cashiers may give, in whole percent: the value the backend holds, and the
@@ -20,7 +21,7 @@ class DiscountLimitProvider : public QObject
     Q_OBJECT
 
 public:
-    DiscountLimitProvider(UserSettingsApiService api, const Translator &translator,
+    DiscountLimitProvider(ApiClient &client, const Translator &translator,
                           QObject *parent = nullptr);
 
     const std::optional<int> &serverValue() const { return _serverValue; }

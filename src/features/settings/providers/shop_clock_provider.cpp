@@ -22,10 +22,10 @@ int tableOffsetMinutes(const QString &zone)
 
 } // namespace
 
-ShopClockProvider::ShopClockProvider(UserSettingsApiService api, AuthProvider &auth,
+ShopClockProvider::ShopClockProvider(ApiClient &client, AuthProvider &auth,
                                      const Translator &translator, QObject *parent)
     : QObject(parent)
-    , _api(api)
+    , _api(client)
     , _auth(auth)
     , _translator(translator)
 {}

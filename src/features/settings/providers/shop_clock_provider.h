@@ -11,6 +11,7 @@
 
 namespace corvanta {
 
+class ApiClient;
 class AuthProvider;
 class Translator;
 
@@ -21,7 +22,7 @@ class ShopClockProvider : public QObject
     Q_OBJECT
 
 public:
-    ShopClockProvider(UserSettingsApiService api, AuthProvider &auth, const Translator &translator,
+    ShopClockProvider(ApiClient &client, AuthProvider &auth, const Translator &translator,
                       QObject *parent = nullptr);
 
     const std::optional<ShopTimezoneSetting> &setting() const { return _setting; }

@@ -12,10 +12,10 @@
 
 namespace corvanta {
 
-TaxProvider::TaxProvider(UserSettingsApiService api, AuthProvider &auth,
-                         const Translator &translator, QObject *parent)
+TaxProvider::TaxProvider(ApiClient &client, AuthProvider &auth, const Translator &translator,
+                         QObject *parent)
     : QObject(parent)
-    , _api(api)
+    , _api(client)
     , _auth(auth)
     , _translator(translator)
 {}

@@ -11,6 +11,7 @@
 
 namespace corvanta {
 
+class ApiClient;
 class AuthProvider;
 class Translator;
 
@@ -22,7 +23,7 @@ class TaxProvider : public QObject
     Q_OBJECT
 
 public:
-    TaxProvider(UserSettingsApiService api, AuthProvider &auth, const Translator &translator,
+    TaxProvider(ApiClient &client, AuthProvider &auth, const Translator &translator,
                 QObject *parent = nullptr);
 
     // The last answer, or the session's copy after a failed load.

@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/services/user_settings_api_service.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
@@ -18,8 +17,7 @@ DevicesCard::DevicesCard(AppContext &app, bool wide, QWidget *parent)
                    app.translator->tr(QStringLiteral("settings.devices")),
                    app.translator->tr(QStringLiteral("settings.devicesDesc")), parent)
     , _app(app)
-    , _provider(
-          new DevicesProvider(UserSettingsApiService(*app.api), *app.auth, *app.translator, this))
+    , _provider(new DevicesProvider(*app.api, *app.auth, *app.translator, this))
     , _revoke(new QPushButton)
 {
     setObjectName(QStringLiteral("devicesCard"));

@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/services/user_settings_api_service.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
@@ -20,7 +19,7 @@ DiscountLimitCard::DiscountLimitCard(AppContext &app, bool wide, QWidget *parent
                    app.translator->tr(QStringLiteral("settings.discountLimit")),
                    app.translator->tr(QStringLiteral("settings.discountLimitDesc")), parent)
     , _app(app)
-    , _provider(new DiscountLimitProvider(UserSettingsApiService(*app.api), *app.translator, this))
+    , _provider(new DiscountLimitProvider(*app.api, *app.translator, this))
     , _percent(new QLineEdit)
     , _save(new SettingsSaveButton(*app.translator))
 {

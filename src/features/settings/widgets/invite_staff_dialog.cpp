@@ -2,13 +2,10 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
-#include "domain/json_reader.h"
-#include "features/settings/data/admin_api_service.h"
+#include "features/settings/providers/settings_writes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -132,29 +129,19 @@ QCoro::Task<> InviteStaffDialog::submit()
         co_return;
     }
     QPointer<InviteStaffDialog> self(this);
-    const AdminApiService api(*_app.api);
-    const QStringList roles = _roles;
+    QStringList roles = _roles;
     const Instant now = _app.clock->now();
     setBusy(true);
-    try {
-        const InvitationData created = co_await api.createInvitation(email, roles, storeId, now);
-        if (self)
-            closeWith(created.email.isEmpty() ? email : created.email);
-    } catch (const MalformedResponseException &) {
-        // The backend answered with success: the invitation exists. Saying otherwise would make
-        // a retry send a second one.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("invitation answer"));
-        if (self)
-            closeWith(email);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("invitation"));
-        if (!self)
-            co_return;
-        setBusy(false);
-        showAdminProblem(_problem,
-                         writeErrorMessage(*t, failure, t->tr(QStringLiteral("common.failed"))));
+    InvitationSent sent =
+        co_await sendInvitation(*_app.api, *t, email, std::move(roles), storeId, now);
+    if (!self)
+        co_return;
+    if (!sent.error) {
+        closeWith(sent.email);
+        co_return;
     }
+    setBusy(false);
+    showAdminProblem(_problem, *sent.error);
 }
 
 void InviteStaffDialog::setBusy(bool busy)

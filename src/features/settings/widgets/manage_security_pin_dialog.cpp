@@ -2,16 +2,13 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
-#include "core/providers/auth_provider.h"
-#include "core/services/user_settings_api_service.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/digit_field.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
+#include "features/settings/providers/settings_writes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,34 +136,24 @@ QCoro::Task<> ManageSecurityPinDialog::submit()
         co_return;
     QPointer<ManageSecurityPinDialog> self(this);
     const Translator *translator = _app.translator;
-    AuthProvider *auth = _app.auth;
-    const UserSettingsApiService api(*_app.api);
-    const std::optional<QString> pin =
+    std::optional<QString> pin =
         _pin->text().isEmpty() ? std::nullopt : std::optional<QString>(_pin->text());
-    const QString password = _password->text();
+    const bool removing = !pin;
+    QString password = _password->text();
     setBusy(true);
-    try {
-        co_await api.setSecurityPin(pin, password);
-        if (!self)
-            co_return;
-        if (const std::optional<UserInfo> &user = auth->user())
-            auth->updateUser(user->copyWith({.hasSecurityPin = pin.has_value()}));
-        if (!self)
-            co_return;
-        AppToast::success(this, translator->tr(pin ? QStringLiteral("security.pinSetSuccess")
-                                                   : QStringLiteral("security.pinRemovedSuccess")));
-        clearSecrets();
-        closeWith(true);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("security PIN change"));
-        if (!self)
-            co_return;
-        AppToast::error(this,
-                        writeErrorMessage(*translator, failure,
-                                          translator->tr(QStringLiteral("security.updateFailed"))));
+    const std::optional<QString> problem = co_await setSecurityPin(
+        *_app.api, *_app.auth, *translator, std::move(pin), std::move(password));
+    if (!self)
+        co_return;
+    if (problem) {
+        AppToast::error(this, *problem);
         setBusy(false);
+        co_return;
     }
+    AppToast::success(this, translator->tr(removing ? QStringLiteral("security.pinRemovedSuccess")
+                                                    : QStringLiteral("security.pinSetSuccess")));
+    clearSecrets();
+    closeWith(true);
 }
 
 void ManageSecurityPinDialog::reject()

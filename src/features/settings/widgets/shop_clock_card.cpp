@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
-#include "core/services/user_settings_api_service.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/time_zones.h"
@@ -26,8 +25,7 @@ ShopClockCard::ShopClockCard(AppContext &app, bool wide, QWidget *parent)
                    app.translator->tr(QStringLiteral("settings.shopClock")),
                    app.translator->tr(QStringLiteral("settings.shopClockDesc")), parent)
     , _app(app)
-    , _provider(
-          new ShopClockProvider(UserSettingsApiService(*app.api), *app.auth, *app.translator, this))
+    , _provider(new ShopClockProvider(*app.api, *app.auth, *app.translator, this))
     , _zone(new QPushButton)
     , _save(new SettingsSaveButton(*app.translator))
 {

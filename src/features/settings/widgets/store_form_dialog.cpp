@@ -2,14 +2,11 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/settings_kit.h"
-#include "domain/json_reader.h"
-#include "features/settings/data/admin_api_service.h"
+#include "features/settings/providers/settings_writes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -145,37 +142,23 @@ QCoro::Task<> StoreFormDialog::submit()
         co_return;
     }
     QPointer<StoreFormDialog> self(this);
-    const AdminApiService api(*_app.api);
-    const std::optional<QString> address = presentText(_address);
-    const std::optional<QString> phone = presentText(_phone);
-    setBusy(true);
-    try {
-        if (_store) {
-            const QString id = _store->id;
-            const bool active = _isActive;
-            const std::optional<bool> quickSale =
-                isOwner() ? std::optional<bool>(_quickSaleEnabled) : std::nullopt;
-            co_await api.updateStore(id, name, address, phone, active, quickSale);
-        } else {
-            co_await api.createStore(name, address, phone);
-        }
-        if (self)
-            closeWith(true);
-    } catch (const MalformedResponseException &) {
-        // The backend answered with success: the store exists. Saying otherwise would make a
-        // retry create it twice.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("store save answer"));
-        if (self)
-            closeWith(true);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("store save"));
-        if (!self)
-            co_return;
-        setBusy(false);
-        showAdminProblem(_problem,
-                         writeErrorMessage(*t, failure, t->tr(QStringLiteral("common.failed"))));
+    StoreFields fields{
+        .name = name, .address = presentText(_address), .phone = presentText(_phone)};
+    if (_store) {
+        fields.id = _store->id;
+        fields.isActive = _isActive;
+        fields.quickSaleEnabled = isOwner() ? std::optional<bool>(_quickSaleEnabled) : std::nullopt;
     }
+    setBusy(true);
+    const std::optional<QString> problem = co_await saveStore(*_app.api, *t, std::move(fields));
+    if (!self)
+        co_return;
+    if (!problem) {
+        closeWith(true);
+        co_return;
+    }
+    setBusy(false);
+    showAdminProblem(_problem, *problem);
 }
 
 void StoreFormDialog::setBusy(bool busy)

@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
-#include "core/services/user_settings_api_service.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
@@ -40,7 +39,7 @@ TaxCard::TaxCard(AppContext &app, bool wide, QWidget *parent)
     : SettingsCard(wide, AppIcons::receiptLong, QColor(AppColors::teal500), QString(), QString(),
                    parent)
     , _app(app)
-    , _provider(new TaxProvider(UserSettingsApiService(*app.api), *app.auth, *app.translator, this))
+    , _provider(new TaxProvider(*app.api, *app.auth, *app.translator, this))
     , _switch(new SettingsSegmented(
           {option(app.translator->tr(QStringLiteral("settings.off")), AppColors::rose500, "taxOff"),
            option(app.translator->tr(QStringLiteral("settings.on")), AppColors::primary, "taxOn")}))

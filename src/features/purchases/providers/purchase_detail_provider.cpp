@@ -1,0 +1,101 @@
+#include "features/purchases/providers/purchase_detail_provider.h"
+
+#include "core/i18n/translator.h"
+#include "core/network/error_message.h"
+#include "core/observability/error_reporter.h"
+
+#include <QPointer>
+
+namespace corvanta {
+
+PurchaseDetailProvider::PurchaseDetailProvider(ApiClient &client, const Translator &translator,
+                                               QString purchaseId, QObject *parent)
+    : QObject(parent)
+    , _api(client)
+    , _translator(translator)
+    , _purchaseId(std::move(purchaseId))
+{}
+
+QCoro::Task<> PurchaseDetailProvider::load(bool quiet)
+{
+    QPointer self(this);
+    // Every answer is shown as it comes, not only the newest: a quiet reload that started before
+    // a full one still brings the purchase back.
+    _status.begin(quiet);
+    if (!quiet) {
+        _purchase.reset();
+        Q_EMIT changed();
+    }
+    std::optional<StockPurchaseDetail> answer;
+    std::exception_ptr failure;
+    try {
+        const QString id = _purchaseId;
+        answer = co_await _api.getPurchaseDetail(id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        ErrorReporter::report(failure, QStringLiteral("purchases: detail"));
+    if (answer) {
+        _purchase = std::move(answer);
+        _status.succeed();
+    } else if (quiet && _purchase) {
+        _status.fail(std::nullopt);
+        Q_EMIT reloadFailed();
+    } else {
+        const QString fallback = _translator.tr(QStringLiteral("common.error"));
+        _status.fail(writeErrorMessage(_translator, failure, fallback));
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<QStringList> PurchaseDetailProvider::vendorNames()
+{
+    const PurchasesApiService api = _api;
+    try {
+        const QStringList names = co_await api.getVendorNames();
+        co_return names;
+    } catch (...) {
+        // Suggestions only: a dialog works without them.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendors"));
+    }
+    co_return QStringList();
+}
+
+QCoro::Task<std::optional<QString>> PurchaseDetailProvider::deletePurchase()
+{
+    const PurchasesApiService api = _api;
+    const Translator &translator = _translator;
+    try {
+        const QString id = _purchaseId;
+        co_await api.deletePurchase(id);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("purchases: delete"));
+        const QString problem = writeErrorMessage(
+            translator, failure, translator.tr(QStringLiteral("purchases.deleteError")));
+        co_return problem;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> PurchaseDetailProvider::deletePayment(QString paymentId)
+{
+    const PurchasesApiService api = _api;
+    const Translator &translator = _translator;
+    try {
+        const QString id = _purchaseId;
+        co_await api.deletePayment(id, paymentId);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("purchases: undo"));
+        const QString problem = writeErrorMessage(
+            translator, failure, translator.tr(QStringLiteral("purchases.undoError")));
+        co_return problem;
+    }
+    co_return std::nullopt;
+}
+
+} // namespace corvanta
