@@ -83,6 +83,66 @@ JsonValue fromElement(simdjson::dom::element element)
     return JsonValue(JsonValue::Null);
 }
 
+// The longest text writeNumber() makes: a sign, "0.", five zeros and seventeen digits.
+constexpr size_t kNumberTextSize = 32;
+
+// Writes a finite double as the backend's clients do: its shortest round-trip digits laid out by
+// the rule of ECMAScript's Number::toString, with ".0" kept on whole numbers. Gives the end.
+// Written into the caller's buffer: a product's prices are written without a text of their own.
+char *writeNumber(char *out, double value)
+{
+    if (value == 0) {
+        const std::string_view zero = std::signbit(value) ? "-0.0" : "0.0";
+        return std::copy(zero.begin(), zero.end(), out);
+    }
+    char scientific[kNumberTextSize];
+    const auto result = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                      std::chars_format::scientific);
+    const std::string_view written(scientific, size_t(result.ptr - scientific));
+    const size_t e = written.find('e');
+    const bool negative = written.front() == '-';
+    char digits[20];
+    int k = 0;
+    for (char c : written.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+        if (c != '.')
+            digits[k++] = c;
+    }
+    // The buffer holds no terminating zero: read the exponent within the text only.
+    const char *exponentText = written.data() + e + 1;
+    if (*exponentText == '+')
+        ++exponentText;
+    int exponent = 0;
+    std::from_chars(exponentText, result.ptr, exponent);
+    const int n = exponent + 1;
+
+    if (negative)
+        *out++ = '-';
+    const auto put = [&out](const char *from, int count) { out = std::copy_n(from, count, out); };
+    const auto zeros = [&out](int count) { out = std::fill_n(out, count, '0'); };
+    if (k <= n && n <= 21) {
+        put(digits, k);
+        zeros(n - k);
+        put(".0", 2);
+    } else if (0 < n && n <= 21) {
+        put(digits, n);
+        *out++ = '.';
+        put(digits + n, k - n);
+    } else if (-6 < n && n <= 0) {
+        put("0.", 2);
+        zeros(-n);
+        put(digits, k);
+    } else {
+        *out++ = digits[0];
+        if (k > 1) {
+            *out++ = '.';
+            put(digits + 1, k - 1);
+        }
+        put(n - 1 >= 0 ? "e+" : "e-", 2);
+        out = std::to_chars(out, out + 4, std::abs(n - 1)).ptr;
+    }
+    return out;
+}
+
 // JSON's two-character escapes, by the byte they stand for; other control bytes go as \u00XX.
 constexpr std::array<std::pair<char, std::string_view>, 7> kShortEscapes{{{'"', "\\\""},
                                                                           {'\\', "\\\\"},
@@ -184,7 +244,8 @@ void appendValue(QByteArray &out, const JsonValue &value)
         const double number = value.toDouble();
         if (!std::isfinite(number))
             throw std::invalid_argument("JSON cannot hold a non-finite number");
-        out.append(numberText(number).toLatin1());
+        char text[kNumberTextSize];
+        out.append(text, qsizetype(writeNumber(text, number) - text));
         return;
     }
     case JsonValue::True:
@@ -349,46 +410,9 @@ QString numberText(double value)
         return QStringLiteral("NaN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0)
-        return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
-
-    // Shortest round-trip digits and their decimal exponent, then the layout rule of
-    // ECMAScript's Number::toString, with ".0" kept on whole numbers.
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string_view scientific(buffer, size_t(result.ptr - buffer));
-    const size_t e = scientific.find('e');
-    const bool negative = scientific.front() == '-';
-    std::string digits;
-    for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
-        if (c != '.')
-            digits.push_back(c);
-    }
-    // The buffer holds no terminating zero: read the exponent within the text only.
-    const char *exponentText = scientific.data() + e + 1;
-    if (*exponentText == '+')
-        ++exponentText;
-    int exponent = 0;
-    std::from_chars(exponentText, result.ptr, exponent);
-    const int k = int(digits.size());
-    const int n = exponent + 1;
-
-    // Appended piece by piece: GCC 12 misreads the sizes of concatenated temporaries at -O3.
-    std::string text = negative ? "-" : "";
-    if (k <= n && n <= 21) {
-        text.append(digits).append(size_t(n - k), '0').append(".0");
-    } else if (0 < n && n <= 21) {
-        text.append(digits, 0, size_t(n)).append(1, '.').append(digits, size_t(n));
-    } else if (-6 < n && n <= 0) {
-        text.append("0.").append(size_t(-n), '0').append(digits);
-    } else {
-        text.append(1, digits.front());
-        if (k > 1)
-            text.append(1, '.').append(digits, 1);
-        text.append(n - 1 >= 0 ? "e+" : "e-").append(std::to_string(std::abs(n - 1)));
-    }
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    char text[kNumberTextSize];
+    const char *end = writeNumber(text, value);
+    return QString::fromLatin1(text, qsizetype(end - text));
 }
 
 std::optional<double> parseDecimal(QStringView text)

@@ -154,10 +154,18 @@ TEST(Json, NumberTextIsShortestRoundTrip)
         // A long text right before a short one: the exponent is read within the short one.
         {1.2345678e-100, "1.2345678e-100"},
         {0.125, "0.125"},
+        {-0.0, "-0.0"},
+        // The longest texts of each layout.
+        {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+        {-1.2345678901234567e-6, "-0.0000012345678901234567"},
+        {-123456789012345680000.0, "-123456789012345680000.0"},
+        {5e-324, "5e-324"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(numberText(c.value), QString::fromUtf8(c.text));
+        // A value in a document is written the same.
+        EXPECT_EQ(toJsonBytes(JsonArray{c.value}), "[" + QByteArray(c.text) + "]");
     }
 }
 

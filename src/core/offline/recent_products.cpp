@@ -100,7 +100,7 @@ RecentProducts RecentProducts::changed(const std::vector<Document> &left,
                 list.items.insert(
                     std::lower_bound(list.items.begin(), list.items.end(), item, before), item);
             }
-            if (cut && qsizetype(list.items.size()) < kKept) {
+            if (cut && qsizetype(list.items.size()) < kLeast) {
                 const qsizetype wanted = kKept - qsizetype(list.items.size());
                 const std::vector<Item> more = refill(time, looseOnly, bound, wanted);
                 list.items.insert(list.items.end(), more.cbegin(), more.cend());

@@ -15,8 +15,11 @@ namespace corvanta {
 class RecentProducts
 {
 public:
-    // The products kept in each list.
-    static constexpr qsizetype kKept = 256;
+    // The products kept in each list. A list cut short that changes keeps at least kLeast: it is
+    // filled up again from the whole pool only once it falls below that, so that a walk of a large
+    // pool is made once in a few hundred departures rather than at each.
+    static constexpr qsizetype kKept = 512;
+    static constexpr qsizetype kLeast = 256;
     enum class Time { updated, created };
     struct Item
     {
@@ -26,7 +29,8 @@ public:
     struct List
     {
         std::vector<Item> items;
-        // Every product of the pool (of its kind) is in the list; else the first kKept are.
+        // Every product of the pool (of its kind) is in the list; else the first of them are, at
+        // least kLeast.
         bool complete = true;
     };
     struct Document
