@@ -115,6 +115,9 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     _window = new WindowSize(this, [this](QSize) {
         if (shape() != _builtShape)
             build();
+        // Wide windows have no camera: a scanner left open there would only swallow a back.
+        if (!isNarrow())
+            setScannerOpen(false);
         refreshScanner();
     });
     new BackInterceptor(this, [this] {
