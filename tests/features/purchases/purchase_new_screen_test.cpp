@@ -1,5 +1,6 @@
 #include "features/purchases/screens/purchase_new_screen.h"
 
+#include "core/i18n/translator.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/pending_record_list.h"
 #include "features/purchases/providers/purchase_new_provider.h"
@@ -8,8 +9,10 @@
 
 #include "purchase_screens_fixture.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 using namespace corvanta;
@@ -162,6 +165,56 @@ TEST_F(PurchaseNewScreenTest, APurchaseQueuedOfflineIsSentWhenTheBackendAnswers)
     clock.advance(std::chrono::seconds(10)); // past the retry pause
     QCoro::waitFor(context().syncEngine->drain());
     ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+}
+
+TEST_F(PurchaseNewScreenTest, BelowTheMediumWidthTheCameraTogglesAndInvoiceAndDateStack)
+{
+    openForm();
+    const struct
+    {
+        int width;
+        bool narrow;
+    } cases[] = {{640, false}, {639, true}, {400, true}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.width);
+        resizeAndSettle(each.width, 860);
+        QWidget *toggle = find<QWidget>("purchaseScannerToggle");
+        EXPECT_EQ(toggle && toggle->isVisible(), each.narrow);
+        const QRect invoice = find<QWidget>("purchaseInvoice")->geometry();
+        const QRect date = find<QWidget>("purchaseDate")->geometry();
+        if (each.narrow) {
+            EXPECT_GE(date.top(), invoice.bottom() + 24) << "stacked, 24 apart at least";
+            EXPECT_EQ(date.left(), invoice.left());
+            EXPECT_EQ(date.width(), invoice.width());
+        } else {
+            EXPECT_TRUE(date.top() < invoice.bottom() && date.bottom() > invoice.top())
+                << "side by side";
+            EXPECT_NEAR(date.width(), invoice.width(), 1);
+        }
+    }
+}
+
+TEST_F(PurchaseNewScreenTest, ThePurchaseDayIsWrittenInBengaliForBengaliAndElseInEnglish)
+{
+    openForm();
+    const QDate day = QDate::fromString(
+        root->findChild<PurchaseNewScreen *>()->provider().purchaseDate(), Qt::ISODate);
+    ASSERT_TRUE(day.isValid());
+    for (const char *language : {"ar", "bn", "en"}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        const QLocale written(language == QLatin1String("bn") ? QLocale::Bengali
+                                                              : QLocale::English);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                // Isolated from the page's direction.
+                return find("purchaseDate")->text() ==
+                       QChar(0x2066) + written.toString(day, QStringLiteral("d MMM yyyy")) +
+                           QChar(0x2069);
+            },
+            3000))
+            << find("purchaseDate")->text().toStdString();
+    }
 }
 
 TEST_F(PurchaseNewScreenTest, TheStatusButtonsStandStackedFromALargeWindowAndSideBySideBelow)

@@ -31,6 +31,7 @@
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
+#include "features/purchases/utils/purchase_date_label.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
@@ -503,24 +504,30 @@ QWidget *PurchaseNewScreen::vendorCard()
         hint->addWidget(phone);
         column->addWidget(box);
     }
+    // Side by side from the medium width; stacked below it.
+    const bool stacked = isNarrow();
     auto *row = new QGridLayout;
     row->setHorizontalSpacing(24);
     row->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.invoiceNumber"))), 0, 0);
-    row->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.purchaseDate"))), 0, 1);
     QLineEdit *invoice = textField(QStringLiteral("purchaseInvoice"), _provider->invoiceNumber());
     invoice->setPlaceholderText(translator.tr(QStringLiteral("purchases.invoicePlaceholder")));
     connect(invoice, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setInvoiceNumber);
     row->addWidget(invoice, 1, 0);
-    const QDate date = QDate::fromString(_provider->purchaseDate(), Qt::ISODate);
-    auto *dateButton = new QPushButton(
-        date.isValid() ? QLocale(_app.format->language).toString(date, QStringLiteral("d MMM yyyy"))
-                       : _provider->purchaseDate());
+    if (stacked)
+        row->setRowMinimumHeight(2, 24);
+    const int dateRow = stacked ? 3 : 0;
+    const int dateColumn = stacked ? 0 : 1;
+    row->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.purchaseDate"))), dateRow,
+                   dateColumn);
+    auto *dateButton =
+        new QPushButton(purchaseDateLabel(_provider->purchaseDate(), _app.format->language));
     dateButton->setObjectName(QStringLiteral("purchaseDate"));
     dateButton->setProperty("variant", QStringLiteral("outlined"));
     connect(dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
-    row->addWidget(dateButton, 1, 1);
+    row->addWidget(dateButton, dateRow + 1, dateColumn);
     row->setColumnStretch(0, 1);
-    row->setColumnStretch(1, 1);
+    if (!stacked)
+        row->setColumnStretch(1, 1);
     column->addLayout(row);
     if (const std::optional<DuplicateInvoice> duplicate = _provider->duplicate()) {
         const std::optional<Instant> at = parseShopTimestamp(duplicate->purchaseDate);
