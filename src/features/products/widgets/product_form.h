@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class AutoGenSwitch;
 class PageActionBinding;
 class PriceInput;
 class UnitPicker;
@@ -86,6 +87,7 @@ private:
     void typeTaxRate(const QString &text);
     void showMargin();
     void showTaxChips();
+    void showAutoGenerate();
     void showScanButton();
 
     AppContext &_app;
@@ -97,7 +99,7 @@ private:
     QLineEdit *_name = nullptr;
     QLabel *_nameCount = nullptr;
     QLineEdit *_barcode = nullptr;
-    QCheckBox *_autoGenerate = nullptr;
+    AutoGenSwitch *_autoGenerate = nullptr;
     PriceInput *_cost = nullptr;
     PriceInput *_selling = nullptr;
     QLabel *_margin = nullptr;
