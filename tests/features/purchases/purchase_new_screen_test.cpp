@@ -262,14 +262,82 @@ TEST_F(PurchaseNewScreenTest, TheStatusButtonsStandStackedFromALargeWindowAndSid
     EXPECT_TRUE(find("payStatus_UNPAID")->isChecked());
 }
 
+TEST_F(PurchaseNewScreenTest, LinesCountDownFromTheNewestAndOnlyASecondLineOffersRemove)
+{
+    PurchaseNewScreen &form = openForm();
+    const auto lineOf = [&](int index) {
+        return find<QWidget>(lineName("purchaseLine_", index).toLatin1().constData());
+    };
+    const auto badgeOf = [&](int index) {
+        for (auto *label : lineOf(index)->findChildren<QLabel *>()) {
+            if (label->property("itemNumberBadge").toBool())
+                return label->text();
+        }
+        return QString();
+    };
+    const auto removable = [&](int index) {
+        auto *remove = find<QWidget>(lineName("lineRemove_", index).toLatin1().constData());
+        return remove && remove->isVisible();
+    };
+    resizeAndSettle(1280, 860);
+    EXPECT_TRUE(find<QLabel>("purchaseItemsHeading")->text().contains(u"(1)"));
+    EXPECT_EQ(badgeOf(0), QStringLiteral("1"));
+    EXPECT_FALSE(removable(0)) << "a lone line stays";
+    EXPECT_FALSE(field(lineName("lineQuantity_", 0))) << "no fields before a product";
+    EXPECT_LT(find<QWidget>("purchaseAddItem")->mapTo(root.get(), QPoint()).y(),
+              lineOf(0)->mapTo(root.get(), QPoint()).y())
+        << "the add button stands in the card's title row";
+
+    pick("purchaseAddItem", "pickProduct_p1");
+    pick("purchaseAddItem", "pickProduct_p2");
+    ASSERT_EQ(form.provider().lines().size(), 2);
+    EXPECT_TRUE(find<QLabel>("purchaseItemsHeading")->text().contains(u"(2)"));
+    EXPECT_EQ(badgeOf(0), QStringLiteral("2")) << "the newest line on top";
+    EXPECT_EQ(badgeOf(1), QStringLiteral("1"));
+    EXPECT_TRUE(removable(0) && removable(1));
+    QStringList shown;
+    for (auto *label : lineOf(1)->findChildren<QLabel *>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Stock: 12"))) << shown.join(u'|').toStdString();
+
+    click(lineName("lineRemove_", 0).toLatin1().constData());
+    ASSERT_EQ(form.provider().lines().size(), 1);
+    EXPECT_FALSE(removable(0));
+    EXPECT_EQ(badgeOf(0), QStringLiteral("1"));
+
+    // From the large width the totals stand beside the lines, below it under them.
+    const struct
+    {
+        int width;
+        bool beside;
+    } cases[] = {{1280, true}, {1024, true}, {1023, false}, {400, false}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.width);
+        resizeAndSettle(each.width, 860);
+        const QRect totals(find<QWidget>("purchaseTotals")->mapTo(root.get(), QPoint()),
+                           find<QWidget>("purchaseTotals")->size());
+        const QRect line(lineOf(0)->mapTo(root.get(), QPoint()), lineOf(0)->size());
+        if (each.beside)
+            EXPECT_GT(totals.left(), line.right());
+        else
+            EXPECT_GT(totals.top(), line.bottom());
+    }
+}
+
 TEST_F(PurchaseNewScreenTest, Pictures)
 {
     openForm();
     chooseSupplier(QStringLiteral("Fresh Farm"));
     pick("purchaseAddItem", "pickProduct_p1");
     type(field(lineName("lineQuantity_", 0)), QStringLiteral("5"));
+    type(field(lineName("lineCost_", 0)), QStringLiteral("40"));
     click("payStatus_PARTIAL");
     savePictures(QStringLiteral("purchase-new"));
+    // The parts below the first screenful, whole.
+    resizeAndSettle(400, 800);
+    for (const QString &part : {lineName("purchaseLine_", 0), QStringLiteral("purchaseTotals")})
+        EXPECT_TRUE(root->findChild<QWidget *>(part)->grab().save(
+            outputPath(QStringLiteral("purchase-new-part-%1-400.png").arg(part))));
 }
 
 } // namespace
