@@ -324,6 +324,38 @@ TEST_F(PurchaseNewScreenTest, LinesCountDownFromTheNewestAndOnlyASecondLineOffer
     }
 }
 
+TEST_F(PurchaseNewScreenTest, ANewSupplierAndAKnownInvoiceShowTheirNoticesInTheVendorCard)
+{
+    backend.on("GET", "/stock-purchases/duplicate-invoice",
+               FakeResponse::json(R"({"id":"b-9","invoiceNumber":"INV-7",)"
+                                  R"("purchaseDate":"2024-12-31","totalAmount":1250})"));
+    PurchaseNewScreen &form = openForm();
+    form.provider().setVendorName(QStringLiteral("Green Mill"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field(QStringLiteral("purchaseVendorPhone")); }, 3000))
+        << "a supplier the shop does not know yet asks for a phone";
+    type(field(QStringLiteral("purchaseInvoice")), QStringLiteral("INV-7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("purchaseDuplicate"); }, 5000));
+    const QString warning = find<QLabel>("purchaseDuplicate")->text();
+    EXPECT_TRUE(warning.contains(u"INV-7") && warning.contains(u"1,250")) << warning.toStdString();
+    for (const char *language : {"en", "ar"}) {
+        context().translator->setLanguage(QString::fromLatin1(language));
+        resizeAndSettle(400, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("purchaseVendorCard"); }, 3000));
+        EXPECT_TRUE(find<QWidget>("purchaseVendorCard")
+                        ->grab()
+                        .save(outputPath(QStringLiteral("purchase-new-vendor-notices-400-%1.png")
+                                             .arg(QString::fromLatin1(language)))));
+    }
+    context().translator->setLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("purchaseOpenExisting"); }, 3000));
+    click("purchaseOpenExisting");
+    // The typed form asks before it is left.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("confirmationConfirm"); }, 3000));
+    click("confirmationConfirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases/b-9"; }, 5000))
+        << location().toStdString();
+}
+
 TEST_F(PurchaseNewScreenTest, Pictures)
 {
     openForm();

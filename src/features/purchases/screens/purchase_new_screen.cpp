@@ -52,6 +52,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -469,6 +470,7 @@ QWidget *PurchaseNewScreen::vendorCard()
     const Translator &translator = *_app.translator;
     QFrame *frame = purchaseFormCard(
         AppIcons::storefront, translator.tr(QStringLiteral("purchases.vendorSection")), padding());
+    frame->setObjectName(QStringLiteral("purchaseVendorCard"));
     QVBoxLayout *column = cardColumn(frame);
     column->addSpacing(24);
     column->addWidget(purchaseFieldLabel(translator.tr(QStringLiteral("purchases.vendor"))));
@@ -864,9 +866,15 @@ QWidget *PurchaseNewScreen::totalsCard()
         purchaseFieldLabel(translator.tr(QStringLiteral("expenses.notes")) + QStringLiteral(" (") +
                            translator.tr(QStringLiteral("expenses.optional")) + u')'));
     column->addSpacing(6);
-    QLineEdit *notes = textField(QStringLiteral("purchaseNotes"), _provider->notes());
+    auto *notes = new QPlainTextEdit(_provider->notes());
+    notes->setObjectName(QStringLiteral("purchaseNotes"));
     notes->setPlaceholderText(translator.tr(QStringLiteral("purchases.notesPlaceholder")));
-    connect(notes, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setNotes);
+    notes->setTabChangesFocus(true);
+    const int line = notes->fontMetrics().lineSpacing();
+    notes->setMinimumHeight(3 * line + 16);
+    notes->setMaximumHeight(5 * line + 16);
+    connect(notes, &QPlainTextEdit::textChanged, _provider,
+            [provider = _provider, notes] { provider->setNotes(notes->toPlainText()); });
     column->addWidget(notes);
     column->addSpacing(24);
     auto *save = new QPushButton;
