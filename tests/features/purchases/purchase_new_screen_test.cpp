@@ -305,6 +305,22 @@ TEST_F(PurchaseNewScreenTest, LinesCountDownFromTheNewestAndOnlyASecondLineOffer
     EXPECT_FALSE(removable(0));
     EXPECT_EQ(badgeOf(0), QStringLiteral("1"));
 
+    // The add button ends the items' title row, or wraps under the title where both do not fit.
+    const auto boxOf = [&](const char *name) {
+        QWidget *widget = find<QWidget>(name);
+        return QRect(widget->mapTo(root.get(), QPoint()), widget->size());
+    };
+    for (const auto &[width, wrapped] : {std::pair{400, false}, std::pair{320, true}}) {
+        SCOPED_TRACE(width);
+        resizeAndSettle(width, 860);
+        const QRect heading = boxOf("purchaseItemsHeading");
+        const QRect add = boxOf("purchaseAddItem");
+        if (wrapped)
+            EXPECT_GE(add.top(), heading.bottom() + 1 + 12);
+        else
+            EXPECT_LT(add.top(), heading.bottom());
+    }
+
     // From the large width the totals stand beside the lines, below it under them.
     const struct
     {

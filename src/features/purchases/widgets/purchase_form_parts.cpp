@@ -6,9 +6,49 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace corvanta {
+
+CardTitleRow::CardTitleRow(char16_t icon, QWidget *title, const QList<QWidget *> &actions,
+                           QWidget *parent)
+    : QWidget(parent)
+    , _row(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    , _title(new QWidget)
+{
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(12);
+    auto *titleRow = new QHBoxLayout(_title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    titleRow->addWidget(new IconView(icon, 20, QColor(AppColors::primary)));
+    titleRow->addWidget(title, 1);
+    _row->addWidget(_title, 1);
+    if (actions.isEmpty())
+        return;
+    _actions = new QWidget;
+    _actions->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    auto *actionRow = new QHBoxLayout(_actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(8);
+    for (QWidget *action : actions)
+        actionRow->addWidget(action);
+    _row->addWidget(_actions);
+}
+
+void CardTitleRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!_actions)
+        return;
+    const int needed = _title->sizeHint().width() + _row->spacing() + _actions->sizeHint().width();
+    const bool wrapped = width() < needed;
+    if (wrapped == (_row->direction() == QBoxLayout::TopToBottom))
+        return;
+    _row->setDirection(wrapped ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    _row->setAlignment(_actions, wrapped ? Qt::AlignLeading : Qt::Alignment());
+}
 
 QFrame *purchaseFormCard(char16_t icon, QWidget *title, int padding,
                          const QList<QWidget *> &actions)
@@ -18,14 +58,7 @@ QFrame *purchaseFormCard(char16_t icon, QWidget *title, int padding,
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(0);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addWidget(new IconView(icon, 20, QColor(AppColors::primary)));
-    row->addWidget(title);
-    row->addStretch(1);
-    for (QWidget *action : actions)
-        row->addWidget(action);
-    column->addLayout(row);
+    column->addWidget(new CardTitleRow(icon, title, actions));
     return frame;
 }
 

@@ -1,14 +1,32 @@
 #pragma once
 
 #include <QList>
+#include <QWidget>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QString;
 class QVBoxLayout;
-class QWidget;
 
 namespace corvanta {
+
+// The title row of a card: a blue icon and the title at the start, the actions at the end; where
+// the width holds not both, the actions wrap under the title, 12 below.
+class CardTitleRow : public QWidget
+{
+public:
+    CardTitleRow(char16_t icon, QWidget *title, const QList<QWidget *> &actions,
+                 QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QBoxLayout *_row;
+    QWidget *_title;
+    QWidget *_actions = nullptr;
+};
 
 // A card of the new-purchase form: its title row (a blue icon, the title, and the actions at
 // the row's end) above its content, `padding` from its edges. The content goes into the
