@@ -38,9 +38,9 @@ void MiniTrack::paintEvent(QPaintEvent *)
     const bool atRight = _on != (layoutDirection() == Qt::RightToLeft);
     const qreal left = atRight ? track.width() - inset - _knob : inset;
     const QRectF knob(left, inset, _knob, _knob);
-    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.setBrush(withAlpha(QColor(AppColors::text), 40));
     painter.drawEllipse(knob.translated(0, 1));
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor(AppColors::onPrimary));
     painter.drawEllipse(knob);
 }
 
