@@ -128,7 +128,7 @@ protected:
         EXPECT_TRUE(loose->isChecked()) << "a divisible unit makes a loose good";
         if (!loose->isChecked())
             loose->click();
-        waitShown<QCheckBox>(QStringLiteral("productAutoGenerate"))->click();
+        waitShown<QAbstractButton>(QStringLiteral("productAutoGenerate"))->click();
         saveProduct();
         return productNamed(QStringLiteral("Loose Dates"));
     }

@@ -4,6 +4,7 @@
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/offline/cached_products.h"
+#include "features/products/widgets/auto_gen_switch.h"
 #include "features/products/widgets/product_form.h"
 #include "features/products/widgets/unit_picker_sheet.h"
 #include "support/catalog_products.h"
@@ -14,6 +15,7 @@
 #include "core/theme/app_colors.h"
 
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +188,40 @@ TEST_F(ProductFormScreensTest, OnlyALocalReturnTargetIsFollowedAndAGeneratedCode
     QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return location().startsWith(u"/pos"); }, 5000));
     EXPECT_EQ(location(), QStringLiteral("/pos?addBarcode=2000000000017"));
+}
+
+TEST_F(ProductFormScreensTest, TheAutoGenerateSwitchFlipsOnATapAnywhereAndLockedTakesNone)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    QLineEdit *barcode = field(screen, "productBarcode");
+    auto *generate = field<QAbstractButton>(screen, "productAutoGenerate");
+    ASSERT_TRUE(barcode && generate);
+    QTest::keyClicks(barcode, QStringLiteral("890123"));
+    const struct
+    {
+        int x;
+        bool on;
+    } taps[] = {{generate->width() - 2, true}, {2, false}};
+    for (const auto &tap : taps) {
+        SCOPED_TRACE(tap.x);
+        QTest::mouseClick(generate, Qt::LeftButton, {}, QPoint(tap.x, generate->height() / 2));
+        EXPECT_EQ(generate->isChecked(), tap.on);
+        EXPECT_EQ(barcode->isEnabled(), !tap.on);
+        EXPECT_EQ(barcode->placeholderText() == QStringLiteral("—"), tap.on);
+    }
+    EXPECT_TRUE(barcode->text().isEmpty()) << "a generated code replaces the typed one";
+    EXPECT_TRUE(generate->findChild<QLabel *>()->text().isUpper());
+
+    AutoGenSwitch locked(QStringLiteral("Auto"));
+    locked.setChecked(true);
+    locked.setLocked(true);
+    locked.show();
+    QTest::mouseClick(&locked, Qt::LeftButton);
+    EXPECT_TRUE(locked.isChecked()) << "a generated code stays generated";
+    auto *faded = qobject_cast<QGraphicsOpacityEffect *>(locked.graphicsEffect());
+    ASSERT_TRUE(faded);
+    EXPECT_DOUBLE_EQ(faded->opacity(), 0.5);
 }
 
 TEST_F(ProductFormScreensTest, ANewProductStartsWithALowStockThresholdOfOne)

@@ -141,7 +141,7 @@ TEST_F(ProductScanningTest, NarrowWindowsOfferTheCameraWhoseCodeFillsTheBarcode)
 
     root->resize(400, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scan->isVisible(); }, 3000));
-    auto *autoGenerate = wide.findChild<QCheckBox *>(QStringLiteral("productAutoGenerate"));
+    auto *autoGenerate = wide.findChild<QAbstractButton *>(QStringLiteral("productAutoGenerate"));
     autoGenerate->click();
     EXPECT_FALSE(scan->isVisible()) << "a generated code is not scanned";
     autoGenerate->click();

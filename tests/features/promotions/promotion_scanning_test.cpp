@@ -54,10 +54,9 @@ protected:
                 5000))
             throw std::runtime_error("the page did not open");
         // The till's wide body has left: the window narrows now.
-        resize(width, 800);
-        if (!QTest::qWaitFor([&] { return (root->width() < 768) == (width < 768); }, 3000))
+        resizeAndSettle(width, 800);
+        if (root->width() != width)
             throw std::runtime_error("the window did not narrow");
-        waitForSettledLayout(*root);
         return *screen;
     }
 
@@ -132,6 +131,10 @@ TEST_F(PromotionScanningTest, PhonesOfferTheCameraInTheToolbarAndTheEmptyState)
     }
     auto *toggle = named<QPushButton>(QStringLiteral("promoScanToggle"));
     EXPECT_EQ(toggle->accessibleName(), context().translator->tr(QStringLiteral("promo.scan")));
+    for (const QWidget *square :
+         {static_cast<QWidget *>(toggle), named(QStringLiteral("promoAdd"))})
+        EXPECT_EQ(square->width(), square->height()) << square->objectName().toStdString();
+    EXPECT_TRUE(named(QStringLiteral("promoEmptyIcon"))) << "the empty state has its icon";
     QTest::mouseClick(toggle, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanPage() && scanPage()->isVisible(); }, 3000));
     QTest::mouseClick(toggle, Qt::LeftButton);

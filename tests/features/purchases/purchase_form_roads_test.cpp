@@ -11,6 +11,7 @@
 #include "purchase_screens_fixture.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <functional>
 
@@ -69,8 +70,8 @@ protected:
         if (!QTest::qWaitFor([&] { return screen.provider().lines().size() == 2 && !openSheet(); },
                              3000))
             throw std::runtime_error("the picker did not close");
-        auto *notes = root->findChild<QLineEdit *>(QStringLiteral("purchaseNotes"));
-        notes->setText(QStringLiteral("second floor"));
+        auto *notes = root->findChild<QPlainTextEdit *>(QStringLiteral("purchaseNotes"));
+        notes->setPlainText(QStringLiteral("second floor"));
         return screen;
     }
 

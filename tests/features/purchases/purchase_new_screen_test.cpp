@@ -1,5 +1,6 @@
 #include "features/purchases/screens/purchase_new_screen.h"
 
+#include "core/i18n/translator.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/pending_record_list.h"
 #include "features/purchases/providers/purchase_new_provider.h"
@@ -8,8 +9,10 @@
 
 #include "purchase_screens_fixture.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 using namespace corvanta;
@@ -164,6 +167,56 @@ TEST_F(PurchaseNewScreenTest, APurchaseQueuedOfflineIsSentWhenTheBackendAnswers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
 }
 
+TEST_F(PurchaseNewScreenTest, BelowTheMediumWidthTheCameraTogglesAndInvoiceAndDateStack)
+{
+    openForm();
+    const struct
+    {
+        int width;
+        bool narrow;
+    } cases[] = {{640, false}, {639, true}, {400, true}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.width);
+        resizeAndSettle(each.width, 860);
+        QWidget *toggle = find<QWidget>("purchaseScannerToggle");
+        EXPECT_EQ(toggle && toggle->isVisible(), each.narrow);
+        const QRect invoice = find<QWidget>("purchaseInvoice")->geometry();
+        const QRect date = find<QWidget>("purchaseDate")->geometry();
+        if (each.narrow) {
+            EXPECT_GE(date.top(), invoice.bottom() + 24) << "stacked, 24 apart at least";
+            EXPECT_EQ(date.left(), invoice.left());
+            EXPECT_EQ(date.width(), invoice.width());
+        } else {
+            EXPECT_TRUE(date.top() < invoice.bottom() && date.bottom() > invoice.top())
+                << "side by side";
+            EXPECT_NEAR(date.width(), invoice.width(), 1);
+        }
+    }
+}
+
+TEST_F(PurchaseNewScreenTest, ThePurchaseDayIsWrittenInBengaliForBengaliAndElseInEnglish)
+{
+    openForm();
+    const QDate day = QDate::fromString(
+        root->findChild<PurchaseNewScreen *>()->provider().purchaseDate(), Qt::ISODate);
+    ASSERT_TRUE(day.isValid());
+    for (const char *language : {"ar", "bn", "en"}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        const QLocale written(language == QLatin1String("bn") ? QLocale::Bengali
+                                                              : QLocale::English);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                // Isolated from the page's direction.
+                return find("purchaseDate")->text() ==
+                       QChar(0x2066) + written.toString(day, QStringLiteral("d MMM yyyy")) +
+                           QChar(0x2069);
+            },
+            3000))
+            << find("purchaseDate")->text().toStdString();
+    }
+}
+
 TEST_F(PurchaseNewScreenTest, TheStatusButtonsStandStackedFromALargeWindowAndSideBySideBelow)
 {
     openForm();
@@ -209,14 +262,130 @@ TEST_F(PurchaseNewScreenTest, TheStatusButtonsStandStackedFromALargeWindowAndSid
     EXPECT_TRUE(find("payStatus_UNPAID")->isChecked());
 }
 
+TEST_F(PurchaseNewScreenTest, LinesCountDownFromTheNewestAndOnlyASecondLineOffersRemove)
+{
+    PurchaseNewScreen &form = openForm();
+    const auto lineOf = [&](int index) {
+        return find<QWidget>(lineName("purchaseLine_", index).toLatin1().constData());
+    };
+    const auto badgeOf = [&](int index) {
+        for (auto *label : lineOf(index)->findChildren<QLabel *>()) {
+            if (label->property("itemNumberBadge").toBool())
+                return label->text();
+        }
+        return QString();
+    };
+    const auto removable = [&](int index) {
+        auto *remove = find<QWidget>(lineName("lineRemove_", index).toLatin1().constData());
+        return remove && remove->isVisible();
+    };
+    resizeAndSettle(1280, 860);
+    EXPECT_TRUE(find<QLabel>("purchaseItemsHeading")->text().contains(u"(1)"));
+    EXPECT_EQ(badgeOf(0), QStringLiteral("1"));
+    EXPECT_FALSE(removable(0)) << "a lone line stays";
+    EXPECT_FALSE(field(lineName("lineQuantity_", 0))) << "no fields before a product";
+    EXPECT_LT(find<QWidget>("purchaseAddItem")->mapTo(root.get(), QPoint()).y(),
+              lineOf(0)->mapTo(root.get(), QPoint()).y())
+        << "the add button stands in the card's title row";
+
+    pick("purchaseAddItem", "pickProduct_p1");
+    pick("purchaseAddItem", "pickProduct_p2");
+    ASSERT_EQ(form.provider().lines().size(), 2);
+    EXPECT_TRUE(find<QLabel>("purchaseItemsHeading")->text().contains(u"(2)"));
+    EXPECT_EQ(badgeOf(0), QStringLiteral("2")) << "the newest line on top";
+    EXPECT_EQ(badgeOf(1), QStringLiteral("1"));
+    EXPECT_TRUE(removable(0) && removable(1));
+    QStringList shown;
+    for (auto *label : lineOf(1)->findChildren<QLabel *>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Stock: 12"))) << shown.join(u'|').toStdString();
+
+    click(lineName("lineRemove_", 0).toLatin1().constData());
+    ASSERT_EQ(form.provider().lines().size(), 1);
+    EXPECT_FALSE(removable(0));
+    EXPECT_EQ(badgeOf(0), QStringLiteral("1"));
+
+    // The add button ends the items' title row, or wraps under the title where both do not fit.
+    const auto boxOf = [&](const char *name) {
+        QWidget *widget = find<QWidget>(name);
+        return QRect(widget->mapTo(root.get(), QPoint()), widget->size());
+    };
+    for (const auto &[width, wrapped] : {std::pair{400, false}, std::pair{320, true}}) {
+        SCOPED_TRACE(width);
+        resizeAndSettle(width, 860);
+        const QRect heading = boxOf("purchaseItemsHeading");
+        const QRect add = boxOf("purchaseAddItem");
+        if (wrapped)
+            EXPECT_GE(add.top(), heading.bottom() + 1 + 12);
+        else
+            EXPECT_LT(add.top(), heading.bottom());
+    }
+
+    // From the large width the totals stand beside the lines, below it under them.
+    const struct
+    {
+        int width;
+        bool beside;
+    } cases[] = {{1280, true}, {1024, true}, {1023, false}, {400, false}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.width);
+        resizeAndSettle(each.width, 860);
+        const QRect totals(find<QWidget>("purchaseTotals")->mapTo(root.get(), QPoint()),
+                           find<QWidget>("purchaseTotals")->size());
+        const QRect line(lineOf(0)->mapTo(root.get(), QPoint()), lineOf(0)->size());
+        if (each.beside)
+            EXPECT_GT(totals.left(), line.right());
+        else
+            EXPECT_GT(totals.top(), line.bottom());
+    }
+}
+
+TEST_F(PurchaseNewScreenTest, ANewSupplierAndAKnownInvoiceShowTheirNoticesInTheVendorCard)
+{
+    backend.on("GET", "/stock-purchases/duplicate-invoice",
+               FakeResponse::json(R"({"id":"b-9","invoiceNumber":"INV-7",)"
+                                  R"("purchaseDate":"2024-12-31","totalAmount":1250})"));
+    PurchaseNewScreen &form = openForm();
+    form.provider().setVendorName(QStringLiteral("Green Mill"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field(QStringLiteral("purchaseVendorPhone")); }, 3000))
+        << "a supplier the shop does not know yet asks for a phone";
+    type(field(QStringLiteral("purchaseInvoice")), QStringLiteral("INV-7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("purchaseDuplicate"); }, 5000));
+    const QString warning = find<QLabel>("purchaseDuplicate")->text();
+    EXPECT_TRUE(warning.contains(u"INV-7") && warning.contains(u"1,250")) << warning.toStdString();
+    for (const char *language : {"en", "ar"}) {
+        context().translator->setLanguage(QString::fromLatin1(language));
+        resizeAndSettle(400, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("purchaseVendorCard"); }, 3000));
+        EXPECT_TRUE(find<QWidget>("purchaseVendorCard")
+                        ->grab()
+                        .save(outputPath(QStringLiteral("purchase-new-vendor-notices-400-%1.png")
+                                             .arg(QString::fromLatin1(language)))));
+    }
+    context().translator->setLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("purchaseOpenExisting"); }, 3000));
+    click("purchaseOpenExisting");
+    // The typed form asks before it is left.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("confirmationConfirm"); }, 3000));
+    click("confirmationConfirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases/b-9"; }, 5000))
+        << location().toStdString();
+}
+
 TEST_F(PurchaseNewScreenTest, Pictures)
 {
     openForm();
     chooseSupplier(QStringLiteral("Fresh Farm"));
     pick("purchaseAddItem", "pickProduct_p1");
     type(field(lineName("lineQuantity_", 0)), QStringLiteral("5"));
+    type(field(lineName("lineCost_", 0)), QStringLiteral("40"));
     click("payStatus_PARTIAL");
     savePictures(QStringLiteral("purchase-new"));
+    // The parts below the first screenful, whole.
+    resizeAndSettle(400, 800);
+    for (const QString &part : {lineName("purchaseLine_", 0), QStringLiteral("purchaseTotals")})
+        EXPECT_TRUE(root->findChild<QWidget *>(part)->grab().save(
+            outputPath(QStringLiteral("purchase-new-part-%1-400.png").arg(part))));
 }
 
 } // namespace

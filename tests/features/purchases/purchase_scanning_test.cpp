@@ -170,6 +170,18 @@ TEST_F(PurchaseScanningTest, TheCameraOfNarrowWindowsPutsScannedProductsOnTheLin
     EXPECT_EQ(listed->text(), QStringLiteral("4.5"));
 }
 
+TEST_F(PurchaseScanningTest, AWindowWidenedPastTheCameraClosesItsScannerAndBackLeaves)
+{
+    openForm(400);
+    openScanner();
+    resize(kDesktopWidth, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanPage() == nullptr; }, 3000));
+    EXPECT_FALSE(form().isScannerOpen());
+    await(root->findChild<AppLayout *>()->handleBack());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return location() == QStringLiteral("/purchases"); }, 3000))
+        << "no hidden scanner takes the back: " << location().toStdString();
+}
+
 TEST_F(PurchaseScanningTest, TheCameraIsPausedWhileTheLinkSheetIsOpen)
 {
     openForm(400);

@@ -17,6 +17,7 @@
 #include "core/widgets/margin_lines.h"
 #include "core/widgets/price_input.h"
 #include "core/widgets/tap_card.h"
+#include "features/products/widgets/auto_gen_switch.h"
 #include "features/products/widgets/unit_picker.h"
 
 #include <QCheckBox>
@@ -192,22 +193,18 @@ QWidget *ProductForm::barcodeSection()
         column->addWidget(_barcode);
         return section;
     }
-    _autoGenerate = new QCheckBox(_app.translator->tr(QStringLiteral("barcode.autoGenerate")));
+    _autoGenerate = new AutoGenSwitch(_app.translator->tr(QStringLiteral("barcode.autoGenerate")));
     _autoGenerate->setObjectName(QStringLiteral("productAutoGenerate"));
     _autoGenerate->setChecked(_data.isCustomBarcode);
-    _autoGenerate->setEnabled(!_options.hasCustomBarcode);
-    _barcode->setEnabled(!_data.isCustomBarcode);
+    // A barcode already generated for this product stays generated.
+    _autoGenerate->setLocked(_options.hasCustomBarcode);
     connect(_barcode, &QLineEdit::textChanged, this,
             [this](const QString &text) { _data.barcode = text; });
-    connect(_autoGenerate, &QCheckBox::toggled, this, [this](bool on) {
+    connect(_autoGenerate, &AutoGenSwitch::toggled, this, [this](bool on) {
         _data.isCustomBarcode = on;
         if (on)
             _barcode->clear();
-        _barcode->setEnabled(!on);
-        _barcode->setPlaceholderText(
-            on ? QStringLiteral("—")
-               : _app.translator->tr(QStringLiteral("product.barcodePlaceholder")));
-        showScanButton();
+        showAutoGenerate();
     });
     _scanBarcode = new QToolButton;
     _scanBarcode->setObjectName(QStringLiteral("productScanBarcode"));
@@ -230,13 +227,23 @@ QWidget *ProductForm::barcodeSection()
     fieldRow->addWidget(_scanBarcode);
     column->addWidget(labelled(QStringLiteral("product.barcode"), field, false, _autoGenerate));
     column->addWidget(hint(QStringLiteral("product.barcodeOptionalHint")));
-    showScanButton();
+    showAutoGenerate();
     return section;
 }
 
 void ProductForm::setOnScanBarcode(std::function<void()> onScanBarcode)
 {
     _options.onScanBarcode = std::move(onScanBarcode);
+    showScanButton();
+}
+
+void ProductForm::showAutoGenerate()
+{
+    // A generated code takes no typing: the field stands empty with a dash.
+    _barcode->setEnabled(!_data.isCustomBarcode);
+    _barcode->setPlaceholderText(
+        _data.isCustomBarcode ? QStringLiteral("—")
+                              : _app.translator->tr(QStringLiteral("product.barcodePlaceholder")));
     showScanButton();
 }
 

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace corvanta {
 
 class IconView;
+class AutoGenSwitch;
 class PageActionBinding;
 class PriceInput;
 class UnitPicker;
@@ -102,6 +103,7 @@ private:
     void typeTaxRate(const QString &text);
     void showMargin();
     void showTaxChips();
+    void showAutoGenerate();
     void showScanButton();
 
     AppContext &_app;
@@ -113,7 +115,7 @@ private:
     QLineEdit *_name = nullptr;
     QLabel *_nameCount = nullptr;
     QLineEdit *_barcode = nullptr;
-    QCheckBox *_autoGenerate = nullptr;
+    AutoGenSwitch *_autoGenerate = nullptr;
     PriceInput *_cost = nullptr;
     PriceInput *_selling = nullptr;
     QLabel *_margin = nullptr;

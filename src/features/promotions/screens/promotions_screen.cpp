@@ -17,6 +17,7 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/glyph_icon.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/product_thumb.h"
@@ -50,6 +51,8 @@ namespace {
 
 // Codes this short are keys pressed by a person, not a scan.
 constexpr int kShortestScan = 3;
+// The side of the phone toolbar's icon buttons, as high as the search field.
+constexpr int kToolbarSquare = 44;
 
 enum WidthClass { phone = 0, medium = 1, desktop = 2 };
 
@@ -376,6 +379,8 @@ void PromotionsScreen::build()
         widthClass == phone ? QString() : translator.tr(QStringLiteral("promo.addProduct")));
     add->setObjectName(QStringLiteral("promoAdd"));
     add->setAccessibleName(translator.tr(QStringLiteral("promo.addProduct")));
+    if (widthClass == phone)
+        add->setFixedSize(kToolbarSquare, kToolbarSquare);
     connect(add, &QPushButton::clicked, this, [this] { addFromPicker(); });
     toolbar->addWidget(add);
     _scanToggle = nullptr;
@@ -484,6 +489,9 @@ QWidget *PromotionsScreen::rowsPlaceholder()
         empty->setObjectName(QStringLiteral("promoEmpty"));
         auto *column = new QVBoxLayout(empty);
         column->setContentsMargins(16, 32, 16, 32);
+        auto *icon = new IconView(AppIcons::sell, 40, QColor(AppColors::primary));
+        icon->setObjectName(QStringLiteral("promoEmptyIcon"));
+        column->addWidget(icon, 0, Qt::AlignHCenter);
         // The texts take the whole width, so that the wrapped one is given the height it needs.
         auto *title = plainLabel(translator.tr(QStringLiteral("promo.emptyTitle")), "titleMedium");
         auto *text = plainLabel(translator.tr(QStringLiteral("promo.emptyDesc")));
@@ -570,6 +578,8 @@ QPushButton *PromotionsScreen::scanButton(bool outlined)
     button->setToolTip(label);
     if (outlined || !_scannerOpen)
         button->setProperty("variant", QStringLiteral("outlined"));
+    if (!outlined)
+        button->setFixedSize(kToolbarSquare, kToolbarSquare);
     connect(button, &QPushButton::clicked, this,
             [this, outlined] { setScannerOpen(outlined || !_scannerOpen); });
     return button;

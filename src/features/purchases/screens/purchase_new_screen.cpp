@@ -21,20 +21,26 @@
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/bounce_tap.h"
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/dirty_form_guard.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/page_header.h"
+#include "core/widgets/progress_ring.h"
 #include "core/widgets/scanner/scanner_portal.h"
 #include "core/widgets/scanner/scanning_overlay.h"
 #include "core/widgets/window_size.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
+#include "features/purchases/utils/purchase_date_label.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 #include "features/purchases/widgets/product_picker.h"
+#include "features/purchases/widgets/purchase_form_parts.h"
 #include "features/purchases/widgets/purchase_scan_page.h"
 #include "features/purchases/widgets/supplier_field.h"
 
@@ -46,6 +52,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -58,26 +65,6 @@
 namespace corvanta {
 
 namespace {
-
-QFrame *card(const QString &title)
-{
-    auto *frame = new QFrame;
-    frame->setProperty("purchaseCard", true);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(10);
-    auto *heading = new QLabel(title);
-    heading->setProperty("textStyle", QStringLiteral("titleMedium"));
-    column->addWidget(heading);
-    return frame;
-}
-
-QLabel *fieldLabel(const QString &text)
-{
-    auto *label = new QLabel(text.toUpper());
-    label->setProperty("authFieldLabel", true);
-    return label;
-}
 
 // Codes this short are keys pressed by a person, not a scan.
 constexpr int kShortestScan = 3;
@@ -115,6 +102,9 @@ PurchaseNewScreen::PurchaseNewScreen(AppContext &app, Router &router, PurchasePr
     _window = new WindowSize(this, [this](QSize) {
         if (shape() != _builtShape)
             build();
+        // Wide windows have no camera: a scanner left open there would only swallow a back.
+        if (!isNarrow())
+            setScannerOpen(false);
         refreshScanner();
     });
     new BackInterceptor(this, [this] {
@@ -151,6 +141,16 @@ void PurchaseNewScreen::onWedgeScanningChanged()
 bool PurchaseNewScreen::isNarrow() const
 {
     return _window && _window->width() < Breakpoints::medium;
+}
+
+bool PurchaseNewScreen::isWide() const
+{
+    return _window && _window->width() >= Breakpoints::wide;
+}
+
+int PurchaseNewScreen::padding() const
+{
+    return isNarrow() ? 20 : 28;
 }
 
 bool PurchaseNewScreen::isLarge() const
@@ -376,6 +376,7 @@ QString PurchaseNewScreen::shape() const
         QString::number(_provider->vendorNames().size() + _provider->suppliers().size()),
         _provider->purchaseDate(),
         isNarrow() ? QStringLiteral("narrow") : QString(),
+        isWide() ? QStringLiteral("wide") : QString(),
         isLarge() ? QStringLiteral("large") : QString()};
     for (const PurchaseFormLine &line : _provider->lines())
         parts << QString::number(line.serial) << line.productId
@@ -418,35 +419,38 @@ void PurchaseNewScreen::build()
     auto *page = new QWidget;
     page->setProperty("surface", QStringLiteral("page"));
     page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    page->setMaximumWidth(896 + 48);
+    const int margin = isWide() ? 24 : 16;
+    page->setMaximumWidth(1280 + 2 * margin);
     scroll->setWidget(page);
     scroll->setAlignment(Qt::AlignHCenter);
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(16);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(24);
     PageHeader::Options header;
-    header.title = translator.tr(QStringLiteral("purchases.newPurchase"));
+    header.title = translator.tr(QStringLiteral("purchases.add"));
     header.backTo = QStringLiteral("/purchases");
     header.onBack = [this] { leave(); };
     column->addWidget(new PageHeader(translator, _app.api->cache(), header));
-    column->addWidget(vendorCard());
-    column->addWidget(linesCard());
-    column->addWidget(paymentCard());
-
-    auto *total = new QLabel;
-    total->setObjectName(QStringLiteral("purchaseGrandTotal"));
-    total->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    column->addWidget(total);
-    auto *save = new QPushButton(translator.tr(QStringLiteral("purchases.save")));
-    save->setObjectName(QStringLiteral("purchaseSave"));
-    save->setMinimumHeight(56);
-    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
-    column->addWidget(save);
-    auto *hint = new QLabel(translator.tr(QStringLiteral("purchases.noItemsHint")));
-    hint->setObjectName(QStringLiteral("purchaseNoItemsHint"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setProperty("muted", true);
-    column->addWidget(hint);
+    if (isLarge()) {
+        // The lines and what they cost side by side, the totals beside the lines.
+        auto *columns = new QHBoxLayout;
+        columns->setSpacing(24);
+        auto *left = new QVBoxLayout;
+        left->setSpacing(24);
+        left->addWidget(vendorCard());
+        left->addWidget(linesCard());
+        left->addStretch(1);
+        columns->addLayout(left, 8);
+        auto *right = new QVBoxLayout;
+        right->addWidget(totalsCard());
+        right->addStretch(1);
+        columns->addLayout(right, 4);
+        column->addLayout(columns);
+    } else {
+        column->addWidget(vendorCard());
+        column->addWidget(linesCard());
+        column->addWidget(totalsCard());
+    }
     column->addStretch();
     _content = scroll;
     layout()->addWidget(_content);
@@ -464,9 +468,13 @@ void PurchaseNewScreen::build()
 QWidget *PurchaseNewScreen::vendorCard()
 {
     const Translator &translator = *_app.translator;
-    QFrame *frame = card(translator.tr(QStringLiteral("purchases.vendorSection")));
-    auto *column = static_cast<QVBoxLayout *>(frame->layout());
-    column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.vendor"))));
+    QFrame *frame = purchaseFormCard(
+        AppIcons::storefront, translator.tr(QStringLiteral("purchases.vendorSection")), padding());
+    frame->setObjectName(QStringLiteral("purchaseVendorCard"));
+    QVBoxLayout *column = cardColumn(frame);
+    column->addSpacing(24);
+    column->addWidget(purchaseFieldLabel(translator.tr(QStringLiteral("purchases.vendor"))));
+    column->addSpacing(6);
     SupplierField::Inputs inputs{.vendorName = _provider->vendorName(),
                                  .suppliers = _provider->suppliers(),
                                  .vendorNames = _provider->vendorNames(),
@@ -478,97 +486,222 @@ QWidget *PurchaseNewScreen::vendorCard()
                                        });
     column->addWidget(supplier);
     if (_provider->isNewSupplier()) {
-        auto *box = new QFrame;
-        box->setObjectName(QStringLiteral("purchaseNewSupplier"));
-        box->setProperty("newSupplierHint", true);
-        auto *hint = new QVBoxLayout(box);
-        hint->setContentsMargins(12, 10, 12, 10);
-        auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.newSupplier")));
-        notice->setWordWrap(true);
-        hint->addWidget(notice);
-        QLineEdit *phone =
-            textField(QStringLiteral("purchaseVendorPhone"), _provider->vendorPhone());
-        phone->setMaxLength(30);
-        QString phoneHint = translator.tr(QStringLiteral("purchases.supplierPhone"));
-        const std::optional<UserInfo> &user = _app.auth->user();
-        const Market *market = findMarket(user ? user->organizationCountry : std::nullopt);
-        if (market && !market->phoneExample.isEmpty())
-            phoneHint += QStringLiteral(" · ") + market->phoneExample;
-        phone->setPlaceholderText(phoneHint);
-        phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        connect(phone, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setVendorPhone);
-        hint->addWidget(phone);
-        column->addWidget(box);
+        column->addSpacing(8);
+        column->addWidget(supplierHint());
     }
+    column->addSpacing(24);
+    column->addLayout(invoiceAndDate());
+    if (QWidget *warning = duplicateWarning()) {
+        column->addSpacing(16);
+        column->addWidget(warning);
+    }
+    return frame;
+}
+
+QWidget *PurchaseNewScreen::supplierHint()
+{
+    const Translator &translator = *_app.translator;
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("purchaseNewSupplier"));
+    box->setProperty("newSupplierHint", true);
+    auto *hint = new QVBoxLayout(box);
+    hint->setContentsMargins(12, 10, 12, 10);
+    hint->setSpacing(8);
+    auto *noticeRow = new QHBoxLayout;
+    noticeRow->setSpacing(8);
+    noticeRow->addWidget(new IconView(AppIcons::info, 18, QColor(AppColors::primary)), 0,
+                         Qt::AlignTop);
+    auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.newSupplier")));
+    notice->setTextFormat(Qt::PlainText);
+    notice->setWordWrap(true);
+    noticeRow->addWidget(notice, 1);
+    hint->addLayout(noticeRow);
+    QLineEdit *phone = textField(QStringLiteral("purchaseVendorPhone"), _provider->vendorPhone());
+    phone->setMaxLength(30);
+    QString phoneHint = translator.tr(QStringLiteral("purchases.supplierPhone"));
+    const std::optional<UserInfo> &user = _app.auth->user();
+    const Market *market = findMarket(user ? user->organizationCountry : std::nullopt);
+    if (market && !market->phoneExample.isEmpty())
+        phoneHint += QStringLiteral(" · ") + market->phoneExample;
+    phone->setPlaceholderText(phoneHint);
+    phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    connect(phone, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setVendorPhone);
+    hint->addWidget(phone);
+    return box;
+}
+
+QGridLayout *PurchaseNewScreen::invoiceAndDate()
+{
+    const Translator &translator = *_app.translator;
+    // Side by side from the medium width; stacked below it.
+    const bool stacked = isNarrow();
     auto *row = new QGridLayout;
     row->setHorizontalSpacing(24);
-    row->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.invoiceNumber"))), 0, 0);
-    row->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.purchaseDate"))), 0, 1);
+    row->setVerticalSpacing(6);
+    row->addWidget(purchaseFieldLabel(translator.tr(QStringLiteral("purchases.invoiceNumber"))), 0,
+                   0);
     QLineEdit *invoice = textField(QStringLiteral("purchaseInvoice"), _provider->invoiceNumber());
+    invoice->setFixedHeight(56);
     invoice->setPlaceholderText(translator.tr(QStringLiteral("purchases.invoicePlaceholder")));
     connect(invoice, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setInvoiceNumber);
     row->addWidget(invoice, 1, 0);
-    const QDate date = QDate::fromString(_provider->purchaseDate(), Qt::ISODate);
-    auto *dateButton = new QPushButton(
-        date.isValid() ? QLocale(_app.format->language).toString(date, QStringLiteral("d MMM yyyy"))
-                       : _provider->purchaseDate());
+    if (stacked)
+        row->setRowMinimumHeight(2, 24);
+    const int dateRow = stacked ? 3 : 0;
+    const int dateColumn = stacked ? 0 : 1;
+    row->addWidget(purchaseFieldLabel(translator.tr(QStringLiteral("purchases.purchaseDate"))),
+                   dateRow, dateColumn);
+    auto *dateButton =
+        new QPushButton(purchaseDateLabel(_provider->purchaseDate(), _app.format->language));
     dateButton->setObjectName(QStringLiteral("purchaseDate"));
-    dateButton->setProperty("variant", QStringLiteral("outlined"));
+    dateButton->setProperty("variant", QStringLiteral("dateChip"));
+    dateButton->setIcon(IconView::toIcon(AppIcons::calendarToday, 18, QColor(AppColors::muted)));
+    dateButton->setFixedHeight(56);
+    dateButton->setCursor(Qt::PointingHandCursor);
     connect(dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
-    row->addWidget(dateButton, 1, 1);
+    row->addWidget(dateButton, dateRow + 1, dateColumn);
     row->setColumnStretch(0, 1);
-    row->setColumnStretch(1, 1);
-    column->addLayout(row);
-    if (const std::optional<DuplicateInvoice> duplicate = _provider->duplicate()) {
-        const std::optional<Instant> at = parseShopTimestamp(duplicate->purchaseDate);
-        auto *warning = new QLabel(translator.trParams(
-            QStringLiteral("purchases.duplicateInvoice"),
-            {{QStringLiteral("invoice"),
-              duplicate->invoiceNumber.value_or(_provider->invoiceNumber().trimmed())},
-             {QStringLiteral("date"),
-              at ? formatShopDateOnly(*at, _app.format->language) : duplicate->purchaseDate},
-             {QStringLiteral("amount"), formatTotal(duplicate->totalAmount, *_app.format)}}));
-        warning->setObjectName(QStringLiteral("purchaseDuplicate"));
-        warning->setTextFormat(Qt::PlainText);
-        warning->setWordWrap(true);
-        column->addWidget(warning);
-        auto *open = new QPushButton(translator.tr(QStringLiteral("purchases.openExisting")));
-        open->setObjectName(QStringLiteral("purchaseOpenExisting"));
-        open->setProperty("variant", QStringLiteral("text"));
-        const QString target = QStringLiteral("/purchases/") + duplicate->id;
-        connect(open, &QPushButton::clicked, this, [this, target] { _router.go(target); });
-        column->addWidget(open, 0, Qt::AlignLeading);
-    }
-    return frame;
+    if (!stacked)
+        row->setColumnStretch(1, 1);
+    return row;
+}
+
+QWidget *PurchaseNewScreen::duplicateWarning()
+{
+    const std::optional<DuplicateInvoice> duplicate = _provider->duplicate();
+    if (!duplicate)
+        return nullptr;
+    const Translator &translator = *_app.translator;
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("purchaseDuplicateBox"));
+    box->setProperty("duplicateInvoice", true);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(new IconView(AppIcons::warningAmber, 20, QColor(AppColors::warning)), 0,
+                   Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    const std::optional<Instant> at = parseShopTimestamp(duplicate->purchaseDate);
+    auto *warning = new QLabel(translator.trParams(
+        QStringLiteral("purchases.duplicateInvoice"),
+        {{QStringLiteral("invoice"),
+          duplicate->invoiceNumber.value_or(_provider->invoiceNumber().trimmed())},
+         {QStringLiteral("date"),
+          at ? formatShopDateOnly(*at, _app.format->language) : duplicate->purchaseDate},
+         {QStringLiteral("amount"), formatTotal(duplicate->totalAmount, *_app.format)}}));
+    warning->setObjectName(QStringLiteral("purchaseDuplicate"));
+    warning->setTextFormat(Qt::PlainText);
+    warning->setWordWrap(true);
+    texts->addWidget(warning);
+    auto *open = new QPushButton(translator.tr(QStringLiteral("purchases.openExisting")));
+    open->setObjectName(QStringLiteral("purchaseOpenExisting"));
+    open->setProperty("variant", QStringLiteral("underlinedLink"));
+    open->setCursor(Qt::PointingHandCursor);
+    const QString target = QStringLiteral("/purchases/") + duplicate->id;
+    connect(open, &QPushButton::clicked, this, [this, target] { _router.go(target); });
+    texts->addWidget(open, 0, Qt::AlignLeading);
+    row->addLayout(texts, 1);
+    return box;
 }
 
 QWidget *PurchaseNewScreen::linesCard()
 {
     const Translator &translator = *_app.translator;
-    QFrame *frame =
-        card(translator.tr(QStringLiteral("purchases.itemsSection")) + QStringLiteral(" (") +
-             formatNumber(_provider->lines().size(), *_app.format) + u')');
-    auto *column = static_cast<QVBoxLayout *>(frame->layout());
-    if (isNarrow()) {
-        // Narrow windows scan with the camera: its toggle stands by the card's title.
-        auto *top = new QHBoxLayout;
-        QLayoutItem *title = column->takeAt(0);
-        top->addWidget(title->widget(), 1);
-        delete title;
-        top->addWidget(scannerToggle());
-        column->insertLayout(0, top);
-    }
-    for (const PurchaseFormLine &line : _provider->lines())
-        column->addWidget(lineCard(line.serial));
-    auto *add = new QPushButton(translator.tr(QStringLiteral("purchases.addItem")));
+    auto *heading =
+        new QLabel(translator.tr(QStringLiteral("purchases.items")).toHtmlEscaped() +
+                   QStringLiteral(" <span style=\"color:%1\">(%2)</span>")
+                       .arg(QColor(AppColors::muted).name(),
+                            formatNumber(_provider->lines().size(), *_app.format).toHtmlEscaped()));
+    heading->setObjectName(QStringLiteral("purchaseItemsHeading"));
+    heading->setTextFormat(Qt::RichText);
+    heading->setProperty("textStyle", QStringLiteral("titleMedium"));
+    QList<QWidget *> actions;
+    // Narrow windows scan with the camera: its toggle stands by the add button.
+    if (isNarrow())
+        actions << scannerToggle();
+    auto *add = new QPushButton(translator.tr(QStringLiteral("purchases.addItem")).toUpper());
     add->setObjectName(QStringLiteral("purchaseAddItem"));
-    add->setProperty("variant", QStringLiteral("outlined"));
+    add->setIcon(IconView::toIcon(AppIcons::add, 18, QColor(AppColors::onPrimary)));
+    add->setFixedHeight(40);
+    add->setProperty("variant", QStringLiteral("compact"));
+    add->setCursor(Qt::PointingHandCursor);
     connect(add, &QPushButton::clicked, this, [this] { addProduct(); });
-    column->addWidget(add);
+    actions << add;
+    QFrame *frame = purchaseFormCard(AppIcons::inventory2, heading, padding(), actions);
+    QVBoxLayout *column = cardColumn(frame);
+    column->addSpacing(24);
+    const int count = int(_provider->lines().size());
+    for (int index = 0; index < count; ++index) {
+        if (index > 0)
+            column->addSpacing(20);
+        column->addWidget(lineCard(_provider->lines().at(index).serial, count - index));
+    }
     return frame;
 }
 
-QWidget *PurchaseNewScreen::lineCard(int serial)
+QWidget *PurchaseNewScreen::lineHeader(const PurchaseFormLine &line, int number)
+{
+    const Translator &translator = *_app.translator;
+    const QString suffix = QString::number(line.serial);
+    const bool named = !line.productName.trimmed().isEmpty();
+    auto *header = new QFrame;
+    header->setProperty("lineHeader", true);
+    header->setProperty("named", named);
+    header->setMinimumHeight(56);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(12);
+    // Everything but the remove button picks the line's product.
+    auto *pickArea = new QWidget;
+    auto *pickRow = new QHBoxLayout(pickArea);
+    pickRow->setContentsMargins(0, 0, 0, 0);
+    pickRow->setSpacing(12);
+    pickRow->addWidget(itemNumberBadge(formatNumber(number, *_app.format)));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    if (named) {
+        auto *name = new ElidedLabel(line.productName);
+        name->setObjectName(QStringLiteral("lineName_") + suffix);
+        name->setProperty("textStyle", QStringLiteral("titleSmall"));
+        texts->addWidget(name);
+        auto *stock =
+            new QLabel(translator.tr(QStringLiteral("product.stock")) + QStringLiteral(": ") +
+                       formatNumber(line.currentStock, *_app.format));
+        stock->setTextFormat(Qt::PlainText);
+        stock->setProperty("muted", true);
+        texts->addWidget(stock);
+    } else {
+        auto *pickHint = new QLabel(translator.tr(QStringLiteral("purchases.pickProduct")));
+        pickHint->setTextFormat(Qt::PlainText);
+        pickHint->setProperty("tone", QStringLiteral("primary"));
+        texts->addWidget(pickHint);
+    }
+    pickRow->addLayout(texts, 1);
+    pickRow->addWidget(new IconView(named ? AppIcons::swapVert : AppIcons::search, 20,
+                                    QColor(named ? AppColors::muted : AppColors::primary)));
+    const int serial = line.serial;
+    auto *pick = new BounceTap(pickArea, [this, serial] { pickFor(serial); });
+    pick->setObjectName(QStringLiteral("lineProduct_") + suffix);
+    pick->setCursor(Qt::PointingHandCursor);
+    row->addWidget(pick, 1);
+    if (_provider->lines().size() > 1) {
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("lineRemove_") + suffix);
+        remove->setProperty("lineRemove", true);
+        remove->setFixedSize(28, 28);
+        remove->setIcon(IconView::toIcon(AppIcons::close, 16, QColor(AppColors::rose500)));
+        remove->setAccessibleName(translator.tr(QStringLiteral("common.close")));
+        remove->setToolTip(remove->accessibleName());
+        remove->setCursor(Qt::PointingHandCursor);
+        connect(remove, &QToolButton::clicked, this,
+                [this, serial] { _provider->removeLine(serial); });
+        row->addWidget(remove);
+    }
+    return header;
+}
+
+QWidget *PurchaseNewScreen::lineCard(int serial, int number)
 {
     const Translator &translator = *_app.translator;
     const QString suffix = QString::number(serial);
@@ -580,59 +713,57 @@ QWidget *PurchaseNewScreen::lineCard(int serial)
     const PurchaseFormLine &line = *found;
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("purchaseLine_") + suffix);
-    box->setProperty("purchaseCard", true);
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(12, 10, 12, 10);
-    auto *product = new QPushButton(line.productId.isEmpty()
-                                        ? translator.tr(QStringLiteral("purchases.pickProduct"))
-                                        : line.productName);
-    product->setObjectName(QStringLiteral("lineProduct_") + suffix);
-    product->setProperty("variant", QStringLiteral("outlined"));
-    connect(product, &QPushButton::clicked, this, [this, serial] { pickFor(serial); });
-    grid->addWidget(product, 0, 0, 1, 3);
-    if (_provider->lines().size() > 1) {
-        auto *remove = new QPushButton(translator.tr(QStringLiteral("purchases.removeItem")));
-        remove->setObjectName(QStringLiteral("lineRemove_") + suffix);
-        remove->setProperty("variant", QStringLiteral("text"));
-        connect(remove, &QPushButton::clicked, this,
-                [this, serial] { _provider->removeLine(serial); });
-        grid->addWidget(remove, 0, 3);
-    }
+    box->setProperty("purchaseLine", true);
+    auto *card = new QVBoxLayout(box);
+    card->setContentsMargins(0, 0, 0, 0);
+    card->setSpacing(0);
+    card->addWidget(lineHeader(line, number));
     if (line.productId.isEmpty())
         return box;
+    auto *body = new QVBoxLayout;
+    const int inset = isNarrow() ? 16 : 20;
+    body->setContentsMargins(inset, inset, inset, inset);
+    body->setSpacing(0);
+    card->addLayout(body);
     PurchaseNewProvider *provider = _provider;
-    const auto field = [this, grid, &translator, &suffix, provider, serial](
+    const auto field = [this, &translator, &suffix, provider, serial](
                            const char *name, const char *label, int decimals, const QString &text,
-                           int at, void (PurchaseNewProvider::*set)(int, const QString &)) {
-        grid->addWidget(fieldLabel(translator.tr(QString::fromLatin1(label))), 1, at);
+                           void (PurchaseNewProvider::*set)(int, const QString &)) {
+        auto *holder = new QWidget;
+        auto *stack = new QVBoxLayout(holder);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(6);
+        stack->addWidget(purchaseFieldLabel(translator.tr(QString::fromLatin1(label))));
         auto *edit = new DecimalField(decimals);
         edit->setObjectName(QString::fromLatin1(name) + suffix);
+        edit->setFixedHeight(48);
         edit->setText(text);
         connect(edit, &QLineEdit::textChanged, this,
                 [provider, serial, set](const QString &typed) { (provider->*set)(serial, typed); });
-        grid->addWidget(edit, 2, at);
+        stack->addWidget(edit);
+        return holder;
     };
-    field("lineQuantity_", "purchases.quantity", 3, line.quantityText, 0,
-          &PurchaseNewProvider::setQuantityText);
-    field("lineCost_", "purchases.unitCost", 2, line.unitCostText, 1,
-          &PurchaseNewProvider::setUnitCostText);
-    field("lineSelling_", "purchases.sellingPrice", 2, line.sellingPriceText, 2,
-          &PurchaseNewProvider::setSellingPriceText);
-    grid->addWidget(wasChips(line), 3, 0, 1, 4);
-    auto *stock = new QCheckBox(translator.tr(QStringLiteral("purchases.updateStock")));
-    stock->setObjectName(QStringLiteral("lineUpdateStock_") + suffix);
-    stock->setChecked(line.updateStock);
-    connect(stock, &QCheckBox::toggled, this,
-            [this, serial](bool on) { _provider->setUpdateStock(serial, on); });
-    grid->addWidget(stock, 4, 0, 1, 2);
-    if (line.updateStock) {
-        auto *preview = new QLabel;
-        preview->setObjectName(QStringLiteral("lineStockPreview_") + suffix);
-        preview->setTextFormat(Qt::RichText);
-        preview->setWordWrap(true);
-        preview->setProperty("muted", true);
-        grid->addWidget(preview, 5, 0, 1, 3);
-    }
+    body->addWidget(field("lineQuantity_", "purchases.quantity", 3, line.quantityText,
+                          &PurchaseNewProvider::setQuantityText));
+    body->addSpacing(12);
+    auto *prices = new QHBoxLayout;
+    prices->setSpacing(12);
+    prices->addWidget(field("lineCost_", "purchases.unitCost", 2, line.unitCostText,
+                            &PurchaseNewProvider::setUnitCostText),
+                      1);
+    prices->addWidget(field("lineSelling_", "product.sellingPrice", 2, line.sellingPriceText,
+                            &PurchaseNewProvider::setSellingPriceText),
+                      1);
+    body->addLayout(prices);
+    body->addWidget(wasChips(line));
+    body->addWidget(lineTotalRow(suffix));
+    body->addSpacing(16);
+    body->addWidget(updateStockRow(line));
+    return box;
+}
+
+QWidget *PurchaseNewScreen::lineTotalRow(const QString &suffix)
+{
     // Under a rule: the line's total, shown once it is above zero.
     auto *totalRow = new QWidget;
     totalRow->setObjectName(QStringLiteral("lineTotalRow_") + suffix);
@@ -645,50 +776,126 @@ QWidget *PurchaseNewScreen::lineCard(int serial)
     totalColumn->addWidget(rule);
     auto *totalLine = new QHBoxLayout;
     totalLine->addWidget(
-        fieldLabel(translator.tr(QStringLiteral("purchases.lineTotal")).toUpper()));
+        purchaseFieldLabel(_app.translator->tr(QStringLiteral("purchases.lineTotal"))));
     totalLine->addStretch(1);
     auto *total = new QLabel;
     total->setObjectName(QStringLiteral("lineTotal_") + suffix);
     total->setProperty("tone", QStringLiteral("primary"));
     totalLine->addWidget(total);
     totalColumn->addLayout(totalLine);
-    grid->addWidget(totalRow, 6, 0, 1, 4);
-    for (int column = 0; column < 3; ++column)
-        grid->setColumnStretch(column, 1);
+    return totalRow;
+}
+
+QWidget *PurchaseNewScreen::updateStockRow(const PurchaseFormLine &line)
+{
+    const QString suffix = QString::number(line.serial);
+    auto *box = new QFrame;
+    box->setProperty("updateStockBox", true);
+    box->setProperty("on", line.updateStock);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(10);
+    auto *stock = new QCheckBox(_app.translator->tr(QStringLiteral("inventory.updateStock")));
+    stock->setObjectName(QStringLiteral("lineUpdateStock_") + suffix);
+    stock->setChecked(line.updateStock);
+    const int serial = line.serial;
+    connect(stock, &QCheckBox::toggled, this,
+            [this, serial](bool on) { _provider->setUpdateStock(serial, on); });
+    column->addWidget(stock);
+    if (line.updateStock) {
+        auto *preview = new QLabel;
+        preview->setObjectName(QStringLiteral("lineStockPreview_") + suffix);
+        preview->setTextFormat(Qt::RichText);
+        preview->setWordWrap(true);
+        preview->setProperty("muted", true);
+        column->addWidget(preview);
+    }
     return box;
 }
 
-QWidget *PurchaseNewScreen::paymentCard()
+QWidget *PurchaseNewScreen::totalsCard()
 {
     const Translator &translator = *_app.translator;
-    QFrame *frame = card(translator.tr(QStringLiteral("purchases.paymentSection")));
-    auto *column = static_cast<QVBoxLayout *>(frame->layout());
-    column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.paymentStatus"))));
+    QFrame *frame = purchaseFormCard(
+        AppIcons::payments, translator.tr(QStringLiteral("purchases.paymentSection")), padding());
+    frame->setObjectName(QStringLiteral("purchaseTotals"));
+    QVBoxLayout *column = cardColumn(frame);
+    column->addSpacing(24);
+    column->addWidget(purchaseFieldLabel(translator.tr(QStringLiteral("purchases.grandTotal"))));
+    column->addSpacing(4);
+    // A long figure is drawn smaller, never wrapped.
+    auto *total = new FittedLabel;
+    total->setObjectName(QStringLiteral("purchaseGrandTotal"));
+    total->setProperty("textStyle", QStringLiteral("headlineMedium"));
+    column->addWidget(total);
+    column->addSpacing(16);
+    auto *rule = new QFrame;
+    rule->setProperty("rule", true);
+    rule->setFixedHeight(1);
+    column->addWidget(rule);
+    column->addSpacing(24);
+    column->addWidget(purchaseFieldLabel(translator.tr(QStringLiteral("purchases.paymentStatus"))));
+    column->addSpacing(6);
     column->addWidget(statusButtons());
     if (_provider->paymentStatus() == u"PARTIAL") {
-        column->addWidget(fieldLabel(translator.tr(QStringLiteral("purchases.paidAmount"))));
+        column->addSpacing(16);
+        column->addWidget(
+            purchaseFieldLabel(translator.tr(QStringLiteral("purchases.paidAmount"))));
+        column->addSpacing(6);
         auto *paid = new DecimalField(2);
         paid->setObjectName(QStringLiteral("purchasePaidAmount"));
+        paid->setFixedHeight(56);
         paid->setText(_provider->paidAmountText());
         paid->setPlaceholderText(translator.tr(QStringLiteral("purchases.partialPlaceholder")));
         connect(paid, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setPaidAmountText);
         column->addWidget(paid);
     }
     if (_provider->paymentStatus() != u"UNPAID") {
-        column->addWidget(fieldLabel(translator.tr(QStringLiteral("expenses.paymentMethod"))));
+        column->addSpacing(16);
+        column->addWidget(
+            purchaseFieldLabel(translator.tr(QStringLiteral("expenses.paymentMethod"))));
+        column->addSpacing(6);
         auto *grid = new PaymentMethodGrid(translator, BulkPaySheet::methodsFor(_app));
         grid->setSelected(_provider->paymentMethod());
         connect(grid, &PaymentMethodGrid::chosen, _provider,
                 &PurchaseNewProvider::setPaymentMethod);
         column->addWidget(grid);
     }
-    column->addWidget(fieldLabel(translator.tr(QStringLiteral("expenses.notes")) +
-                                 QStringLiteral(" (") +
-                                 translator.tr(QStringLiteral("expenses.optional")) + u')'));
-    QLineEdit *notes = textField(QStringLiteral("purchaseNotes"), _provider->notes());
+    column->addSpacing(24);
+    column->addWidget(
+        purchaseFieldLabel(translator.tr(QStringLiteral("expenses.notes")) + QStringLiteral(" (") +
+                           translator.tr(QStringLiteral("expenses.optional")) + u')'));
+    column->addSpacing(6);
+    auto *notes = new QPlainTextEdit(_provider->notes());
+    notes->setObjectName(QStringLiteral("purchaseNotes"));
     notes->setPlaceholderText(translator.tr(QStringLiteral("purchases.notesPlaceholder")));
-    connect(notes, &QLineEdit::textChanged, _provider, &PurchaseNewProvider::setNotes);
+    notes->setTabChangesFocus(true);
+    const int line = notes->fontMetrics().lineSpacing();
+    notes->setMinimumHeight(3 * line + 16);
+    notes->setMaximumHeight(5 * line + 16);
+    connect(notes, &QPlainTextEdit::textChanged, _provider,
+            [provider = _provider, notes] { provider->setNotes(notes->toPlainText()); });
     column->addWidget(notes);
+    column->addSpacing(24);
+    auto *save = new QPushButton;
+    save->setObjectName(QStringLiteral("purchaseSave"));
+    save->setFixedHeight(56);
+    save->setCursor(Qt::PointingHandCursor);
+    if (_provider->saving()) {
+        save->setIcon(ProgressRing::toIcon(22, 2.5, QColor(AppColors::onPrimary)));
+    } else {
+        save->setText(translator.tr(QStringLiteral("purchases.save")));
+        save->setIcon(IconView::toIcon(AppIcons::checkCircle, 20, QColor(AppColors::onPrimary)));
+    }
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    column->addWidget(save);
+    auto *hint = new QLabel(translator.tr(QStringLiteral("purchases.noItemsHint")));
+    hint->setObjectName(QStringLiteral("purchaseNoItemsHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setProperty("muted", true);
+    hint->setContentsMargins(0, 12, 0, 0);
+    column->addWidget(hint);
     return frame;
 }
 
@@ -730,7 +937,7 @@ QWidget *PurchaseNewScreen::wasChips(const PurchaseFormLine &line)
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("lineWas_") + suffix);
     auto *row = new QHBoxLayout(chips);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(0, 16, 0, 0);
     row->setSpacing(8);
     const QString was = _app.translator->tr(QStringLiteral("purchases.was"));
     const auto chip = [&](const char *name, const QString &label, double value) {
@@ -797,8 +1004,7 @@ void PurchaseNewScreen::updateFigures()
     }
     const double grand = _provider->grandTotal();
     if (auto *total = _content->findChild<QLabel *>(QStringLiteral("purchaseGrandTotal")))
-        total->setText(_app.translator->tr(QStringLiteral("purchases.grandTotal")) + u' ' +
-                       formatTotal(grand, format));
+        total->setText(formatTotal(grand, format));
     if (auto *save = _content->findChild<QPushButton *>(QStringLiteral("purchaseSave")))
         save->setEnabled(!_provider->saving() && grand > 0);
     if (auto *hint = _content->findChild<QLabel *>(QStringLiteral("purchaseNoItemsHint")))

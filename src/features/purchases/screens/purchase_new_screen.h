@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QGridLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -67,7 +68,10 @@ private:
     bool consumeWedgeEnter() const override { return true; }
     // The camera is offered below this width only.
     bool isNarrow() const;
+    bool isWide() const;
     bool isLarge() const;
+    // The cards' inner spacing: tighter on a phone.
+    int padding() const;
     void refreshScanner();
     QToolButton *scannerToggle();
     void showScannerToggle();
@@ -78,9 +82,17 @@ private:
     void refresh();
     void build();
     QWidget *vendorCard();
+    QWidget *supplierHint();
+    QGridLayout *invoiceAndDate();
+    // The amber notice of an invoice number already recorded; none without one.
+    QWidget *duplicateWarning();
     QWidget *linesCard();
-    QWidget *lineCard(int serial);
-    QWidget *paymentCard();
+    // `number` counts from the oldest line, which shows 1.
+    QWidget *lineCard(int serial, int number);
+    QWidget *lineHeader(const PurchaseFormLine &line, int number);
+    QWidget *lineTotalRow(const QString &suffix);
+    QWidget *updateStockRow(const PurchaseFormLine &line);
+    QWidget *totalsCard();
     void updateFigures();
     void followStore();
     QCoro::Task<> applyPrefill(PurchasePrefill prefill);

@@ -12,6 +12,7 @@
 #include "core/widgets/progress_ring.h"
 #include "features/purchases/providers/purchase_writes.h"
 #include "features/purchases/utils/purchase_access.h"
+#include "features/purchases/utils/purchase_date_label.h"
 
 #include <QCompleter>
 #include <QDate>
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -136,13 +136,7 @@ QString PurchaseEditDialog::todayText() const
 
 void PurchaseEditDialog::showDate()
 {
-    const QDate date = QDate::fromString(_date, Qt::ISODate);
-    // Dates are written in Bengali for Bengali and in English for every other language.
-    const QLocale locale(_app.format->language == u"bn" ? QLocale::Bengali : QLocale::English);
-    const QString label =
-        date.isValid() ? locale.toString(date, QStringLiteral("d MMM yyyy")) : _date;
-    // Kept in its own order inside a right-to-left dialog.
-    _dateButton->setText(QChar(0x2066) + label + QChar(0x2069));
+    _dateButton->setText(purchaseDateLabel(_date, _app.format->language));
 }
 
 QCoro::Task<> PurchaseEditDialog::pickDate()
