@@ -2,6 +2,7 @@
 #include "features/purchases/screens/purchase_payment_screen.h"
 
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/stat_meter.h"
 #include "domain/role.h"
 #include "features/purchases/providers/payment_allocation_controller.h"
 
@@ -27,7 +28,7 @@ const QByteArray kPurchase = R"({"id":"p1","storeId":"s1","userId":"u1","userNam
  "items":[{"id":"i1","purchaseId":"p1","productId":"rice","productName":"Rice 5 kg","quantity":2,"unitCost":45,"total":90,"paidAmount":50},
           {"id":"i2","purchaseId":"p1","productId":"dal","productName":"Lentils 1 kg","quantity":0.5,"unitCost":121,"total":60.5,"paidAmount":0}],
  "payments":[{"id":"pay-old","purchaseId":"p1","userName":"Nadia","amount":20,"paymentMethod":"CASH",
-              "paidAt":"2024-12-31T10:00:00","createdAt":"2024-12-31T10:00:00",
+              "notes":"Paid at the door","paidAt":"2024-12-31T10:00:00","createdAt":"2024-12-31T10:00:00",
               "allocations":[{"id":"a1","paymentId":"pay-old","purchaseItemId":"i1","productName":"Rice 5 kg","amount":20}]},
              {"id":"pay-today","purchaseId":"p1","userName":"Nadia","amount":30,"paymentMethod":"CARD",
               "paidAt":"2025-01-01T05:00:00","createdAt":"2025-01-01T05:00:00",
@@ -114,6 +115,67 @@ TEST_F(PurchaseDetailScreenTest, AStockManagerPaysButNeitherDeletesNorUndoes)
     EXPECT_FALSE(find("purchaseUndo_pay-today"));
 }
 
+// Which controls each role gets on the purchase page; a cashier reads it all and acts on nothing.
+TEST_F(PurchaseDetailScreenTest, WhatEachRoleMayDoOnThePurchase)
+{
+    const struct
+    {
+        Role role;
+        bool edit, remove, pay, vendorLink, undo;
+    } cases[] = {
+        {Role::owner, true, true, true, true, true},
+        {Role::admin, true, true, true, true, true},
+        {Role::stockManager, true, false, true, true, false},
+        {Role::cashier, false, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(roleWire(c.role).toStdString());
+        if (root) {
+            UserInfo who = *context().auth->user();
+            who.setRoles({c.role});
+            context().auth->updateUser(who);
+        } else {
+            signInAs({c.role});
+        }
+        openDetail();
+        EXPECT_EQ(find("purchaseEdit") != nullptr, c.edit);
+        EXPECT_EQ(find("purchaseDelete") != nullptr, c.remove);
+        EXPECT_EQ(find("purchaseRecordPayment") != nullptr, c.pay);
+        EXPECT_EQ(find("purchaseVendorLink") != nullptr, c.vendorLink);
+        EXPECT_EQ(find("purchaseUndo_pay-today") != nullptr, c.undo);
+        EXPECT_EQ(find<QLabel>("purchaseUndoHint") != nullptr, c.undo);
+        if (!c.vendorLink) {
+            EXPECT_EQ(find<QLabel>("pageTitle")->text(), QStringLiteral("Fresh Farm"));
+        }
+        // The lines and payments show to every role.
+        EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("purchaseItem")).size(), 2);
+        EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("purchasePayment")).size(), 2);
+        app().router().go(QStringLiteral("/purchases"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));
+    }
+}
+
+TEST_F(PurchaseDetailScreenTest, ThePageTellsInvoiceLinesPaidAndNotesAndLeadsToTheSupplier)
+{
+    openDetail();
+    EXPECT_TRUE(find<QLabel>("pageSubtitle")->text().endsWith(QStringLiteral(" · #INV-7")))
+        << find<QLabel>("pageSubtitle")->text().toStdString();
+    const QList<StatMeter *> bars =
+        root->findChildren<StatMeter *>(QStringLiteral("purchaseItemPaidBar"));
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_NEAR(bars[0]->fraction(), 50.0 / 90.0, 1e-9);
+    EXPECT_EQ(bars[1]->fraction(), 0.0);
+    const QList<QLabel *> notes =
+        root->findChildren<QLabel *>(QStringLiteral("purchasePaymentNotes"));
+    ASSERT_EQ(notes.size(), 1) << "only the payment that has notes";
+    EXPECT_EQ(notes[0]->text(), QStringLiteral("\"Paid at the door\""));
+
+    backend.on("GET", "/suppliers/:id", FakeResponse::json("{}"));
+    click("purchaseVendorLink");
+    EXPECT_EQ(location(), QStringLiteral("/suppliers/s-1?returnTo=%2Fpurchases%2Fp1"));
+}
+
 TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
 {
     PurchaseDetailScreen &screen = openDetail();
@@ -129,14 +191,18 @@ TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
 TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
 {
     PurchasePaymentScreen &screen = openPayment();
-    EXPECT_EQ(find<QLineEdit>("paymentAmount")->text(), QStringLiteral("100.50"));
+    EXPECT_EQ(find<QLineEdit>("paymentAmount")->text(), QStringLiteral("100.5"))
+        << "the shortest text of the due";
     click("payByProduct");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("allocation_i1"); }, 3000));
     EXPECT_TRUE(find<QLabel>("allocationHint"));
+    EXPECT_FALSE(find("paymentSubmit")->isEnabled()) << "nothing allocated yet";
     type("allocation_i1", QStringLiteral("40.01"));
     EXPECT_TRUE(find<QLabel>("allocationError_i1")->isVisible()) << "more than the line owes";
+    EXPECT_FALSE(find("paymentSubmit")->isEnabled());
     type("allocation_i1", QStringLiteral("10.25"));
     EXPECT_FALSE(find<QLabel>("allocationError_i1")->isVisible());
+    EXPECT_TRUE(find("paymentSubmit")->isEnabled());
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("-5"));
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("1,5"));
     EXPECT_EQ(find<QLineEdit>("allocation_i2")->text(), QString()) << "refused, not stripped";

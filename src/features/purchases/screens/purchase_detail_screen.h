@@ -35,6 +35,7 @@ protected:
 private:
     void build();
     QWidget *buildContent();
+    QWidget *vendorLink(const QString &name, const QString &supplierId);
     QWidget *itemRow(const StockPurchaseItem &item);
     QWidget *paymentRow(const StockPurchasePayment &payment, bool mayUndo);
     QCoro::Task<> openEdit();

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QPushButton;
 
 namespace corvanta {
 
@@ -68,6 +69,7 @@ private:
     QWidget *_content = nullptr;
     QLabel *_payingNow = nullptr;
     QLabel *_remaining = nullptr;
+    QPushButton *_send = nullptr;
 };
 
 } // namespace corvanta
