@@ -14,7 +14,7 @@
 namespace corvanta {
 
 DevicesCard::DevicesCard(AppContext &app, bool wide, QWidget *parent)
-    : SettingsCard(wide, AppIcons::pointOfSale, QColor(AppColors::sky500),
+    : SettingsCard(wide, AppIcons::desktopWindows, QColor(AppColors::sky500),
                    app.translator->tr(QStringLiteral("settings.devices")),
                    app.translator->tr(QStringLiteral("settings.devicesDesc")), parent)
     , _app(app)
