@@ -222,7 +222,7 @@ void CategoryPickerDialog::renderList()
         const bool selected = category.id == _selectedId;
         auto *row = new QPushButton;
         row->setObjectName(QStringLiteral("categoryPickerRow_") + category.id);
-        row->setProperty("pickerRow", true);
+        row->setProperty("categoryRow", true);
         row->setProperty("selected", selected);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(44);
@@ -232,13 +232,15 @@ void CategoryPickerDialog::renderList()
         line->addWidget(new CategoryDot(category.color, kDotSize));
         auto *name = new ElidedLabel(categoryDisplayName(translator, category.name, category.slug));
         name->setTextFormat(Qt::PlainText);
+        name->setProperty("categoryRowName", true);
+        name->setProperty("selected", selected);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(name, 1);
         if (category.isDefault) {
             auto *badge =
                 new QLabel(translator.tr(QStringLiteral("expenses.defaultBadge")).toUpper());
-            badge->setProperty("muted", true);
-            badge->setProperty("textStyle", QStringLiteral("bodySmall"));
+            badge->setObjectName(QStringLiteral("categoryDefaultBadge"));
+            badge->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->addWidget(badge);
         }
         if (selected)
