@@ -10,6 +10,7 @@
 #include "core/router/return_to_navigation.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/money_format.h"
 #include "core/utils/settled.h"
 #include "core/utils/shop_time.h"
@@ -201,7 +202,7 @@ QWidget *CustomerDetailScreen::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *avatar =
-        plainLabel(CustomerRow::initialOf(_customer->name), QStringLiteral("customerAvatar"));
+        plainLabel(firstGraphemeUpper(_customer->name), QStringLiteral("customerAvatar"));
     avatar->setProperty("balance", CustomerRow::balanceKind(_customer->totalDue));
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFixedSize(44, 44);
