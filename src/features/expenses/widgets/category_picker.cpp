@@ -241,7 +241,8 @@ void CategoryPickerDialog::renderList()
                 new QLabel(translator.tr(QStringLiteral("expenses.defaultBadge")).toUpper());
             badge->setObjectName(QStringLiteral("categoryDefaultBadge"));
             badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-            line->addWidget(badge);
+            badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            line->addWidget(badge, 0, Qt::AlignVCenter);
         }
         if (selected)
             line->addWidget(
