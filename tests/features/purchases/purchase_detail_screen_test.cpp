@@ -8,6 +8,7 @@
 
 #include "purchase_screens_fixture.h"
 
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +40,9 @@ class PurchaseDetailScreenTest : public PurchaseScreensTest
 protected:
     PurchaseDetailScreenTest()
     {
+        // Before the purchase's route, which would take "vendors" for an id.
+        backend.on("GET", "/stock-purchases/vendors",
+                   FakeResponse::json(R"(["Fresh Farm","Green Valley"])"));
         backend.on("GET", "/stock-purchases/:id", FakeResponse::json(kPurchase));
     }
 
@@ -176,6 +180,92 @@ TEST_F(PurchaseDetailScreenTest, ThePageTellsInvoiceLinesPaidAndNotesAndLeadsToT
     EXPECT_EQ(location(), QStringLiteral("/suppliers/s-1?returnTo=%2Fpurchases%2Fp1"));
 }
 
+// Where the page's actions stand and how large its title is on a phone, a tablet and a desk; the
+// open page follows the window across each step.
+TEST_F(PurchaseDetailScreenTest, TheActionsAndTheTitleFollowTheWindowWidth)
+{
+    const struct
+    {
+        int width;
+        int titleSize;
+        bool ownRow;
+    } cases[] = {{400, 20, true}, {700, 24, false}, {1000, 30, false}, {639, 20, true}};
+    const auto x = [&](const char *name) {
+        return find<QWidget>(name)->mapTo(root.get(), QPoint()).x();
+    };
+    openDetail();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeAndSettle(c.width, 800);
+        const bool sized = QTest::qWaitFor(
+            [&] {
+                auto *link = find<QWidget>("purchaseVendorLink");
+                return link && link->font().pixelSize() == c.titleSize;
+            },
+            3000);
+        ASSERT_TRUE(sized) << root->width() << " "
+                           << find<QWidget>("purchaseVendorLink")->font().pixelSize();
+        waitForSettledLayout(*root);
+        bool inHeader = false;
+        for (QWidget *up = find<QWidget>("purchaseActions"); up; up = up->parentWidget())
+            inHeader = inHeader || up->objectName() == u"pageHeader";
+        EXPECT_EQ(inHeader, !c.ownRow);
+        if (c.ownRow) {
+            EXPECT_LT(x("purchaseEdit"), x("purchaseDelete"));
+            EXPECT_LT(x("purchaseDelete"), x("purchaseStatus"));
+        } else {
+            EXPECT_LT(x("purchaseStatus"), x("purchaseEdit"));
+            EXPECT_LT(x("purchaseEdit"), x("purchaseDelete"));
+        }
+    }
+
+    // A title that is not a link has the same sizes.
+    UserInfo who = *context().auth->user();
+    who.setRoles({Role::cashier});
+    context().auth->updateUser(who);
+    app().router().go(QStringLiteral("/purchases"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));
+    openDetail();
+    EXPECT_EQ(find<QLabel>("pageTitle")->font().pixelSize(), 30);
+}
+
+// The names are fetched with the page, handed to the dialog as they stand, and fetched again
+// only after a saved edit.
+TEST_F(PurchaseDetailScreenTest, VendorNamesAreFetchedWithThePageAndAfterASavedEdit)
+{
+    const auto vendorFetches = [&] {
+        return backend.requestsTo("GET", "/stock-purchases/vendors").size();
+    };
+    openDetail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vendorFetches() == 1; }, 5000));
+
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("editVendor"); }, 5000));
+    QCompleter *completer = find<QLineEdit>("editVendor")->completer();
+    ASSERT_TRUE(completer);
+    EXPECT_EQ(completer->model()->rowCount(), 2);
+    QTest::keyClick(find<QWidget>("editInvoice"), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find("editSave"); }, 3000));
+    EXPECT_EQ(vendorFetches(), 1) << "closing without saving fetches nothing";
+    EXPECT_EQ(backend.requestsTo("GET", "/stock-purchases/p1").size(), 1);
+
+    // The fetch after a saved edit fails: the dialog keeps the names it had.
+    backend.fault(
+        "GET", "/stock-purchases/vendors",
+        Fault::answer(FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("Down"))));
+    backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("editSave"); }, 5000));
+    click("editSave");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return backend.faultsApplied("GET", "/stock-purchases/vendors") == 1; }, 5000));
+    EXPECT_EQ(backend.requestsTo("GET", "/stock-purchases/p1").size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("purchaseEdit"); }, 5000));
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("editSave"); }, 5000));
+    EXPECT_EQ(find<QLineEdit>("editVendor")->completer()->model()->rowCount(), 2);
+}
+
 TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
 {
     PurchaseDetailScreen &screen = openDetail();
@@ -243,7 +333,6 @@ TEST_F(PurchaseDetailScreenTest, APaymentWithoutAnAnswerLocksTheFormUntilItIsSen
 TEST_F(PurchaseDetailScreenTest, AnEmptiedFieldIsSentEmptyAndAnUntouchedDateKeepsItsTime)
 {
     openDetail();
-    backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
     backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
     click("purchaseEdit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPlainTextEdit>("editNotes"); }, 5000));
@@ -261,7 +350,6 @@ TEST_F(PurchaseDetailScreenTest, Pictures)
 {
     openDetail();
     savePictures(QStringLiteral("purchase-detail"));
-    backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
     const auto openEdit = [&] {
         if (find("editSave"))
             QTest::keyClick(find<QWidget>("editInvoice"), Qt::Key_Escape);

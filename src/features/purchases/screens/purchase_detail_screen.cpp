@@ -21,6 +21,8 @@
 #include "core/widgets/page_header.h"
 #include "core/widgets/stat_card.h"
 #include "core/widgets/stat_meter.h"
+#include "core/widgets/window_size.h"
+#include "features/purchases/providers/vendor_names_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/purchase_edit_dialog.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
@@ -35,6 +37,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 namespace corvanta {
@@ -102,6 +105,14 @@ int cents(double amount)
     return int(std::lround(amount * 100));
 }
 
+int purchaseWidthClass(int windowWidth)
+{
+    return windowWidth >= Breakpoints::wide ? 2 : windowWidth >= Breakpoints::medium ? 1 : 0;
+}
+
+// The vendor's name leads the page in a larger type than other page titles.
+constexpr std::array<int, 3> kPurchaseTitleSizes{20, 24, 30};
+
 } // namespace
 
 PurchaseDetailScreen::PurchaseDetailScreen(AppContext &app, Router &router, QString purchaseId,
@@ -111,14 +122,21 @@ PurchaseDetailScreen::PurchaseDetailScreen(AppContext &app, Router &router, QStr
     , _router(router)
     , _purchaseId(std::move(purchaseId))
     , _api(*app.api)
+    , _vendors(new VendorNamesProvider(*app.api, this))
 {
     setObjectName(QStringLiteral("purchaseDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // The actions and the title's size differ between a phone, a tablet and a desk.
+    _windowSize = new WindowSize(this, [this](QSize size) {
+        if (purchaseWidthClass(size.width()) != _widthClass)
+            QMetaObject::invokeMethod(this, &PurchaseDetailScreen::build, Qt::QueuedConnection);
+    });
     build();
     load();
+    _vendors->load();
 }
 
 void PurchaseDetailScreen::changeEvent(QEvent *event)
@@ -164,6 +182,7 @@ QCoro::Task<> PurchaseDetailScreen::load(bool quiet)
 void PurchaseDetailScreen::build()
 {
     delete _content;
+    _widthClass = purchaseWidthClass(_windowSize->width());
     const Translator &translator = *_app.translator;
     _content =
         _purchase
@@ -197,30 +216,14 @@ QWidget *PurchaseDetailScreen::buildContent()
     scroll->setWidget(page);
     scroll->setAlignment(Qt::AlignHCenter);
     auto *column = new QVBoxLayout(page);
-    const int margin = window()->width() >= 768 ? 24 : 16;
+    const int margin = _widthClass == 2 ? 24 : 16;
+    const bool narrow = _widthClass == 0;
     column->setContentsMargins(margin, 16, margin, 24);
     column->setSpacing(14);
 
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->addWidget(purchaseStatusBadge(translator, purchase.paymentStatus));
-    if (mayPay) {
-        QToolButton *editButton =
-            circleButton("purchaseEdit", AppIcons::edit, AppColors::text, "plain",
-                         translator.tr(QStringLiteral("common.edit")));
-        connect(editButton, &QToolButton::clicked, this, [this] { openEdit(); });
-        actionRow->addWidget(editButton);
-    }
-    if (mayDelete) {
-        QToolButton *remove =
-            circleButton("purchaseDelete", AppIcons::deleteOutline, AppColors::rose, "danger",
-                         translator.tr(QStringLiteral("common.delete")));
-        connect(remove, &QToolButton::clicked, this, [this] { confirmDelete(); });
-        actionRow->addWidget(remove);
-    }
     PageHeader::Options header;
     header.title = vendorTitle(purchase, translator);
+    header.titleSizes = kPurchaseTitleSizes;
     const QString supplierId = purchase.supplierId.value_or(QString());
     if (mayPay && !supplierId.isEmpty())
         header.titleWidget = vendorLink(header.title, supplierId);
@@ -229,12 +232,15 @@ QWidget *PurchaseDetailScreen::buildContent()
         subtitle += QStringLiteral(" · #") + *purchase.invoiceNumber;
     header.subtitle = subtitle;
     header.backTo = QStringLiteral("/purchases");
-    header.actions = actions;
+    if (!narrow)
+        header.actions = actionButtons(false);
     header.onRefresh = [this] { return load(true); };
     auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
     connect(pageHeader, &PageHeader::backRequested, this,
             [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
     column->addWidget(pageHeader);
+    if (narrow)
+        column->addWidget(actionButtons(true));
 
     const double outstanding = purchase.outstanding();
     auto *money = new QWidget;
@@ -336,11 +342,45 @@ QWidget *PurchaseDetailScreen::buildContent()
     return scroll;
 }
 
+// Beside the title on wider windows the status leads; on a phone the buttons come first, in a row
+// of their own under the header.
+QWidget *PurchaseDetailScreen::actionButtons(bool narrow)
+{
+    const Translator &translator = *_app.translator;
+    auto *actions = new QWidget;
+    actions->setObjectName(QStringLiteral("purchaseActions"));
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    QWidget *badge = purchaseStatusBadge(translator, _purchase->paymentStatus);
+    if (!narrow)
+        row->addWidget(badge);
+    if (mayRecordPurchases(_app)) {
+        QToolButton *editButton =
+            circleButton("purchaseEdit", AppIcons::edit, AppColors::text, "plain",
+                         translator.tr(QStringLiteral("common.edit")));
+        connect(editButton, &QToolButton::clicked, this, [this] { openEdit(); });
+        row->addWidget(editButton);
+    }
+    if (mayDeletePurchases(_app)) {
+        QToolButton *remove =
+            circleButton("purchaseDelete", AppIcons::deleteOutline, AppColors::rose, "danger",
+                         translator.tr(QStringLiteral("common.delete")));
+        connect(remove, &QToolButton::clicked, this, [this] { confirmDelete(); });
+        row->addWidget(remove);
+    }
+    if (narrow) {
+        row->addWidget(badge);
+        row->addStretch(1);
+    }
+    return actions;
+}
+
 // The vendor's name as a way to its supplier page, with a mark that points the reading way.
 QWidget *PurchaseDetailScreen::vendorLink(const QString &name, const QString &supplierId)
 {
     auto *link = new QPushButton(name);
     link->setObjectName(QStringLiteral("purchaseVendorLink"));
+    link->setProperty("titleSize", QString::number(kPurchaseTitleSizes[_widthClass]));
     link->setCursor(Qt::PointingHandCursor);
     link->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight
                                                                   : Qt::RightToLeft);
@@ -470,19 +510,13 @@ QCoro::Task<> PurchaseDetailScreen::openEdit()
     if (!_purchase)
         co_return;
     QPointer self(this);
-    QStringList names;
-    try {
-        names = co_await _api.getVendorNames();
-    } catch (...) {
-        // Suggestions only: the dialog works without them.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendors"));
-    }
-    if (!self || !_purchase)
-        co_return;
     const StockPurchaseDetail purchase = *_purchase;
+    const QStringList names = _vendors->names();
     const bool saved = co_await PurchaseEditDialog::show(this, _app, purchase, names);
-    if (self && saved)
+    if (self && saved) {
         load();
+        _vendors->load();
+    }
 }
 
 QCoro::Task<> PurchaseDetailScreen::confirmDelete()
