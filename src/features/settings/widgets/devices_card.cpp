@@ -26,6 +26,7 @@ DevicesCard::DevicesCard(AppContext &app, bool wide, QWidget *parent)
     setFootnote(app.translator->tr(QStringLiteral("settings.revokeHint")));
     _revoke->setObjectName(QStringLiteral("devicesRevoke"));
     _revoke->setProperty("variant", QStringLiteral("tonal"));
+    _revoke->setProperty("tone", QStringLiteral("sky"));
     _revoke->setAutoDefault(false);
     _revoke->setIconSize(QSize(16, 16));
     setTrailing(_revoke);
