@@ -278,6 +278,28 @@ TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
     EXPECT_TRUE(find("purchaseRecordPayment"));
 }
 
+TEST_F(PurchaseDetailScreenTest, AnOlderAnswerNeverReplacesTheLoadThatStartedLast)
+{
+    PurchaseDetailScreen &screen = openDetail();
+    Fault stale = Fault::hanging().once();
+    stale.response = FakeResponse::json(kPurchase);
+    backend.fault("GET", "/stock-purchases/:id", stale);
+    QByteArray renamed = kPurchase;
+    renamed.replace("Fresh Farm", "Green Valley");
+    backend.on("GET", "/stock-purchases/:id", FakeResponse::json(renamed));
+    context().api->cache().clear();
+    QCoro::Task<> older = screen.load(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+    context().api->cache().clear();
+    QCoro::waitFor(screen.load());
+    EXPECT_EQ(screen.purchase()->vendorName, QStringLiteral("Green Valley"));
+
+    backend.releaseHung();
+    QCoro::waitFor(older);
+    EXPECT_EQ(screen.purchase()->vendorName, QStringLiteral("Green Valley"));
+    EXPECT_FALSE(screen.loading());
+}
+
 TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
 {
     PurchasePaymentScreen &screen = openPayment();

@@ -149,6 +149,8 @@ void PurchaseDetailScreen::changeEvent(QEvent *event)
 QCoro::Task<> PurchaseDetailScreen::load(bool quiet)
 {
     QPointer self(this);
+    // Only the load that started last is shown: an older answer may carry an older purchase.
+    const int serial = ++_loadSerial;
     if (!quiet) {
         _loading = true;
         _purchase.reset();
@@ -157,14 +159,14 @@ QCoro::Task<> PurchaseDetailScreen::load(bool quiet)
     try {
         const QString id = _purchaseId;
         StockPurchaseDetail detail = co_await _api.getPurchaseDetail(id);
-        if (!self)
+        if (!self || serial != _loadSerial)
             co_return;
         _purchase = std::move(detail);
         _error.reset();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("purchases: detail"));
-        if (!self)
+        if (!self || serial != _loadSerial)
             co_return;
         const Translator &translator = *_app.translator;
         const QString text =

@@ -56,6 +56,7 @@ private:
     int _widthClass = 0;
     std::optional<StockPurchaseDetail> _purchase;
     bool _loading = true;
+    int _loadSerial = 0;
     std::optional<QString> _error;
     QWidget *_content = nullptr;
 };
