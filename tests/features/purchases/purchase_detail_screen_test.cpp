@@ -102,6 +102,13 @@ TEST_F(PurchaseDetailScreenTest, OnlyTodaysPaymentCanBeUndoneAndOnlyByOwnersAndA
                    1;
         },
         5000));
+    // The undo is told and the purchase loaded again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return toastShown(tr("purchases.undoSuccess")) && !screen.loading() &&
+                   screen.purchase();
+        },
+        5000));
 
     // Past midnight on the shop clock the payment belongs to yesterday.
     clock.advance(std::chrono::hours(19));
