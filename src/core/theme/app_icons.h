@@ -35,6 +35,7 @@ inline constexpr char16_t contentCopy = 0xE14D;
 inline constexpr char16_t creditCard = 0xE870;
 inline constexpr char16_t cropFree = 0xE3C2;
 inline constexpr char16_t deleteOutline = 0xE92E;
+inline constexpr char16_t desktopWindows = 0xE30C;
 inline constexpr char16_t dragIndicator = 0xE945;
 inline constexpr char16_t edit = 0xE3C9;
 inline constexpr char16_t editOff = 0xE950;

@@ -54,6 +54,8 @@ const QHash<QString, QRgb> &themeColours()
         {QStringLiteral("emeraldMark"), AppColors::emerald500},
         {QStringLiteral("amberMark"), AppColors::amber500},
         {QStringLiteral("roseMark"), AppColors::rose500},
+        {QStringLiteral("skyInk"), AppColors::sky600},
+        {QStringLiteral("skyMark"), AppColors::sky500},
         {QStringLiteral("scannerCard"), AppColors::Scanner::card},
         {QStringLiteral("scannerPanel"), AppColors::Scanner::panel},
     };

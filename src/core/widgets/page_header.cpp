@@ -112,7 +112,10 @@ void PageHeader::arrange(int windowWidth)
         _back->setIconSize(QSize(medium ? 22 : 20, medium ? 22 : 20));
     }
     if (_title)
-        _title->setFont(AppFonts::textFont(wide ? 24 : medium ? 20 : 18, QFont::ExtraBold));
+        _title->setFont(AppFonts::textFont(_options.titleSizes[wide     ? 2
+                                                               : medium ? 1
+                                                                        : 0],
+                                           QFont::ExtraBold));
     if (_secondLine)
         _secondLine->setVisible(wide && !_options.compact);
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -42,6 +43,8 @@ public:
         QWidget *actions = nullptr;
         // No subtitle or description, and the actions stay on the title row at every width.
         bool compact = false;
+        // The title's type size below `Breakpoints::medium`, from it, and from `Breakpoints::wide`.
+        std::array<int, 3> titleSizes{18, 20, 24};
         ReloadOperation onRefresh;
     };
 

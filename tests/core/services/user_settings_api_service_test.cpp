@@ -123,8 +123,12 @@ TEST_F(UserSettingsApiServiceTest, AnswersFallBackToTheirDefaults)
     client.cache().clear();
     EXPECT_THROW(await(api.getShopTimezone()), MalformedResponseException);
 
-    backend.on("POST", "/users/me/revoke-sessions", FakeResponse::json("{}"));
-    EXPECT_TRUE(await(api.revokeSessions()).isEmpty());
+    // No token, however the answer leaves it out, keeps the current one.
+    for (const QByteArray body : {"{}", "null", "", R"({"token":null})"}) {
+        SCOPED_TRACE(body.toStdString());
+        backend.on("POST", "/users/me/revoke-sessions", FakeResponse::json(body));
+        EXPECT_TRUE(await(api.revokeSessions()).isEmpty());
+    }
     backend.on("POST", "/users/me/revoke-sessions", FakeResponse::json(R"({"token":"t-2"})"));
     EXPECT_EQ(await(api.revokeSessions()), QStringLiteral("t-2"));
 }

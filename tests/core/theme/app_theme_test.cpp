@@ -78,8 +78,9 @@ TEST(AppTheme, BundledFontsDrawTextScriptsAndIcons)
     EXPECT_EQ(QFontInfo(AppFonts::textFont(14, QFont::DemiBold)).weight(), QFont::DemiBold);
 
     const QFontMetrics icons(AppFonts::iconFont(24));
-    for (const char16_t glyph : {AppIcons::storefront, AppIcons::warning, AppIcons::info,
-                                 AppIcons::close, AppIcons::checkCircle, AppIcons::editOff}) {
+    for (const char16_t glyph :
+         {AppIcons::storefront, AppIcons::warning, AppIcons::info, AppIcons::close,
+          AppIcons::checkCircle, AppIcons::editOff, AppIcons::desktopWindows}) {
         SCOPED_TRACE(int(glyph));
         EXPECT_TRUE(icons.inFontUcs4(glyph));
     }

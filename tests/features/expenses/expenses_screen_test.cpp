@@ -8,6 +8,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "demo_expenses.h"
 #include "domain/instant.h"
@@ -17,6 +18,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -261,6 +263,38 @@ TEST_F(ExpensesScreenTest, ACashierCreatesACategoryOnlyFromThePicker)
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.size() == 1; }, 5000));
     EXPECT_EQ(lastBody("POST", "/expense-categories").value(u"name").toString(), u"Ice");
+}
+
+// The picker marks the form's category: its row tinted and ringed, its name in the accent.
+TEST_F(ExpensesScreenTest, ThePickerMarksTheChosenCategory)
+{
+    saveOwnerSession();
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        open(1280, 720, QString::fromLatin1(language));
+        click(QStringLiteral("expensesAdd"));
+        auto *field = screen->findChild<CategoryPickerField *>();
+        ASSERT_TRUE(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        CategoryPickerDialog *picker = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (picker = screen->findChild<CategoryPickerDialog *>()) != nullptr; },
+            3000));
+        const QList<QLabel *> names = picker->findChildren<QLabel *>();
+        int accented = 0;
+        for (const QLabel *name : names) {
+            if (name->property("categoryRowName").toBool())
+                accented += name->palette().color(QPalette::WindowText).rgb() == AppColors::primary;
+        }
+        EXPECT_EQ(accented, 1) << "only the chosen category's name";
+        saveCheckedPicture(
+            *screen,
+            QStringLiteral("category-picker-1280-%1.png").arg(QString::fromLatin1(language)));
+        QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("categoryPickerClose")),
+                          Qt::LeftButton);
+        screen.reset();
+    }
+    context().translator->setLanguage(QStringLiteral("en"));
 }
 
 TEST_F(ExpensesScreenTest, ArchivingACategoryInUseAsksFirst)

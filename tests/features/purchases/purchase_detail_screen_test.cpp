@@ -2,11 +2,13 @@
 #include "features/purchases/screens/purchase_payment_screen.h"
 
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/stat_meter.h"
 #include "domain/role.h"
 #include "features/purchases/providers/payment_allocation_controller.h"
 
 #include "purchase_screens_fixture.h"
 
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,7 +29,7 @@ const QByteArray kPurchase = R"({"id":"p1","storeId":"s1","userId":"u1","userNam
  "items":[{"id":"i1","purchaseId":"p1","productId":"rice","productName":"Rice 5 kg","quantity":2,"unitCost":45,"total":90,"paidAmount":50},
           {"id":"i2","purchaseId":"p1","productId":"dal","productName":"Lentils 1 kg","quantity":0.5,"unitCost":121,"total":60.5,"paidAmount":0}],
  "payments":[{"id":"pay-old","purchaseId":"p1","userName":"Nadia","amount":20,"paymentMethod":"CASH",
-              "paidAt":"2024-12-31T10:00:00","createdAt":"2024-12-31T10:00:00",
+              "notes":"Paid at the door","paidAt":"2024-12-31T10:00:00","createdAt":"2024-12-31T10:00:00",
               "allocations":[{"id":"a1","paymentId":"pay-old","purchaseItemId":"i1","productName":"Rice 5 kg","amount":20}]},
              {"id":"pay-today","purchaseId":"p1","userName":"Nadia","amount":30,"paymentMethod":"CARD",
               "paidAt":"2025-01-01T05:00:00","createdAt":"2025-01-01T05:00:00",
@@ -38,6 +40,9 @@ class PurchaseDetailScreenTest : public PurchaseScreensTest
 protected:
     PurchaseDetailScreenTest()
     {
+        // Before the purchase's route, which would take "vendors" for an id.
+        backend.on("GET", "/stock-purchases/vendors",
+                   FakeResponse::json(R"(["Fresh Farm","Green Valley"])"));
         backend.on("GET", "/stock-purchases/:id", FakeResponse::json(kPurchase));
     }
 
@@ -97,6 +102,13 @@ TEST_F(PurchaseDetailScreenTest, OnlyTodaysPaymentCanBeUndoneAndOnlyByOwnersAndA
                    1;
         },
         5000));
+    // The undo is told and the purchase loaded again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return toastShown(tr("purchases.undoSuccess")) && !screen.loading() &&
+                   screen.purchase();
+        },
+        5000));
 
     // Past midnight on the shop clock the payment belongs to yesterday.
     clock.advance(std::chrono::hours(19));
@@ -114,6 +126,153 @@ TEST_F(PurchaseDetailScreenTest, AStockManagerPaysButNeitherDeletesNorUndoes)
     EXPECT_FALSE(find("purchaseUndo_pay-today"));
 }
 
+// Which controls each role gets on the purchase page; a cashier reads it all and acts on nothing.
+TEST_F(PurchaseDetailScreenTest, WhatEachRoleMayDoOnThePurchase)
+{
+    const struct
+    {
+        Role role;
+        bool edit, remove, pay, vendorLink, undo;
+    } cases[] = {
+        {Role::owner, true, true, true, true, true},
+        {Role::admin, true, true, true, true, true},
+        {Role::stockManager, true, false, true, true, false},
+        {Role::cashier, false, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(roleWire(c.role).toStdString());
+        if (root) {
+            UserInfo who = *context().auth->user();
+            who.setRoles({c.role});
+            context().auth->updateUser(who);
+        } else {
+            signInAs({c.role});
+        }
+        openDetail();
+        EXPECT_EQ(find("purchaseEdit") != nullptr, c.edit);
+        EXPECT_EQ(find("purchaseDelete") != nullptr, c.remove);
+        EXPECT_EQ(find("purchaseRecordPayment") != nullptr, c.pay);
+        EXPECT_EQ(find("purchaseVendorLink") != nullptr, c.vendorLink);
+        EXPECT_EQ(find("purchaseUndo_pay-today") != nullptr, c.undo);
+        EXPECT_EQ(find<QLabel>("purchaseUndoHint") != nullptr, c.undo);
+        if (!c.vendorLink) {
+            EXPECT_EQ(find<QLabel>("pageTitle")->text(), QStringLiteral("Fresh Farm"));
+        }
+        // The lines and payments show to every role.
+        EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("purchaseItem")).size(), 2);
+        EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("purchasePayment")).size(), 2);
+        app().router().go(QStringLiteral("/purchases"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));
+    }
+}
+
+TEST_F(PurchaseDetailScreenTest, ThePageTellsInvoiceLinesPaidAndNotesAndLeadsToTheSupplier)
+{
+    openDetail();
+    EXPECT_TRUE(find<QLabel>("pageSubtitle")->text().endsWith(QStringLiteral(" · #INV-7")))
+        << find<QLabel>("pageSubtitle")->text().toStdString();
+    const QList<StatMeter *> bars =
+        root->findChildren<StatMeter *>(QStringLiteral("purchaseItemPaidBar"));
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_NEAR(bars[0]->fraction(), 50.0 / 90.0, 1e-9);
+    EXPECT_EQ(bars[1]->fraction(), 0.0);
+    const QList<QLabel *> notes =
+        root->findChildren<QLabel *>(QStringLiteral("purchasePaymentNotes"));
+    ASSERT_EQ(notes.size(), 1) << "only the payment that has notes";
+    EXPECT_EQ(notes[0]->text(), QStringLiteral("\"Paid at the door\""));
+
+    backend.on("GET", "/suppliers/:id", FakeResponse::json("{}"));
+    click("purchaseVendorLink");
+    EXPECT_EQ(location(), QStringLiteral("/suppliers/s-1?returnTo=%2Fpurchases%2Fp1"));
+}
+
+// Where the page's actions stand and how large its title is on a phone, a tablet and a desk; the
+// open page follows the window across each step.
+TEST_F(PurchaseDetailScreenTest, TheActionsAndTheTitleFollowTheWindowWidth)
+{
+    const struct
+    {
+        int width;
+        int titleSize;
+        bool ownRow;
+    } cases[] = {{400, 20, true}, {700, 24, false}, {1000, 30, false}, {639, 20, true}};
+    const auto x = [&](const char *name) {
+        return find<QWidget>(name)->mapTo(root.get(), QPoint()).x();
+    };
+    openDetail();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeAndSettle(c.width, 800);
+        const bool sized = QTest::qWaitFor(
+            [&] {
+                auto *link = find<QWidget>("purchaseVendorLink");
+                return link && link->font().pixelSize() == c.titleSize;
+            },
+            3000);
+        ASSERT_TRUE(sized) << root->width() << " "
+                           << find<QWidget>("purchaseVendorLink")->font().pixelSize();
+        waitForSettledLayout(*root);
+        bool inHeader = false;
+        for (QWidget *up = find<QWidget>("purchaseActions"); up; up = up->parentWidget())
+            inHeader = inHeader || up->objectName() == u"pageHeader";
+        EXPECT_EQ(inHeader, !c.ownRow);
+        if (c.ownRow) {
+            EXPECT_LT(x("purchaseEdit"), x("purchaseDelete"));
+            EXPECT_LT(x("purchaseDelete"), x("purchaseStatus"));
+        } else {
+            EXPECT_LT(x("purchaseStatus"), x("purchaseEdit"));
+            EXPECT_LT(x("purchaseEdit"), x("purchaseDelete"));
+        }
+    }
+
+    // A title that is not a link has the same sizes.
+    UserInfo who = *context().auth->user();
+    who.setRoles({Role::cashier});
+    context().auth->updateUser(who);
+    app().router().go(QStringLiteral("/purchases"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));
+    openDetail();
+    EXPECT_EQ(find<QLabel>("pageTitle")->font().pixelSize(), 30);
+}
+
+// The names are fetched with the page, handed to the dialog as they stand, and fetched again
+// only after a saved edit.
+TEST_F(PurchaseDetailScreenTest, VendorNamesAreFetchedWithThePageAndAfterASavedEdit)
+{
+    const auto vendorFetches = [&] {
+        return backend.requestsTo("GET", "/stock-purchases/vendors").size();
+    };
+    openDetail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vendorFetches() == 1; }, 5000));
+
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("editVendor"); }, 5000));
+    QCompleter *completer = find<QLineEdit>("editVendor")->completer();
+    ASSERT_TRUE(completer);
+    EXPECT_EQ(completer->model()->rowCount(), 2);
+    QTest::keyClick(find<QWidget>("editInvoice"), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find("editSave"); }, 3000));
+    EXPECT_EQ(vendorFetches(), 1) << "closing without saving fetches nothing";
+    EXPECT_EQ(backend.requestsTo("GET", "/stock-purchases/p1").size(), 1);
+
+    // The fetch after a saved edit fails: the dialog keeps the names it had.
+    backend.fault(
+        "GET", "/stock-purchases/vendors",
+        Fault::answer(FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("Down"))));
+    backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("editSave"); }, 5000));
+    click("editSave");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return backend.faultsApplied("GET", "/stock-purchases/vendors") == 1; }, 5000));
+    EXPECT_EQ(backend.requestsTo("GET", "/stock-purchases/p1").size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("purchaseEdit"); }, 5000));
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("editSave"); }, 5000));
+    EXPECT_EQ(find<QLineEdit>("editVendor")->completer()->model()->rowCount(), 2);
+}
+
 TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
 {
     PurchaseDetailScreen &screen = openDetail();
@@ -126,17 +285,43 @@ TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
     EXPECT_TRUE(find("purchaseRecordPayment"));
 }
 
+TEST_F(PurchaseDetailScreenTest, AnOlderAnswerNeverReplacesTheLoadThatStartedLast)
+{
+    PurchaseDetailScreen &screen = openDetail();
+    Fault stale = Fault::hanging().once();
+    stale.response = FakeResponse::json(kPurchase);
+    backend.fault("GET", "/stock-purchases/:id", stale);
+    QByteArray renamed = kPurchase;
+    renamed.replace("Fresh Farm", "Green Valley");
+    backend.on("GET", "/stock-purchases/:id", FakeResponse::json(renamed));
+    context().api->cache().clear();
+    QCoro::Task<> older = screen.load(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+    context().api->cache().clear();
+    QCoro::waitFor(screen.load());
+    EXPECT_EQ(screen.purchase()->vendorName, QStringLiteral("Green Valley"));
+
+    backend.releaseHung();
+    QCoro::waitFor(older);
+    EXPECT_EQ(screen.purchase()->vendorName, QStringLiteral("Green Valley"));
+    EXPECT_FALSE(screen.loading());
+}
+
 TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
 {
     PurchasePaymentScreen &screen = openPayment();
-    EXPECT_EQ(find<QLineEdit>("paymentAmount")->text(), QStringLiteral("100.50"));
+    EXPECT_EQ(find<QLineEdit>("paymentAmount")->text(), QStringLiteral("100.5"))
+        << "the shortest text of the due";
     click("payByProduct");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("allocation_i1"); }, 3000));
     EXPECT_TRUE(find<QLabel>("allocationHint"));
+    EXPECT_FALSE(find("paymentSubmit")->isEnabled()) << "nothing allocated yet";
     type("allocation_i1", QStringLiteral("40.01"));
     EXPECT_TRUE(find<QLabel>("allocationError_i1")->isVisible()) << "more than the line owes";
+    EXPECT_FALSE(find("paymentSubmit")->isEnabled());
     type("allocation_i1", QStringLiteral("10.25"));
     EXPECT_FALSE(find<QLabel>("allocationError_i1")->isVisible());
+    EXPECT_TRUE(find("paymentSubmit")->isEnabled());
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("-5"));
     find<QLineEdit>("allocation_i2")->insert(QStringLiteral("1,5"));
     EXPECT_EQ(find<QLineEdit>("allocation_i2")->text(), QString()) << "refused, not stripped";
@@ -177,7 +362,6 @@ TEST_F(PurchaseDetailScreenTest, APaymentWithoutAnAnswerLocksTheFormUntilItIsSen
 TEST_F(PurchaseDetailScreenTest, AnEmptiedFieldIsSentEmptyAndAnUntouchedDateKeepsItsTime)
 {
     openDetail();
-    backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
     backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
     click("purchaseEdit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPlainTextEdit>("editNotes"); }, 5000));
@@ -195,7 +379,6 @@ TEST_F(PurchaseDetailScreenTest, Pictures)
 {
     openDetail();
     savePictures(QStringLiteral("purchase-detail"));
-    backend.on("GET", "/stock-purchases/vendors", FakeResponse::json(R"(["Fresh Farm"])"));
     const auto openEdit = [&] {
         if (find("editSave"))
             QTest::keyClick(find<QWidget>("editInvoice"), Qt::Key_Escape);

@@ -260,6 +260,19 @@ TEST_F(SettingsRulesTest, OnePressSignsOutOtherDevicesAndKeepsThisOne)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (revoke = shownChild<QWidget>(*page, QStringLiteral("devicesRevoke"))); },
         3000));
+    // Sky-blue ink on a faint sky-blue ground, not a filled button.
+    const QImage look =
+        root->grab(QRect(revoke->mapTo(root.get(), QPoint()), revoke->size())).toImage();
+    const QColor ground = look.pixelColor(look.width() / 2, 2);
+    EXPECT_GT(ground.red(), 200) << ground.name().toStdString();
+    EXPECT_GT(ground.blue(), ground.red() + 10) << ground.name().toStdString();
+    bool skyInk = false;
+    for (int y = 0; y < look.height() && !skyInk; ++y)
+        for (int x = 0; x < look.width() && !skyInk; ++x) {
+            const QColor ink = look.pixelColor(x, y);
+            skyInk = ink.red() < 60 && ink.blue() > ink.green() + 40 && ink.green() > 100;
+        }
+    EXPECT_TRUE(skyInk) << "the label in sky blue";
     QTest::mouseClick(revoke, Qt::LeftButton);
     // A second press while the first request runs sends nothing.
     QTest::mouseClick(revoke, Qt::LeftButton);

@@ -195,3 +195,36 @@ TEST_F(StaffScreenTest, EmptyStoreAndStaffListsOfferTheirFirstEntry)
         click(part(*invite, QStringLiteral("adminDialogCancel")));
     }
 }
+
+// The store form sets address and phone side by side on a wide window and one under the other on
+// a phone; the cards mark each store's status with a dot at the avatar.
+TEST_F(StaffScreenTest, StoreCardsAndFormAtDesktopAndPhoneWidths)
+{
+    for (const auto &[width, height, sideBySide] :
+         {std::tuple{1280, 720, true}, std::tuple{400, 800, false}}) {
+        SCOPED_TRACE(width);
+        auto *screen =
+            openPage<SettingsStoresScreen>(QStringLiteral("/settings/stores"), width, height);
+        ASSERT_TRUE(screen);
+        QWidget *card = part(*screen, QStringLiteral("storeCard_s1"));
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(card->findChild<QWidget *>(QStringLiteral("storeStatusDot")));
+        EXPECT_TRUE(shownChild<QLabel>(*card, QStringLiteral("storeSince")));
+        click(card->findChild<QWidget *>(QStringLiteral("storeEdit")));
+        QWidget *dialog = part(*root, QStringLiteral("storeFormDialog"));
+        ASSERT_TRUE(dialog);
+        waitForSettledLayout(*root);
+        const auto *address = shownChild<QLineEdit>(*dialog, QStringLiteral("storeAddressField"));
+        const auto *phone = shownChild<QLineEdit>(*dialog, QStringLiteral("storePhoneField"));
+        ASSERT_TRUE(address && phone);
+        const QRect a(address->mapTo(dialog, QPoint()), address->size());
+        const QRect p(phone->mapTo(dialog, QPoint()), phone->size());
+        EXPECT_EQ(a.top() == p.top(), sideBySide);
+        EXPECT_EQ(p.top() > a.bottom(), !sideBySide);
+        saveCheckedPicture(*root, QStringLiteral("store-form-%1.png").arg(width));
+        click(part(*dialog, QStringLiteral("adminDialogCancel")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shownChild<QWidget>(*root, QStringLiteral("storeFormDialog")); }, 3000));
+        saveCheckedPicture(*root, QStringLiteral("stores-%1.png").arg(width));
+    }
+}

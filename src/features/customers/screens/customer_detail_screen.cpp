@@ -8,6 +8,7 @@
 #include "core/router/return_to_navigation.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/money_format.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/tenders.h"
@@ -174,8 +175,7 @@ QWidget *CustomerDetailScreen::buildHeader()
     auto *row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *avatar =
-        plainLabel(CustomerRow::initialOf(customer.name), QStringLiteral("customerAvatar"));
+    auto *avatar = plainLabel(firstGraphemeUpper(customer.name), QStringLiteral("customerAvatar"));
     avatar->setProperty("balance", CustomerRow::balanceKind(customer.totalDue));
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFixedSize(44, 44);

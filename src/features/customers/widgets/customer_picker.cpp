@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
@@ -119,7 +120,7 @@ void CustomerPicker::render()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(10, 6, 10, 6);
         line->setSpacing(10);
-        const QString initial = CustomerRow::initialOf(customer.name);
+        const QString initial = firstGraphemeUpper(customer.name);
         auto *avatar = new QLabel(initial.isEmpty() ? QStringLiteral("?") : initial);
         avatar->setObjectName(QStringLiteral("customerAvatar"));
         avatar->setTextFormat(Qt::PlainText);

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -35,15 +35,6 @@ QPushButton *actionButton(const QString &text, const QString &objectName,
 
 } // namespace
 
-QString CustomerRow::initialOf(const QString &name)
-{
-    if (name.isEmpty())
-        return {};
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = graphemes.toNextBoundary();
-    return name.left(end > 0 ? end : 1).toUpper();
-}
-
 QString CustomerRow::balanceKind(double totalDue)
 {
     if (totalDue > 0)
@@ -61,7 +52,7 @@ CustomerRow::CustomerRow(const Customer &customer, const Translator &translator,
     setAttribute(Qt::WA_StyledBackground);
     const QString kind = balanceKind(customer.totalDue);
 
-    auto *avatar = plainLabel(initialOf(customer.name), QStringLiteral("customerAvatar"));
+    auto *avatar = plainLabel(firstGraphemeUpper(customer.name), QStringLiteral("customerAvatar"));
     avatar->setProperty("balance", kind);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFixedSize(40, 40);

@@ -30,8 +30,6 @@ public:
 
     void setActive(bool active);
 
-    // The first character as a reader sees it (a whole grapheme cluster), in capitals.
-    static QString initialOf(const QString &name);
     // "owes", "credit" or "settled": the balance's colour in the theme.
     static QString balanceKind(double totalDue);
 

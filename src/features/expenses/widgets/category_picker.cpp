@@ -222,7 +222,7 @@ void CategoryPickerDialog::renderList()
         const bool selected = category.id == _selectedId;
         auto *row = new QPushButton;
         row->setObjectName(QStringLiteral("categoryPickerRow_") + category.id);
-        row->setProperty("pickerRow", true);
+        row->setProperty("categoryRow", true);
         row->setProperty("selected", selected);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(44);
@@ -232,14 +232,17 @@ void CategoryPickerDialog::renderList()
         line->addWidget(new CategoryDot(category.color, kDotSize));
         auto *name = new ElidedLabel(categoryDisplayName(translator, category.name, category.slug));
         name->setTextFormat(Qt::PlainText);
+        name->setProperty("categoryRowName", true);
+        name->setProperty("selected", selected);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(name, 1);
         if (category.isDefault) {
             auto *badge =
                 new QLabel(translator.tr(QStringLiteral("expenses.defaultBadge")).toUpper());
-            badge->setProperty("muted", true);
-            badge->setProperty("textStyle", QStringLiteral("bodySmall"));
-            line->addWidget(badge);
+            badge->setObjectName(QStringLiteral("categoryDefaultBadge"));
+            badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+            badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            line->addWidget(badge, 0, Qt::AlignVCenter);
         }
         if (selected)
             line->addWidget(

@@ -19,9 +19,8 @@ PurchaseDetailProvider::PurchaseDetailProvider(ApiClient &client, const Translat
 QCoro::Task<> PurchaseDetailProvider::load(bool quiet)
 {
     QPointer self(this);
-    // Every answer is shown as it comes, not only the newest: a quiet reload that started before
-    // a full one still brings the purchase back.
-    _status.begin(quiet);
+    // Only the load that started last is shown: an older answer may carry an older purchase.
+    const LoadStatus::Ticket ticket = _status.begin(quiet);
     if (!quiet) {
         _purchase.reset();
         Q_EMIT changed();
@@ -34,10 +33,10 @@ QCoro::Task<> PurchaseDetailProvider::load(bool quiet)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("purchases: detail"));
+    if (!self || !_status.isLatest(ticket))
+        co_return;
     if (answer) {
         _purchase = std::move(answer);
         _status.succeed();
@@ -49,19 +48,6 @@ QCoro::Task<> PurchaseDetailProvider::load(bool quiet)
         _status.fail(writeErrorMessage(_translator, failure, fallback));
     }
     Q_EMIT changed();
-}
-
-QCoro::Task<QStringList> PurchaseDetailProvider::vendorNames()
-{
-    const PurchasesApiService api = _api;
-    try {
-        const QStringList names = co_await api.getVendorNames();
-        co_return names;
-    } catch (...) {
-        // Suggestions only: a dialog works without them.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: vendors"));
-    }
-    co_return QStringList();
 }
 
 QCoro::Task<std::optional<QString>> PurchaseDetailProvider::deletePurchase()

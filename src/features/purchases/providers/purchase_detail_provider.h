@@ -34,8 +34,6 @@ public:
     // Never fails. A quiet load keeps the purchase shown, and tells a failure by `reloadFailed`
     // instead of putting it in the purchase's place.
     QCoro::Task<> load(bool quiet = false);
-    // The suppliers' names known to the store; none when they could not be read.
-    QCoro::Task<QStringList> vendorNames();
     // None once done, otherwise the text to show.
     QCoro::Task<std::optional<QString>> deletePurchase();
     QCoro::Task<std::optional<QString>> deletePayment(QString paymentId);

@@ -5,16 +5,23 @@
 #include "core/network/api_client.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money_format.h"
 #include "core/utils/purchase_undo.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/stat_card.h"
+#include "core/widgets/stat_meter.h"
+#include "core/widgets/window_size.h"
 #include "features/purchases/providers/purchase_detail_provider.h"
+#include "features/purchases/providers/vendor_names_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/purchase_edit_dialog.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
@@ -26,7 +33,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
 
 namespace corvanta {
 
@@ -66,6 +77,41 @@ QString vendorTitle(const StockPurchase &purchase, const Translator &translator)
     return name.isEmpty() ? translator.tr(QStringLiteral("purchases.noVendor")) : name;
 }
 
+// A round icon button of the page: "plain" or "danger" in its `purchaseCircle` look.
+QToolButton *circleButton(const char *objectName, char16_t glyph, QRgb colour, const char *look,
+                          const QString &label)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setProperty("purchaseCircle", QString::fromLatin1(look));
+    button->setIcon(IconView::toIcon(glyph, 18, QColor(colour)));
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+IconView *tile(char16_t glyph, QRgb ink, QRgb fill)
+{
+    auto *icon = new IconView(glyph, 18, QColor(ink));
+    icon->setBadge({QColor(fill), 36, 10});
+    return icon;
+}
+
+int cents(double amount)
+{
+    return int(std::lround(amount * 100));
+}
+
+int purchaseWidthClass(int windowWidth)
+{
+    return windowWidth >= Breakpoints::wide ? 2 : windowWidth >= Breakpoints::medium ? 1 : 0;
+}
+
+// The vendor's name leads the page in a larger type than other page titles.
+constexpr std::array<int, 3> kPurchaseTitleSizes{20, 24, 30};
+
 } // namespace
 
 PurchaseDetailScreen::PurchaseDetailScreen(AppContext &app, Router &router, QString purchaseId,
@@ -74,6 +120,7 @@ PurchaseDetailScreen::PurchaseDetailScreen(AppContext &app, Router &router, QStr
     , _app(app)
     , _router(router)
     , _provider(new PurchaseDetailProvider(*app.api, *app.translator, std::move(purchaseId), this))
+    , _vendors(new VendorNamesProvider(*app.api, this))
 {
     setObjectName(QStringLiteral("purchaseDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -84,8 +131,14 @@ PurchaseDetailScreen::PurchaseDetailScreen(AppContext &app, Router &router, QStr
     connect(_provider, &PurchaseDetailProvider::reloadFailed, this, [this] {
         AppToast::error(this, _app.translator->tr(QStringLiteral("purchases.reloadFailed")));
     });
+    // The actions and the title's size differ between a phone, a tablet and a desk.
+    _windowSize = new WindowSize(this, [this](QSize size) {
+        if (purchaseWidthClass(size.width()) != _widthClass)
+            QMetaObject::invokeMethod(this, &PurchaseDetailScreen::build, Qt::QueuedConnection);
+    });
     // The load draws the page as it starts.
     load();
+    _vendors->load();
 }
 
 const std::optional<StockPurchaseDetail> &PurchaseDetailScreen::purchase() const
@@ -113,6 +166,7 @@ QCoro::Task<> PurchaseDetailScreen::load(bool quiet)
 void PurchaseDetailScreen::build()
 {
     delete _content;
+    _widthClass = purchaseWidthClass(_windowSize->width());
     const Translator &translator = *_app.translator;
     _content =
         purchase()
@@ -146,42 +200,31 @@ QWidget *PurchaseDetailScreen::buildContent()
     scroll->setWidget(page);
     scroll->setAlignment(Qt::AlignHCenter);
     auto *column = new QVBoxLayout(page);
-    const int margin = window()->width() >= 768 ? 24 : 16;
+    const int margin = _widthClass == 2 ? 24 : 16;
+    const bool narrow = _widthClass == 0;
     column->setContentsMargins(margin, 16, margin, 24);
     column->setSpacing(14);
 
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->addWidget(purchaseStatusBadge(translator, purchase.paymentStatus));
-    if (mayPay) {
-        auto *editButton = new QPushButton(translator.tr(QStringLiteral("common.edit")));
-        editButton->setObjectName(QStringLiteral("purchaseEdit"));
-        editButton->setProperty("variant", QStringLiteral("outlined"));
-        connect(editButton, &QPushButton::clicked, this, [this] { openEdit(); });
-        actionRow->addWidget(editButton);
-    }
-    if (mayDelete) {
-        auto *remove = new QPushButton(translator.tr(QStringLiteral("common.delete")));
-        remove->setObjectName(QStringLiteral("purchaseDelete"));
-        remove->setProperty("variant", QStringLiteral("outlined"));
-        connect(remove, &QPushButton::clicked, this, [this] { confirmDelete(); });
-        actionRow->addWidget(remove);
-    }
     PageHeader::Options header;
     header.title = vendorTitle(purchase, translator);
-    QStringList subtitle{formatShopDate(purchase.purchaseDate, format.language)};
+    header.titleSizes = kPurchaseTitleSizes;
+    const QString supplierId = purchase.supplierId.value_or(QString());
+    if (mayPay && !supplierId.isEmpty())
+        header.titleWidget = vendorLink(header.title, supplierId);
+    QString subtitle = formatShopDate(purchase.purchaseDate, format.language);
     if (purchase.invoiceNumber && !purchase.invoiceNumber->isEmpty())
-        subtitle.append(translator.tr(QStringLiteral("purchases.colInvoice")) + u' ' +
-                        *purchase.invoiceNumber);
-    header.subtitle = subtitle.join(QStringLiteral(" · "));
+        subtitle += QStringLiteral(" · #") + *purchase.invoiceNumber;
+    header.subtitle = subtitle;
     header.backTo = QStringLiteral("/purchases");
-    header.actions = actions;
+    if (!narrow)
+        header.actions = actionButtons(false);
     header.onRefresh = [this] { return load(true); };
     auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
     connect(pageHeader, &PageHeader::backRequested, this,
             [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
     column->addWidget(pageHeader);
+    if (narrow)
+        column->addWidget(actionButtons(true));
 
     const double outstanding = purchase.outstanding();
     auto *money = new QWidget;
@@ -210,6 +253,8 @@ QWidget *PurchaseDetailScreen::buildContent()
     if (mayPay && outstanding > 0.005) {
         auto *pay = new QPushButton(translator.tr(QStringLiteral("purchases.recordPayment")));
         pay->setObjectName(QStringLiteral("purchaseRecordPayment"));
+        pay->setIcon(IconView::toIcon(AppIcons::payments, 18, QColor(AppColors::onPrimary)));
+        pay->setMinimumHeight(48);
         connect(pay, &QPushButton::clicked, this, [this] {
             const QString target =
                 QStringLiteral("/purchases/") + _provider->purchaseId() + QStringLiteral("/pay");
@@ -242,8 +287,17 @@ QWidget *PurchaseDetailScreen::buildContent()
         someCannotBeUndone = someCannotBeUndone || !undoable;
         payments->layout()->addWidget(paymentRow(payment, mayDelete && undoable));
     }
-    if (purchase.payments.isEmpty())
-        payments->layout()->addWidget(plain(translator.tr(QStringLiteral("purchases.noPayments"))));
+    if (purchase.payments.isEmpty()) {
+        payments->setObjectName(QStringLiteral("purchaseNoPayments"));
+        payments->layout()->setContentsMargins(16, 24, 16, 24);
+        payments->layout()->addWidget(
+            new IconView(AppIcons::receiptLong, 28, QColor(AppColors::muted)));
+        payments->layout()->setAlignment(Qt::AlignHCenter);
+        QLabel *none = plain(translator.tr(QStringLiteral("purchases.noPayments")));
+        none->setAlignment(Qt::AlignCenter);
+        none->setProperty("muted", true);
+        payments->layout()->addWidget(none);
+    }
     column->addWidget(payments);
     if (mayDelete && someCannotBeUndone) {
         QLabel *hint =
@@ -255,7 +309,9 @@ QWidget *PurchaseDetailScreen::buildContent()
     if (purchase.notes && !purchase.notes->trimmed().isEmpty()) {
         column->addWidget(sectionLabel(translator.tr(QStringLiteral("expenses.notes"))));
         QFrame *notes = panel();
-        notes->layout()->addWidget(plain(u'"' + *purchase.notes + u'"', "purchaseNotes"));
+        QLabel *text = plain(u'"' + *purchase.notes + u'"', "purchaseNotes");
+        text->setProperty("purchaseNotes", true);
+        notes->layout()->addWidget(text);
         column->addWidget(notes);
     }
     QString footer = formatShopDate(purchase.createdAt, format.language);
@@ -270,30 +326,105 @@ QWidget *PurchaseDetailScreen::buildContent()
     return scroll;
 }
 
+// Beside the title on wider windows the status leads; on a phone the buttons come first, in a row
+// of their own under the header.
+QWidget *PurchaseDetailScreen::actionButtons(bool narrow)
+{
+    const Translator &translator = *_app.translator;
+    auto *actions = new QWidget;
+    actions->setObjectName(QStringLiteral("purchaseActions"));
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    QWidget *badge = purchaseStatusBadge(translator, purchase()->paymentStatus);
+    if (!narrow)
+        row->addWidget(badge);
+    if (mayRecordPurchases(_app)) {
+        QToolButton *editButton =
+            circleButton("purchaseEdit", AppIcons::edit, AppColors::text, "plain",
+                         translator.tr(QStringLiteral("common.edit")));
+        connect(editButton, &QToolButton::clicked, this, [this] { openEdit(); });
+        row->addWidget(editButton);
+    }
+    if (mayDeletePurchases(_app)) {
+        QToolButton *remove =
+            circleButton("purchaseDelete", AppIcons::deleteOutline, AppColors::rose, "danger",
+                         translator.tr(QStringLiteral("common.delete")));
+        connect(remove, &QToolButton::clicked, this, [this] { confirmDelete(); });
+        row->addWidget(remove);
+    }
+    if (narrow) {
+        row->addWidget(badge);
+        row->addStretch(1);
+    }
+    return actions;
+}
+
+// The vendor's name as a way to its supplier page, with a mark that points the reading way.
+QWidget *PurchaseDetailScreen::vendorLink(const QString &name, const QString &supplierId)
+{
+    auto *link = new QPushButton(name);
+    link->setObjectName(QStringLiteral("purchaseVendorLink"));
+    link->setProperty("titleSize", QString::number(kPurchaseTitleSizes[_widthClass]));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight
+                                                                  : Qt::RightToLeft);
+    link->setIcon(IconView::toIcon(layoutDirection() == Qt::RightToLeft ? AppIcons::chevronLeft
+                                                                        : AppIcons::chevronRight,
+                                   20, QColor(AppColors::primary)));
+    connect(link, &QPushButton::clicked, this, [this, supplierId] {
+        const QString target = QStringLiteral("/suppliers/") + supplierId;
+        ReturnToNavigation::goWithReturn(_router, target);
+    });
+    // The mark stays beside the name, however wide the title row.
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(link);
+    row->addStretch(1);
+    return holder;
+}
+
 QWidget *PurchaseDetailScreen::itemRow(const StockPurchaseItem &item)
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
     auto *row = new QWidget;
-    auto *grid = new QGridLayout(row);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(plain(item.productName, "purchaseItemName"), 0, 0);
+    row->setObjectName(QStringLiteral("purchaseItem"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(tile(AppIcons::inventory2, AppColors::muted, AppColors::secondary), 0,
+                    Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *name = new ElidedLabel(item.productName);
+    name->setObjectName(QStringLiteral("purchaseItemName"));
+    name->setTextFormat(Qt::PlainText);
+    texts->addWidget(name);
     QLabel *amounts = plain((formatNumber(item.quantity, format) + QStringLiteral(" × ") +
                              formatMoney(item.unitCost, format))
                                 .toUpper());
     amounts->setProperty("muted", true);
-    grid->addWidget(amounts, 1, 0);
+    texts->addWidget(amounts);
+    auto *bar = new StatMeter(std::max(cents(item.paidAmount), 0), cents(item.total),
+                              item.isSettled() ? StatTone::emerald : StatTone::amber);
+    bar->setObjectName(QStringLiteral("purchaseItemPaidBar"));
+    texts->addWidget(bar);
+    line->addLayout(texts, 1);
+    auto *figures = new QVBoxLayout;
+    figures->setSpacing(4);
     QLabel *total = plain(formatMoney(item.total, format));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(total, 0, 1);
+    figures->addWidget(total);
     QLabel *due = item.isSettled() ? plain(translator.tr(QStringLiteral("purchases.itemFullyPaid")))
                                    : plain(translator.tr(QStringLiteral("purchases.itemDue")) +
                                            u' ' + formatMoney(item.due(), format));
     due->setObjectName(QStringLiteral("purchaseItemDue"));
     due->setProperty("movement", item.isSettled() ? QStringLiteral("in") : QStringLiteral("out"));
     due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(due, 1, 1);
-    grid->setColumnStretch(0, 1);
+    figures->addWidget(due);
+    figures->addStretch();
+    line->addLayout(figures);
     return row;
 }
 
@@ -303,36 +434,58 @@ QWidget *PurchaseDetailScreen::paymentRow(const StockPurchasePayment &payment, b
     const FormatContext &format = *_app.format;
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("purchasePayment"));
-    auto *grid = new QGridLayout(row);
-    grid->setContentsMargins(0, 0, 0, 0);
-    QLabel *amount = plain(QStringLiteral("+ ") + formatMoney(payment.amount, format));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(tile(AppIcons::payments, AppColors::emerald600, AppColors::emerald50), 0,
+                    Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    const QString amountText = formatMoney(payment.amount, format);
+    QLabel *amount = plain(QStringLiteral("+ ") + amountText);
     amount->setProperty("movement", QStringLiteral("in"));
-    grid->addWidget(amount, 0, 0);
+    texts->addWidget(amount);
     QStringList meta{formatShopDate(payment.paidAt, format.language).toUpper(),
                      purchasePaymentMethodLabel(translator, payment.paymentMethod).toUpper()};
     if (payment.userName && !payment.userName->isEmpty())
         meta.append(translator.tr(QStringLiteral("activity.by")) + u' ' + *payment.userName);
     QLabel *metaLine = plain(meta.join(QStringLiteral(" • ")));
     metaLine->setProperty("muted", true);
-    grid->addWidget(metaLine, 1, 0);
+    texts->addWidget(metaLine);
     if (!payment.allocations.isEmpty()) {
-        QStringList parts;
-        for (const StockPurchasePaymentAllocation &allocation : payment.allocations)
-            parts.append(allocation.productName + QStringLiteral(" · ") +
-                         formatMoney(allocation.amount, format));
-        QLabel *allocations = plain(translator.tr(QStringLiteral("purchases.allocatedTo")) + u' ' +
-                                    parts.join(QStringLiteral(", ")));
-        allocations->setProperty("muted", true);
-        grid->addWidget(allocations, 2, 0);
+        auto *chips = new QWidget;
+        chips->setObjectName(QStringLiteral("purchaseAllocations"));
+        auto *flow = new FlowLayout(chips, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        QLabel *caption = plain(translator.tr(QStringLiteral("purchases.allocatedTo")));
+        caption->setWordWrap(false);
+        caption->setProperty("muted", true);
+        flow->addWidget(caption);
+        for (const StockPurchasePaymentAllocation &allocation : payment.allocations) {
+            QLabel *pill = plain(allocation.productName + QStringLiteral(" · ") +
+                                 formatMoney(allocation.amount, format));
+            pill->setWordWrap(false);
+            pill->setProperty("purchaseAllocation", true);
+            flow->addWidget(pill);
+        }
+        texts->addWidget(chips);
     }
+    if (payment.notes && !payment.notes->isEmpty()) {
+        auto *notes = new ElidedLabel(u'"' + *payment.notes + u'"');
+        notes->setObjectName(QStringLiteral("purchasePaymentNotes"));
+        notes->setTextFormat(Qt::PlainText);
+        notes->setProperty("muted", true);
+        texts->addWidget(notes);
+    }
+    line->addLayout(texts, 1);
     if (mayUndo) {
-        auto *undo = new QPushButton(translator.tr(QStringLiteral("purchases.undoPayment")));
+        QToolButton *undo = circleButton("", AppIcons::undo, AppColors::rose, "danger",
+                                         translator.tr(QStringLiteral("purchases.undoPayment")) +
+                                             u' ' + amountText);
         undo->setObjectName(QStringLiteral("purchaseUndo_") + payment.id);
-        undo->setProperty("variant", QStringLiteral("text"));
-        connect(undo, &QPushButton::clicked, this, [this, payment] { confirmUndo(payment); });
-        grid->addWidget(undo, 0, 1, 2, 1);
+        connect(undo, &QToolButton::clicked, this, [this, payment] { confirmUndo(payment); });
+        line->addWidget(undo, 0, Qt::AlignVCenter);
     }
-    grid->setColumnStretch(0, 1);
     return row;
 }
 
@@ -341,13 +494,13 @@ QCoro::Task<> PurchaseDetailScreen::openEdit()
     if (!purchase())
         co_return;
     QPointer self(this);
-    const QStringList names = co_await _provider->vendorNames();
-    if (!self || !purchase())
-        co_return;
     const StockPurchaseDetail shown = *purchase();
+    const QStringList names = _vendors->names();
     const bool saved = co_await PurchaseEditDialog::show(this, _app, shown, names);
-    if (self && saved)
+    if (self && saved) {
         load();
+        _vendors->load();
+    }
 }
 
 QCoro::Task<> PurchaseDetailScreen::confirmDelete()

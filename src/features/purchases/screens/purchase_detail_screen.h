@@ -12,6 +12,8 @@ namespace corvanta {
 
 class PurchaseDetailProvider;
 class Router;
+class VendorNamesProvider;
+class WindowSize;
 struct AppContext;
 
 // One stock purchase in full: its money, lines, payments and notes, with the payment, delete and
@@ -35,6 +37,8 @@ protected:
 private:
     void build();
     QWidget *buildContent();
+    QWidget *actionButtons(bool narrow);
+    QWidget *vendorLink(const QString &name, const QString &supplierId);
     QWidget *itemRow(const StockPurchaseItem &item);
     QWidget *paymentRow(const StockPurchasePayment &payment, bool mayUndo);
     QCoro::Task<> openEdit();
@@ -44,6 +48,11 @@ private:
     AppContext &_app;
     Router &_router;
     PurchaseDetailProvider *_provider;
+    VendorNamesProvider *_vendors;
+    WindowSize *_windowSize = nullptr;
+    // The width class the page was built for: 0 below `Breakpoints::medium`, 1 below
+    // `Breakpoints::wide`, 2 from there on.
+    int _widthClass = 0;
     QWidget *_content = nullptr;
 };
 

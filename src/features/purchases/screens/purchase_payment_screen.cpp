@@ -5,12 +5,17 @@
 #include "core/network/api_client.h"
 #include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
+#include "core/sync/sale_submitter.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/utils/money.h"
 #include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
+#include "core/widgets/progress_ring.h"
 #include "features/purchases/providers/payment_allocation_controller.h"
 #include "features/purchases/providers/purchase_payment_provider.h"
 #include "features/purchases/utils/purchase_access.h"
@@ -25,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -104,7 +110,8 @@ QCoro::Task<> PurchasePaymentScreen::load(bool quiet)
         if (!_allocation) {
             _allocation =
                 new PaymentAllocationController(purchase.items, purchase.outstanding(), this);
-            _amount = QString::number(purchase.outstanding(), 'f', 2);
+            // 1250 reads "1250" and 1250.5 "1250.5": the shortest text of the amount.
+            _amount = QString::number(purchase.outstanding(), 'g', 15);
             connect(_allocation, &PaymentAllocationController::changed, this,
                     &PurchasePaymentScreen::updateTotals);
         }
@@ -117,6 +124,7 @@ void PurchasePaymentScreen::build()
     delete _content;
     _payingNow = nullptr;
     _remaining = nullptr;
+    _send = nullptr;
     const Translator &translator = *_app.translator;
     _content = _provider->purchase()
                    ? nullptr
@@ -140,11 +148,12 @@ QWidget *PurchasePaymentScreen::buildForm()
     auto *page = new QWidget;
     page->setProperty("surface", QStringLiteral("page"));
     page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    page->setMaximumWidth(720);
+    const int margin = window()->width() >= 768 ? 24 : 16;
+    page->setMaximumWidth(896 + 2 * margin);
     scroll->setWidget(page);
     scroll->setAlignment(Qt::AlignHCenter);
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 24);
+    column->setContentsMargins(margin, 16, margin, 24);
     column->setSpacing(12);
 
     const QString vendor = _provider->purchase()->vendorName.value_or(QString()).trimmed();
@@ -208,9 +217,14 @@ QWidget *PurchasePaymentScreen::buildForm()
             [this](const QString &code) { _method = code; });
     fields->addWidget(grid);
     fields->addWidget(caption(translator.tr(QStringLiteral("expenses.notes"))));
-    auto *notes = new QLineEdit(_notes);
+    auto *notes = new QPlainTextEdit(_notes);
     notes->setObjectName(QStringLiteral("paymentNotes"));
-    connect(notes, &QLineEdit::textChanged, this, [this](const QString &text) { _notes = text; });
+    notes->setTabChangesFocus(true);
+    const int lineHeight = notes->fontMetrics().lineSpacing();
+    notes->setMinimumHeight(3 * lineHeight + 20);
+    notes->setMaximumHeight(4 * lineHeight + 20);
+    connect(notes, &QPlainTextEdit::textChanged, this,
+            [this, notes] { _notes = notes->toPlainText(); });
     fields->addWidget(notes);
     column->addWidget(form);
 
@@ -219,8 +233,13 @@ QWidget *PurchasePaymentScreen::buildForm()
     _payingNow->setProperty("textStyle", QStringLiteral("headlineSmall"));
     _remaining = new QLabel;
     _remaining->setObjectName(QStringLiteral("paymentRemaining"));
+    auto *due = new QLabel(translator.tr(QStringLiteral("purchases.due")) + u' ' +
+                           formatTotal(_provider->purchase()->outstanding(), format));
+    due->setObjectName(QStringLiteral("paymentDue"));
+    due->setProperty("muted", true);
     column->addWidget(caption(translator.tr(QStringLiteral("purchases.allocationTotal"))));
     column->addWidget(_payingNow);
+    column->addWidget(due);
     column->addWidget(_remaining);
     if (_provider->isLocked()) {
         auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.paymentUnconfirmed")));
@@ -233,7 +252,10 @@ QWidget *PurchasePaymentScreen::buildForm()
                                                    : QStringLiteral("purchases.recordPayment")));
     send->setObjectName(QStringLiteral("paymentSubmit"));
     send->setMinimumHeight(52);
-    send->setEnabled(!_submitting);
+    send->setIcon(_submitting
+                      ? ProgressRing::toIcon(18, 2, QColor(AppColors::onPrimary))
+                      : IconView::toIcon(AppIcons::checkCircle, 18, QColor(AppColors::onPrimary)));
+    _send = send;
     connect(send, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(send);
     column->addStretch();
@@ -331,6 +353,9 @@ void PurchasePaymentScreen::updateTotals()
     _remaining->setText(translator.tr(QStringLiteral("purchases.remainingAfter")) + u' ' +
                         formatTotal(std::max(remaining, 0.0), format));
     _remaining->setProperty("movement", remaining < -0.005 ? QStringLiteral("out") : QString());
+    repolish(_remaining);
+    // Lines that owe less than typed, or nothing typed at all, keep the payment from going.
+    _send->setEnabled(!_submitting && (_mode == Mode::total || _allocation->isValid()));
 }
 
 QCoro::Task<> PurchasePaymentScreen::submit()

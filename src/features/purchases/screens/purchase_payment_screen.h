@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QPushButton;
 
 namespace corvanta {
 
@@ -62,6 +63,7 @@ private:
     QWidget *_content = nullptr;
     QLabel *_payingNow = nullptr;
     QLabel *_remaining = nullptr;
+    QPushButton *_send = nullptr;
 };
 
 } // namespace corvanta

@@ -14,6 +14,7 @@
 #include "features/settings/widgets/store_form_dialog.h"
 
 #include <QDateTime>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -62,6 +63,29 @@ QWidget *infoRow(const QString &label, const std::optional<QString> &value)
     auto *text = new QLabel(shown);
     text->setTextFormat(Qt::PlainText);
     return settingsInfoRow(label, text, false);
+}
+
+// The store's first letter, with a dot at its corner in the colour of the store's status.
+QWidget *storeAvatar(const QString &name, const QColor &status)
+{
+    constexpr int side = 44;
+    constexpr int dot = 12;
+    auto *box = new QWidget;
+    box->setFixedSize(side + 2, side + 2);
+    auto *avatar = new QLabel(firstGraphemeUpper(name), box);
+    avatar->setObjectName(QStringLiteral("storeAvatar"));
+    avatar->setTextFormat(Qt::PlainText);
+    avatar->setGeometry(0, 0, side, side);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setProperty("tinted", true);
+    avatar->setProperty("textStyle", QStringLiteral("titleMedium"));
+    auto *mark = new QFrame(box);
+    mark->setObjectName(QStringLiteral("storeStatusDot"));
+    mark->setGeometry(side + 2 - dot, side + 2 - dot, dot, dot);
+    mark->setStyleSheet(QStringLiteral("background: %1; border: 2px solid %2; border-radius: %3px;")
+                            .arg(status.name(), QColor(AppColors::surface).name())
+                            .arg(dot / 2));
+    return box;
 }
 
 } // namespace
@@ -131,14 +155,7 @@ QWidget *SettingsStoresScreen::storeCard(const StoreData &store)
     column->setSpacing(8);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    auto *avatar = new QLabel(firstGraphemeUpper(store.name));
-    avatar->setObjectName(QStringLiteral("storeAvatar"));
-    avatar->setTextFormat(Qt::PlainText);
-    avatar->setFixedSize(44, 44);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setProperty("tinted", true);
-    avatar->setProperty("textStyle", QStringLiteral("titleMedium"));
-    top->addWidget(avatar);
+    top->addWidget(storeAvatar(store.name, colour));
     auto *titles = new QVBoxLayout;
     auto *name = new QLabel(store.name);
     name->setObjectName(QStringLiteral("storeName"));
@@ -148,8 +165,13 @@ QWidget *SettingsStoresScreen::storeCard(const StoreData &store)
     auto *since = new QLabel((t.tr(QStringLiteral("common.memberSince")) + u' ' +
                               memberMonth(store.createdAt, t.language()))
                                  .toUpper());
+    since->setObjectName(QStringLiteral("storeSince"));
     since->setProperty("muted", true);
-    titles->addWidget(since);
+    auto *sinceRow = new QHBoxLayout;
+    sinceRow->setSpacing(4);
+    sinceRow->addWidget(new IconView(AppIcons::calendarToday, 12, QColor(AppColors::muted)));
+    sinceRow->addWidget(since, 1);
+    titles->addLayout(sinceRow);
     top->addLayout(titles, 1);
     auto *edit = new QToolButton;
     edit->setObjectName(QStringLiteral("storeEdit"));

@@ -8,10 +8,12 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/time_picker_dialog.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace corvanta {
 
@@ -44,8 +46,15 @@ DaySummaryCard::DaySummaryCard(const Translator &translator, DaySummaryPrefs &pr
 {
     setObjectName(QStringLiteral("daySummaryCard"));
     body()->addWidget(_switch);
-    auto *row = new QHBoxLayout(_closingRow);
-    row->setContentsMargins(0, 8, 0, 0);
+    auto *closing = new QVBoxLayout(_closingRow);
+    closing->setContentsMargins(0, 8, 0, 0);
+    closing->setSpacing(12);
+    auto *divider = new QFrame;
+    divider->setObjectName(QStringLiteral("daySummaryDivider"));
+    divider->setFixedHeight(1);
+    closing->addWidget(divider);
+    auto *row = new QHBoxLayout;
+    closing->addLayout(row);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *title = new QLabel(translator.tr(QStringLiteral("settings.closingTime")));

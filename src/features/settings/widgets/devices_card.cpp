@@ -13,7 +13,7 @@
 namespace corvanta {
 
 DevicesCard::DevicesCard(AppContext &app, bool wide, QWidget *parent)
-    : SettingsCard(wide, AppIcons::pointOfSale, QColor(AppColors::sky500),
+    : SettingsCard(wide, AppIcons::desktopWindows, QColor(AppColors::sky500),
                    app.translator->tr(QStringLiteral("settings.devices")),
                    app.translator->tr(QStringLiteral("settings.devicesDesc")), parent)
     , _app(app)
@@ -24,6 +24,7 @@ DevicesCard::DevicesCard(AppContext &app, bool wide, QWidget *parent)
     setFootnote(app.translator->tr(QStringLiteral("settings.revokeHint")));
     _revoke->setObjectName(QStringLiteral("devicesRevoke"));
     _revoke->setProperty("variant", QStringLiteral("tonal"));
+    _revoke->setProperty("tone", QStringLiteral("sky"));
     _revoke->setAutoDefault(false);
     _revoke->setIconSize(QSize(16, 16));
     setTrailing(_revoke);

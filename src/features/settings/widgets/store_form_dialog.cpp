@@ -8,6 +8,7 @@
 #include "core/widgets/settings_kit.h"
 #include "features/settings/providers/settings_writes.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -85,11 +86,21 @@ StoreFormDialog::StoreFormDialog(QWidget *context, AppContext &app, std::optiona
     column->addWidget(
         adminFieldLabel(t.tr(QStringLiteral("auth.storeName")) + QStringLiteral(" *")));
     column->addWidget(_name);
-    column->addWidget(adminFieldLabel(t.tr(QStringLiteral("store.address"))));
-    column->addWidget(_address);
-    column->addWidget(adminFieldLabel(t.tr(QStringLiteral("store.phone"))));
     _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    column->addWidget(_phone);
+    // Side by side where the window has the room, one under the other on a phone.
+    const bool sideBySide = context && context->window()->width() >= 768;
+    auto *contact = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout)
+                               : static_cast<QBoxLayout *>(new QVBoxLayout);
+    contact->setSpacing(sideBySide ? 12 : 6);
+    for (const auto &[key, edit] :
+         {std::pair{"store.address", _address}, std::pair{"store.phone", _phone}}) {
+        auto *part = new QVBoxLayout;
+        part->setSpacing(6);
+        part->addWidget(adminFieldLabel(t.tr(QString::fromLatin1(key))));
+        part->addWidget(edit);
+        contact->addLayout(part, 1);
+    }
+    column->addLayout(contact);
     if (_store) {
         column->addWidget(adminFieldLabel(t.tr(QStringLiteral("common.status"))));
         _status = activeChoice(t, "storeActive");
