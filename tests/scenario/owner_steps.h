@@ -124,7 +124,7 @@ protected:
         typeInto(QStringLiteral("productSelling"), QStringLiteral("100"));
         click(QStringLiteral("unit_kg"));
         typeInto(QStringLiteral("productStock"), QStringLiteral("10"));
-        auto *loose = waitShown<QCheckBox>(QStringLiteral("productLoose"));
+        auto *loose = waitShown<QAbstractButton>(QStringLiteral("productLoose"));
         EXPECT_TRUE(loose->isChecked()) << "a divisible unit makes a loose good";
         if (!loose->isChecked())
             loose->click();

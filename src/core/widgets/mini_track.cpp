@@ -44,4 +44,24 @@ void MiniTrack::paintEvent(QPaintEvent *)
     painter.drawEllipse(knob);
 }
 
+TrackSwitch::TrackSwitch(QSize size, int knob, QWidget *parent)
+    : QAbstractButton(parent)
+    , _track(new MiniTrack(size, knob, this))
+{
+    setCheckable(true);
+    setFixedSize(size);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::toggled, _track, &MiniTrack::setOn);
+}
+
+QSize TrackSwitch::sizeHint() const
+{
+    return _track->size();
+}
+
+void TrackSwitch::paintEvent(QPaintEvent *)
+{
+    // The track draws itself.
+}
+
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QSize>
 #include <QWidget>
 
@@ -24,6 +25,24 @@ protected:
 private:
     int _knob;
     bool _on = false;
+};
+
+// A switch that is only its track: checkable, flipped by a tap or the space key, drawn by a
+// `MiniTrack` of the given size.
+class TrackSwitch : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    TrackSwitch(QSize size, int knob, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    MiniTrack *_track;
 };
 
 } // namespace corvanta

@@ -14,7 +14,6 @@
 
 #include "core/theme/app_colors.h"
 
-#include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -413,7 +412,7 @@ TEST_F(ProductFormScreensTest, SectionsCarryTheirSubtitlesHintsAndTheShopsTaxNam
         << loose->text().toStdString();
     saveCheckedPicture(*root, QStringLiteral("product-new-loose-1280.png"));
     // The row is one switch: a tap on its text turns it off and on again.
-    auto *looseSwitch = field<QCheckBox>(screen, "productLoose");
+    auto *looseSwitch = field<QAbstractButton>(screen, "productLoose");
     EXPECT_TRUE(looseSwitch->isChecked()) << "a divisible unit makes a loose good";
     QTest::mouseClick(loose, Qt::LeftButton);
     EXPECT_FALSE(looseSwitch->isChecked());

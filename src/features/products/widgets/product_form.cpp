@@ -15,12 +15,12 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/margin_lines.h"
+#include "core/widgets/mini_track.h"
 #include "core/widgets/price_input.h"
 #include "core/widgets/tap_card.h"
 #include "features/products/widgets/auto_gen_switch.h"
 #include "features/products/widgets/unit_picker.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -386,7 +386,7 @@ QWidget *ProductForm::inventorySection()
 
 QWidget *ProductForm::looseGoodRow()
 {
-    _loose = new QCheckBox;
+    _loose = new TrackSwitch(QSize(44, 24), 20);
     _loose->setObjectName(QStringLiteral("productLoose"));
     _loose->setAccessibleName(_app.translator->tr(QStringLiteral("product.isLooseGood")));
     _loose->setChecked(_data.isLooseGood);
@@ -413,7 +413,7 @@ QWidget *ProductForm::looseGoodRow()
     texts->addWidget(_looseHint);
     row->addLayout(texts, 1);
     row->addWidget(_loose, 0, Qt::AlignVCenter);
-    connect(_loose, &QCheckBox::toggled, this, [this](bool on) {
+    connect(_loose, &QAbstractButton::toggled, this, [this](bool on) {
         _data.isLooseGood = on;
         showLooseState();
     });

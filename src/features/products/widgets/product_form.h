@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -21,6 +20,7 @@ namespace corvanta {
 class IconView;
 class AutoGenSwitch;
 class PageActionBinding;
+class TrackSwitch;
 class PriceInput;
 class UnitPicker;
 struct AppContext;
@@ -123,7 +123,7 @@ private:
     QLineEdit *_stock = nullptr;
     QLineEdit *_threshold = nullptr;
     UnitPicker *_unit = nullptr;
-    QCheckBox *_loose = nullptr;
+    TrackSwitch *_loose = nullptr;
     QWidget *_looseRow = nullptr;
     IconView *_looseIcon = nullptr;
     QLabel *_looseHint = nullptr;
