@@ -273,16 +273,20 @@ TEST_F(PurchaseDetailScreenTest, VendorNamesAreFetchedWithThePageAndAfterASavedE
     EXPECT_EQ(find<QLineEdit>("editVendor")->completer()->model()->rowCount(), 2);
 }
 
-TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadKeepsThePurchaseShown)
+TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadPutsTheErrorAndItsRetryInThePurchasesPlace)
 {
     PurchaseDetailScreen &screen = openDetail();
     backend.fault(
         "GET", "/stock-purchases/:id",
-        Fault::answer(FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("Down"))));
+        Fault::answer(FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("Down")))
+            .once());
     context().api->cache().clear();
     QCoro::waitFor(screen.load(true));
-    EXPECT_TRUE(screen.purchase());
-    EXPECT_TRUE(find("purchaseRecordPayment"));
+    EXPECT_FALSE(screen.purchase());
+    EXPECT_FALSE(find("purchaseRecordPayment"));
+    ASSERT_TRUE(find("queryErrorRetry"));
+    click("queryErrorRetry");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("purchaseRecordPayment"); }, 5000));
 }
 
 TEST_F(PurchaseDetailScreenTest, AnOlderAnswerNeverReplacesTheLoadThatStartedLast)

@@ -40,10 +40,9 @@ QCoro::Task<> PurchaseDetailProvider::load(bool quiet)
     if (answer) {
         _purchase = std::move(answer);
         _status.succeed();
-    } else if (quiet && _purchase) {
-        _status.fail(std::nullopt);
-        Q_EMIT reloadFailed();
     } else {
+        // A failed reload, quiet or not, puts the error and its retry in the purchase's place.
+        _purchase.reset();
         const QString fallback = _translator.tr(QStringLiteral("common.error"));
         _status.fail(writeErrorMessage(_translator, failure, fallback));
     }

@@ -31,8 +31,8 @@ public:
     bool isLoading() const { return _status.loading(); }
     const std::optional<QString> &error() const { return _status.error(); }
 
-    // Never fails. A quiet load keeps the purchase shown, and tells a failure by `reloadFailed`
-    // instead of putting it in the purchase's place.
+    // Never fails. A quiet load keeps the purchase shown while it runs; a failure of either kind
+    // puts the error in the purchase's place.
     QCoro::Task<> load(bool quiet = false);
     // None once done, otherwise the text to show.
     QCoro::Task<std::optional<QString>> deletePurchase();
@@ -40,7 +40,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void reloadFailed();
 
 private:
     PurchasesApiService _api;

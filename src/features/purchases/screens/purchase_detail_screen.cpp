@@ -128,9 +128,6 @@ PurchaseDetailScreen::PurchaseDetailScreen(AppContext &app, Router &router, QStr
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &PurchaseDetailProvider::changed, this, &PurchaseDetailScreen::build);
-    connect(_provider, &PurchaseDetailProvider::reloadFailed, this, [this] {
-        AppToast::error(this, _app.translator->tr(QStringLiteral("purchases.reloadFailed")));
-    });
     // The actions and the title's size differ between a phone, a tablet and a desk.
     _windowSize = new WindowSize(this, [this](QSize size) {
         if (purchaseWidthClass(size.width()) != _widthClass)
