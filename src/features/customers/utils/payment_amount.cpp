@@ -1,7 +1,7 @@
 #include "features/customers/utils/payment_amount.h"
 
-#include "core/utils/money.h"
-#include "core/utils/numpad_entry.h"
+#include "core/shop/money.h"
+#include "core/widgets/numpad_entry.h"
 
 #include <cmath>
 

@@ -6,10 +6,10 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/settled.h"
+#include "core/shop/money.h"
+#include "core/shop/shop_time.h"
 #include "core/sync/sale_submitter.h"
-#include "core/utils/money.h"
-#include "core/utils/settled.h"
-#include "core/utils/shop_time.h"
 #include "domain/json_reader.h"
 
 #include <QPointer>

@@ -2,10 +2,10 @@
 
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
+#include "core/providers/settled.h"
 #include "core/services/book_figures_api.h"
 #include "core/services/day_summary_prefs.h"
-#include "core/utils/settled.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/shop_time.h"
 
 #include <QPointer>
 #include <QTimer>

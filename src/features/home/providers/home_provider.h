@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/db/queued_takings.h"
 #include "core/providers/load_status.h"
 #include "core/services/day_close_api_service.h"
 #include "core/services/report_records.h"
 #include "core/services/reports_api_service.h"
 #include "core/services/sales_api_service.h"
-#include "core/sync/queued_takings.h"
 #include "domain/customer.h"
 #include "domain/instant.h"
 #include "domain/product.h"

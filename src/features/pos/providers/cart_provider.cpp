@@ -4,7 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/preferences.h"
 #include "core/services/active_store.h"
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 #include "domain/json_reader.h"
 #include "domain/quantity.h"
 #include "features/pos/data/cart_draft.h"

@@ -4,7 +4,7 @@
 #include "core/i18n/translator.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/app_toast.h"
 #include "features/pos/data/pos_api_service.h"
 #include "features/pos/providers/cart_provider.h"

@@ -4,9 +4,9 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "core/shop/money.h"
+#include "core/shop/shop_time.h"
 #include "core/sync/sync_engine.h"
-#include "core/utils/money.h"
-#include "core/utils/shop_time.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/time_zones.h"
+#include "core/shop/time_zones.h"
 
 #include <QPointer>
 
