@@ -222,7 +222,7 @@ void ExpensesScreen::build()
     presetScroll->setFixedHeight(44);
     new QHBoxLayout(_presets);
     _presets->layout()->setContentsMargins(0, 0, 0, 0);
-    filterLayout->addWidget(presetScroll, wide ? 0 : 0);
+    filterLayout->addWidget(presetScroll, 0);
     _search = new SearchField(translator,
                               {.initialValue = _provider->search(),
                                .hint = translator.tr(QStringLiteral("expenses.searchPlaceholder")),

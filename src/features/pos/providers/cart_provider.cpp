@@ -211,11 +211,9 @@ void CartProvider::switchCart(const QString &cartId)
 {
     if (cartId == _activeCartId)
         return;
-    const auto parked = _parked.constFind(cartId);
-    if (parked == _parked.cend())
+    if (!_parked.contains(cartId))
         return;
-    const ParkedCart target = *parked;
-    _parked.erase(parked);
+    const ParkedCart target = _parked.take(cartId);
     _parked.insert(_activeCartId, snapshotActive());
     becomeCart(cartId, target);
     commit();

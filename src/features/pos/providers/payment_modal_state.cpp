@@ -176,8 +176,7 @@ QCoro::Task<> PaymentModalState::complete(std::optional<double> overrideCash)
         QString storeId = _app.auth->activeStoreId().value_or(QString());
         if (!_app.saleSubmitter)
             throw std::runtime_error("no outbox to queue the sale in");
-        SaleSubmitResult result =
-            co_await _app.saleSubmitter->submit(std::move(payload), std::move(storeId), total);
+        SaleSubmitResult result = co_await _app.saleSubmitter->submit(payload, storeId, total);
         if (!self) {
             // The sale is queued: its lines must not be sold a second time.
             if (cart)
@@ -354,7 +353,7 @@ QCoro::Task<> PaymentModalState::createCustomer()
         JsonObject body;
         body.insert(QStringLiteral("name"), _newCustName);
         body.insert(QStringLiteral("phone"), _newCustPhone);
-        Customer created = co_await _api.createCustomer(std::move(body));
+        Customer created = co_await _api.createCustomer(body);
         if (!self)
             co_return;
         _customers.prepend(created);
@@ -525,7 +524,7 @@ bool PaymentModalState::handleKey(const QKeyEvent &event)
 QString PaymentModalState::errorMessage(const std::exception_ptr &error) const
 {
     const Translator &translator = translatorOf(_app);
-    const QString fallback = translator.tr(QStringLiteral("payment.failed"));
+    QString fallback = translator.tr(QStringLiteral("payment.failed"));
     try {
         std::rethrow_exception(error);
     } catch (const ApiException &failure) {

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace corvanta {
 
 namespace {
@@ -168,7 +170,7 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     _total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     _remove = squareButton(QStringLiteral("posLineRemove"),
                            ticket ? AppIcons::close : AppIcons::deleteOutline, shape.remove,
-                           invoice ? 16 : int(shape.remove * 0.43 + 0.5), AppColors::rose);
+                           invoice ? 16 : int(std::lround(shape.remove * 0.43)), AppColors::rose);
     _remove->setProperty("posStep", false);
     _remove->setAutoRaise(true);
     _remove->setAccessibleName(translator.tr(QStringLiteral("common.delete")));
