@@ -3,7 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/layout/command_palette.h"
 #include "core/offline/catalog_pool.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/modal_sheet.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "core/platform/preferences.h"
 #include "core/platform/secret_store.h"
 #include "core/services/sales_api_service.h"
-#include "core/utils/period_filter.h"
+#include "core/shop/period_filter.h"
 #include "domain/activity_records.h"
 #include "domain/json_body.h"
 #include "fake_backend/fake_backend.h"

@@ -57,6 +57,8 @@ endfunction()
 # Product code (src/) says which texts are Latin-1 and which are UTF-8; tests may be looser.
 function(corvanta_setup_product_target target)
     corvanta_setup_target(${target} PRODUCT)
+    # A C-style cast converts by whatever means compiles; the named casts say which one is meant.
+    target_compile_options(${target} PRIVATE -Wold-style-cast)
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
 endfunction()

@@ -20,3 +20,5 @@ kept_by_hand=(
 git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' \
     'bench/*.cpp' 'bench/*.h' | grep -vxF -f <(printf '%s\n' "${kept_by_hand[@]}") |
     xargs clang-format --dry-run -Werror
+# clang-tidy on the files this change touches (.clang-tidy); skipped where clang-tidy is missing.
+bash "$root/tools/rules/tidy_changed.sh"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config ccache python3 clang-format git
+    build-essential cmake ninja-build pkg-config ccache python3 clang-format clang-tidy git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
     qcoro-qt6-dev qtkeychain-qt6-dev qt6-multimedia-dev qt6-connectivity-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good

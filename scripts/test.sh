@@ -5,7 +5,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVANTA_TEST_BUILD:-$root/build/test}"
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/check-rules.sh"
 source "$root/scripts/common.sh"
 # Line tables only: sanitizer reports keep their file and line, objects and links stay small.
 # The program's own code is built -O1, the level the sanitizers are made for: their checks and the
@@ -16,6 +15,8 @@ source "$root/scripts/common.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCORVANTA_SANITIZE=ON \
     -DCORVANTA_TEST_CODE_OPTIMIZATION=-O0 -DCORVANTA_BUILD_BENCH=ON "${launcher[@]}"
+# After the configure step, so that clang-tidy has the build's compile commands.
+CORVANTA_TEST_BUILD="$build" bash "$root/scripts/check-rules.sh"
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"

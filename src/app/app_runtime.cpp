@@ -10,6 +10,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_live.h"
+#include "core/platform/app_version.h"
 #include "core/platform/audio_player.h"
 #include "core/platform/camera/qt_camera_scanning.h"
 #include "core/platform/clock.h"
@@ -37,7 +38,6 @@
 #include "core/sync/outbox_owner.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
-#include "core/utils/app_version.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>

@@ -2,7 +2,7 @@
 
 #include "app/startup_environment.h"
 #include "core/app_context.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 
 #include <memory>
 

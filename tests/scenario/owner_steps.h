@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/providers/auth_provider.h"
-#include "core/utils/money_format.h"
-#include "core/utils/shop_time.h"
-#include "core/utils/time_zones.h"
+#include "core/shop/money_format.h"
+#include "core/shop/shop_time.h"
+#include "core/shop/time_zones.h"
 #include "core/widgets/day_cell.h"
 #include "features/customers/screens/customer_detail_screen.h"
 #include "features/customers/screens/customers_screen.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/modal_sheet.h"
 
 #include "support/app_theme_setup.h"

@@ -6,7 +6,7 @@
 #include "core/printing/print_failure.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "support/await.h"
 #include "support/fake_system_printing.h"
 #include "support/manual_clock.h"

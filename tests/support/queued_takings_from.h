@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/outbox_data.h"
-#include "core/sync/queued_takings.h"
+#include "core/db/queued_takings.h"
 #include "domain/instant.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/auth_provider.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 
 #include "support/backend_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "core/db/outbox_data.h"
 #include "core/db/product_cache_data.h"
 #include "core/db/product_cache_edit.h"
-#include "core/sync/queued_takings.h"
+#include "core/db/queued_takings.h"
 #include "domain/instant.h"
 #include "domain/json.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/db/db_connection.h"
 #include "core/db/json_text.h"
+#include "core/db/queued_takings.h"
 #include "core/db/sql_values.h"
-#include "core/sync/queued_takings.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #include "core/i18n/locale_scopes.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/pdf_fonts.h"
+#include "core/printing/pdf_fonts.h"
 
 #include <QApplication>
 #include <QEvent>

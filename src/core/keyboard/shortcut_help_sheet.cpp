@@ -3,10 +3,10 @@
 #include "core/i18n/translator.h"
 #include "core/keyboard/key_caps.h"
 #include "core/keyboard/shortcut_table.h"
+#include "core/shop/money_format.h"
+#include "core/shop/tenders.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/utils/tenders.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 

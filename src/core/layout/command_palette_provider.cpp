@@ -2,8 +2,8 @@
 
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/platform/debouncer.h"
 #include "core/router/route_access.h"
-#include "core/utils/debouncer.h"
 
 #include <QPointer>
 

@@ -3,8 +3,8 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/first_grapheme.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/first_grapheme.h"
 #include "core/widgets/icon_view.h"
 
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "core/layout/shell_nav.h"
 #include "core/router/nav_items.h"
-#include "core/utils/pos_layout.h"
+#include "core/services/pos_layout.h"
 
 #include <QWidget>
 

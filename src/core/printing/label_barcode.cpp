@@ -1,7 +1,7 @@
 #include "core/printing/label_barcode.h"
 
 #include "core/printing/code128.h"
-#include "core/utils/barcode_checks.h"
+#include "core/shop/barcode_checks.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "core/printing/print_fonts.h"
 
+#include "core/printing/pdf_fallback_fonts.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/pdf_fallback_fonts.h"
 
 namespace corvanta::PrintFonts {
 

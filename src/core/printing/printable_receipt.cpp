@@ -4,7 +4,7 @@
 #include "core/platform/system_printing.h"
 #include "core/printing/print_failure.h"
 #include "core/printing/receipt_pdf.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 
 namespace corvanta {
 

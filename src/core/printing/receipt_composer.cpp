@@ -1,8 +1,8 @@
 #include "core/printing/receipt_composer.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
-#include "core/utils/pdf_fonts.h"
+#include "core/printing/pdf_fonts.h"
+#include "core/shop/money_format.h"
 #include "domain/quantity.h"
 
 namespace corvanta {

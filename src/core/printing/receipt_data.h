@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/sale_tax.h"
+#include "core/shop/sale_tax.h"
 #include "domain/shop_tax_settings.h"
 
 #include <QList>

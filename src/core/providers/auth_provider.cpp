@@ -7,7 +7,7 @@
 #include "core/platform/secret_store.h"
 #include "core/providers/session_token.h"
 #include "core/services/active_store.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "domain/json_reader.h"
 
 #include <QPointer>

@@ -13,12 +13,14 @@ void LoadStatus::succeed()
 {
     _loading = false;
     _hasLoaded = true;
+    _hasAnswered = true;
     _error.reset();
 }
 
 void LoadStatus::fail(std::optional<QString> message)
 {
     _loading = false;
+    _hasAnswered = true;
     if (message)
         _error = std::move(message);
 }
@@ -26,6 +28,7 @@ void LoadStatus::fail(std::optional<QString> message)
 void LoadStatus::forgetLoaded()
 {
     _hasLoaded = false;
+    _hasAnswered = false;
     _error.reset();
 }
 

@@ -14,6 +14,12 @@ class LoadStatus
 {
 public:
     using Ticket = quint64;
+    // A provider whose screen stands as loading before its first load starts begins `loading`.
+    enum class Start { idle, loading };
+
+    explicit LoadStatus(Start start = Start::idle)
+        : _loading(start == Start::loading)
+    {}
 
     // A quiet load (a reload under rows being worked on) leaves the loading state as it is.
     Ticket begin(bool quiet = false);
@@ -29,12 +35,15 @@ public:
 
     bool loading() const { return _loading; }
     bool hasLoaded() const { return _hasLoaded; }
+    // Whether a load came back at all, with its answer or a failure.
+    bool hasAnswered() const { return _hasAnswered; }
     const std::optional<QString> &error() const { return _error; }
 
 private:
     Ticket _latest = 0;
-    bool _loading = false;
+    bool _loading;
     bool _hasLoaded = false;
+    bool _hasAnswered = false;
     std::optional<QString> _error;
 };
 

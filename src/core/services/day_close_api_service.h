@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/day_close.h"
+#include "core/shop/day_close.h"
 
 #include <QString>
 

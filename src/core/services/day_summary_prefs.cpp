@@ -1,7 +1,7 @@
 #include "core/services/day_summary_prefs.h"
 
 #include "core/platform/preferences.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/shop_time.h"
 
 namespace corvanta {
 

@@ -1,7 +1,7 @@
 #include "core/services/pos_layout_prefs.h"
 
 #include "core/platform/preferences.h"
-#include "core/utils/pos_layout.h"
+#include "core/services/pos_layout.h"
 
 #include <cmath>
 

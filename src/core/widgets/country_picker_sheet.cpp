@@ -1,8 +1,8 @@
 #include "core/widgets/country_picker_sheet.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/markets.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/markets.h"
 #include "core/widgets/modal_sheet.h"
 
 #include <QFontDatabase>

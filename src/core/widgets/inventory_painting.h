@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/stock_rules.h"
+#include "core/shop/stock_rules.h"
 
 #include <QColor>
 #include <QRect>

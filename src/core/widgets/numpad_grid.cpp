@@ -2,8 +2,8 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/numpad_entry.h"
 #include "core/widgets/glyph_icon.h"
+#include "core/widgets/numpad_entry.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "core/widgets/numpad_sheet.h"
 
-#include "core/utils/numpad_entry.h"
 #include "core/widgets/modal_sheet.h"
+#include "core/widgets/numpad_entry.h"
 #include "core/widgets/window_size.h"
 
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "core/widgets/pagination_bar.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/page_range.h"
 #include "core/widgets/window_size.h"

@@ -1,10 +1,10 @@
 #include "core/widgets/range_calendar.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/day_cell.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/glyph_icon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/time_zones.h"
+#include "core/shop/time_zones.h"
 #include "core/widgets/picker_sheet_frame.h"
 
 #include <QList>

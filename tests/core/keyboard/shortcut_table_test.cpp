@@ -2,7 +2,7 @@
 #include "core/keyboard/shortcut_table.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/tenders.h"
+#include "core/shop/tenders.h"
 
 #include "support/qt_printers.h"
 #include "support/test_output.h"

@@ -1,7 +1,7 @@
 #include "core/layout/command_palette.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 
 #include "support/await.h"
 #include "support/qt_printers.h"

@@ -48,6 +48,28 @@ TEST(LoadStatus, AnswersSetLoadingLoadedAndTheError)
     EXPECT_FALSE(status.error());
 }
 
+TEST(LoadStatus, AFailureIsAnAnswerButNotALoad)
+{
+    LoadStatus status;
+    status.begin();
+    status.fail(std::nullopt);
+    EXPECT_TRUE(status.hasAnswered());
+    EXPECT_FALSE(status.hasLoaded());
+    status.forgetLoaded();
+    EXPECT_FALSE(status.hasAnswered());
+}
+
+TEST(LoadStatus, AStatusMayStandLoadingBeforeItsFirstLoad)
+{
+    LoadStatus status(LoadStatus::Start::loading);
+    EXPECT_TRUE(status.loading());
+    const LoadStatus::Ticket first = status.begin(true);
+    EXPECT_TRUE(status.loading()) << "a quiet first load leaves the loader up";
+    EXPECT_TRUE(status.isLatest(first));
+    status.succeed();
+    EXPECT_FALSE(status.loading());
+}
+
 TEST(LoadStatus, ForgettingTheLoadedAnswerKeepsARunningLoad)
 {
     LoadStatus status;

@@ -1,5 +1,5 @@
+#include "core/services/pos_layout.h"
 #include "core/services/pos_layout_prefs.h"
-#include "core/utils/pos_layout.h"
 
 #include "support/prefs_fixture.h"
 

@@ -2,7 +2,7 @@
 #include "core/widgets/timezone_picker_sheet.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/markets.h"
+#include "core/shop/markets.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_sheet_frame.h"
 #include "core/widgets/search_field.h"

@@ -6,7 +6,7 @@
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/router.h"
-#include "core/utils/tenders.h"
+#include "core/shop/tenders.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
 #include "support/startup_fixture.h"

@@ -3,7 +3,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/services/day_summary_prefs.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/startup_fixture.h"

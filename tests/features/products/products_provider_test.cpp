@@ -1,6 +1,6 @@
 #include "core/i18n/translator.h"
 #include "core/offline/catalog_pool.h"
-#include "core/utils/stock_rules.h"
+#include "core/shop/stock_rules.h"
 #include "features/products/providers/products_provider.h"
 
 #include "support/backend_fixture.h"

@@ -6,8 +6,8 @@
 #include "support/till_fixture.h"
 
 #include "core/providers/auth_provider.h"
-#include "core/utils/shop_time.h"
-#include "core/utils/time_zones.h"
+#include "core/shop/shop_time.h"
+#include "core/shop/time_zones.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/toast_stack.h"

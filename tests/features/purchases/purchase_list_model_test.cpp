@@ -1,7 +1,7 @@
 #include "features/purchases/widgets/purchase_list_model.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

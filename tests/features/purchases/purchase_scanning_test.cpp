@@ -3,7 +3,7 @@
 #include "core/layout/app_layout.h"
 #include "core/offline/cached_products.h"
 #include "core/platform/camera/camera_scanner.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/scanner/scan_session_page.h"
 #include "core/widgets/scanner/scan_session_row.h"
 #include "core/widgets/scanner/scanning_overlay.h"

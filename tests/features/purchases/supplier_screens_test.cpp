@@ -1,7 +1,7 @@
 #include "features/purchases/screens/supplier_detail_screen.h"
 #include "features/purchases/screens/suppliers_screen.h"
 
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/tel_link.h"

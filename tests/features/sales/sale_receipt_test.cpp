@@ -1,4 +1,4 @@
-#include "core/utils/sale_tax.h"
+#include "core/shop/sale_tax.h"
 #include "features/sales/utils/sale_receipt.h"
 
 #include <gtest/gtest.h>

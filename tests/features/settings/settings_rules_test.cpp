@@ -5,7 +5,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/services/pos_layout_prefs.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/shop_time.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/day_close_provider.h"

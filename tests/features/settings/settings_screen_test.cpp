@@ -5,7 +5,7 @@
 #include "features/settings/screens/settings_users_screen.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/first_grapheme.h"
+#include "core/widgets/first_grapheme.h"
 #include "features/settings/settings_fixture.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
-#include "core/utils/period_filter.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/period_filter.h"
+#include "core/shop/shop_time.h"
 
 #include <QPointer>
 
@@ -111,12 +111,12 @@ QString ActivityProvider::queryKey() const
         .join(QChar(0x1F));
 }
 
-QCoro::Task<> ActivityProvider::loadTab(QString tab, ActivityApiService::Period period)
+QCoro::Task<> ActivityProvider::loadTab(QString tab, ActivityApiService::Period period,
+                                        LoadStatus::Ticket ticket)
 {
     using namespace activity_filters;
     const QString search = _search;
     const QString type = _typeFilter;
-    const quint64 generation = _generation;
     QPointer<ActivityProvider> self(this);
     // Each branch writes its rows only while its load is still the newest.
     if (tab == u"all") {
@@ -127,7 +127,7 @@ QCoro::Task<> ActivityProvider::loadTab(QString tab, ActivityApiService::Period 
                                             .adjustmentType = feedAdjustmentType(type),
                                             .customerTxType = customerType(type)};
         auto page = co_await _activity.getFeed(std::move(query));
-        if (self && generation == _generation) {
+        if (self && _status.isLatest(ticket)) {
             _feed = page.items;
             _tabs[tab].totalPages = int(page.totalPages);
         }
@@ -139,27 +139,27 @@ QCoro::Task<> ActivityProvider::loadTab(QString tab, ActivityApiService::Period 
                                          .from = period.from,
                                          .to = period.to};
         auto page = co_await _salesApi.getSales(std::move(query));
-        if (self && generation == _generation) {
+        if (self && _status.isLatest(ticket)) {
             _sales = page.items;
             _tabs[tab].totalPages = int(page.totalPages);
         }
     } else if (tab == u"stock") {
         const std::optional<QString> kind = stockType(type);
         auto page = co_await _activity.getStockAdjustments(period, search, kind);
-        if (self && generation == _generation) {
+        if (self && _status.isLatest(ticket)) {
             _stock = page.items;
             _tabs[tab].totalPages = int(page.totalPages);
         }
     } else if (tab == u"customers") {
         const std::optional<QString> kind = customerType(type);
         auto page = co_await _activity.getCustomerTransactions(period, search, kind);
-        if (self && generation == _generation) {
+        if (self && _status.isLatest(ticket)) {
             _customers = page.items;
             _tabs[tab].totalPages = int(page.totalPages);
         }
     } else if (tab == u"discounts") {
         auto page = co_await _activity.getSaleEvents(period);
-        if (self && generation == _generation) {
+        if (self && _status.isLatest(ticket)) {
             _events = page.items;
             _tabs[tab].totalPages = int(page.totalPages);
         }
@@ -169,10 +169,9 @@ QCoro::Task<> ActivityProvider::loadTab(QString tab, ActivityApiService::Period 
 QCoro::Task<> ActivityProvider::fetch()
 {
     QPointer<ActivityProvider> self(this);
-    const quint64 generation = ++_generation;
+    const LoadStatus::Ticket ticket = _status.begin();
     const QString tab = _activeTab;
     const QString key = queryKey();
-    _loading = true;
     Q_EMIT changed();
 
     const PeriodBounds bounds = periodBounds(_dateFilter, localNow(_clock, _timeZone));
@@ -180,7 +179,7 @@ QCoro::Task<> ActivityProvider::fetch()
         .page = _tabs.value(tab).page, .from = bounds.from, .to = bounds.to};
     std::exception_ptr failure;
     try {
-        co_await loadTab(tab, period);
+        co_await loadTab(tab, period, ticket);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -188,19 +187,19 @@ QCoro::Task<> ActivityProvider::fetch()
         co_return;
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("activity: fetch"));
-    if (generation != _generation)
+    if (!_status.isLatest(ticket))
         co_return;
-    _loading = false;
-    _hasLoaded = true;
     if (!failure) {
-        _errorText.reset();
+        _status.succeed();
         _shownKeys.insert(tab, key);
     } else if (activeTabIsEmpty() || _shownKeys.value(tab) != key) {
         // Rows of another period, type, search or page never stand under the new ones.
         clearRows();
         _shownKeys.remove(tab);
         const QString fallback = _translator.tr(QStringLiteral("common.error"));
-        _errorText = writeErrorMessage(_translator, failure, fallback);
+        _status.fail(writeErrorMessage(_translator, failure, fallback));
+    } else {
+        _status.fail(std::nullopt);
     }
     Q_EMIT changed();
 }
@@ -222,10 +221,10 @@ void ActivityProvider::clearRows()
 QCoro::Task<> ActivityProvider::fetchInsights()
 {
     QPointer<ActivityProvider> self(this);
-    const quint64 generation = ++_insightsGeneration;
+    const LoadStatus::Ticket ticket = _insightsStatus.begin(true);
     try {
         const ActivityInsightsData data = co_await _activity.getInsights();
-        if (!self || generation != _insightsGeneration)
+        if (!self || !_insightsStatus.isLatest(ticket))
             co_return;
         if (!data.unreadable.isEmpty()) {
             const QString what = QStringLiteral("unreadable figures counted as 0: ") +
@@ -321,7 +320,7 @@ void ActivityProvider::resetForStoreSwitch()
     _customers.clear();
     _events.clear();
     _shownKeys.clear();
-    _hasLoaded = false;
+    _status.forgetLoaded();
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "core/services/sales_api_service.h"
 #include "domain/activity_records.h"
 #include "domain/sale.h"
@@ -31,8 +32,7 @@ std::optional<QString> feedAdjustmentType(const QString &type);
 
 // The activity screen's state: five tabs ("all", "sales", "stock", "customers", "discounts")
 // under one period, type and search, each tab with its own rows and page, and today's figures.
-// A load asks for the active tab only; each load takes a new number and only the newest may
-// change what is shown.
+// A load asks for the active tab only; only the newest may change what is shown.
 class ActivityProvider : public QObject
 {
     Q_OBJECT
@@ -60,9 +60,9 @@ public:
     double totalSalesToday() const { return _totalSalesToday; }
     qint64 movementsToday() const { return _movementsToday; }
     qint64 alertsToday() const { return _alertsToday; }
-    bool isLoading() const { return _loading; }
-    bool hasLoaded() const { return _hasLoaded; }
-    const std::optional<QString> &errorText() const { return _errorText; }
+    bool isLoading() const { return _status.loading(); }
+    bool hasLoaded() const { return _status.hasAnswered(); }
+    const std::optional<QString> &errorText() const { return _status.error(); }
     bool hasActiveFilters() const;
     bool activeTabIsEmpty() const;
 
@@ -86,7 +86,8 @@ private:
     QString queryKey() const;
     void resetPages(const QStringList &tabs);
     void clearRows();
-    QCoro::Task<> loadTab(QString tab, ActivityApiService::Period period);
+    QCoro::Task<> loadTab(QString tab, ActivityApiService::Period period,
+                          LoadStatus::Ticket ticket);
 
     ActivityApiService _activity;
     SalesApiService _salesApi;
@@ -107,11 +108,9 @@ private:
     double _totalSalesToday = 0;
     qint64 _movementsToday = 0;
     qint64 _alertsToday = 0;
-    bool _loading = false;
-    bool _hasLoaded = false;
-    std::optional<QString> _errorText;
-    quint64 _generation = 0;
-    quint64 _insightsGeneration = 0;
+    LoadStatus _status;
+    // Only its tickets count: the figures show no load state of their own.
+    LoadStatus _insightsStatus;
 };
 
 } // namespace corvanta

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "features/activity/widgets/activity_list_items.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/shop_time.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/shop_time.h"
 #include "core/widgets/bounce_tap.h"
 #include "core/widgets/desaturate_effect.h"
 #include "core/widgets/elided_label.h"

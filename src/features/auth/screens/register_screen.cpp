@@ -2,9 +2,9 @@
 
 #include "core/i18n/translator.h"
 #include "core/router/router.h"
+#include "core/shop/markets.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/markets.h"
 #include "core/widgets/country_picker_sheet.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/otp_code_input.h"

@@ -3,7 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
-#include "core/utils/settled.h"
+#include "core/providers/settled.h"
 
 #include <QPointer>
 

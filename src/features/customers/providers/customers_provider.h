@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/platform/debouncer.h"
 #include "core/providers/load_status.h"
-#include "core/utils/debouncer.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
 

@@ -1,7 +1,7 @@
 #include "features/customers/utils/payment_amount.h"
 
-#include "core/utils/money.h"
-#include "core/utils/numpad_entry.h"
+#include "core/shop/money.h"
+#include "core/widgets/numpad_entry.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ namespace corvanta {
 
 QString applyPaymentKey(const QString &typed, const QString &key)
 {
-    const QString next = applyPlainEntry(typed, key);
+    QString next = applyPlainEntry(typed, key);
     const qsizetype point = next.indexOf(QLatin1Char('.'));
     if (point >= 0 && next.size() - point - 1 > 2)
         return typed;

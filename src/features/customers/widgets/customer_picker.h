@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/debouncer.h"
+#include "core/platform/debouncer.h"
 #include "domain/customer.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "features/customers/widgets/customer_row.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/first_grapheme.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/first_grapheme.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/plain_label.h"
 

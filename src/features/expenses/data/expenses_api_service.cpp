@@ -2,7 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 #include "domain/json_body.h"
 #include "domain/read_each.h"
 

@@ -6,10 +6,10 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/settled.h"
+#include "core/shop/money.h"
+#include "core/shop/shop_time.h"
 #include "core/sync/sale_submitter.h"
-#include "core/utils/money.h"
-#include "core/utils/settled.h"
-#include "core/utils/shop_time.h"
 #include "domain/json_reader.h"
 
 #include <QPointer>
@@ -120,8 +120,7 @@ bool ExpensesProvider::hasActiveFilters() const
 QCoro::Task<> ExpensesProvider::fetch()
 {
     QPointer<ExpensesProvider> self(this);
-    const quint64 generation = ++_listGeneration;
-    _loading = true;
+    const LoadStatus::Ticket ticket = _status.begin();
     Q_EMIT changed();
 
     const ExpenseRange range = rangeForPreset(_preset);
@@ -135,7 +134,7 @@ QCoro::Task<> ExpensesProvider::fetch()
     auto pageTask = settled(_api.getExpenses(std::move(query)));
     auto summaryTask = settled(_api.getSummary(range.first, range.second));
     Settled<Paginated<Expense>> pageAnswer = co_await std::move(pageTask);
-    if (!self || generation != _listGeneration)
+    if (!self || !_status.isLatest(ticket))
         co_return;
     if (pageAnswer.value) {
         _expenses = pageAnswer.value->items;
@@ -144,7 +143,7 @@ QCoro::Task<> ExpensesProvider::fetch()
         _filteredTotal = filteredTotalOf(pageAnswer.value->meta);
     }
     Settled<ExpenseSummary> summaryAnswer = co_await std::move(summaryTask);
-    if (!self || generation != _listGeneration)
+    if (!self || !_status.isLatest(ticket))
         co_return;
     if (summaryAnswer.value)
         _rangeSummary = *summaryAnswer.value;
@@ -154,32 +153,32 @@ QCoro::Task<> ExpensesProvider::fetch()
         ErrorReporter::report(pageAnswer.error, QStringLiteral("expenses: fetch"));
     if (summaryAnswer.error)
         ErrorReporter::report(summaryAnswer.error, QStringLiteral("expenses: range summary"));
-    _loading = false;
-    _loaded = true;
     if (!failure) {
-        _error.reset();
+        _status.succeed();
     } else if (_expenses.isEmpty()) {
         const QString fallback = _app.translator->tr(QStringLiteral("common.error"));
-        _error = writeErrorMessage(*_app.translator, failure, fallback);
+        _status.fail(writeErrorMessage(*_app.translator, failure, fallback));
+    } else {
+        _status.fail(std::nullopt);
     }
     Q_EMIT changed();
 }
 
 QCoro::Task<> ExpensesProvider::loadSummary(ExpenseRange range,
                                             std::optional<ExpenseSummary> *target,
-                                            quint64 generation)
+                                            LoadStatus::Ticket ticket)
 {
     QPointer<ExpensesProvider> self(this);
     try {
         const ExpenseSummary summary = co_await _api.getSummary(range.first, range.second);
-        if (self && generation == _staticGeneration)
+        if (self && _staticStatus.isLatest(ticket))
             *target = summary;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("expenses: summary"));
     }
 }
 
-QCoro::Task<> ExpensesProvider::loadCategories(quint64 generation)
+QCoro::Task<> ExpensesProvider::loadCategories(LoadStatus::Ticket ticket)
 {
     QPointer<ExpensesProvider> self(this);
     const std::optional<QString> storeId = _app.auth ? _app.auth->activeStoreId() : std::nullopt;
@@ -191,7 +190,7 @@ QCoro::Task<> ExpensesProvider::loadCategories(quint64 generation)
             const std::optional<JsonArray> cached = co_await database->loadList(store, key);
             if (!self)
                 co_return;
-            if (cached && generation == _staticGeneration && _categories.isEmpty()) {
+            if (cached && _staticStatus.isLatest(ticket) && _categories.isEmpty()) {
                 _categories = readCategories(*cached);
                 Q_EMIT changed();
             }
@@ -203,7 +202,7 @@ QCoro::Task<> ExpensesProvider::loadCategories(quint64 generation)
     }
     try {
         const JsonArray list = co_await _api.getCategoriesRaw();
-        if (!self || generation != _staticGeneration)
+        if (!self || !_staticStatus.isLatest(ticket))
             co_return;
         _categories = readCategories(list);
         if (database && storeId)
@@ -216,16 +215,16 @@ QCoro::Task<> ExpensesProvider::loadCategories(quint64 generation)
 QCoro::Task<> ExpensesProvider::fetchStatic()
 {
     QPointer<ExpensesProvider> self(this);
-    const quint64 generation = ++_staticGeneration;
-    auto today = loadSummary(rangeForPreset(QStringLiteral("today")), &_todaySummary, generation);
-    auto week = loadSummary(rangeForPreset(QStringLiteral("week")), &_weekSummary, generation);
-    auto month = loadSummary(rangeForPreset(QStringLiteral("month")), &_monthSummary, generation);
-    auto categories = loadCategories(generation);
+    const LoadStatus::Ticket ticket = _staticStatus.begin(true);
+    auto today = loadSummary(rangeForPreset(QStringLiteral("today")), &_todaySummary, ticket);
+    auto week = loadSummary(rangeForPreset(QStringLiteral("week")), &_weekSummary, ticket);
+    auto month = loadSummary(rangeForPreset(QStringLiteral("month")), &_monthSummary, ticket);
+    auto categories = loadCategories(ticket);
     co_await std::move(today);
     co_await std::move(week);
     co_await std::move(month);
     co_await std::move(categories);
-    if (self && generation == _staticGeneration)
+    if (self && _staticStatus.isLatest(ticket))
         Q_EMIT changed();
 }
 
@@ -443,7 +442,7 @@ void ExpensesProvider::resetForStoreSwitch()
     _weekSummary.reset();
     _monthSummary.reset();
     _rangeSummary.reset();
-    _loaded = false;
+    _status.forgetLoaded();
     clearFilters();
     fetchStatic();
 }

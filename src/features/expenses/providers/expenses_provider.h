@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "domain/expense.h"
 #include "features/expenses/data/expenses_api_service.h"
 
@@ -29,7 +30,7 @@ using ExpenseRange = std::pair<std::optional<QString>, std::optional<QString>>;
 // The expense book's state: the filters of the list (a date preset or a custom range, a category,
 // a search, the page), the page shown with its counts, the fixed summaries of today, the week and
 // the month, and the store's categories. The list load and the summaries-and-categories load each
-// take a new number and drop the answers of older loads, so the newest filters win.
+// drop the answers of their older loads, so the newest filters win.
 class ExpensesProvider : public QObject
 {
     Q_OBJECT
@@ -56,9 +57,9 @@ public:
     const std::optional<ExpenseSummary> &rangeSummary() const { return _rangeSummary; }
     const QList<ExpenseCategory> &categories() const { return _categories; }
     QList<ExpenseCategory> activeCategories() const;
-    bool loading() const { return _loading; }
-    bool loaded() const { return _loaded; }
-    const std::optional<QString> &error() const { return _error; }
+    bool loading() const { return _status.loading(); }
+    bool loaded() const { return _status.hasAnswered(); }
+    const std::optional<QString> &error() const { return _status.error(); }
     const std::optional<QString> &lastError() const { return _lastError; }
 
     // Never fail.
@@ -96,8 +97,8 @@ Q_SIGNALS:
 private:
     void startFetch();
     QCoro::Task<> loadSummary(ExpenseRange range, std::optional<ExpenseSummary> *target,
-                              quint64 generation);
-    QCoro::Task<> loadCategories(quint64 generation);
+                              LoadStatus::Ticket ticket);
+    QCoro::Task<> loadCategories(LoadStatus::Ticket ticket);
     void noteWriteFailure(const std::exception_ptr &failure, const QString &context);
 
     AppContext &_app;
@@ -118,12 +119,10 @@ private:
     std::optional<ExpenseSummary> _monthSummary;
     std::optional<ExpenseSummary> _rangeSummary;
     QList<ExpenseCategory> _categories;
-    bool _loading = false;
-    bool _loaded = false;
-    std::optional<QString> _error;
+    LoadStatus _status;
     std::optional<QString> _lastError;
-    quint64 _listGeneration = 0;
-    quint64 _staticGeneration = 0;
+    // Only its tickets count: the summaries and categories show no load state of their own.
+    LoadStatus _staticStatus;
     // Kept until the backend took a direct post, so that a retry is recognised as the same expense.
     QString _offlineSyncId;
 };

@@ -8,11 +8,10 @@
 #include "core/providers/pending_count.h"
 #include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
+#include "core/shop/money_format.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/coalesced_reload.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -223,7 +222,7 @@ void ExpensesScreen::build()
     presetScroll->setFixedHeight(44);
     new QHBoxLayout(_presets);
     _presets->layout()->setContentsMargins(0, 0, 0, 0);
-    filterLayout->addWidget(presetScroll, wide ? 0 : 0);
+    filterLayout->addWidget(presetScroll, 0);
     _search = new SearchField(translator,
                               {.initialValue = _provider->search(),
                                .hint = translator.tr(QStringLiteral("expenses.searchPlaceholder")),

@@ -3,10 +3,10 @@
 #include "core/db/app_database.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
+#include "core/providers/settled.h"
 #include "core/services/book_figures_api.h"
 #include "core/services/day_summary_prefs.h"
-#include "core/utils/settled.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/shop_time.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -106,8 +106,7 @@ QList<AttentionRow> HomeProvider::attentionRows() const
 QCoro::Task<> HomeProvider::fetchAll()
 {
     QPointer<HomeProvider> self(this);
-    const quint64 generation = ++_generation;
-    _refreshing = true;
+    const LoadStatus::Ticket ticket = _status.begin();
     Q_EMIT changed();
     const QueuedTakings startSnapshot = _queuedLatest;
     const DayRange today = todayRange(_clock, _shopTimeZone);
@@ -171,7 +170,7 @@ QCoro::Task<> HomeProvider::fetchAll()
         if (!self)
             co_return;
         summarySlot = reported(outcome.error, "summary");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             _summary = outcome.value;
     }
     if (trendTask) {
@@ -179,7 +178,7 @@ QCoro::Task<> HomeProvider::fetchAll()
         if (!self)
             co_return;
         reported(outcome.error, "trend");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             _trend = outcome.value;
     }
     if (topTask) {
@@ -187,7 +186,7 @@ QCoro::Task<> HomeProvider::fetchAll()
         if (!self)
             co_return;
         topSlot = reported(outcome.error, "top products");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             _topProducts = outcome.value;
     }
     if (statsTask) {
@@ -195,7 +194,7 @@ QCoro::Task<> HomeProvider::fetchAll()
         if (!self)
             co_return;
         reported(outcome.error, "customer stats");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             _customerStats = outcome.value;
     }
     if (recentTask) {
@@ -203,7 +202,7 @@ QCoro::Task<> HomeProvider::fetchAll()
         if (!self)
             co_return;
         recentSlot = reported(outcome.error, "recent sales");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             _recentSales = outcome.value->items;
     }
     if (countTask) {
@@ -212,7 +211,7 @@ QCoro::Task<> HomeProvider::fetchAll()
             co_return;
         if (outcome.error)
             summarySlot = reported(outcome.error, "today's count");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             _todaySaleCount = outcome.value->total;
     }
     if (stockTask) {
@@ -220,7 +219,7 @@ QCoro::Task<> HomeProvider::fetchAll()
         if (!self)
             co_return;
         stockSlot = reported(outcome.error, "low stock");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             applyStockPage(outcome.value->items, outcome.value->meta.lowStockCount,
                            outcome.value->meta.outOfStockCount);
     }
@@ -229,23 +228,21 @@ QCoro::Task<> HomeProvider::fetchAll()
         if (!self)
             co_return;
         reported(outcome.error, "purchase summary");
-        if (outcome.value && generation == _generation)
+        if (outcome.value && _status.isLatest(ticket))
             _purchaseSummary = outcome.value;
     }
-    if (generation != _generation)
+    if (!_status.isLatest(ticket))
         co_return;
 
-    co_await fetchDayClose(generation);
-    if (!self || generation != _generation)
+    co_await fetchDayClose(ticket);
+    if (!self || !_status.isLatest(ticket))
         co_return;
 
     _summaryError = _summary || _todaySaleCount ? nullptr : summarySlot;
     _recentError = _recentSales ? nullptr : recentSlot;
     _stockError = _lowStockItems ? nullptr : stockSlot;
     _topError = _topProducts ? nullptr : topSlot;
-    _loading = false;
-    _refreshing = false;
-    _loaded = true;
+    _status.succeed();
     if (!summarySlot) {
         // A sale sent while this load ran stays counted until a load that started after it.
         const QueuedTakings settledTakings =
@@ -258,7 +255,7 @@ QCoro::Task<> HomeProvider::fetchAll()
         fetchAll();
 }
 
-QCoro::Task<> HomeProvider::fetchDayClose(quint64 generation)
+QCoro::Task<> HomeProvider::fetchDayClose(LoadStatus::Ticket ticket)
 {
     QPointer<HomeProvider> self(this);
     if (!(_access.isManager && pastClosing() && hasSalesToday())) {
@@ -271,7 +268,7 @@ QCoro::Task<> HomeProvider::fetchDayClose(quint64 generation)
     const std::optional<QString> to = today.to;
     try {
         DayCloseState state = co_await _dayCloseApi.getDayClose(businessDate, from, to);
-        if (self && generation == _generation)
+        if (self && _status.isLatest(ticket))
             _dayClose = std::move(state);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("home: day close"));
@@ -323,7 +320,7 @@ void HomeProvider::onQueued(const QueuedTakings &takings)
     if (_queuedLatest.count < _queuedShown.count) {
         // Sent sales leave the queue: the server's figures have them only from a load that
         // started after that, so the queue's count stays shown until such a load ends.
-        if (_refreshing)
+        if (_status.loading())
             _reloadAfterLoad = true;
         else
             fetchAll();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/db/queued_takings.h"
+#include "core/providers/load_status.h"
 #include "core/services/day_close_api_service.h"
 #include "core/services/report_records.h"
 #include "core/services/reports_api_service.h"
 #include "core/services/sales_api_service.h"
-#include "core/sync/queued_takings.h"
 #include "domain/customer.h"
 #include "domain/instant.h"
 #include "domain/product.h"
@@ -35,8 +36,8 @@ class DaySummaryPrefs;
 // The home dashboard's state: everything its sections show, loaded in one parallel pass chosen by
 // the user's role, with today's sales still in the outbox added to the day's figures at once. Once
 // the shop's closing time has passed it reads whether the day was closed, and it wakes itself at
-// the closing time. Each load takes a new number; only the newest may change what is shown, and a
-// section that holds data keeps it through a failed load.
+// the closing time. Only the newest load may change what is shown, and a section that holds data
+// keeps it through a failed load.
 class HomeProvider : public QObject
 {
     Q_OBJECT
@@ -77,9 +78,10 @@ public:
     const std::exception_ptr &stockError() const { return _stockError; }
     const std::exception_ptr &topError() const { return _topError; }
     bool hasAnyError() const;
-    bool isLoading() const { return _loading; }
-    bool isRefreshing() const { return _refreshing; }
-    bool hasLoaded() const { return _loaded; }
+    // Until the first load has come back.
+    bool isLoading() const { return !_status.hasLoaded(); }
+    bool isRefreshing() const { return _status.loading(); }
+    bool hasLoaded() const { return _status.hasLoaded(); }
     const QString &closingTime() const { return _closingTime; }
     const QueuedTakings &queuedLatest() const { return _queuedLatest; }
     const QueuedTakings &queuedShown() const { return _queuedShown; }
@@ -111,7 +113,7 @@ private:
     void onPendingCount(int count);
     bool hasSalesToday() const;
     void applyStockPage(const QList<Product> &items, qint64 low, qint64 out);
-    QCoro::Task<> fetchDayClose(quint64 generation);
+    QCoro::Task<> fetchDayClose(LoadStatus::Ticket ticket);
     void armClosingTimer();
 
     ApiClient &_client;
@@ -123,7 +125,7 @@ private:
     ReportsApiService _reports;
     SalesApiService _sales;
     DayCloseApiService _dayCloseApi;
-    quint64 _generation = 0;
+    LoadStatus _status;
     QTimer *_closingTimer;
     // The shop date that the day's figures were loaded for.
     QString _figuresDate;
@@ -143,11 +145,8 @@ private:
     std::exception_ptr _recentError;
     std::exception_ptr _stockError;
     std::exception_ptr _topError;
-    bool _loading = true;
-    bool _refreshing = false;
     // The queue lost sales while a load ran: one more load, started after that, counts them once.
     bool _reloadAfterLoad = false;
-    bool _loaded = false;
     QString _closingTime = QStringLiteral("21:00");
     QueuedTakings _queuedLatest;
     QueuedTakings _queuedShown;

@@ -1,6 +1,6 @@
 #include "features/home/utils/greeting.h"
 
-#include "core/utils/shop_time.h"
+#include "core/shop/shop_time.h"
 
 #include <QRegularExpression>
 

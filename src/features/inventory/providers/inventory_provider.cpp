@@ -5,7 +5,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_watch.h"
-#include "core/utils/stock_rules.h"
+#include "core/shop/stock_rules.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "features/inventory/widgets/inventory_card_delegate.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
+#include "core/shop/stock_rules.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/utils/stock_rules.h"
 #include "core/widgets/inventory_painting.h"
 #include "features/inventory/widgets/inventory_table_model.h"
 

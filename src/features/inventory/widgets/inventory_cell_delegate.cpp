@@ -1,9 +1,9 @@
 #include "features/inventory/widgets/inventory_cell_delegate.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/stock_rules.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/stock_rules.h"
 #include "core/widgets/inventory_painting.h"
 #include "features/inventory/widgets/inventory_table_model.h"
 

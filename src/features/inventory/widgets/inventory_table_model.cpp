@@ -1,9 +1,9 @@
 #include "features/inventory/widgets/inventory_table_model.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
+#include "core/shop/stock_rules.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/money_format.h"
-#include "core/utils/stock_rules.h"
 
 #include <QColor>
 

@@ -4,7 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/preferences.h"
 #include "core/services/active_store.h"
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 #include "domain/json_reader.h"
 #include "domain/quantity.h"
 #include "features/pos/data/cart_draft.h"
@@ -211,11 +211,9 @@ void CartProvider::switchCart(const QString &cartId)
 {
     if (cartId == _activeCartId)
         return;
-    const auto parked = _parked.constFind(cartId);
-    if (parked == _parked.cend())
+    if (!_parked.contains(cartId))
         return;
-    const ParkedCart target = *parked;
-    _parked.erase(parked);
+    const ParkedCart target = _parked.take(cartId);
     _parked.insert(_activeCartId, snapshotActive());
     becomeCart(cartId, target);
     commit();

@@ -5,8 +5,8 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/money.h"
-#include "core/utils/time_zones.h"
+#include "core/shop/money.h"
+#include "core/shop/time_zones.h"
 #include "domain/as_double.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/services/day_close_api_service.h"
-#include "core/utils/day_close.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/day_close.h"
+#include "core/shop/shop_time.h"
 
 #include <QObject>
 #include <QString>

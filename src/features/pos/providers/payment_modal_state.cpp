@@ -9,18 +9,18 @@
 #include "core/network/api_exception.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "core/platform/app_audio.h"
 #include "core/platform/clock.h"
+#include "core/platform/whatsapp.h"
 #include "core/printing/printable_receipt.h"
 #include "core/printing/printer_prefs.h"
 #include "core/printing/receipt_print_flow.h"
 #include "core/providers/auth_provider.h"
+#include "core/shop/money_format.h"
+#include "core/shop/shop_time.h"
+#include "core/shop/tenders.h"
+#include "core/shop/time_zones.h"
 #include "core/sync/sale_submitter.h"
-#include "core/utils/app_audio.h"
-#include "core/utils/money_format.h"
-#include "core/utils/shop_time.h"
-#include "core/utils/tenders.h"
-#include "core/utils/time_zones.h"
-#include "core/utils/whatsapp.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/utils/product_scores.h"
 #include "features/pos/utils/receipt_date.h"
@@ -176,8 +176,7 @@ QCoro::Task<> PaymentModalState::complete(std::optional<double> overrideCash)
         QString storeId = _app.auth->activeStoreId().value_or(QString());
         if (!_app.saleSubmitter)
             throw std::runtime_error("no outbox to queue the sale in");
-        SaleSubmitResult result =
-            co_await _app.saleSubmitter->submit(std::move(payload), std::move(storeId), total);
+        SaleSubmitResult result = co_await _app.saleSubmitter->submit(payload, storeId, total);
         if (!self) {
             // The sale is queued: its lines must not be sold a second time.
             if (cart)
@@ -354,7 +353,7 @@ QCoro::Task<> PaymentModalState::createCustomer()
         JsonObject body;
         body.insert(QStringLiteral("name"), _newCustName);
         body.insert(QStringLiteral("phone"), _newCustPhone);
-        Customer created = co_await _api.createCustomer(std::move(body));
+        Customer created = co_await _api.createCustomer(body);
         if (!self)
             co_return;
         _customers.prepend(created);
@@ -525,7 +524,7 @@ bool PaymentModalState::handleKey(const QKeyEvent &event)
 QString PaymentModalState::errorMessage(const std::exception_ptr &error) const
 {
     const Translator &translator = translatorOf(_app);
-    const QString fallback = translator.tr(QStringLiteral("payment.failed"));
+    QString fallback = translator.tr(QStringLiteral("payment.failed"));
     try {
         std::rethrow_exception(error);
     } catch (const ApiException &failure) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/platform/debouncer.h"
 #include "core/printing/print_failure.h"
 #include "core/printing/receipt_data.h"
-#include "core/utils/debouncer.h"
-#include "core/utils/sale_tax.h"
+#include "core/shop/sale_tax.h"
 #include "domain/customer.h"
 #include "domain/store_info.h"
 #include "features/pos/data/pos_api_service.h"

@@ -1,6 +1,6 @@
 #include "features/pos/utils/cart_entry.h"
 
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "domain/user_info.h"
 
 #include <QRegularExpression>

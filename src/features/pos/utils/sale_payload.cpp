@@ -1,6 +1,6 @@
 #include "features/pos/utils/sale_payload.h"
 
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "features/pos/utils/smart_numpad_entry.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
-#include "core/utils/numpad_entry.h"
-#include "core/utils/units.h"
+#include "core/shop/money_format.h"
+#include "core/shop/units.h"
+#include "core/widgets/numpad_entry.h"
 #include "features/pos/providers/cart_provider.h"
 
 #include <cmath>

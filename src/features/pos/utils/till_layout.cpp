@@ -1,6 +1,6 @@
 #include "features/pos/utils/till_layout.h"
 
-#include "core/utils/pos_layout.h"
+#include "core/services/pos_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "features/pos/widgets/cart_discount_block.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
+#include "core/shop/sale_tax.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
-#include "core/utils/money_format.h"
-#include "core/utils/sale_tax.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/pos_keyboard.h"

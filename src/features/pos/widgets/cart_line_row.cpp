@@ -1,12 +1,12 @@
 #include "features/pos/widgets/cart_line_row.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money.h"
+#include "core/shop/money_format.h"
+#include "core/shop/units.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
-#include "core/utils/money.h"
-#include "core/utils/money_format.h"
-#include "core/utils/units.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace corvanta {
 
@@ -168,7 +170,7 @@ CartLineRow::CartLineRow(const CartItem &item, CartLineForm form, const CartLine
     _total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     _remove = squareButton(QStringLiteral("posLineRemove"),
                            ticket ? AppIcons::close : AppIcons::deleteOutline, shape.remove,
-                           invoice ? 16 : int(shape.remove * 0.43 + 0.5), AppColors::rose);
+                           invoice ? 16 : int(std::lround(shape.remove * 0.43)), AppColors::rose);
     _remove->setProperty("posStep", false);
     _remove->setAutoRaise(true);
     _remove->setAccessibleName(translator.tr(QStringLiteral("common.delete")));

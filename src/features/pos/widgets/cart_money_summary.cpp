@@ -2,9 +2,9 @@
 
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/cart_discount_block.h"

@@ -2,9 +2,9 @@
 
 #include "core/i18n/translator.h"
 #include "core/observability/error_reporter.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"

@@ -5,9 +5,9 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/day_summary_prefs.h"
-#include "core/utils/day_summary.h"
-#include "core/utils/shop_time.h"
-#include "core/utils/time_zones.h"
+#include "core/shop/day_summary.h"
+#include "core/shop/shop_time.h"
+#include "core/shop/time_zones.h"
 #include "features/pos/providers/day_takings.h"
 #include "features/pos/widgets/day_summary_sheet.h"
 

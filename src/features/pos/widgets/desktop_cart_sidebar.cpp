@@ -5,9 +5,9 @@
 #include "core/keyboard/key_caps.h"
 #include "core/keyboard/shortcut_table.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/pos_layout.h"
+#include "core/shop/tenders.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/pos_layout.h"
-#include "core/utils/tenders.h"
 #include "core/widgets/elided_label.h"
 #include "features/pos/widgets/cart_tabs.h"
 

@@ -1,7 +1,7 @@
 #include "features/pos/widgets/held_carts_rail.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "features/pos/providers/cart_provider.h"
 
 #include <QEvent>

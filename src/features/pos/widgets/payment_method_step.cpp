@@ -1,7 +1,7 @@
 #include "features/pos/widgets/payment_method_step.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/tenders.h"
+#include "core/shop/tenders.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/payment_modal_state.h"
 #include "features/pos/widgets/payment_controls.h"

@@ -1,9 +1,9 @@
 #include "features/pos/widgets/payment_success_step.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/payment_modal_state.h"
 #include "features/pos/widgets/payment_controls.h"

@@ -1,7 +1,7 @@
 #include "features/pos/widgets/payment_total_header.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_controls.h"
 

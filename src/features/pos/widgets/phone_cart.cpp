@@ -2,9 +2,9 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "features/pos/providers/cart_provider.h"

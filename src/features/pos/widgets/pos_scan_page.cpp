@@ -2,10 +2,10 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
+#include "core/shop/units.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/utils/units.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/scanner/scan_session_page.h"

@@ -1,10 +1,10 @@
 #include "features/pos/widgets/pos_search_bar.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/app_refresh_action.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"

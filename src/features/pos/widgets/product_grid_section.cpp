@@ -1,9 +1,9 @@
 #include "features/pos/widgets/product_grid_section.h"
 
 #include "core/i18n/translator.h"
+#include "core/services/pos_layout.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/pos_layout.h"
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/eliding_button.h"

@@ -1,10 +1,10 @@
 #include "features/pos/widgets/product_views.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/product_thumb.h"
 

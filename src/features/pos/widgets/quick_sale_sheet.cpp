@@ -1,13 +1,13 @@
 #include "features/pos/widgets/quick_sale_sheet.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/utils/numpad_entry.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/numpad_amount_display.h"
 #include "core/widgets/numpad_confirm_button.h"
+#include "core/widgets/numpad_entry.h"
 #include "core/widgets/numpad_grid.h"
 #include "core/widgets/numpad_sheet_header.h"
 

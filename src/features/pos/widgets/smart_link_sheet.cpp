@@ -4,7 +4,6 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"

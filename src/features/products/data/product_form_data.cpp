@@ -1,7 +1,7 @@
 #include "features/products/data/product_form_data.h"
 
-#include "core/utils/money.h"
-#include "core/utils/stock_rules.h"
+#include "core/shop/money.h"
+#include "core/shop/stock_rules.h"
 
 namespace corvanta {
 

@@ -5,12 +5,12 @@
 #include "core/observability/error_reporter.h"
 #include "core/platform/file_selector.h"
 #include "core/platform/system_printing.h"
+#include "core/printing/pdf_fallback_fonts.h"
 #include "core/printing/print_failure.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/money_format.h"
-#include "core/utils/pdf_fallback_fonts.h"
+#include "core/shop/money_format.h"
 
 #include <QBuffer>
 #include <QFont>

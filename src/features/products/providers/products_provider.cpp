@@ -7,7 +7,7 @@
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
 #include "core/offline/catalog_watch.h"
-#include "core/utils/stock_rules.h"
+#include "core/shop/stock_rules.h"
 
 #include <QtConcurrentRun>
 

@@ -1,10 +1,10 @@
 #include "features/products/widgets/product_delegates.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/stock_rules.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/stock_rules.h"
 #include "core/widgets/product_thumb.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/products/widgets/product_table_model.h"

@@ -1,8 +1,8 @@
 #include "features/products/widgets/product_table_model.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
-#include "core/utils/stock_rules.h"
+#include "core/shop/money_format.h"
+#include "core/shop/stock_rules.h"
 
 namespace corvanta {
 

@@ -1,9 +1,9 @@
 #include "features/products/widgets/unit_picker.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/units.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/units.h"
 #include "core/widgets/icon_view.h"
 #include "features/products/widgets/unit_picker_sheet.h"
 

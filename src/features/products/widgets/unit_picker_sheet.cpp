@@ -1,8 +1,8 @@
 #include "features/products/widgets/unit_picker_sheet.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/units.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/units.h"
 #include "core/widgets/modal_sheet.h"
 
 namespace corvanta {

@@ -1,7 +1,7 @@
 #include "features/profile/providers/profile_provider.h"
 
+#include "core/platform/app_audio.h"
 #include "core/platform/preferences.h"
-#include "core/utils/app_audio.h"
 
 namespace corvanta {
 

@@ -1,7 +1,7 @@
 #include "features/promotions/widgets/promo_pick_tile.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/picker_check.h"
 #include "domain/product.h"

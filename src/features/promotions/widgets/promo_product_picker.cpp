@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_add_footer.h"
 #include "core/widgets/picker_sheet_frame.h"

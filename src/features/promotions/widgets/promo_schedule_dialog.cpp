@@ -2,8 +2,8 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/money_format.h"
+#include "core/shop/shop_time.h"
 #include "core/widgets/date_pickers.h"
 #include "features/promotions/widgets/edit_list_parts.h"
 

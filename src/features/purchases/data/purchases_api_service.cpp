@@ -3,7 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/services/book_figures_api.h"
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 #include "domain/json_reader.h"
 #include "domain/read_each.h"
 

@@ -1,6 +1,6 @@
 #include "features/purchases/providers/payment_allocation_controller.h"
 
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 #include "features/purchases/utils/purchase_amounts.h"
 
 namespace corvanta {

@@ -5,10 +5,10 @@
 #include "core/network/api_exception.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "core/shop/money.h"
+#include "core/shop/shop_time.h"
+#include "core/shop/supplier_name.h"
 #include "core/sync/sale_submitter.h"
-#include "core/utils/money.h"
-#include "core/utils/shop_time.h"
-#include "core/utils/supplier_name.h"
 #include "features/purchases/utils/purchase_amounts.h"
 
 #include <QPointer>

@@ -4,9 +4,9 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "core/shop/money.h"
+#include "core/shop/shop_time.h"
 #include "core/sync/sync_engine.h"
-#include "core/utils/money.h"
-#include "core/utils/shop_time.h"
 
 #include <QPointer>
 
@@ -162,8 +162,7 @@ PurchaseRange PurchasesProvider::rangeForPreset(const QString &preset) const
 QCoro::Task<> PurchasesProvider::fetch()
 {
     QPointer self(this);
-    const int generation = ++_fetchGeneration;
-    _loading = true;
+    const LoadStatus::Ticket ticket = _status.begin();
     Q_EMIT changed();
     const PurchaseRange range = rangeForPreset(_preset);
     PurchaseQuery query;
@@ -178,7 +177,7 @@ QCoro::Task<> PurchasesProvider::fetch()
     std::exception_ptr failure;
     try {
         Paginated<StockPurchase> answer = co_await _api.getPurchases(query);
-        if (!self || generation != _fetchGeneration)
+        if (!self || !_status.isLatest(ticket))
             co_return;
         _items = std::move(answer.items);
         _total = int(answer.total);
@@ -187,37 +186,37 @@ QCoro::Task<> PurchasesProvider::fetch()
         failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("purchases: load"));
     }
-    if (!self || generation != _fetchGeneration)
+    if (!self || !_status.isLatest(ticket))
         co_return;
     if (_canSeeStats) {
         try {
             StockPurchaseSummary summary = co_await _api.getSummary(range.from, range.to);
-            if (!self || generation != _fetchGeneration)
+            if (!self || !_status.isLatest(ticket))
                 co_return;
             _range = summary;
         } catch (...) {
             // The last figures stay; the list says what failed.
-            if (!self || generation != _fetchGeneration)
+            if (!self || !_status.isLatest(ticket))
                 co_return;
         }
     }
-    _loading = false;
-    _loaded = true;
     if (!failure)
-        _error.reset();
+        _status.succeed();
     else if (_items.isEmpty())
-        _error =
-            writeErrorMessage(_translator, failure, _translator.tr(QStringLiteral("common.error")));
+        _status.fail(writeErrorMessage(_translator, failure,
+                                       _translator.tr(QStringLiteral("common.error"))));
+    else
+        _status.fail(std::nullopt);
     Q_EMIT changed();
 }
 
-QCoro::Task<> PurchasesProvider::loadSummary(QString preset, int generation)
+QCoro::Task<> PurchasesProvider::loadSummary(QString preset, LoadStatus::Ticket ticket)
 {
     QPointer self(this);
     const PurchaseRange range = preset.isEmpty() ? PurchaseRange{} : rangeForPreset(preset);
     try {
         StockPurchaseSummary summary = co_await _api.getSummary(range.from, range.to);
-        if (!self || generation != _staticGeneration)
+        if (!self || !_staticStatus.isLatest(ticket))
             co_return;
         (preset.isEmpty() ? _overall : preset == u"today" ? _today : _month) = summary;
     } catch (...) {
@@ -230,18 +229,18 @@ QCoro::Task<> PurchasesProvider::fetchStatic()
     if (!_canSeeStats)
         co_return;
     QPointer self(this);
-    const int generation = ++_staticGeneration;
+    const LoadStatus::Ticket ticket = _staticStatus.begin(true);
     const QString today = QStringLiteral("today");
     const QString month = QStringLiteral("month");
     const QString overall;
-    co_await loadSummary(today, generation);
+    co_await loadSummary(today, ticket);
     if (!self)
         co_return;
-    co_await loadSummary(month, generation);
+    co_await loadSummary(month, ticket);
     if (!self)
         co_return;
-    co_await loadSummary(overall, generation);
-    if (self && generation == _staticGeneration)
+    co_await loadSummary(overall, ticket);
+    if (self && _staticStatus.isLatest(ticket))
         Q_EMIT changed();
 }
 
@@ -260,7 +259,7 @@ void PurchasesProvider::resetForStoreSwitch()
     _month.reset();
     _overall.reset();
     _range.reset();
-    _loaded = false;
+    _status.forgetLoaded();
     _selecting = false;
     _selected.clear();
     clearFilters();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "domain/stock_purchase.h"
 #include "features/purchases/data/purchases_api_service.h"
 
@@ -52,9 +53,9 @@ public:
     const std::optional<StockPurchaseSummary> &monthSummary() const { return _month; }
     const std::optional<StockPurchaseSummary> &overallSummary() const { return _overall; }
     const std::optional<StockPurchaseSummary> &rangeSummary() const { return _range; }
-    bool loading() const { return _loading; }
-    bool loaded() const { return _loaded; }
-    const std::optional<QString> &error() const { return _error; }
+    bool loading() const { return _status.loading(); }
+    bool loaded() const { return _status.hasAnswered(); }
+    const std::optional<QString> &error() const { return _status.error(); }
     bool canSeeStats() const { return _canSeeStats; }
 
     bool selecting() const { return _selecting; }
@@ -105,7 +106,7 @@ Q_SIGNALS:
 private:
     void reload();
     void select(const StockPurchase &purchase);
-    QCoro::Task<> loadSummary(QString preset, int generation);
+    QCoro::Task<> loadSummary(QString preset, LoadStatus::Ticket ticket);
 
     PurchasesApiService _api;
     AppDatabase *_database = nullptr;
@@ -127,14 +128,12 @@ private:
     std::optional<StockPurchaseSummary> _month;
     std::optional<StockPurchaseSummary> _overall;
     std::optional<StockPurchaseSummary> _range;
-    bool _loading = false;
-    bool _loaded = false;
-    std::optional<QString> _error;
+    LoadStatus _status;
+    // Only its tickets count: the summaries show no load state of their own.
+    LoadStatus _staticStatus;
     bool _selecting = false;
     bool _paying = false;
     QList<std::pair<QString, double>> _selected;
-    int _fetchGeneration = 0;
-    int _staticGeneration = 0;
 };
 
 } // namespace corvanta

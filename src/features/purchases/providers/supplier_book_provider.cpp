@@ -3,7 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 
 #include <QPointer>
 
@@ -52,45 +52,46 @@ void SupplierBookProvider::setSearch(const QString &search)
 
 QCoro::Task<> SupplierBookProvider::load()
 {
+    return loadFor(_status.begin(true));
+}
+
+QCoro::Task<> SupplierBookProvider::loadFor(LoadStatus::Ticket ticket)
+{
     QPointer self(this);
-    const int generation = ++_generation;
     try {
         QList<Supplier> suppliers = co_await _api.getSuppliers();
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
         _suppliers = std::move(suppliers);
-        _loading = false;
-        _error.reset();
+        _status.succeed();
         Q_EMIT reloaded();
         Q_EMIT changed();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("suppliers: load"));
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
-        _loading = false;
         if (_suppliers.isEmpty())
-            _error = writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error")));
+            _status.fail(writeErrorMessage(_translator, failure,
+                                           _translator.tr(QStringLiteral("common.error"))));
+        else
+            _status.fail(std::nullopt);
         Q_EMIT changed();
     }
 }
 
 QCoro::Task<> SupplierBookProvider::retry()
 {
-    _loading = true;
-    _error.reset();
+    _status.forgetLoaded();
+    const LoadStatus::Ticket ticket = _status.begin();
     Q_EMIT changed();
-    return load();
+    return loadFor(ticket);
 }
 
 QCoro::Task<> SupplierBookProvider::resetForStoreSwitch()
 {
     _suppliers.clear();
-    _loading = true;
-    _error.reset();
-    Q_EMIT changed();
-    return load();
+    return retry();
 }
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "domain/supplier.h"
 #include "features/purchases/data/purchases_api_service.h"
 
@@ -30,8 +31,8 @@ public:
     // In book order: those whose name or phone (as stored) holds the trimmed search, any case.
     QList<Supplier> visible() const;
     const QString &search() const { return _search; }
-    bool loading() const { return _loading; }
-    const std::optional<QString> &error() const { return _error; }
+    bool loading() const { return _status.loading(); }
+    const std::optional<QString> &error() const { return _status.error(); }
 
     int supplierCount() const { return int(_suppliers.size()); }
     // Rounded to cents: 0.1 and 0.2 owed make 0.3.
@@ -51,13 +52,14 @@ Q_SIGNALS:
     void reloaded();
 
 private:
+    QCoro::Task<> loadFor(LoadStatus::Ticket ticket);
+
     PurchasesApiService _api;
     const Translator &_translator;
     QList<Supplier> _suppliers;
     QString _search;
-    bool _loading = true;
-    std::optional<QString> _error;
-    int _generation = 0;
+    // The loader stands until the first answer; a reload runs quietly under the listed rows.
+    LoadStatus _status{LoadStatus::Start::loading};
 };
 
 } // namespace corvanta

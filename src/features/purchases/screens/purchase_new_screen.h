@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/keyboard/wedge_scanner_mixin.h"
-#include "core/utils/app_audio.h"
+#include "core/platform/app_audio.h"
 
 #include <QPointer>
 #include <QStringList>

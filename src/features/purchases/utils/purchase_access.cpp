@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/time_zones.h"
+#include "core/shop/time_zones.h"
 #include "domain/role.h"
 
 namespace corvanta {

@@ -1,6 +1,6 @@
 #include "features/purchases/utils/purchase_amounts.h"
 
-#include "core/utils/money.h"
+#include "core/shop/money.h"
 
 #include <cmath>
 

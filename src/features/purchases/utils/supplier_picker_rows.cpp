@@ -1,6 +1,6 @@
 #include "features/purchases/utils/supplier_picker_rows.h"
 
-#include "core/utils/supplier_name.h"
+#include "core/shop/supplier_name.h"
 
 #include <QRegularExpression>
 

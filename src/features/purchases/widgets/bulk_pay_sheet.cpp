@@ -3,10 +3,10 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
+#include "core/shop/money_format.h"
+#include "core/shop/tenders.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/utils/tenders.h"
 #include "core/widgets/icon_view.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 

@@ -1,10 +1,10 @@
 #include "features/purchases/widgets/purchase_list_delegate.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
 #include "core/widgets/status_pill.h"
 #include "features/purchases/widgets/purchase_list_model.h"
 #include "features/purchases/widgets/purchase_status_badge.h"

@@ -1,8 +1,8 @@
 #include "features/purchases/widgets/purchase_list_model.h"
 
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/money_format.h"
+#include "core/shop/shop_time.h"
 
 namespace corvanta {
 

@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/plain_label.h"
 #include "core/widgets/scanner/scan_session_page.h"

@@ -1,8 +1,8 @@
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/tenders.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/tenders.h"
 #include "core/widgets/status_pill.h"
 
 namespace corvanta {

@@ -1,10 +1,10 @@
 #include "features/purchases/widgets/supplier_detail_parts.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
+#include "core/shop/shop_time.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/utils/shop_time.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/tap_card.h"
 #include "features/purchases/widgets/purchase_status_badge.h"

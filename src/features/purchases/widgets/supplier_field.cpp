@@ -2,10 +2,10 @@
 
 #include "core/i18n/translator.h"
 #include "core/router/return_to_navigation.h"
+#include "core/shop/money_format.h"
+#include "core/shop/supplier_name.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/money_format.h"
-#include "core/utils/supplier_name.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"

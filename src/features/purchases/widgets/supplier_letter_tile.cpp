@@ -2,7 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/first_grapheme.h"
+#include "core/widgets/first_grapheme.h"
 #include "features/purchases/utils/supplier_picker_rows.h"
 
 #include <QPainter>

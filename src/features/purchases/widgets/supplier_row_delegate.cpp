@@ -3,7 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/first_grapheme.h"
+#include "core/widgets/first_grapheme.h"
 #include "core/widgets/window_size.h"
 
 #include <QAbstractItemView>

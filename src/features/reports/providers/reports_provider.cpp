@@ -3,7 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/shop_time.h"
 #include "domain/instant.h"
 
 #include <QPointer>
@@ -61,7 +61,7 @@ std::optional<std::tuple<int, int, int>> parseYmd(const QString &text)
 // What one load gathers while its requests run.
 struct ReportsProvider::Load
 {
-    quint64 generation = 0;
+    LoadStatus::Ticket ticket = 0;
     std::exception_ptr failure;
     QList<const void *> failedFields;
 };
@@ -121,7 +121,7 @@ QCoro::Task<> ReportsProvider::guarded(QCoro::Task<Value> request, Field *field,
     QPointer<ReportsProvider> self(this);
     try {
         Value value = co_await std::move(request);
-        if (self && load->generation == _generation)
+        if (self && _status.isLatest(load->ticket))
             *field = std::move(value);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("reports: load"));
@@ -135,8 +135,7 @@ QCoro::Task<> ReportsProvider::fetchAll()
 {
     QPointer<ReportsProvider> self(this);
     Load load;
-    load.generation = ++_generation;
-    _loading = true;
+    load.ticket = _status.begin();
     Q_EMIT changed();
 
     const Range bounds = range();
@@ -161,7 +160,7 @@ QCoro::Task<> ReportsProvider::fetchAll()
     co_await std::move(trendTask);
     if (taxTask)
         co_await std::move(*taxTask);
-    if (!self || load.generation != _generation)
+    if (!self || !_status.isLatest(load.ticket))
         co_return;
 
     // A failed section keeps what it held only when it was loaded for this same range.
@@ -172,12 +171,12 @@ QCoro::Task<> ReportsProvider::fetchAll()
     _trend = failed(&trend) && !sameRange ? QList<DailyTrendDay>() : trend;
     _taxReport = failed(&tax) && !sameRange ? std::nullopt : tax;
     _shownRange = _summary ? std::optional(bounds) : std::nullopt;
-    _loading = false;
     if (load.failure && !_summary) {
         const QString fallback = _translator.tr(QStringLiteral("common.error"));
-        _error = writeErrorMessage(_translator, load.failure, fallback);
+        _status.fail(writeErrorMessage(_translator, load.failure, fallback));
     } else {
-        _error.reset();
+        // With a summary to show, a failed section beside it is no error of the page.
+        _status.succeed();
     }
     Q_EMIT changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "core/services/reports_api_service.h"
 
 #include <QObject>
@@ -17,8 +18,8 @@ class Translator;
 
 // The reports screen's state: the chosen period ("today", "week", "month" or "custom" days), its
 // range on the shop's wall clock, and the period's summary, best sellers, revenue per day and
-// (when the shop charges tax) tax per rate, loaded together. Each load takes a new number and
-// only the newest may change what is shown. Figures stay through a failed reload of the same
+// (when the shop charges tax) tax per rate, loaded together. Only the newest load may change
+// what is shown. Figures stay through a failed reload of the same
 // range; under a range they were not loaded for, a failure shows the error instead.
 class ReportsProvider : public QObject
 {
@@ -46,9 +47,9 @@ public:
     const std::optional<TaxReport> &taxReport() const { return _taxReport; }
     const QList<TopProduct> &topProducts() const { return _topProducts; }
     const QList<DailyTrendDay> &trend() const { return _trend; }
-    bool loading() const { return _loading; }
-    bool loadingTop() const { return _loading; }
-    const std::optional<QString> &error() const { return _error; }
+    bool loading() const { return _status.loading(); }
+    bool loadingTop() const { return _status.loading(); }
+    const std::optional<QString> &error() const { return _status.error(); }
     bool taxEnabled() const { return _taxEnabled; }
     // Takes effect at the next load.
     void setTaxEnabled(bool enabled) { _taxEnabled = enabled; }
@@ -83,9 +84,7 @@ private:
     std::optional<TaxReport> _taxReport;
     QList<TopProduct> _topProducts;
     QList<DailyTrendDay> _trend;
-    bool _loading = true;
-    quint64 _generation = 0;
-    std::optional<QString> _error;
+    LoadStatus _status;
     bool _taxEnabled = false;
     // The range of the summary on screen; a failed load keeps the figures only for this range.
     std::optional<Range> _shownRange;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/services/report_records.h"
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
-#include "core/utils/period_filter.h"
-#include "core/utils/shop_time.h"
+#include "core/shop/period_filter.h"
+#include "core/shop/shop_time.h"
 
 #include <QPointer>
 

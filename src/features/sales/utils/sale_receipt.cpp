@@ -1,6 +1,6 @@
 #include "features/sales/utils/sale_receipt.h"
 
-#include "core/utils/sale_tax.h"
+#include "core/shop/sale_tax.h"
 
 namespace corvanta {
 

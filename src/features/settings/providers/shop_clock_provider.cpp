@@ -4,7 +4,7 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/time_zones.h"
+#include "core/shop/time_zones.h"
 
 #include <QPointer>
 
@@ -48,26 +48,28 @@ QString ShopClockProvider::zoneText() const
 QCoro::Task<> ShopClockProvider::load()
 {
     QPointer<ShopClockProvider> self(this);
-    const int generation = ++_generation;
+    const LoadStatus::Ticket ticket = _status.begin();
     const UserSettingsApiService api = _api;
     try {
         const ShopTimezoneSetting answer = co_await api.getShopTimezone();
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
         _setting = answer;
         _selectedZone = answer.timezone.value_or(QString());
+        _status.succeed();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("shop clock load"));
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
+        // The card says nothing of a failed read; the zone stays as it was.
+        _status.fail(std::nullopt);
     }
-    _loading = false;
     Q_EMIT changed();
 }
 
 void ShopClockProvider::select(const QString &zone)
 {
-    if (_loading || _saving)
+    if (isLoading() || _saving)
         return;
     _selectedZone = zone;
     Q_EMIT changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "core/services/user_settings_api_service.h"
 
 #include <QObject>
@@ -28,7 +29,8 @@ public:
     const std::optional<ShopTimezoneSetting> &setting() const { return _setting; }
     // A zone id, or "" for automatic.
     const QString &selectedZone() const { return _selectedZone; }
-    bool isLoading() const { return _loading; }
+    // Until the first load has come back.
+    bool isLoading() const { return !_status.hasAnswered(); }
     bool isSaving() const { return _saving; }
     bool isDirty() const;
     // The zone with its offset, or the automatic choice with the zone it resolves to.
@@ -49,9 +51,8 @@ private:
     const Translator &_translator;
     std::optional<ShopTimezoneSetting> _setting;
     QString _selectedZone;
-    bool _loading = true;
+    LoadStatus _status;
     bool _saving = false;
-    int _generation = 0;
 };
 
 } // namespace corvanta

@@ -8,6 +8,19 @@
 
 namespace corvanta {
 
+namespace {
+
+// A failed load shows its words only where no rows stand; rows shown keep the page as it was.
+std::optional<QString> shownFailure(const Translator &translator, const std::exception_ptr &failure,
+                                    bool nothingShown)
+{
+    if (!nothingShown)
+        return std::nullopt;
+    return writeErrorMessage(translator, failure, translator.tr(QStringLiteral("common.error")));
+}
+
+} // namespace
+
 StoresProvider::StoresProvider(AdminApiService api, const Translator &translator, QObject *parent)
     : QObject(parent)
     , _api(api)
@@ -17,24 +30,21 @@ StoresProvider::StoresProvider(AdminApiService api, const Translator &translator
 QCoro::Task<> StoresProvider::load(bool fresh)
 {
     QPointer<StoresProvider> self(this);
-    const int generation = ++_generation;
+    const LoadStatus::Ticket ticket = _status.begin();
     const AdminApiService api = _api;
     try {
         const QList<StoreData> stores = co_await api.getStores(fresh);
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
         _stores = stores;
-        _error.reset();
+        _status.succeed();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("stores load"));
-        if (!self || generation != _generation)
+        if (!self || !_status.isLatest(ticket))
             co_return;
-        if (_stores.isEmpty())
-            _error = writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error")));
+        _status.fail(shownFailure(_translator, failure, _stores.isEmpty()));
     }
-    _loading = false;
     Q_EMIT changed();
 }
 
@@ -49,7 +59,7 @@ StaffProvider::StaffProvider(AdminApiService api, const Translator &translator,
 QCoro::Task<> StaffProvider::load(bool fresh)
 {
     QPointer<StaffProvider> self(this);
-    const int generation = ++_generation;
+    const LoadStatus::Ticket ticket = _status.begin();
     const AdminApiService api = _api;
     // All three run at once; each is awaited, so none is left running unobserved.
     QCoro::Task<QList<UserData>> usersTask = api.getUsers(fresh);
@@ -76,19 +86,16 @@ QCoro::Task<> StaffProvider::load(bool fresh)
     }
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("staff load"));
-    if (!self || generation != _generation)
+    if (!self || !_status.isLatest(ticket))
         co_return;
     if (failure) {
-        if (_users.isEmpty())
-            _error = writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error")));
+        _status.fail(shownFailure(_translator, failure, _users.isEmpty()));
     } else {
         _users = users;
         _stores = stores;
         _invitations = invitations;
-        _error.reset();
+        _status.succeed();
     }
-    _loading = false;
     Q_EMIT changed();
 }
 

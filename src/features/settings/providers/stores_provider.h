@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/load_status.h"
 #include "features/settings/data/admin_api_service.h"
 
 #include <QObject>
@@ -20,8 +21,9 @@ public:
     StoresProvider(AdminApiService api, const Translator &translator, QObject *parent = nullptr);
 
     const QList<StoreData> &stores() const { return _stores; }
-    bool isLoading() const { return _loading; }
-    const std::optional<QString> &error() const { return _error; }
+    // Until the first load has come back; a reload keeps the cards shown.
+    bool isLoading() const { return !_status.hasAnswered(); }
+    const std::optional<QString> &error() const { return _status.error(); }
 
     // `fresh` after a change, so the answer is the backend's and not a cached one.
     QCoro::Task<> load(bool fresh = false);
@@ -33,9 +35,7 @@ private:
     AdminApiService _api;
     const Translator &_translator;
     QList<StoreData> _stores;
-    bool _loading = true;
-    std::optional<QString> _error;
-    int _generation = 0;
+    LoadStatus _status;
 };
 
 // The staff page's three lists, loaded together.
@@ -50,8 +50,9 @@ public:
     const QList<UserData> &users() const { return _users; }
     const QList<StoreData> &stores() const { return _stores; }
     const QList<InvitationData> &invitations() const { return _invitations; }
-    bool isLoading() const { return _loading; }
-    const std::optional<QString> &error() const { return _error; }
+    // Until the first load has come back; a reload keeps the lists shown.
+    bool isLoading() const { return !_status.hasAnswered(); }
+    const std::optional<QString> &error() const { return _status.error(); }
     // The invitation whose resend runs.
     const std::optional<QString> &busyInvitationId() const { return _busyInvitationId; }
     Instant now() const { return _now(); }
@@ -73,10 +74,8 @@ private:
     QList<UserData> _users;
     QList<StoreData> _stores;
     QList<InvitationData> _invitations;
-    bool _loading = true;
-    std::optional<QString> _error;
+    LoadStatus _status;
     std::optional<QString> _busyInvitationId;
-    int _generation = 0;
 };
 
 } // namespace corvanta

@@ -5,7 +5,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/first_grapheme.h"
+#include "core/widgets/first_grapheme.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/settings_kit.h"
 #include "features/settings/widgets/day_summary_card.h"

@@ -2,9 +2,9 @@
 
 #include "core/i18n/translator.h"
 #include "core/services/day_summary_prefs.h"
+#include "core/shop/shop_time.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/shop_time.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/time_picker_dialog.h"
 

@@ -1,7 +1,7 @@
 #include "features/settings/widgets/layout_skeleton.h"
 
+#include "core/services/pos_layout.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/pos_layout.h"
 
 #include <QPainter>
 

@@ -5,7 +5,6 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/time_zones.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/modal_sheet.h"

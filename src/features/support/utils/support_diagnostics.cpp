@@ -1,7 +1,7 @@
 #include "features/support/utils/support_diagnostics.h"
 
 #include "core/observability/error_reporter.h"
-#include "core/utils/app_version.h"
+#include "core/platform/app_version.h"
 
 #include <QCoreApplication>
 #include <QLocale>

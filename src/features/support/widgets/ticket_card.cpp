@@ -3,7 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/bidi_text.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/support/widgets/ticket_status_badge.h"

@@ -1,7 +1,7 @@
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
-#include "core/utils/money_format.h"
+#include "core/shop/money_format.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/toast_stack.h"
 #include "features/pos/providers/cart_provider.h"

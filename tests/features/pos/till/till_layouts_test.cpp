@@ -5,9 +5,9 @@
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
+#include "core/services/pos_layout.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/pos_layout.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/product_thumb.h"
 #include "features/pos/utils/till_layout.h"

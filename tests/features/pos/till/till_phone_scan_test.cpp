@@ -4,8 +4,8 @@
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
-#include "core/utils/money_format.h"
-#include "core/utils/units.h"
+#include "core/shop/money_format.h"
+#include "core/shop/units.h"
 #include "core/widgets/scanner/scan_session_page.h"
 #include "core/widgets/scanner/scan_session_row.h"
 #include "features/pos/widgets/pos_scan_page.h"
