@@ -169,7 +169,7 @@ QList<ScanSessionItem> PromotionsScreen::scanItems()
         const auto row = rows.constFind(id);
         if (row == rows.cend())
             continue;
-        const Product product = *row;
+        const Product &product = *row;
         const std::optional<double> price = _provider->priceValue(product);
         std::optional<QString> off;
         if (price && *price > 0 && *price < product.sellingPrice)

@@ -142,13 +142,13 @@ QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetail(QString 
 
 QCoro::Task<> PurchasesApiService::createPurchase(JsonObject body) const
 {
-    co_await send(_client, HttpMethod::Post, kPurchases, std::move(body));
+    co_await send(_client, HttpMethod::Post, kPurchases, body);
 }
 
 QCoro::Task<> PurchasesApiService::updatePurchase(QString id, JsonObject body) const
 {
     const QString path = below(kPurchases, id);
-    co_await send(_client, HttpMethod::Put, path, std::move(body));
+    co_await send(_client, HttpMethod::Put, path, body);
 }
 
 QCoro::Task<> PurchasesApiService::deletePurchase(QString id) const
@@ -180,7 +180,7 @@ QCoro::Task<> PurchasesApiService::recordPayment(QString purchaseId, PaymentRequ
 {
     const QString path = below(kPurchases, purchaseId) + QStringLiteral("/payments");
     JsonObject body = paymentBody(payment);
-    co_await send(_client, HttpMethod::Post, path, std::move(body));
+    co_await send(_client, HttpMethod::Post, path, body);
 }
 
 QCoro::Task<> PurchasesApiService::deletePayment(QString purchaseId, QString paymentId) const
@@ -200,7 +200,7 @@ QCoro::Task<BulkPayResult> PurchasesApiService::bulkPay(QString paymentMethod,
     body.insert(QStringLiteral("purchaseIds"), ids);
     body.insert(QStringLiteral("paymentMethod"), paymentMethod);
     const QString path = kPurchases + QStringLiteral("/payments/bulk");
-    const ApiResponse answer = co_await send(_client, HttpMethod::Post, path, std::move(body));
+    const ApiResponse answer = co_await send(_client, HttpMethod::Post, path, body);
     const JsonObject result = objectBody(answer.data, "bulkPayment");
     co_return BulkPayResult{.paidCount = int(numberOrZero(result, "paidCount")),
                             .totalPaid = numberOrZero(result, "totalPaid")};
@@ -259,7 +259,7 @@ QCoro::Task<Supplier> PurchasesApiService::createSupplier(QString name, QString 
     if (!notes.isEmpty())
         body.insert(QStringLiteral("notes"), notes);
     const ApiResponse answer =
-        co_await send(_client, HttpMethod::Post, kSuppliers, std::move(body));
+        co_await send(_client, HttpMethod::Post, kSuppliers, body);
     co_return Supplier::fromJson(objectBody(answer.data, "supplier"));
 }
 
@@ -274,7 +274,7 @@ QCoro::Task<Supplier> PurchasesApiService::updateSupplier(QString id, QString na
     body.insert(QStringLiteral("phone"), textOrNull(phone));
     body.insert(QStringLiteral("notes"), textOrNull(notes));
     const QString path = below(kSuppliers, id);
-    const ApiResponse answer = co_await send(_client, HttpMethod::Put, path, std::move(body));
+    const ApiResponse answer = co_await send(_client, HttpMethod::Put, path, body);
     co_return Supplier::fromJson(objectBody(answer.data, "supplier"));
 }
 
