@@ -277,10 +277,11 @@ QCoro::Task<> ProductProvider::showStoredBrowsePage(QString storeId, int generat
         if (!self)
             co_return;
         for (const StoredProduct &row : rows) {
-            // One unreadable product leaves the others.
             try {
                 products.append(productFromJsonText(row.json.toUtf8()));
             } catch (...) {
+                // One unreadable product leaves the others. The whole catalogue, read next, keeps
+                // the first such failure and reports it: a line here would say it twice.
             }
         }
     } catch (...) {
