@@ -1,4 +1,5 @@
 #include "features/support/data/support_api_service.h"
+#include "features/support/providers/support_photos_provider.h"
 #include "features/support/providers/support_provider.h"
 #include "features/support/providers/support_ticket_provider.h"
 #include "features/support/screens/support_screen.h"
@@ -353,7 +354,8 @@ TEST_F(SupportScreensTest, ClosingATicketAsksFirstAndTurnsTheReplyBarIntoTheNoti
 TEST_F(SupportScreensTest, TheReplyCountsDownNearItsLimitAndThePickerKeepsToThreePhotos)
 {
     startIn(QStringLiteral("en"));
-    SupportReplyBar bar(context());
+    SupportPhotosProvider photos(*context().api, *context().translator);
+    SupportReplyBar bar(context(), photos);
     bar.offerPhotos();
     bar.show();
     auto *field = bar.findChild<QPlainTextEdit *>(QStringLiteral("supportReplyField"));

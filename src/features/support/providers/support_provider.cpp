@@ -58,18 +58,22 @@ QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicI
                                                                   QStringList attachmentIds)
 {
     QPointer self(this);
+    const SupportApiService api = _api;
+    std::optional<QString> id;
     try {
-        const QString id =
-            co_await _api.createTicket(topicId, subject, body, context, attachmentIds);
-        // The ticket exists now, whatever becomes of the list.
-        if (!self)
-            co_return id;
-        co_await fetch();
-        co_return id;
+        id = co_await api.createTicket(topicId, subject, body, context, attachmentIds);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("support: create ticket"));
-        co_return std::nullopt;
     }
+    if (!id || id->isEmpty()) {
+        // Photos of a ticket that was never opened can never be seen: they go at once.
+        const QStringList orphans = attachmentIds;
+        api.discardAttachments(orphans);
+    }
+    // A ticket may exist now, whatever becomes of the list.
+    if (id && self)
+        co_await fetch();
+    co_return id;
 }
 
 } // namespace corvanta

@@ -36,7 +36,7 @@ public:
     QCoro::Task<> fetch() { return load(false); }
     QCoro::Task<> refresh() { return refreshNow(); }
     // The new ticket's id (empty when the backend named none), or none when it failed; the list
-    // reloads after a success.
+    // reloads after a success, and the photos of a ticket not opened are discarded.
     QCoro::Task<std::optional<QString>> createTicket(QString topicId, QString subject, QString body,
                                                      QMap<QString, QString> context,
                                                      QStringList attachmentIds);

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "features/support/providers/support_photos_provider.h"
 
 #include <QPointer>
 
@@ -15,6 +16,7 @@ SupportTicketProvider::SupportTicketProvider(ApiClient &client, const Translator
     , _api(client)
     , _translator(translator)
     , _ticketId(std::move(ticketId))
+    , _replyPhotos(new SupportPhotosProvider(client, translator, this))
 {
     fetch();
 }
@@ -54,16 +56,21 @@ QCoro::Task<> SupportTicketProvider::load(bool silent)
     Q_EMIT changed();
 }
 
-QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString body,
-                                                                     QStringList attachmentIds)
+QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString body)
 {
     QPointer self(this);
-    _sending = true;
+    SupportMessage pending;
+    pending.body = body;
+    pending.attachments = _replyPhotos->attachments();
+    const QStringList ids = _replyPhotos->ids();
+    _pending = pending;
+    // Photos of a reply on its way belong to it, even when the thread closes meanwhile.
+    _replyPhotos->hold(true);
     Q_EMIT changed();
     std::exception_ptr failure;
     try {
         const QString id = _ticketId;
-        co_await _api.addMessage(id, body, attachmentIds);
+        co_await _api.addMessage(id, body, ids);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -79,8 +86,10 @@ QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString bod
         co_await fetch();
         if (!self)
             co_return std::nullopt;
+        _replyPhotos->sent(ids);
     }
-    _sending = false;
+    _replyPhotos->hold(false);
+    _pending.reset();
     Q_EMIT changed();
     co_return problem;
 }

@@ -18,7 +18,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/refresh_from_server.h"
 #include "core/widgets/window_size.h"
-#include "features/support/data/support_api_service.h"
+#include "features/support/providers/support_photos_provider.h"
 #include "features/support/providers/support_ticket_provider.h"
 #include "features/support/utils/thread_items.h"
 #include "features/support/widgets/message_bubble.h"
@@ -129,13 +129,11 @@ SupportTicketScreen::SupportTicketScreen(AppContext &app, Router &router, QStrin
 SupportTicketScreen::~SupportTicketScreen()
 {
     _images->retire();
-    // Photos of a reply still on its way belong to it; the others were never sent.
-    if (!_pendingText.isEmpty() || _attachments.isEmpty())
-        return;
-    QStringList ids;
-    for (const SupportAttachment &attachment : std::as_const(_attachments))
-        ids.append(attachment.id);
-    discardAttachmentsLater(*_app.api, ids);
+}
+
+const QList<SupportAttachment> &SupportTicketScreen::attachments() const
+{
+    return _provider->replyPhotos().attachments();
 }
 
 void SupportTicketScreen::changeEvent(QEvent *event)
@@ -148,7 +146,8 @@ void SupportTicketScreen::changeEvent(QEvent *event)
 QCoro::Task<> SupportTicketScreen::askAttachments()
 {
     QPointer self(this);
-    const bool enabled = co_await supportAttachmentsEnabled(*_app.api);
+    const SupportPhotosProvider &photos = _provider->replyPhotos();
+    const bool enabled = co_await photos.offered();
     if (!self)
         co_return;
     _attachmentsEnabled = enabled;
@@ -310,15 +309,12 @@ QWidget *SupportTicketScreen::thread()
         }
         column->addWidget(new MessageBubble(item, _images, translator, bubbleOptions));
     }
-    if (!_pendingText.isEmpty()) {
-        SupportMessage pending;
-        pending.body = _pendingText;
-        pending.attachments = _pendingAttachments;
+    if (const std::optional<SupportMessage> &pending = _provider->pendingReply()) {
         column->addSpacing(kGapNewGroup);
         MessageBubble::Options pendingOptions = bubbleOptions;
         pendingOptions.pending = true;
         column->addWidget(
-            new MessageBubble(ThreadItem{pending}, _images, translator, pendingOptions));
+            new MessageBubble(ThreadItem{*pending}, _images, translator, pendingOptions));
     }
     scroll->setWidget(items);
     QScrollBar *bar = scroll->verticalScrollBar();
@@ -371,15 +367,10 @@ void SupportTicketScreen::renderBottom()
             _closedNotice = nullptr;
         }
         if (!_replyBar) {
-            _replyBar = new SupportReplyBar(_app);
-            _replyBar->setAttachments(_attachments);
+            _replyBar = new SupportReplyBar(_app, _provider->replyPhotos());
             if (_attachmentsEnabled)
                 _replyBar->offerPhotos();
             connect(_replyBar, &SupportReplyBar::sendRequested, this, [this] { sendReply(); });
-            connect(_replyBar, &SupportReplyBar::attachmentsChanged, this,
-                    [this](const QList<SupportAttachment> &attachments) {
-                        _attachments = attachments;
-                    });
             _bottom->addWidget(_replyBar);
         }
         _replyBar->setSending(_provider->sending());
@@ -391,31 +382,19 @@ QCoro::Task<> SupportTicketScreen::sendReply()
     if (!_replyBar)
         co_return;
     const QString text = _replyBar->text().trimmed();
-    if (text.isEmpty() || !_pendingText.isEmpty())
+    if (text.isEmpty() || _provider->sending())
         co_return;
     QPointer self(this);
-    _pendingText = text;
-    _pendingAttachments = _attachments;
-    QStringList ids;
-    for (const SupportAttachment &attachment : std::as_const(_attachments))
-        ids.append(attachment.id);
-    renderThread();
-    const std::optional<QString> problem = co_await _provider->sendReply(text, ids);
+    const std::optional<QString> problem = co_await _provider->sendReply(text);
     if (!self)
         co_return;
-    _pendingText.clear();
-    _pendingAttachments.clear();
     if (problem) {
         showSupportSnackBar(this, *problem);
-    } else {
-        if (_replyBar) {
-            _replyBar->clearText();
-            _replyBar->setAttachments({});
-        }
-        _attachments.clear();
-        showSupportSnackBar(this, _app.translator->tr(QStringLiteral("support.replySent")));
+        co_return;
     }
-    renderThread();
+    if (_replyBar)
+        _replyBar->clearText();
+    showSupportSnackBar(this, _app.translator->tr(QStringLiteral("support.replySent")));
 }
 
 QCoro::Task<> SupportTicketScreen::closeTicket()

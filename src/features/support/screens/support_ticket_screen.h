@@ -31,7 +31,8 @@ public:
     ~SupportTicketScreen() override;
 
     SupportTicketProvider &provider() const { return *_provider; }
-    const QList<SupportAttachment> &attachments() const { return _attachments; }
+    // The photos of the reply being written.
+    const QList<SupportAttachment> &attachments() const;
     QCoro::Task<> sendReply();
     QCoro::Task<> closeTicket();
 
@@ -52,9 +53,6 @@ private:
     Router &_router;
     SupportTicketProvider *_provider;
     SupportImageLoader *_images;
-    QList<SupportAttachment> _attachments;
-    QList<SupportAttachment> _pendingAttachments;
-    QString _pendingText;
     bool _attachmentsEnabled = false;
     QWidget *_content = nullptr;
     QVBoxLayout *_header = nullptr;
