@@ -8,7 +8,6 @@
 
 #include <QCoroTask>
 
-class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -17,6 +16,7 @@ namespace corvanta {
 class Router;
 class SupportImageLoader;
 class SupportReplyBar;
+class SupportThreadView;
 class SupportTicketProvider;
 struct AppContext;
 
@@ -46,8 +46,9 @@ private:
     void render();
     void renderHeader();
     void renderThread();
+    void showInBody(QWidget *widget);
+    void buildThread(int width);
     void renderBottom();
-    QWidget *thread();
 
     AppContext &_app;
     Router &_router;
@@ -57,6 +58,7 @@ private:
     QWidget *_content = nullptr;
     QVBoxLayout *_header = nullptr;
     QVBoxLayout *_body = nullptr;
+    SupportThreadView *_thread = nullptr;
     QVBoxLayout *_bottom = nullptr;
     SupportReplyBar *_replyBar = nullptr;
     QWidget *_closedNotice = nullptr;
