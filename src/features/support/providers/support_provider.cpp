@@ -1,7 +1,5 @@
 #include "features/support/providers/support_provider.h"
 
-#include "core/i18n/translator.h"
-#include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 
 #include <QPointer>
@@ -11,9 +9,8 @@ namespace corvanta {
 SupportProvider::SupportProvider(ApiClient &client, const Translator &translator,
                                  AppLifecycle *lifecycle, const TickerFactory &tickers,
                                  QObject *parent)
-    : SupportLiveRefresh(lifecycle, kLivePeriod, tickers, parent)
+    : SupportLiveRefresh(translator, lifecycle, kLivePeriod, tickers, parent)
     , _api(client)
-    , _translator(translator)
 {
     fetch();
 }
@@ -21,12 +18,7 @@ SupportProvider::SupportProvider(ApiClient &client, const Translator &translator
 QCoro::Task<> SupportProvider::load(bool silent)
 {
     QPointer self(this);
-    const quint64 number = takeLoadNumber();
-    if (!silent) {
-        _loading = true;
-        _visibleLoad = number;
-        Q_EMIT changed();
-    }
+    const LoadStatus::Ticket ticket = beginLoad(silent);
     std::optional<QList<SupportTicket>> answer;
     std::exception_ptr failure;
     try {
@@ -38,18 +30,11 @@ QCoro::Task<> SupportProvider::load(bool silent)
         co_return;
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("support: load tickets"));
-    if (acceptAnswer(number)) {
-        if (answer) {
-            _tickets = *std::move(answer);
-            _error.reset();
-        } else if (_tickets.isEmpty()) {
-            _error = writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error")));
-        }
-    }
-    if (!silent && number == _visibleLoad)
-        _loading = false;
-    Q_EMIT changed();
+    if (!isLatest(ticket))
+        co_return;
+    if (answer)
+        _tickets = *std::move(answer);
+    endLoad(failure, !_tickets.isEmpty());
 }
 
 QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicId, QString subject,

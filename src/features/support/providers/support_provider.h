@@ -29,9 +29,6 @@ public:
                     const TickerFactory &tickers = qtTickers(), QObject *parent = nullptr);
 
     const QList<SupportTicket> &tickets() const { return _tickets; }
-    bool loading() const { return _loading; }
-    // Kept only while there is no list to show.
-    const std::optional<QString> &error() const { return _error; }
 
     QCoro::Task<> fetch() { return load(false); }
     QCoro::Task<> refresh() { return refreshNow(); }
@@ -46,11 +43,7 @@ protected:
 
 private:
     SupportApiService _api;
-    const Translator &_translator;
     QList<SupportTicket> _tickets;
-    bool _loading = true;
-    std::optional<QString> _error;
-    quint64 _visibleLoad = 0;
 };
 
 } // namespace corvanta

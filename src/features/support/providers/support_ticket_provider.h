@@ -30,13 +30,10 @@ public:
 
     const QString &ticketId() const { return _ticketId; }
     const std::optional<SupportTicketDetail> &detail() const { return _detail; }
-    bool loading() const { return _loading; }
     bool sending() const { return _pending.has_value(); }
     // The reply on its way, with the photos it carries, until its send ends.
     const std::optional<SupportMessage> &pendingReply() const { return _pending; }
     SupportPhotosProvider &replyPhotos() const { return *_replyPhotos; }
-    // Kept only while no ticket was ever received.
-    const std::optional<QString> &error() const { return _error; }
 
     QCoro::Task<> fetch() { return load(false); }
     // Sends the reply with the photos of `replyPhotos`; none once it is stored (the photos then
@@ -50,14 +47,10 @@ protected:
 
 private:
     SupportApiService _api;
-    const Translator &_translator;
     QString _ticketId;
     std::optional<SupportTicketDetail> _detail;
-    bool _loading = true;
     std::optional<SupportMessage> _pending;
     SupportPhotosProvider *_replyPhotos;
-    std::optional<QString> _error;
-    quint64 _visibleLoad = 0;
 };
 
 } // namespace corvanta
