@@ -43,6 +43,7 @@ struct SupportAttachment
     std::optional<QByteArray> bytes;
 
     static SupportAttachment fromJson(const JsonObject &json);
+    friend bool operator==(const SupportAttachment &, const SupportAttachment &) = default;
 };
 
 // One message of a ticket's thread.
@@ -55,6 +56,7 @@ struct SupportMessage
     QList<SupportAttachment> attachments;
 
     static SupportMessage fromJson(const JsonObject &json);
+    friend bool operator==(const SupportMessage &, const SupportMessage &) = default;
 };
 
 // A ticket as the list shows it.

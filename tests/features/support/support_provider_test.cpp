@@ -1,4 +1,5 @@
 #include "core/i18n/translator.h"
+#include "features/support/providers/support_photos_provider.h"
 #include "features/support/providers/support_provider.h"
 #include "features/support/providers/support_ticket_provider.h"
 
@@ -6,6 +7,9 @@
 #include "support/fake_app_lifecycle.h"
 #include "support/manual_ticker.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -22,6 +26,17 @@ namespace {
 
 using fake::FakeResponse;
 using fake::Fault;
+
+QByteArray emptyThread()
+{
+    return R"({"id":"t1","topicId":"bug.sync","category":"BUG","subject":"S","status":"OPEN",)"
+           R"("createdAt":"2025-01-01T10:00:00Z","messages":[]})";
+}
+
+QJsonArray idsSentTo(const fake::RecordedRequest &request, const char *key)
+{
+    return QJsonDocument::fromJson(request.body).object()[QLatin1String(key)].toArray();
+}
 
 QByteArray ticketList(const QString &subject)
 {
@@ -146,7 +161,7 @@ TEST_F(SupportProviderTest, AnOlderAnswerNeverReplacesANewerOne)
     tickers.tick();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return backend.requestsTo("GET", "/support/t1").size() == 2; }, 3000));
-    EXPECT_EQ(await(ticket.sendReply("hello", {})), std::nullopt);
+    EXPECT_EQ(await(ticket.sendReply("hello")), std::nullopt);
     ASSERT_EQ(ticket.detail()->messages.size(), 1);
     // The slow reload's answer is in by the time a later request is answered.
     ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswered.load(); }, 5000));
@@ -164,21 +179,138 @@ TEST_F(SupportProviderTest, ARepliedTicketReloadsAndAFailedReplyWordsTheProblem)
     SupportTicketProvider ticket(client, translator, &lifecycle, "t1", tickers.factory());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticket.detail().has_value(); }, 3000));
     backend.on("POST", "/support/t1/messages", FakeResponse::error(422, "X", "Too long"));
-    EXPECT_EQ(await(ticket.sendReply("hello", {})), QStringLiteral("Too long"));
+    EXPECT_EQ(await(ticket.sendReply("hello")), QStringLiteral("Too long"));
     EXPECT_FALSE(ticket.sending());
     backend.on("POST", "/support/t1/messages", FakeResponse::error(400, "X", ""));
-    EXPECT_EQ(await(ticket.sendReply("hello", {})),
+    EXPECT_EQ(await(ticket.sendReply("hello")),
               translator.tr(QStringLiteral("support.replyFailed")));
     backend.on("POST", "/support/t1/messages",
                FakeResponse::json(R"({"id":"m","authorKind":"USER","body":"hello",)"
                                   R"("createdAt":"2025-01-01T10:00:00Z","attachments":[]})"));
     const int before = int(backend.requestsTo("GET", "/support/t1").size());
-    EXPECT_EQ(await(ticket.sendReply("hello", {})), std::nullopt);
+    EXPECT_EQ(await(ticket.sendReply("hello")), std::nullopt);
     EXPECT_EQ(backend.requestsTo("GET", "/support/t1").size(), before + 1);
 
     backend.on("POST", "/support/t1/close", FakeResponse::error(503, "X", ""));
     EXPECT_TRUE(await(ticket.close()));
     EXPECT_EQ(ticket.detail()->status, TicketStatus::open);
+}
+
+class SupportPhotosTest : public SupportProviderTest
+{
+protected:
+    SupportPhotosTest()
+    {
+        backend.on("GET", "/support/t1", FakeResponse::json(emptyThread()));
+        backend.on("POST", "/support/attachments", [this](const fake::RecordedRequest &) {
+            const int number = ++uploads;
+            return FakeResponse::json(QStringLiteral(R"({"id":"p%1","url":"https://x/p",)"
+                                                     R"("contentType":"image/jpeg","byteSize":3})")
+                                          .arg(number)
+                                          .toUtf8());
+        });
+        backend.on("POST", "/support/t1/messages",
+                   FakeResponse::json(R"({"id":"m","authorKind":"USER","body":"hello",)"
+                                      R"("createdAt":"2025-01-01T10:00:00Z","attachments":[]})"));
+    }
+
+    std::unique_ptr<SupportTicketProvider> openTicket()
+    {
+        auto ticket = std::make_unique<SupportTicketProvider>(client, translator, &lifecycle, "t1",
+                                                              tickers.factory());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticket->detail().has_value(); }, 3000));
+        return ticket;
+    }
+
+    static QList<PickedImage> photos(int count)
+    {
+        return QList<PickedImage>(count, PickedImage{QByteArray("\xFF\xD8\xFF", 3), "image/jpeg"});
+    }
+
+    QList<fake::RecordedRequest> discards() const
+    {
+        return backend.requestsTo("POST", "/support/attachments/discard");
+    }
+
+    // Every id discarded so far, sorted: discards travel on their own and may arrive in any order.
+    QStringList discardedIds() const
+    {
+        QStringList ids;
+        for (const fake::RecordedRequest &request : discards()) {
+            for (const QJsonValue &id : idsSentTo(request, "ids"))
+                ids.append(id.toString());
+        }
+        ids.sort();
+        return ids;
+    }
+
+    std::atomic<int> uploads = 0;
+};
+
+TEST_F(SupportPhotosTest, AReplysPhotosLeaveTheDraftOnlyOnceTheReplyIsStored)
+{
+    auto ticket = openTicket();
+    SupportPhotosProvider &draft = ticket->replyPhotos();
+    await(draft.upload(photos(2)));
+    ASSERT_EQ(draft.ids(), QStringList({"p1", "p2"}));
+    EXPECT_EQ(draft.room(), 1);
+
+    backend.fault("POST", "/support/t1/messages",
+                  fake::Fault::answer(FakeResponse::error(500, "X", "down")).once());
+    EXPECT_EQ(await(ticket->sendReply("hello")), QStringLiteral("down"));
+    EXPECT_EQ(draft.ids(), QStringList({"p1", "p2"})) << "kept for another try";
+    EXPECT_FALSE(ticket->pendingReply());
+
+    const QSignalSpy changes(ticket.get(), &SupportTicketProvider::changed);
+    QCoro::Task<std::optional<QString>> sending = ticket->sendReply("hello");
+    ASSERT_TRUE(ticket->pendingReply());
+    EXPECT_EQ(ticket->pendingReply()->attachments.size(), 2);
+    EXPECT_EQ(await(std::move(sending)), std::nullopt);
+    EXPECT_TRUE(draft.attachments().isEmpty());
+    EXPECT_FALSE(ticket->pendingReply());
+    EXPECT_FALSE(changes.isEmpty());
+    EXPECT_EQ(idsSentTo(backend.requestsTo("POST", "/support/t1/messages").last(), "attachmentIds"),
+              QJsonArray({"p1", "p2"}));
+    ticket.reset();
+    sendMarkerRequest(client);
+    EXPECT_TRUE(discards().isEmpty());
+}
+
+TEST_F(SupportPhotosTest, PhotosLeftBehindAreDiscardedButNotThoseOfAReplyOnItsWay)
+{
+    // Removed, and left when the thread closes.
+    auto ticket = openTicket();
+    await(ticket->replyPhotos().upload(photos(2)));
+    ticket->replyPhotos().remove("p1");
+    EXPECT_EQ(ticket->replyPhotos().ids(), QStringList({"p2"}));
+    ticket.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return discards().size() == 2; }, 3000));
+    EXPECT_EQ(discardedIds(), QStringList({"p1", "p2"}));
+    backend.clearRequests();
+
+    // The thread closes while a reply with a photo is on its way.
+    ticket = openTicket();
+    await(ticket->replyPhotos().upload(photos(1)));
+    backend.fault("POST", "/support/t1/messages", fake::Fault::delayed(300ms));
+    ticket->sendReply("hello");
+    ticket.reset();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !backend.requestsTo("POST", "/support/t1/messages").isEmpty(); }, 3000));
+    sendMarkerRequest(client);
+    EXPECT_TRUE(discards().isEmpty());
+    backend.clearFaults();
+
+    // An upload that ends after its draft was dropped.
+    ticket = openTicket();
+    backend.fault("POST", "/support/attachments", fake::Fault::delayed(300ms));
+    ticket->replyPhotos().upload(photos(2));
+    EXPECT_EQ(ticket->replyPhotos().uploading(), 2);
+    ticket.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !discards().isEmpty(); }, 3000));
+    EXPECT_EQ(discardedIds(), QStringList({QStringLiteral("p%1").arg(uploads)}));
+    sendMarkerRequest(client);
+    EXPECT_EQ(backend.requestsTo("POST", "/support/attachments").size(), 2)
+        << "the photos after it are not sent at all";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "features/support/data/support_api_service.h"
+#include "features/support/providers/support_photos_provider.h"
 #include "features/support/providers/support_provider.h"
 #include "features/support/providers/support_ticket_provider.h"
 #include "features/support/screens/support_screen.h"
@@ -10,6 +11,7 @@
 #include "features/support/widgets/support_reply_bar.h"
 
 #include "core/i18n/translator.h"
+#include "core/network/api_client.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "demo_support.h"
 #include "support/checked_picture.h"
@@ -26,8 +28,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
+#include <functional>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -102,7 +109,7 @@ protected:
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         EXPECT_TRUE(image.save(path, "JPEG"));
         return path;
     }
@@ -334,6 +341,97 @@ TEST_F(SupportScreensTest, PhotosNeverSentAreDiscardedAndAFailedTicketDropsItsPh
     EXPECT_EQ(snack->text(), context().translator->tr(QStringLiteral("support.sendFailed")));
 }
 
+TEST_F(SupportScreensTest, ANewOrChangedMessageRedrawsOnlyItsOwnRowAndTheThreadFollowsTheBottom)
+{
+    startIn(QStringLiteral("en"));
+    SupportTicketScreen &ticket = openTicket(QStringLiteral("tkt-1001"), {400, 520});
+    // The bubbles shown, top to bottom.
+    const auto shown = [&ticket] {
+        waitForSettledLayout(ticket);
+        QList<MessageBubble *> bubbles;
+        for (MessageBubble *bubble :
+             ticket.findChildren<MessageBubble *>(QStringLiteral("supportMessage"))) {
+            if (bubble->isVisible())
+                bubbles.append(bubble);
+        }
+        std::sort(bubbles.begin(), bubbles.end(), [](const QWidget *above, const QWidget *below) {
+            return above->mapToGlobal(QPoint()).y() < below->mapToGlobal(QPoint()).y();
+        });
+        return bubbles;
+    };
+    const auto bodyOf = [](const MessageBubble *bubble) {
+        return bubble->findChild<QLabel *>(QStringLiteral("supportMessageBody"))->text();
+    };
+    // Changes the thread on the backend and lets the screen reload it.
+    const auto editThread = [&](const std::function<void(QJsonArray &)> &edit) {
+        QJsonObject state = desk.state();
+        QJsonArray tickets = state["tickets"].toArray();
+        for (QJsonValueRef entry : tickets) {
+            QJsonObject each = entry.toObject();
+            if (each["id"].toString() != u"tkt-1001")
+                continue;
+            QJsonArray messages = each["messages"].toArray();
+            edit(messages);
+            each["messages"] = messages;
+            entry = each;
+        }
+        state["tickets"] = tickets;
+        desk.restore(state);
+        context().api->cache().markAllStale();
+        await(ticket.provider().refreshNow());
+    };
+    // The photos are in: a thread that grows later follows the bottom by its own rule.
+    const auto photos =
+        ticket.findChildren<SupportAttachmentImage *>(QStringLiteral("supportAttachmentImage"));
+    ASSERT_FALSE(photos.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::none_of(
+                photos.begin(), photos.end(),
+                [](const SupportAttachmentImage *photo) { return photo->image().isNull(); });
+        },
+        5000));
+    const QList<MessageBubble *> first = shown();
+    ASSERT_EQ(first.size(), 4);
+    QScrollBar *bar =
+        ticket.findChild<QScrollArea *>(QStringLiteral("supportThread"))->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // A reload that changes nothing draws nothing anew.
+    editThread([](QJsonArray &) {});
+    EXPECT_EQ(shown(), first);
+
+    // The user reads further up when the team answers: one row more, the others as they were,
+    // and the newest in view.
+    bar->setValue(0);
+    editThread([](QJsonArray &messages) {
+        messages.append(QJsonObject{{"id", "msg-new"},
+                                    {"authorKind", "SUPPORT"},
+                                    {"body", "A new driver fixes it."},
+                                    {"createdAt", testNow().toString(Qt::ISODateWithMs)},
+                                    {"attachmentIds", QJsonArray()}});
+    });
+    const QList<MessageBubble *> grown = shown();
+    ASSERT_EQ(grown.size(), 5);
+    EXPECT_EQ(grown.first(4), first);
+    EXPECT_EQ(bodyOf(grown[4]), QStringLiteral("A new driver fixes it."));
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // One message changes: only its row is drawn again.
+    editThread([](QJsonArray &messages) {
+        QJsonObject second = messages[1].toObject();
+        second["body"] = "It is connected over Wi-Fi.";
+        messages[1] = second;
+    });
+    const QList<MessageBubble *> edited = shown();
+    ASSERT_EQ(edited.size(), 5);
+    for (const int kept : {0, 2, 3, 4})
+        EXPECT_EQ(edited[kept], grown[kept]) << kept;
+    EXPECT_NE(edited[1], grown[1]);
+    EXPECT_EQ(bodyOf(edited[1]), QStringLiteral("It is connected over Wi-Fi."));
+}
+
 TEST_F(SupportScreensTest, ClosingATicketAsksFirstAndTurnsTheReplyBarIntoTheNotice)
 {
     startIn(QStringLiteral("en"));
@@ -353,7 +451,8 @@ TEST_F(SupportScreensTest, ClosingATicketAsksFirstAndTurnsTheReplyBarIntoTheNoti
 TEST_F(SupportScreensTest, TheReplyCountsDownNearItsLimitAndThePickerKeepsToThreePhotos)
 {
     startIn(QStringLiteral("en"));
-    SupportReplyBar bar(context());
+    SupportPhotosProvider photos(*context().api, *context().translator);
+    SupportReplyBar bar(context(), photos);
     bar.offerPhotos();
     bar.show();
     auto *field = bar.findChild<QPlainTextEdit *>(QStringLiteral("supportReplyField"));

@@ -1,14 +1,18 @@
 #include "features/support/providers/support_live_refresh.h"
 
+#include "core/i18n/translator.h"
+#include "core/network/error_message.h"
 #include "core/platform/app_lifecycle.h"
 
 #include <QPointer>
 
 namespace corvanta {
 
-SupportLiveRefresh::SupportLiveRefresh(AppLifecycle *lifecycle, std::chrono::milliseconds period,
+SupportLiveRefresh::SupportLiveRefresh(const Translator &translator, AppLifecycle *lifecycle,
+                                       std::chrono::milliseconds period,
                                        const TickerFactory &tickers, QObject *parent)
     : QObject(parent)
+    , _translator(translator)
     , _lifecycle(lifecycle)
     , _period(period)
     , _ticker(tickers(this))
@@ -71,12 +75,25 @@ QCoro::Task<> SupportLiveRefresh::refreshNow()
     Q_EMIT changed();
 }
 
-bool SupportLiveRefresh::acceptAnswer(quint64 number)
+LoadStatus::Ticket SupportLiveRefresh::beginLoad(bool silent)
 {
-    if (number < _applied)
-        return false;
-    _applied = number;
-    return true;
+    const LoadStatus::Ticket ticket = _status.begin(silent);
+    if (!silent)
+        Q_EMIT changed();
+    return ticket;
+}
+
+void SupportLiveRefresh::endLoad(const std::exception_ptr &failure, bool showsData)
+{
+    if (!failure) {
+        _status.succeed();
+    } else if (showsData) {
+        _status.fail(std::nullopt);
+    } else {
+        _status.fail(writeErrorMessage(_translator, failure,
+                                       _translator.tr(QStringLiteral("common.error"))));
+    }
+    Q_EMIT changed();
 }
 
 } // namespace corvanta

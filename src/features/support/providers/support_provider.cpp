@@ -1,7 +1,5 @@
 #include "features/support/providers/support_provider.h"
 
-#include "core/i18n/translator.h"
-#include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 
 #include <QPointer>
@@ -11,9 +9,8 @@ namespace corvanta {
 SupportProvider::SupportProvider(ApiClient &client, const Translator &translator,
                                  AppLifecycle *lifecycle, const TickerFactory &tickers,
                                  QObject *parent)
-    : SupportLiveRefresh(lifecycle, kLivePeriod, tickers, parent)
+    : SupportLiveRefresh(translator, lifecycle, kLivePeriod, tickers, parent)
     , _api(client)
-    , _translator(translator)
 {
     fetch();
 }
@@ -21,12 +18,7 @@ SupportProvider::SupportProvider(ApiClient &client, const Translator &translator
 QCoro::Task<> SupportProvider::load(bool silent)
 {
     QPointer self(this);
-    const quint64 number = takeLoadNumber();
-    if (!silent) {
-        _loading = true;
-        _visibleLoad = number;
-        Q_EMIT changed();
-    }
+    const LoadStatus::Ticket ticket = beginLoad(silent);
     std::optional<QList<SupportTicket>> answer;
     std::exception_ptr failure;
     try {
@@ -38,18 +30,11 @@ QCoro::Task<> SupportProvider::load(bool silent)
         co_return;
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("support: load tickets"));
-    if (acceptAnswer(number)) {
-        if (answer) {
-            _tickets = *std::move(answer);
-            _error.reset();
-        } else if (_tickets.isEmpty()) {
-            _error = writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error")));
-        }
-    }
-    if (!silent && number == _visibleLoad)
-        _loading = false;
-    Q_EMIT changed();
+    if (!isLatest(ticket))
+        co_return;
+    if (answer)
+        _tickets = *std::move(answer);
+    endLoad(failure, !_tickets.isEmpty());
 }
 
 QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicId, QString subject,
@@ -58,18 +43,22 @@ QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicI
                                                                   QStringList attachmentIds)
 {
     QPointer self(this);
+    const SupportApiService api = _api;
+    std::optional<QString> id;
     try {
-        const QString id =
-            co_await _api.createTicket(topicId, subject, body, context, attachmentIds);
-        // The ticket exists now, whatever becomes of the list.
-        if (!self)
-            co_return id;
-        co_await fetch();
-        co_return id;
+        id = co_await api.createTicket(topicId, subject, body, context, attachmentIds);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("support: create ticket"));
-        co_return std::nullopt;
     }
+    if (!id || id->isEmpty()) {
+        // Photos of a ticket that was never opened can never be seen: they go at once.
+        const QStringList orphans = attachmentIds;
+        api.discardAttachments(orphans);
+    }
+    // A ticket may exist now, whatever becomes of the list.
+    if (id && self)
+        co_await fetch();
+    co_return id;
 }
 
 } // namespace corvanta

@@ -29,14 +29,11 @@ public:
                     const TickerFactory &tickers = qtTickers(), QObject *parent = nullptr);
 
     const QList<SupportTicket> &tickets() const { return _tickets; }
-    bool loading() const { return _loading; }
-    // Kept only while there is no list to show.
-    const std::optional<QString> &error() const { return _error; }
 
     QCoro::Task<> fetch() { return load(false); }
     QCoro::Task<> refresh() { return refreshNow(); }
     // The new ticket's id (empty when the backend named none), or none when it failed; the list
-    // reloads after a success.
+    // reloads after a success, and the photos of a ticket not opened are discarded.
     QCoro::Task<std::optional<QString>> createTicket(QString topicId, QString subject, QString body,
                                                      QMap<QString, QString> context,
                                                      QStringList attachmentIds);
@@ -46,11 +43,7 @@ protected:
 
 private:
     SupportApiService _api;
-    const Translator &_translator;
     QList<SupportTicket> _tickets;
-    bool _loading = true;
-    std::optional<QString> _error;
-    quint64 _visibleLoad = 0;
 };
 
 } // namespace corvanta

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
+#include "features/support/providers/support_photos_provider.h"
 
 #include <QPointer>
 
@@ -11,10 +12,10 @@ namespace corvanta {
 SupportTicketProvider::SupportTicketProvider(ApiClient &client, const Translator &translator,
                                              AppLifecycle *lifecycle, QString ticketId,
                                              const TickerFactory &tickers, QObject *parent)
-    : SupportLiveRefresh(lifecycle, kLivePeriod, tickers, parent)
+    : SupportLiveRefresh(translator, lifecycle, kLivePeriod, tickers, parent)
     , _api(client)
-    , _translator(translator)
     , _ticketId(std::move(ticketId))
+    , _replyPhotos(new SupportPhotosProvider(client, translator, this))
 {
     fetch();
 }
@@ -22,12 +23,7 @@ SupportTicketProvider::SupportTicketProvider(ApiClient &client, const Translator
 QCoro::Task<> SupportTicketProvider::load(bool silent)
 {
     QPointer self(this);
-    const quint64 number = takeLoadNumber();
-    if (!silent) {
-        _loading = true;
-        _visibleLoad = number;
-        Q_EMIT changed();
-    }
+    const LoadStatus::Ticket ticket = beginLoad(silent);
     std::optional<SupportTicketDetail> answer;
     std::exception_ptr failure;
     try {
@@ -40,30 +36,28 @@ QCoro::Task<> SupportTicketProvider::load(bool silent)
         co_return;
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("support: load ticket"));
-    if (acceptAnswer(number)) {
-        if (answer) {
-            _detail = *std::move(answer);
-            _error.reset();
-        } else if (!_detail) {
-            _error = writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error")));
-        }
-    }
-    if (!silent && number == _visibleLoad)
-        _loading = false;
-    Q_EMIT changed();
+    if (!isLatest(ticket))
+        co_return;
+    if (answer)
+        _detail = *std::move(answer);
+    endLoad(failure, _detail.has_value());
 }
 
-QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString body,
-                                                                     QStringList attachmentIds)
+QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString body)
 {
     QPointer self(this);
-    _sending = true;
+    SupportMessage pending;
+    pending.body = body;
+    pending.attachments = _replyPhotos->attachments();
+    const QStringList ids = _replyPhotos->ids();
+    _pending = pending;
+    // Photos of a reply on its way belong to it, even when the thread closes meanwhile.
+    _replyPhotos->hold(true);
     Q_EMIT changed();
     std::exception_ptr failure;
     try {
         const QString id = _ticketId;
-        co_await _api.addMessage(id, body, attachmentIds);
+        co_await _api.addMessage(id, body, ids);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -72,15 +66,17 @@ QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString bod
     std::optional<QString> problem;
     if (failure) {
         ErrorReporter::report(failure, QStringLiteral("support: send reply"));
-        problem = writeErrorMessage(_translator, failure,
-                                    _translator.tr(QStringLiteral("support.replyFailed")));
+        problem = writeErrorMessage(translator(), failure,
+                                    translator().tr(QStringLiteral("support.replyFailed")));
     } else {
         // A stored reply counts as sent even when this reload fails.
         co_await fetch();
         if (!self)
             co_return std::nullopt;
+        _replyPhotos->sent(ids);
     }
-    _sending = false;
+    _replyPhotos->hold(false);
+    _pending.reset();
     Q_EMIT changed();
     co_return problem;
 }
@@ -95,8 +91,8 @@ QCoro::Task<std::optional<QString>> SupportTicketProvider::close()
         ErrorReporter::report(std::current_exception(), QStringLiteral("support: close ticket"));
         if (!self)
             co_return std::nullopt;
-        const QString problem = writeErrorMessage(_translator, std::current_exception(),
-                                                  _translator.tr(QStringLiteral("common.error")));
+        const QString problem = writeErrorMessage(translator(), std::current_exception(),
+                                                  translator().tr(QStringLiteral("common.error")));
         co_return problem;
     }
     if (!self)

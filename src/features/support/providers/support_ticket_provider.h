@@ -12,9 +12,11 @@
 namespace corvanta {
 
 class ApiClient;
+class SupportPhotosProvider;
 class Translator;
 
-// One ticket with its thread, reloaded every 20 s while it is open; sends replies and closes it.
+// One ticket with its thread, reloaded every 20 s while it is open; sends replies with the photos
+// of the reply being written, and closes it.
 class SupportTicketProvider : public SupportLiveRefresh
 {
     Q_OBJECT
@@ -28,14 +30,15 @@ public:
 
     const QString &ticketId() const { return _ticketId; }
     const std::optional<SupportTicketDetail> &detail() const { return _detail; }
-    bool loading() const { return _loading; }
-    bool sending() const { return _sending; }
-    // Kept only while no ticket was ever received.
-    const std::optional<QString> &error() const { return _error; }
+    bool sending() const { return _pending.has_value(); }
+    // The reply on its way, with the photos it carries, until its send ends.
+    const std::optional<SupportMessage> &pendingReply() const { return _pending; }
+    SupportPhotosProvider &replyPhotos() const { return *_replyPhotos; }
 
     QCoro::Task<> fetch() { return load(false); }
-    // None once the reply is stored, otherwise the text to show.
-    QCoro::Task<std::optional<QString>> sendReply(QString body, QStringList attachmentIds);
+    // Sends the reply with the photos of `replyPhotos`; none once it is stored (the photos then
+    // leave the draft), otherwise the text to show.
+    QCoro::Task<std::optional<QString>> sendReply(QString body);
     // None once the ticket is closed, otherwise the text to show.
     QCoro::Task<std::optional<QString>> close();
 
@@ -44,13 +47,10 @@ protected:
 
 private:
     SupportApiService _api;
-    const Translator &_translator;
     QString _ticketId;
     std::optional<SupportTicketDetail> _detail;
-    bool _loading = true;
-    bool _sending = false;
-    std::optional<QString> _error;
-    quint64 _visibleLoad = 0;
+    std::optional<SupportMessage> _pending;
+    SupportPhotosProvider *_replyPhotos;
 };
 
 } // namespace corvanta

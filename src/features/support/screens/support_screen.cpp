@@ -245,12 +245,8 @@ QCoro::Task<> SupportScreen::compose()
     const QString body = draft->body;
     const QMap<QString, QString> context = supportDiagnostics();
     const QStringList ids = draft->attachmentIds;
-    ApiClient *client = _app.api;
     const std::optional<QString> id =
         co_await _provider->createTicket(topicId, subject, body, context, ids);
-    if (!id || id->isEmpty())
-        // Photos of a ticket that was never opened can never be seen: they go at once.
-        discardAttachmentsLater(*client, ids);
     if (!self)
         co_return;
     if (id && !id->isEmpty()) {

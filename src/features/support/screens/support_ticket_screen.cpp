@@ -18,13 +18,14 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/refresh_from_server.h"
 #include "core/widgets/window_size.h"
-#include "features/support/data/support_api_service.h"
+#include "features/support/providers/support_photos_provider.h"
 #include "features/support/providers/support_ticket_provider.h"
 #include "features/support/utils/thread_items.h"
 #include "features/support/widgets/message_bubble.h"
 #include "features/support/widgets/support_image_loader.h"
 #include "features/support/widgets/support_reply_bar.h"
 #include "features/support/widgets/support_snack_bar.h"
+#include "features/support/widgets/support_thread_view.h"
 #include "features/support/widgets/ticket_status_badge.h"
 
 #include <QDateTime>
@@ -33,8 +34,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,9 +43,6 @@ namespace {
 
 constexpr int kHeaderButton = 40;
 constexpr double kBubbleShare = 0.8;
-constexpr int kGapAfterSeparator = 0;
-constexpr int kGapInGroup = 2;
-constexpr int kGapNewGroup = 10;
 
 QToolButton *headerButton(char16_t glyph, const QString &tip, const QString &objectName)
 {
@@ -58,29 +54,6 @@ QToolButton *headerButton(char16_t glyph, const QString &tip, const QString &obj
     button->setFixedSize(kHeaderButton, kHeaderButton);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QWidget *daySeparator(const QString &label)
-{
-    auto *separator = new QWidget;
-    separator->setObjectName(QStringLiteral("supportDaySeparator"));
-    auto *row = new QHBoxLayout(separator);
-    row->setContentsMargins(0, 12, 0, 8);
-    row->setSpacing(10);
-    const auto line = [] {
-        auto *rule = new QFrame;
-        rule->setProperty("rule", true);
-        rule->setFixedHeight(1);
-        return rule;
-    };
-    row->addWidget(line(), 1);
-    auto *text = new QLabel(label);
-    text->setObjectName(QStringLiteral("supportDayLabel"));
-    text->setProperty("muted", true);
-    text->setProperty("textStyle", QStringLiteral("bodySmall"));
-    row->addWidget(text);
-    row->addWidget(line(), 1);
-    return separator;
 }
 
 QString metaLine(const SupportTicketDetail &detail, const Translator &translator)
@@ -129,13 +102,11 @@ SupportTicketScreen::SupportTicketScreen(AppContext &app, Router &router, QStrin
 SupportTicketScreen::~SupportTicketScreen()
 {
     _images->retire();
-    // Photos of a reply still on its way belong to it; the others were never sent.
-    if (!_pendingText.isEmpty() || _attachments.isEmpty())
-        return;
-    QStringList ids;
-    for (const SupportAttachment &attachment : std::as_const(_attachments))
-        ids.append(attachment.id);
-    discardAttachmentsLater(*_app.api, ids);
+}
+
+const QList<SupportAttachment> &SupportTicketScreen::attachments() const
+{
+    return _provider->replyPhotos().attachments();
 }
 
 void SupportTicketScreen::changeEvent(QEvent *event)
@@ -148,7 +119,8 @@ void SupportTicketScreen::changeEvent(QEvent *event)
 QCoro::Task<> SupportTicketScreen::askAttachments()
 {
     QPointer self(this);
-    const bool enabled = co_await supportAttachmentsEnabled(*_app.api);
+    const SupportPhotosProvider &photos = _provider->replyPhotos();
+    const bool enabled = co_await photos.offered();
     if (!self)
         co_return;
     _attachmentsEnabled = enabled;
@@ -171,6 +143,7 @@ QCoro::Task<void> SupportTicketScreen::refresh()
 void SupportTicketScreen::build()
 {
     delete _content;
+    _thread = nullptr;
     _replyBar = nullptr;
     _closedNotice = nullptr;
     _content = new QWidget;
@@ -257,7 +230,6 @@ void SupportTicketScreen::renderHeader()
 
 void SupportTicketScreen::renderThread()
 {
-    clearLayout(_body);
     const SupportTicketProvider &state = *_provider;
     const Translator &translator = *_app.translator;
     if (QWidget *stand =
@@ -265,7 +237,7 @@ void SupportTicketScreen::renderThread()
                                              .failed = state.error().has_value(),
                                              .errorText = state.error(),
                                              .onRetry = [this] { _provider->fetch(); }})) {
-        _body->addWidget(stand);
+        showInBody(stand);
         return;
     }
     if (!state.detail()) {
@@ -273,61 +245,35 @@ void SupportTicketScreen::renderThread()
         missing->setObjectName(QStringLiteral("supportTicketNotFound"));
         missing->setAlignment(Qt::AlignCenter);
         missing->setProperty("muted", true);
-        _body->addWidget(missing);
+        showInBody(missing);
         return;
     }
-    _body->addWidget(thread());
+    const int width = window() ? window()->width() : this->width();
+    if (!_thread || width != _builtWidth)
+        buildThread(width);
+    const QDateTime now = inZone(_app.clock->now(), QTimeZone::systemTimeZone());
+    _thread->setThread(state.detail()->messages, state.pendingReply(), now);
 }
 
-QWidget *SupportTicketScreen::thread()
+void SupportTicketScreen::showInBody(QWidget *widget)
 {
-    const Translator &translator = *_app.translator;
-    const int width = window() ? window()->width() : this->width();
-    _builtWidth = width;
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDateTime now = inZone(_app.clock->now(), zone);
-    const MessageBubble::Options bubbleOptions{int(width * kBubbleShare), zone, false};
+    clearLayout(_body);
+    _thread = nullptr;
+    _body->addWidget(widget);
+}
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("supportThread"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *items = new QWidget;
-    items->setProperty("surface", QStringLiteral("page"));
-    auto *column = new QVBoxLayout(items);
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(0);
-    // The newest message sits at the bottom; a short thread hangs from there.
-    column->addStretch(1);
-    for (const ThreadItem &item : threadItems(_provider->detail()->messages, zone)) {
-        if (item.newDay) {
-            column->addWidget(daySeparator(
-                dayLabel(inZone(item.message.createdAt, zone).date(), now, translator)));
-            column->addSpacing(kGapAfterSeparator);
-        } else {
-            column->addSpacing(item.joinsGroup ? kGapInGroup : kGapNewGroup);
-        }
-        column->addWidget(new MessageBubble(item, _images, translator, bubbleOptions));
-    }
-    if (!_pendingText.isEmpty()) {
-        SupportMessage pending;
-        pending.body = _pendingText;
-        pending.attachments = _pendingAttachments;
-        column->addSpacing(kGapNewGroup);
-        MessageBubble::Options pendingOptions = bubbleOptions;
-        pendingOptions.pending = true;
-        column->addWidget(
-            new MessageBubble(ThreadItem{pending}, _images, translator, pendingOptions));
-    }
-    scroll->setWidget(items);
-    QScrollBar *bar = scroll->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, bar,
-            [bar](int, int maximum) { bar->setValue(maximum); });
+void SupportTicketScreen::buildThread(int width)
+{
+    // Bubbles take their widest from the window's width: a new width draws the thread anew.
+    const MessageBubble::Options bubbles{int(width * kBubbleShare), QTimeZone::systemTimeZone(),
+                                         false};
+    auto *view = new SupportThreadView(_images, *_app.translator, bubbles);
     SupportTicketProvider *provider = _provider;
-    return new AppRefreshIndicator(
+    showInBody(new AppRefreshIndicator(
         _app.api->cache(), [provider]() -> QCoro::Task<void> { return provider->refreshNow(); },
-        scroll);
+        view));
+    _thread = view;
+    _builtWidth = width;
 }
 
 void SupportTicketScreen::renderBottom()
@@ -371,15 +317,10 @@ void SupportTicketScreen::renderBottom()
             _closedNotice = nullptr;
         }
         if (!_replyBar) {
-            _replyBar = new SupportReplyBar(_app);
-            _replyBar->setAttachments(_attachments);
+            _replyBar = new SupportReplyBar(_app, _provider->replyPhotos());
             if (_attachmentsEnabled)
                 _replyBar->offerPhotos();
             connect(_replyBar, &SupportReplyBar::sendRequested, this, [this] { sendReply(); });
-            connect(_replyBar, &SupportReplyBar::attachmentsChanged, this,
-                    [this](const QList<SupportAttachment> &attachments) {
-                        _attachments = attachments;
-                    });
             _bottom->addWidget(_replyBar);
         }
         _replyBar->setSending(_provider->sending());
@@ -391,31 +332,19 @@ QCoro::Task<> SupportTicketScreen::sendReply()
     if (!_replyBar)
         co_return;
     const QString text = _replyBar->text().trimmed();
-    if (text.isEmpty() || !_pendingText.isEmpty())
+    if (text.isEmpty() || _provider->sending())
         co_return;
     QPointer self(this);
-    _pendingText = text;
-    _pendingAttachments = _attachments;
-    QStringList ids;
-    for (const SupportAttachment &attachment : std::as_const(_attachments))
-        ids.append(attachment.id);
-    renderThread();
-    const std::optional<QString> problem = co_await _provider->sendReply(text, ids);
+    const std::optional<QString> problem = co_await _provider->sendReply(text);
     if (!self)
         co_return;
-    _pendingText.clear();
-    _pendingAttachments.clear();
     if (problem) {
         showSupportSnackBar(this, *problem);
-    } else {
-        if (_replyBar) {
-            _replyBar->clearText();
-            _replyBar->setAttachments({});
-        }
-        _attachments.clear();
-        showSupportSnackBar(this, _app.translator->tr(QStringLiteral("support.replySent")));
+        co_return;
     }
-    renderThread();
+    if (_replyBar)
+        _replyBar->clearText();
+    showSupportSnackBar(this, _app.translator->tr(QStringLiteral("support.replySent")));
 }
 
 QCoro::Task<> SupportTicketScreen::closeTicket()

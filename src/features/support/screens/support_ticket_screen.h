@@ -8,7 +8,6 @@
 
 #include <QCoroTask>
 
-class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -17,6 +16,7 @@ namespace corvanta {
 class Router;
 class SupportImageLoader;
 class SupportReplyBar;
+class SupportThreadView;
 class SupportTicketProvider;
 struct AppContext;
 
@@ -31,7 +31,8 @@ public:
     ~SupportTicketScreen() override;
 
     SupportTicketProvider &provider() const { return *_provider; }
-    const QList<SupportAttachment> &attachments() const { return _attachments; }
+    // The photos of the reply being written.
+    const QList<SupportAttachment> &attachments() const;
     QCoro::Task<> sendReply();
     QCoro::Task<> closeTicket();
 
@@ -45,20 +46,19 @@ private:
     void render();
     void renderHeader();
     void renderThread();
+    void showInBody(QWidget *widget);
+    void buildThread(int width);
     void renderBottom();
-    QWidget *thread();
 
     AppContext &_app;
     Router &_router;
     SupportTicketProvider *_provider;
     SupportImageLoader *_images;
-    QList<SupportAttachment> _attachments;
-    QList<SupportAttachment> _pendingAttachments;
-    QString _pendingText;
     bool _attachmentsEnabled = false;
     QWidget *_content = nullptr;
     QVBoxLayout *_header = nullptr;
     QVBoxLayout *_body = nullptr;
+    SupportThreadView *_thread = nullptr;
     QVBoxLayout *_bottom = nullptr;
     SupportReplyBar *_replyBar = nullptr;
     QWidget *_closedNotice = nullptr;

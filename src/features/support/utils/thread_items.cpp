@@ -49,7 +49,7 @@ QString dayLabel(const QDate &date, const QDateTime &now, const Translator &tran
 {
     if (date == now.date())
         return translator.tr(QStringLiteral("support.today"));
-    if (date == now.addSecs(-24 * 60 * 60).date())
+    if (date == now.addSecs(-qint64{24} * 60 * 60).date())
         return translator.tr(QStringLiteral("support.yesterday"));
     const QLocale locale = supportDateLocale(translator);
     return date.year() == now.date().year() ? locale.toString(date, QStringLiteral("ddd, d MMM"))

@@ -18,6 +18,8 @@ struct ThreadItem
     SupportMessage message;
     bool newDay = false;
     bool joinsGroup = false;
+
+    friend bool operator==(const ThreadItem &, const ThreadItem &) = default;
 };
 
 // Bubbles of one side less than this apart on one day form a group.

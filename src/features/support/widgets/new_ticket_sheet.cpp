@@ -7,7 +7,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/window_size.h"
-#include "features/support/data/support_api_service.h"
+#include "features/support/providers/support_photos_provider.h"
 #include "features/support/widgets/support_attachment_picker.h"
 
 #include <QHBoxLayout>
@@ -65,6 +65,7 @@ QPushButton *optionTile(const QString &text, const QString &objectName, bool rig
 NewTicketSheet::NewTicketSheet(QWidget *context, AppContext &app)
     : _app(app)
     , _sheet(new ModalSheet(context, ModalSheet::Options{Breakpoints::large, kWidth}))
+    , _photos(new SupportPhotosProvider(*app.api, *app.translator, this))
 {
     setObjectName(QStringLiteral("newTicketSheet"));
     const Translator &translator = *app.translator;
@@ -106,20 +107,10 @@ NewTicketSheet::NewTicketSheet(QWidget *context, AppContext &app)
     askAttachments();
 }
 
-NewTicketSheet::~NewTicketSheet()
-{
-    if (_submitted || _attachments.isEmpty())
-        return;
-    QStringList ids;
-    for (const SupportAttachment &attachment : std::as_const(_attachments))
-        ids.append(attachment.id);
-    discardAttachmentsLater(*_app.api, ids);
-}
-
 QCoro::Task<> NewTicketSheet::askAttachments()
 {
     QPointer self(this);
-    const bool enabled = co_await supportAttachmentsEnabled(*_app.api);
+    const bool enabled = co_await _photos->offered();
     if (!self)
         co_return;
     _attachmentsEnabled = enabled;
@@ -156,10 +147,7 @@ std::optional<NewTicketDraft> NewTicketSheet::draft() const
     const QString body = _body.trimmed();
     if (!_topic || body.size() < kMinBody)
         return std::nullopt;
-    QStringList ids;
-    for (const SupportAttachment &attachment : _attachments)
-        ids.append(attachment.id);
-    return NewTicketDraft{*_topic, body, ids};
+    return NewTicketDraft{*_topic, body, _photos->ids()};
 }
 
 void NewTicketSheet::send()
@@ -167,7 +155,8 @@ void NewTicketSheet::send()
     const std::optional<NewTicketDraft> ready = draft();
     if (!ready)
         return;
-    _submitted = true;
+    // The photos go with the draft; the support screen sees to them from here.
+    _photos->hold(true);
     _sheet->closeWith(QVariant::fromValue(*ready));
 }
 
@@ -275,12 +264,7 @@ QWidget *NewTicketSheet::bodyStep()
     column->addWidget(_tooShort);
 
     if (_attachmentsEnabled.value_or(false)) {
-        auto *picker = new SupportAttachmentPicker(*_app.api, _app.fileSelector, translator, {});
-        picker->setAttachments(_attachments);
-        connect(
-            picker, &SupportAttachmentPicker::attachmentsChanged, this,
-            [this](const QList<SupportAttachment> &attachments) { _attachments = attachments; });
-        column->addWidget(picker);
+        column->addWidget(new SupportAttachmentPicker(*_photos, _app.fileSelector, translator, {}));
     }
 
     auto *info = new QFrame;

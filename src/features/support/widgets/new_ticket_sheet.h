@@ -2,7 +2,6 @@
 
 #include "domain/support_records.h"
 
-#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -19,7 +18,7 @@ class QVBoxLayout;
 namespace corvanta {
 
 class ModalSheet;
-class SupportAttachmentPicker;
+class SupportPhotosProvider;
 struct AppContext;
 
 // What the user asked for: a topic of the fixed table, the description and the uploaded photos.
@@ -40,7 +39,6 @@ public:
     static constexpr int kMinBody = 10;
 
     NewTicketSheet(QWidget *context, AppContext &app);
-    ~NewTicketSheet() override;
 
     std::optional<NewTicketDraft> draft() const;
     void chooseCategory(SupportCategory category);
@@ -65,9 +63,8 @@ private:
     std::optional<SupportCategory> _category;
     std::optional<SupportTopic> _topic;
     QString _body;
-    QList<SupportAttachment> _attachments;
+    SupportPhotosProvider *_photos;
     std::optional<bool> _attachmentsEnabled;
-    bool _submitted = false;
     QScrollArea *_scroll = nullptr;
     QVBoxLayout *_stepColumn = nullptr;
     QWidget *_step = nullptr;

@@ -1,14 +1,13 @@
 #include "features/support/widgets/support_attachment_picker.h"
 
 #include "core/i18n/translator.h"
-#include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
-#include "features/support/data/support_api_service.h"
+#include "features/support/providers/support_photos_provider.h"
 #include "features/support/utils/support_image_picker.h"
 #include "features/support/widgets/support_attachment_image.h"
 #include "features/support/widgets/support_snack_bar.h"
@@ -28,11 +27,12 @@ constexpr int kRemoveButton = 18;
 
 } // namespace
 
-SupportAttachmentPicker::SupportAttachmentPicker(ApiClient &client, FileSelector *selector,
+SupportAttachmentPicker::SupportAttachmentPicker(SupportPhotosProvider &photos,
+                                                 FileSelector *selector,
                                                  const Translator &translator, Options options,
                                                  QWidget *parent)
     : QWidget(parent)
-    , _client(client)
+    , _photos(photos)
     , _selector(selector)
     , _translator(translator)
     , _options(options)
@@ -52,13 +52,19 @@ SupportAttachmentPicker::SupportAttachmentPicker(ApiClient &client, FileSelector
         _hint = hint;
         column->addWidget(hint);
     }
+    connect(&photos, &SupportPhotosProvider::changed, this, &SupportAttachmentPicker::rebuild);
+    connect(&photos, &SupportPhotosProvider::uploadFailed, this, &SupportAttachmentPicker::tell);
     rebuild();
 }
 
-void SupportAttachmentPicker::setAttachments(const QList<SupportAttachment> &attachments)
+const QList<SupportAttachment> &SupportAttachmentPicker::attachments() const
 {
-    _attachments = attachments;
-    rebuild();
+    return _photos.attachments();
+}
+
+int SupportAttachmentPicker::uploading() const
+{
+    return _photos.uploading();
 }
 
 void SupportAttachmentPicker::setPickerDisabled(bool disabled)
@@ -80,9 +86,9 @@ void SupportAttachmentPicker::rebuild()
         delete item;
     }
     const int side = _options.compact ? kCompactTile : kFullTile;
-    for (const SupportAttachment &attachment : std::as_const(_attachments))
+    for (const SupportAttachment &attachment : _photos.attachments())
         _flow->addWidget(thumbnail(attachment));
-    for (int i = 0; i < _uploading; ++i) {
+    for (int i = 0; i < _photos.uploading(); ++i) {
         auto *tile = new QWidget;
         tile->setObjectName(QStringLiteral("supportPhotoUploading"));
         tile->setFixedSize(side, side);
@@ -90,10 +96,10 @@ void SupportAttachmentPicker::rebuild()
         centre->addWidget(new ProgressRing(18, 2, QColor(AppColors::primary)), 0, Qt::AlignCenter);
         _flow->addWidget(tile);
     }
-    if (_attachments.size() + _uploading < kMaxPhotos)
+    if (_photos.room() > 0)
         _flow->addWidget(addTile());
     if (_hint)
-        _hint->setVisible(_attachments.isEmpty() && _uploading == 0);
+        _hint->setVisible(_photos.attachments().isEmpty() && _photos.uploading() == 0);
 }
 
 QWidget *SupportAttachmentPicker::thumbnail(const SupportAttachment &attachment)
@@ -125,7 +131,7 @@ QWidget *SupportAttachmentPicker::addTile()
     add->setToolTip(label);
     add->setAccessibleName(label);
     add->setCursor(Qt::PointingHandCursor);
-    const bool enabled = !_disabled && _uploading == 0;
+    const bool enabled = !_disabled && _photos.uploading() == 0;
     add->setEnabled(enabled);
     const QColor colour(enabled ? AppColors::primary : AppColors::faint);
     if (_options.compact) {
@@ -151,10 +157,11 @@ void SupportAttachmentPicker::tell(const QString &text)
 QCoro::Task<> SupportAttachmentPicker::addPhotos()
 {
     QPointer self(this);
-    const int room = kMaxPhotos - int(_attachments.size()) - _uploading;
+    const int room = _photos.room();
     if (room <= 0) {
-        tell(_translator.trParams(QStringLiteral("support.photoMax"),
-                                  {{QStringLiteral("count"), QString::number(kMaxPhotos)}}));
+        tell(_translator.trParams(
+            QStringLiteral("support.photoMax"),
+            {{QStringLiteral("count"), QString::number(SupportPhotosProvider::kMaxPhotos)}}));
         co_return;
     }
     PickedImages picked;
@@ -167,57 +174,16 @@ QCoro::Task<> SupportAttachmentPicker::addPhotos()
             tell(_translator.tr(QStringLiteral("support.photoFailed")));
         co_return;
     }
-    if (!self || (picked.images.isEmpty() && picked.unsupported == 0))
+    if (!self)
         co_return;
     if (picked.unsupported > 0)
         tell(_translator.tr(QStringLiteral("support.photoUnsupported")));
-    if (picked.images.isEmpty())
-        co_return;
-    _uploading += int(picked.images.size());
-    rebuild();
-    const SupportApiService api(_client);
-    for (const PickedImage &image : std::as_const(picked.images)) {
-        const QByteArray bytes = image.bytes;
-        const QString mime = image.mime;
-        try {
-            SupportAttachment attachment = co_await api.uploadAttachment(bytes, mime);
-            attachment.bytes = bytes;
-            if (!self) {
-                // Nobody will send it: the sheet or thread it was meant for is gone.
-                const QStringList orphan{attachment.id};
-                co_await api.discardAttachments(orphan);
-                co_return;
-            }
-            QList<SupportAttachment> next = _attachments;
-            next.append(attachment);
-            _attachments = next;
-            Q_EMIT attachmentsChanged(next);
-        } catch (...) {
-            ErrorReporter::report(std::current_exception(),
-                                  QStringLiteral("support: upload photo"));
-            if (self) {
-                tell(writeErrorMessage(_translator, std::current_exception(),
-                                       _translator.tr(QStringLiteral("support.photoFailed"))));
-            }
-        }
-        if (self) {
-            --_uploading;
-            rebuild();
-        }
-    }
+    _photos.upload(std::move(picked.images));
 }
 
 void SupportAttachmentPicker::removePhoto(const QString &id)
 {
-    QList<SupportAttachment> next;
-    for (const SupportAttachment &attachment : std::as_const(_attachments)) {
-        if (attachment.id != id)
-            next.append(attachment);
-    }
-    _attachments = next;
-    rebuild();
-    Q_EMIT attachmentsChanged(next);
-    discardAttachmentsLater(_client, {id});
+    _photos.remove(id);
 }
 
 } // namespace corvanta

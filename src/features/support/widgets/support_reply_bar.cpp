@@ -26,9 +26,10 @@ constexpr int kFieldChrome = 20;
 
 } // namespace
 
-SupportReplyBar::SupportReplyBar(AppContext &app, QWidget *parent)
+SupportReplyBar::SupportReplyBar(AppContext &app, SupportPhotosProvider &photos, QWidget *parent)
     : QWidget(parent)
     , _app(app)
+    , _photos(photos)
     , _field(new QPlainTextEdit)
     , _pickerSlot(new QWidget)
     , _left(new QLabel)
@@ -92,23 +93,10 @@ void SupportReplyBar::offerPhotos()
 {
     if (_picker)
         return;
-    _picker = new SupportAttachmentPicker(*_app.api, _app.fileSelector, *_app.translator,
+    _picker = new SupportAttachmentPicker(_photos, _app.fileSelector, *_app.translator,
                                           {.compact = true});
-    _picker->setAttachments(_attachments);
     _picker->setPickerDisabled(_sending);
-    connect(_picker, &SupportAttachmentPicker::attachmentsChanged, this,
-            [this](const QList<SupportAttachment> &attachments) {
-                _attachments = attachments;
-                Q_EMIT attachmentsChanged(attachments);
-            });
     _pickerSlot->layout()->addWidget(_picker);
-}
-
-void SupportReplyBar::setAttachments(const QList<SupportAttachment> &attachments)
-{
-    _attachments = attachments;
-    if (_picker)
-        _picker->setAttachments(attachments);
 }
 
 bool SupportReplyBar::eventFilter(QObject *watched, QEvent *event)

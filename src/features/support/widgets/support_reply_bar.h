@@ -1,8 +1,5 @@
 #pragma once
 
-#include "domain/support_records.h"
-
-#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -12,10 +9,11 @@ class QPushButton;
 namespace corvanta {
 
 class SupportAttachmentPicker;
+class SupportPhotosProvider;
 struct AppContext;
 
-// Where a reply is written: a growing text field (Ctrl+Enter sends), the photos for the reply when
-// the backend takes photos, the characters left near the limit and the send button.
+// Where a reply is written: a growing text field (Ctrl+Enter sends), the reply's photos when the
+// backend takes photos, the characters left near the limit and the send button.
 class SupportReplyBar : public QWidget
 {
     Q_OBJECT
@@ -24,18 +22,16 @@ public:
     // The characters left show once the reply is longer than this.
     static constexpr int kCountFrom = 3600;
 
-    SupportReplyBar(AppContext &app, QWidget *parent = nullptr);
+    SupportReplyBar(AppContext &app, SupportPhotosProvider &photos, QWidget *parent = nullptr);
 
     QString text() const;
     void clearText();
     void setSending(bool sending);
     // Shows the photo picker.
     void offerPhotos();
-    void setAttachments(const QList<SupportAttachment> &attachments);
 
 Q_SIGNALS:
     void sendRequested();
-    void attachmentsChanged(const QList<SupportAttachment> &attachments);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,12 +40,12 @@ private:
     void edited();
 
     AppContext &_app;
+    SupportPhotosProvider &_photos;
     QPlainTextEdit *_field;
     QWidget *_pickerSlot;
     SupportAttachmentPicker *_picker = nullptr;
     QLabel *_left;
     QPushButton *_send;
-    QList<SupportAttachment> _attachments;
     bool _sending = false;
 };
 
