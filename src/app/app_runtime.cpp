@@ -275,7 +275,13 @@ AppRuntime::AppRuntime(StartupEnvironment environment)
     _context.thumbnails = _thumbnails.get();
 }
 
-AppRuntime::~AppRuntime() = default;
+AppRuntime::~AppRuntime()
+{
+    // A request still open fails as cancelled, and the code waiting on it runs on: it does so
+    // now, while the translator, the providers and the outbox it may reach still exist.
+    if (_api)
+        _api->cancelOpenRequests();
+}
 
 void AppRuntime::startWindowsUpdate()
 {

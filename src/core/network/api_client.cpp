@@ -139,6 +139,11 @@ ApiClient::ApiClient(ApiClientSettings settings, const SecretStore &secrets,
 ApiClient::~ApiClient()
 {
     // Waiting requests resume now, while every member still exists.
+    cancelOpenRequests();
+}
+
+void ApiClient::cancelOpenRequests()
+{
     for (QNetworkReply *reply : _manager.findChildren<QNetworkReply *>())
         reply->abort();
 }

@@ -48,6 +48,9 @@ public:
               const Preferences &preferences, const Clock &clock, QObject *parent = nullptr);
     // Open requests fail as cancelled.
     ~ApiClient() override;
+    // Open requests fail as cancelled now: their waiting code resumes while what it reaches
+    // still exists, which the owner of the client can see to before it takes anything down.
+    void cancelOpenRequests();
 
     // Called once at start-up, before the first request: binds the unauthorised hook and
     // empties the cache.

@@ -209,4 +209,25 @@ TEST_F(CustomersScreenTest, APaymentIsKeyedInCentsOnTheFirstOfferedTenderAndRetr
     }
 }
 
+TEST_F(CustomersScreenTest, APaymentStillOpenWhenTheProgramClosesFailsBeforeAnythingCloses)
+{
+    open(1280, 720);
+    backend.fault("POST", "/customers/:id/payments", fake::Fault::hanging());
+    auto sheet =
+        std::make_unique<ReceivePaymentSheet>(context(), screen->provider().customers().first());
+    sheet->show();
+    sheet->setFocus();
+    QTest::keyClicks(sheet.get(), QStringLiteral("10"));
+    auto *confirm = sheet->findChild<QPushButton *>(QStringLiteral("receivePaymentConfirm"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return backend.requestsTo("POST", "/customers/c-1/payments").size() == 1; },
+        3000));
+    // The sheet and the screen go with the window; the payment's request is still open and its
+    // failure text is written from the program's translator as the program closes.
+    sheet.reset();
+    screen.reset();
+    root.reset();
+}
+
 } // namespace
