@@ -96,6 +96,7 @@ QWidget *ProductForm::card(const SectionLook &look, const QString &title, const 
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
+    _sectionColumns.append(column);
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
     auto *icon = new IconView(look.icon, 18, QColor(look.accent));
@@ -554,21 +555,34 @@ QWidget *ProductForm::actionBar()
     connect(_save, &QPushButton::clicked, this, &ProductForm::submit);
     _actionRow->addWidget(_cancel);
     _actionRow->addWidget(_save);
-    fitActionBar();
+    fitToWidth();
     return bar;
 }
 
 void ProductForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fitActionBar();
+    fitToWidth();
 }
 
-void ProductForm::fitActionBar()
+void ProductForm::fitToWidth()
 {
     if (!_actionRow)
         return;
     const bool narrow = window()->width() < 640;
+    if (_sectionsNarrow != narrow) {
+        _sectionsNarrow = narrow;
+        // After the resize has been laid out: margins changed inside it leave rows that other
+        // sections resize at the same time short of their buttons.
+        QMetaObject::invokeMethod(
+            this,
+            [this, narrow] {
+                const int inner = narrow ? 16 : 20;
+                for (QLayout *column : std::as_const(_sectionColumns))
+                    column->setContentsMargins(inner, inner, inner, inner);
+            },
+            Qt::QueuedConnection);
+    }
     _cancel->setVisible(!narrow);
     // An expanding spacer would share the row with an expanding button, whatever its stretch.
     _actionSpacer->changeSize(0, 0, narrow ? QSizePolicy::Fixed : QSizePolicy::Expanding,

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -69,8 +70,8 @@ protected:
 
 private:
     // Below 640 the save button alone spans the width, kept clear of the last section; the page
-    // header's back button stands in for cancel.
-    void fitActionBar();
+    // header's back button stands in for cancel. The sections' inner spacing narrows too.
+    void fitToWidth();
     // A section: its title and, under it, a one-line subtitle, both already translated.
     // The tile at the start of a section's header.
     struct SectionLook
@@ -134,6 +135,10 @@ private:
     QPushButton *_cancel = nullptr;
     QHBoxLayout *_actionRow = nullptr;
     QSpacerItem *_actionSpacer = nullptr;
+    QList<QLayout *> _sectionColumns;
+    // Which width the sections' spacing was last set for: set again only when that changes, as
+    // a layout whose margins change inside every resize never settles.
+    std::optional<bool> _sectionsNarrow;
 };
 
 } // namespace corvanta

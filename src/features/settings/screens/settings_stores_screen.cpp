@@ -9,6 +9,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/settings_cards.h"
+#include "core/widgets/start_alignment.h"
 #include "domain/instant.h"
 #include "features/settings/providers/stores_provider.h"
 #include "features/settings/widgets/store_form_dialog.h"
@@ -161,6 +162,7 @@ QWidget *SettingsStoresScreen::storeCard(const StoreData &store)
     name->setObjectName(QStringLiteral("storeName"));
     name->setTextFormat(Qt::PlainText);
     name->setProperty("textStyle", QStringLiteral("titleMedium"));
+    alignToStart(name, layoutDirection());
     titles->addWidget(name);
     auto *since = new QLabel((t.tr(QStringLiteral("common.memberSince")) + u' ' +
                               memberMonth(store.createdAt, t.language()))
