@@ -28,9 +28,6 @@ DRAWING_FOLDERS = {"screens", "widgets"}
 # leaves the list once a provider of its feature loads and writes for it.
 SCREENS_STILL_LOADING = frozenset(
     {
-        # Four loads (the supplier, the due purchases, the history, the products) and the bulk
-        # payment, with the selection of what to pay, still live in the screen.
-        "src/features/purchases/screens/supplier_detail_screen.h",
         # The support desk's ticket thread, new-ticket sheet and attachment picker send and upload
         # through the service themselves.
         "src/features/support/screens/support_ticket_screen.cpp",
