@@ -147,11 +147,15 @@ TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
               R"({"purchaseIds":["d1","d2"],"paymentMethod":"CASH"})");
 }
 
-TEST_F(SupplierScreensTest, ProductsBoughtMostOftenComeFirstAndAreBoughtAgain)
+TEST_F(SupplierScreensTest, ProductsStandInTheOrderReceivedAndAreBoughtAgain)
 {
     openDetail();
     click("supplierTab_products");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierProduct_p1"); }, 3000));
+    waitForSettledLayout(*root);
+    EXPECT_LT(find<QWidget>("supplierProduct_p1")->mapTo(root.get(), QPoint()).y(),
+              find<QWidget>("supplierProduct_p2")->mapTo(root.get(), QPoint()).y())
+        << "the product bought once, sent first, stands above the one bought four times";
     click("supplierProduct_p2");
     click("supplierProduct_p1");
     click("supplierBuyAgain");
@@ -263,8 +267,8 @@ TEST_F(SupplierScreensTest, TheProductsTabSearchesAndChoosesOnlyWhatItShows)
               context().translator->trParams(QStringLiteral("purchases.bulkPayCount"),
                                              {{QStringLiteral("count"), QStringLiteral("2")}}));
     click("supplierBuyAgain");
-    EXPECT_EQ(app().router().currentLocation().queryValue(u"productIds"), QStringLiteral("p2,p1"))
-        << "the shown products, most bought first";
+    EXPECT_EQ(app().router().currentLocation().queryValue(u"productIds"), QStringLiteral("p1,p2"))
+        << "the shown products, in the order received";
 }
 
 TEST(TelLink, KeepsOnlyDialableCharacters)

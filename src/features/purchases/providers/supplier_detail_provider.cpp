@@ -233,10 +233,6 @@ QCoro::Task<> SupplierDetailProvider::loadProducts()
         QList<SupplierProduct> products = co_await _api.getSupplierProducts(id);
         if (!self || !_productsStatus.isLatest(ticket))
             co_return;
-        std::stable_sort(products.begin(), products.end(), [](const auto &a, const auto &b) {
-            return a.timesBought != b.timesBought ? a.timesBought > b.timesBought
-                                                  : a.lastPurchasedAt > b.lastPurchasedAt;
-        });
         _products = std::move(products);
         _productsStatus.succeed();
     } catch (...) {

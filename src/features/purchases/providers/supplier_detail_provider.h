@@ -61,7 +61,7 @@ public:
     int historyPages() const { return _historyPages; }
     bool isHistoryLoading() const { return _historyStatus.loading(); }
 
-    // None until the products came once.
+    // In the order received; none until they came once.
     const std::optional<QList<SupplierProduct>> &products() const { return _products; }
     bool isProductsLoading() const { return _productsStatus.loading(); }
     // In the order received: those whose name holds the trimmed search, any case.
