@@ -271,6 +271,31 @@ TEST_F(SupplierScreensTest, TheProductsTabSearchesAndChoosesOnlyWhatItShows)
         << "the shown products, in the order received";
 }
 
+TEST_F(SupplierScreensTest, TheBulkPaySheetHasItsDragHandleOnlyBelowTheDialogWidth)
+{
+    const struct
+    {
+        int width;
+        bool handle;
+    } cases[] = {{kDesktopWidth, false}, {640, false}, {639, true}, {400, true}};
+    openDetail();
+    click("supplierSelectAllDue");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeAndSettle(c.width, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierPayDue"); }, 3000));
+        click("supplierPayDue");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayCancel"); }, 3000));
+        auto *handle = find<QWidget>("modalSheetHandle");
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle->isVisible(), c.handle);
+        click("bulkPayCancel");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("bulkPayCancel"); }, 3000));
+    }
+    EXPECT_TRUE(
+        backend.requestsTo("POST", QStringLiteral("/stock-purchases/payments/bulk")).isEmpty());
+}
+
 TEST(TelLink, KeepsOnlyDialableCharacters)
 {
     const struct
