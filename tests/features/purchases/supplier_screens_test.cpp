@@ -2,6 +2,7 @@
 #include "features/purchases/screens/suppliers_screen.h"
 
 #include "core/shop/money_format.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/tel_link.h"
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QWheelEvent>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -294,6 +297,34 @@ TEST_F(SupplierScreensTest, TheBulkPaySheetHasItsDragHandleOnlyBelowTheDialogWid
     }
     EXPECT_TRUE(
         backend.requestsTo("POST", QStringLiteral("/stock-purchases/payments/bulk")).isEmpty());
+}
+
+TEST_F(SupplierScreensTest, PullingTheBookDownReadsItAgainUnderTheRows)
+{
+    for (const int width : {kDesktopWidth, 400}) {
+        SCOPED_TRACE(width);
+        if (root)
+            openAt<SupplierDetailScreen>(QStringLiteral("/suppliers/s-1"), width);
+        SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"), width);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.list()->isVisible(); }, 5000));
+        auto *pull = screen.findChild<AppRefreshIndicator *>();
+        ASSERT_TRUE(pull);
+        backend.fault("GET", "/suppliers", fake::Fault::hanging().once());
+        QWidget *page = find<QScrollArea>("suppliersScroll")->viewport();
+        // Two notches of the wheel upwards at the top of the page.
+        for (int notch = 0; notch < 2; ++notch) {
+            QWheelEvent wheel(QPointF(10, 10), page->mapToGlobal(QPointF(10, 10)), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(page, &wheel);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000))
+            << "the cached book is no answer to a pull";
+        EXPECT_TRUE(pull->isRefreshing());
+        EXPECT_TRUE(screen.list()->isVisible()) << "the rows stay while the book is read";
+        backend.releaseHung();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pull->isRefreshing(); }, 5000));
+    }
 }
 
 TEST(TelLink, KeepsOnlyDialableCharacters)
