@@ -258,8 +258,7 @@ QCoro::Task<Supplier> PurchasesApiService::createSupplier(QString name, QString 
         body.insert(QStringLiteral("phone"), phone);
     if (!notes.isEmpty())
         body.insert(QStringLiteral("notes"), notes);
-    const ApiResponse answer =
-        co_await send(_client, HttpMethod::Post, kSuppliers, body);
+    const ApiResponse answer = co_await send(_client, HttpMethod::Post, kSuppliers, body);
     co_return Supplier::fromJson(objectBody(answer.data, "supplier"));
 }
 
