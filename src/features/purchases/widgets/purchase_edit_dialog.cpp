@@ -193,7 +193,7 @@ QCoro::Task<> PurchaseEditDialog::save()
     QString id = _purchase.id;
     JsonObject sent = body();
     const std::optional<QString> problem =
-        co_await updatePurchase(*_app.api, translator, std::move(id), std::move(sent));
+        co_await updatePurchase(*_app.api, translator, std::move(id), sent);
     if (!self)
         co_return;
     if (problem) {
