@@ -26,13 +26,7 @@ DRAWING_FOLDERS = {"screens", "widgets"}
 
 # Screens and widgets that still call an API service themselves, relative to the checkout. Each
 # leaves the list once a provider of its feature loads and writes for it.
-SCREENS_STILL_LOADING = frozenset(
-    {
-        # Four loads (the supplier, the due purchases, the history, the products) and the bulk
-        # payment, with the selection of what to pay, still live in the screen.
-        "src/features/purchases/screens/supplier_detail_screen.h",
-    }
-)
+SCREENS_STILL_LOADING = frozenset()
 
 
 def includes_in(text):

@@ -2,6 +2,7 @@
 #include "features/purchases/screens/suppliers_screen.h"
 
 #include "core/shop/money_format.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/tel_link.h"
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QWheelEvent>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -147,11 +150,15 @@ TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
               R"({"purchaseIds":["d1","d2"],"paymentMethod":"CASH"})");
 }
 
-TEST_F(SupplierScreensTest, ProductsBoughtMostOftenComeFirstAndAreBoughtAgain)
+TEST_F(SupplierScreensTest, ProductsStandInTheOrderReceivedAndAreBoughtAgain)
 {
     openDetail();
     click("supplierTab_products");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierProduct_p1"); }, 3000));
+    waitForSettledLayout(*root);
+    EXPECT_LT(find<QWidget>("supplierProduct_p1")->mapTo(root.get(), QPoint()).y(),
+              find<QWidget>("supplierProduct_p2")->mapTo(root.get(), QPoint()).y())
+        << "the product bought once, sent first, stands above the one bought four times";
     click("supplierProduct_p2");
     click("supplierProduct_p1");
     click("supplierBuyAgain");
@@ -263,8 +270,61 @@ TEST_F(SupplierScreensTest, TheProductsTabSearchesAndChoosesOnlyWhatItShows)
               context().translator->trParams(QStringLiteral("purchases.bulkPayCount"),
                                              {{QStringLiteral("count"), QStringLiteral("2")}}));
     click("supplierBuyAgain");
-    EXPECT_EQ(app().router().currentLocation().queryValue(u"productIds"), QStringLiteral("p2,p1"))
-        << "the shown products, most bought first";
+    EXPECT_EQ(app().router().currentLocation().queryValue(u"productIds"), QStringLiteral("p1,p2"))
+        << "the shown products, in the order received";
+}
+
+TEST_F(SupplierScreensTest, TheBulkPaySheetHasItsDragHandleOnlyBelowTheDialogWidth)
+{
+    const struct
+    {
+        int width;
+        bool handle;
+    } cases[] = {{kDesktopWidth, false}, {640, false}, {639, true}, {400, true}};
+    openDetail();
+    click("supplierSelectAllDue");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeAndSettle(c.width, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierPayDue"); }, 3000));
+        click("supplierPayDue");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayCancel"); }, 3000));
+        auto *handle = find<QWidget>("modalSheetHandle");
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle->isVisible(), c.handle);
+        click("bulkPayCancel");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("bulkPayCancel"); }, 3000));
+    }
+    EXPECT_TRUE(
+        backend.requestsTo("POST", QStringLiteral("/stock-purchases/payments/bulk")).isEmpty());
+}
+
+TEST_F(SupplierScreensTest, PullingTheBookDownReadsItAgainUnderTheRows)
+{
+    for (const int width : {kDesktopWidth, 400}) {
+        SCOPED_TRACE(width);
+        if (root)
+            openAt<SupplierDetailScreen>(QStringLiteral("/suppliers/s-1"), width);
+        SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"), width);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.list()->isVisible(); }, 5000));
+        auto *pull = screen.findChild<AppRefreshIndicator *>();
+        ASSERT_TRUE(pull);
+        backend.fault("GET", "/suppliers", fake::Fault::hanging().once());
+        QWidget *page = find<QScrollArea>("suppliersScroll")->viewport();
+        // Two notches of the wheel upwards at the top of the page.
+        for (int notch = 0; notch < 2; ++notch) {
+            QWheelEvent wheel(QPointF(10, 10), page->mapToGlobal(QPointF(10, 10)), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(page, &wheel);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000))
+            << "the cached book is no answer to a pull";
+        EXPECT_TRUE(pull->isRefreshing());
+        EXPECT_TRUE(screen.list()->isVisible()) << "the rows stay while the book is read";
+        backend.releaseHung();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pull->isRefreshing(); }, 5000));
+    }
 }
 
 TEST(TelLink, KeepsOnlyDialableCharacters)

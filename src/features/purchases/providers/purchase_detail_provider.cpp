@@ -3,8 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
-
-#include <QPointer>
+#include "features/purchases/providers/purchase_fetch.h"
 
 namespace corvanta {
 
@@ -18,33 +17,25 @@ PurchaseDetailProvider::PurchaseDetailProvider(ApiClient &client, const Translat
 
 QCoro::Task<> PurchaseDetailProvider::load(bool quiet)
 {
-    QPointer self(this);
     // Only the load that started last is shown: an older answer may carry an older purchase.
     const LoadStatus::Ticket ticket = _status.begin(quiet);
     if (!quiet) {
         _purchase.reset();
         Q_EMIT changed();
     }
-    std::optional<StockPurchaseDetail> answer;
-    std::exception_ptr failure;
-    try {
-        const QString id = _purchaseId;
-        answer = co_await _api.getPurchaseDetail(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        ErrorReporter::report(failure, QStringLiteral("purchases: detail"));
-    if (!self || !_status.isLatest(ticket))
+    const QString id = _purchaseId;
+    const QString context = QStringLiteral("purchases: detail");
+    std::optional<FetchedPurchase> fetched =
+        co_await fetchPurchaseFor(this, _status, ticket, _api, _translator, id, context);
+    if (!fetched)
         co_return;
-    if (answer) {
-        _purchase = std::move(answer);
+    if (fetched->purchase) {
+        _purchase = std::move(fetched->purchase);
         _status.succeed();
     } else {
         // A failed reload, quiet or not, puts the error and its retry in the purchase's place.
         _purchase.reset();
-        const QString fallback = _translator.tr(QStringLiteral("common.error"));
-        _status.fail(writeErrorMessage(_translator, failure, fallback));
+        _status.fail(fetched->problem);
     }
     Q_EMIT changed();
 }

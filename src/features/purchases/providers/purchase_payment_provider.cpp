@@ -5,6 +5,7 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/sync/sale_submitter.h"
+#include "features/purchases/providers/purchase_fetch.h"
 
 #include <QPointer>
 
@@ -37,26 +38,17 @@ PurchasePaymentProvider::PurchasePaymentProvider(ApiClient &client, const Transl
 
 QCoro::Task<bool> PurchasePaymentProvider::load(bool quiet)
 {
-    QPointer self(this);
     const LoadStatus::Ticket ticket = _status.begin(quiet);
     if (!quiet)
         _status.forgetLoaded();
-    std::optional<StockPurchaseDetail> answer;
-    std::exception_ptr failure;
-    try {
-        const QString id = _purchaseId;
-        answer = co_await _api.getPurchaseDetail(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const QString id = _purchaseId;
+    const QString context = QStringLiteral("purchases: payment load");
+    std::optional<FetchedPurchase> fetched =
+        co_await fetchPurchaseFor(this, _status, ticket, _api, _translator, id, context);
+    if (!fetched)
         co_return false;
-    if (failure)
-        ErrorReporter::report(failure, QStringLiteral("purchases: payment load"));
-    if (!_status.isLatest(ticket))
-        co_return false;
-    if (answer) {
-        _purchase = std::move(answer);
+    if (fetched->purchase) {
+        _purchase = std::move(fetched->purchase);
         _status.succeed();
         // A fresh reading of the purchase shows whether the unanswered payment went through.
         _locked = false;
@@ -64,8 +56,7 @@ QCoro::Task<bool> PurchasePaymentProvider::load(bool quiet)
     }
     std::optional<QString> message;
     if (!quiet || !_purchase)
-        message =
-            writeErrorMessage(_translator, failure, _translator.tr(QStringLiteral("common.error")));
+        message = fetched->problem;
     _status.fail(std::move(message));
     co_return false;
 }

@@ -3,8 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/network/error_message.h"
-#include "core/observability/error_reporter.h"
 #include "core/platform/url_launcher.h"
 #include "core/platform/whatsapp.h"
 #include "core/providers/auth_provider.h"
@@ -12,7 +10,6 @@
 #include "core/router/return_to_navigation.h"
 #include "core/router/route_location.h"
 #include "core/router/router.h"
-#include "core/shop/money.h"
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
@@ -28,6 +25,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/window_size.h"
+#include "features/purchases/providers/supplier_detail_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/tel_link.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
@@ -48,7 +46,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 
 namespace corvanta {
 
@@ -79,8 +76,7 @@ SupplierDetailScreen::SupplierDetailScreen(AppContext &app, Router &router, QStr
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _supplierId(std::move(supplierId))
-    , _api(*app.api)
+    , _provider(new SupplierDetailProvider(*app.api, *app.translator, std::move(supplierId), this))
 {
     setObjectName(QStringLiteral("supplierDetailScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -91,193 +87,74 @@ SupplierDetailScreen::SupplierDetailScreen(AppContext &app, Router &router, QStr
     // The contact buttons differ between a desk and a phone.
     _windowSize = new WindowSize(this, [this](QSize size) {
         if ((size.width() >= Breakpoints::wide) != _wide)
-            QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
+            scheduleBuild();
     });
+    connect(_provider, &SupplierDetailProvider::changed, this,
+            &SupplierDetailScreen::scheduleBuild);
+    connect(_provider, &SupplierDetailProvider::paid, this, [this](const BulkPayResult &result) {
+        AppToast::success(
+            this, _app.translator->trParams(
+                      QStringLiteral("purchases.bulkPaidToast"),
+                      {{QStringLiteral("count"), formatNumber(result.paidCount, *_app.format)},
+                       {QStringLiteral("amount"), formatTotal(result.totalPaid, *_app.format)}}));
+    });
+    connect(_provider, &SupplierDetailProvider::payFailed, this,
+            [this](const QString &problem) { AppToast::error(this, problem); });
     build();
-    load();
+    _provider->load();
+}
+
+bool SupplierDetailScreen::paying() const
+{
+    return _provider->isPaying();
 }
 
 void SupplierDetailScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
+        scheduleBuild();
 }
 
 void SupplierDetailScreen::followStore()
 {
-    // Nothing of the old store may stay on show or be paid.
-    _supplier.reset();
-    _due.clear();
-    _history.clear();
-    _products.reset();
-    _selected.clear();
-    _selectedProducts.clear();
     _productQuery.clear();
-    _loading = true;
-    build();
-    load();
+    _provider->resetForStoreSwitch();
 }
 
-QCoro::Task<> SupplierDetailScreen::load()
+void SupplierDetailScreen::scheduleBuild()
 {
-    QPointer self(this);
-    co_await loadSupplier();
-    if (!self || !_supplier)
-        co_return;
-    co_await loadDue();
-    // The open tab's list is read again too.
-    if (!self)
-        co_return;
-    const int page = _historyPage;
-    if (_tab == u"purchases")
-        co_await loadHistory(page);
-    else if (_tab == u"products")
-        co_await loadProducts();
-}
-
-QCoro::Task<> SupplierDetailScreen::loadSupplier()
-{
-    QPointer self(this);
-    const int generation = ++_supplierGeneration;
-    try {
-        const QString id = _supplierId;
-        Supplier supplier = co_await _api.getSupplier(id);
-        if (!self || generation != _supplierGeneration)
-            co_return;
-        _supplier = std::move(supplier);
-        _error.reset();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("suppliers: detail"));
-        if (!self || generation != _supplierGeneration)
-            co_return;
-        if (!_supplier)
-            _error = writeErrorMessage(*_app.translator, failure,
-                                       _app.translator->tr(QStringLiteral("common.error")));
-    }
-    _loading = false;
-    build();
-}
-
-QCoro::Task<> SupplierDetailScreen::loadDue()
-{
-    QPointer self(this);
-    const int generation = ++_dueGeneration;
-    _dueLoading = true;
-    PurchaseQuery query;
-    query.supplierId = _supplierId;
-    query.due = true;
-    query.limit = 100;
-    try {
-        Paginated<StockPurchase> page = co_await _api.getPurchases(query);
-        if (!self || generation != _dueGeneration)
-            co_return;
-        _due.clear();
-        // A purchase paid meanwhile may still come with the due ones.
-        std::copy_if(page.items.begin(), page.items.end(), std::back_inserter(_due),
-                     [](const StockPurchase &each) { return each.outstanding() > 0; });
-        // A purchase no longer due cannot stay chosen.
-        _selected.removeIf([this](const auto &entry) {
-            return std::none_of(_due.begin(), _due.end(), [&entry](const StockPurchase &each) {
-                return each.id == entry.first;
-            });
-        });
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers: due"));
-        if (!self || generation != _dueGeneration)
-            co_return;
-    }
-    _dueLoading = false;
-    build();
-}
-
-QCoro::Task<> SupplierDetailScreen::loadHistory(int page)
-{
-    QPointer self(this);
-    const int generation = ++_historyGeneration;
-    PurchaseQuery query;
-    query.supplierId = _supplierId;
-    query.page = page;
-    query.limit = 20;
-    _historyLoading = true;
-    try {
-        Paginated<StockPurchase> answer = co_await _api.getPurchases(query);
-        if (!self || generation != _historyGeneration)
-            co_return;
-        _history = std::move(answer.items);
-        _historyPage = page;
-        _historyPages = int(answer.totalPages);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers: history"));
-        if (!self || generation != _historyGeneration)
-            co_return;
-    }
-    _historyLoading = false;
-    build();
-}
-
-QCoro::Task<> SupplierDetailScreen::loadProducts()
-{
-    QPointer self(this);
-    const int generation = ++_productsGeneration;
-    _productsLoading = true;
-    try {
-        const QString id = _supplierId;
-        QList<SupplierProduct> products = co_await _api.getSupplierProducts(id);
-        if (!self || generation != _productsGeneration)
-            co_return;
-        std::stable_sort(products.begin(), products.end(), [](const auto &a, const auto &b) {
-            return a.timesBought != b.timesBought ? a.timesBought > b.timesBought
-                                                  : a.lastPurchasedAt > b.lastPurchasedAt;
-        });
-        _products = std::move(products);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers: products"));
-        if (!self || generation != _productsGeneration)
-            co_return;
-    }
-    _productsLoading = false;
-    build();
+    if (_buildPending)
+        return;
+    _buildPending = true;
+    QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
 }
 
 void SupplierDetailScreen::showTab(const QString &tab)
 {
-    if (tab != _tab)
+    if (tab != _provider->tab())
         _productQuery.clear();
-    _tab = tab;
-    if (tab == u"purchases")
-        loadHistory(_historyPage);
-    else if (tab == u"products" && !_products)
-        loadProducts();
-    else if (tab == u"due")
-        loadDue();
-    build();
-}
-
-double SupplierDetailScreen::selectedTotal() const
-{
-    double sum = 0;
-    for (const auto &entry : _selected)
-        sum += entry.second;
-    return toMoney(sum);
+    _provider->setTab(tab);
 }
 
 void SupplierDetailScreen::build()
 {
     // The page is drawn afresh on every change: it keeps the place it was scrolled to.
+    _buildPending = false;
     const int scrolled = _scroll ? _scroll->verticalScrollBar()->value() : 0;
     delete _content;
     _scroll = nullptr;
     _productRows = nullptr;
     _wide = _windowSize->width() >= Breakpoints::wide;
     const Translator &translator = *_app.translator;
-    _content = _supplier ? nullptr
-                         : makeLoadStateWidget(translator, {.loading = _loading,
-                                                            .failed = true,
-                                                            .errorText = _error,
-                                                            .onRetry = [this] { retry(); }});
-    if (_content && !_loading)
+    const bool loading = _provider->isLoading();
+    _content = _provider->supplier()
+                   ? nullptr
+                   : makeLoadStateWidget(translator, {.loading = loading,
+                                                      .failed = true,
+                                                      .errorText = _provider->error(),
+                                                      .onRetry = [this] { _provider->retry(); }});
+    if (_content && !loading)
         _content = failedPage(_content);
     if (!_content)
         _content = buildPage();
@@ -292,13 +169,6 @@ void SupplierDetailScreen::build()
             },
             Qt::QueuedConnection);
     }
-}
-
-void SupplierDetailScreen::retry()
-{
-    _loading = true;
-    build();
-    load();
 }
 
 QWidget *SupplierDetailScreen::failedPage(QWidget *errorState)
@@ -329,10 +199,11 @@ QWidget *SupplierDetailScreen::buildPage()
     page->setMaximumWidth(1280);
     _scroll->setWidget(page);
     _scroll->setAlignment(Qt::AlignHCenter);
-    outerColumn->addWidget(
-        new AppRefreshIndicator(
-            _app.api->cache(), [this]() -> QCoro::Task<void> { return load(); }, _scroll),
-        1);
+    outerColumn->addWidget(new AppRefreshIndicator(
+                               _app.api->cache(),
+                               [this]() -> QCoro::Task<void> { return _provider->load(); },
+                               _scroll),
+                           1);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(14);
@@ -347,9 +218,10 @@ QWidget *SupplierDetailScreen::buildPage()
     tabsColumn->setContentsMargins(0, 0, 0, 0);
     tabsColumn->setSpacing(12);
     tabsColumn->addLayout(tabStrip());
-    tabsColumn->addWidget(_tab == u"purchases"  ? historyTab()
-                          : _tab == u"products" ? productsTab()
-                                                : dueTab());
+    const QString &tab = _provider->tab();
+    tabsColumn->addWidget(tab == u"purchases"  ? historyTab()
+                          : tab == u"products" ? productsTab()
+                                               : dueTab());
     tabsColumn->addStretch();
     body->addWidget(tabs, _wide ? 7 : 0);
     column->addLayout(body);
@@ -362,7 +234,7 @@ QWidget *SupplierDetailScreen::buildPage()
 QWidget *SupplierDetailScreen::pageHeader()
 {
     const Translator &translator = *_app.translator;
-    const Supplier &supplier = *_supplier;
+    const Supplier &supplier = *_provider->supplier();
     auto *identity = new QWidget;
     auto *row = new QHBoxLayout(identity);
     row->setContentsMargins(0, 0, 0, 0);
@@ -400,7 +272,7 @@ QWidget *SupplierDetailScreen::pageHeader()
         connect(editButton, &QToolButton::clicked, this, [this] { edit(); });
         header.actions = editButton;
     }
-    header.onRefresh = [this] { return load(); };
+    header.onRefresh = [this] { return _provider->load(); };
     auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
     connect(pageHeader, &PageHeader::backRequested, this,
             [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
@@ -411,7 +283,7 @@ QWidget *SupplierDetailScreen::bookColumn()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    const Supplier &supplier = *_supplier;
+    const Supplier &supplier = *_provider->supplier();
     QFrame *card = supplierPanel();
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     column->setContentsMargins(20, 18, 20, 18);
@@ -480,8 +352,8 @@ QWidget *SupplierDetailScreen::bookColumn()
 
 QString SupplierDetailScreen::newPurchaseHref(const QStringList &productIds) const
 {
-    QString href =
-        QStringLiteral("/purchases/new?supplier=") + encodeQueryComponent(_supplier->name);
+    QString href = QStringLiteral("/purchases/new?supplier=") +
+                   encodeQueryComponent(_provider->supplier()->name);
     if (!productIds.isEmpty())
         href += QStringLiteral("&productIds=") + encodeQueryComponent(productIds.join(u','));
     return href;
@@ -497,13 +369,14 @@ QLayout *SupplierDetailScreen::tabStrip()
           std::pair{"products", "suppliers.tabProducts"}}) {
         const QString tab = QString::fromLatin1(code);
         QString label = translator.tr(QString::fromLatin1(key));
-        if (tab == u"due" && !_due.isEmpty())
-            label += QStringLiteral(" (") + formatNumber(double(_due.size()), *_app.format) + u')';
+        const QList<StockPurchase> &due = _provider->due();
+        if (tab == u"due" && !due.isEmpty())
+            label += QStringLiteral(" (") + formatNumber(double(due.size()), *_app.format) + u')';
         auto *button = new QPushButton(label.toUpper());
         button->setObjectName(QStringLiteral("supplierTab_") + tab);
         button->setProperty("variant", QStringLiteral("choice"));
         button->setCheckable(true);
-        button->setChecked(_tab == tab);
+        button->setChecked(_provider->tab() == tab);
         connect(button, &QPushButton::clicked, this, [this, tab] { showTab(tab); });
         tabs->addWidget(button, 1);
     }
@@ -550,21 +423,6 @@ void SupplierDetailScreen::addContactButtons(QBoxLayout &row, const QString &pho
     row.addWidget(chat, 1);
 }
 
-bool SupplierDetailScreen::isSelected(const QString &purchaseId) const
-{
-    return std::any_of(_selected.begin(), _selected.end(),
-                       [&](const auto &entry) { return entry.first == purchaseId; });
-}
-
-void SupplierDetailScreen::toggleDue(const StockPurchase &purchase)
-{
-    const bool was = isSelected(purchase.id);
-    _selected.removeIf([&purchase](const auto &entry) { return entry.first == purchase.id; });
-    if (!was)
-        _selected.append({purchase.id, purchase.outstanding()});
-    QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
-}
-
 void SupplierDetailScreen::openPurchase(const QString &purchaseId)
 {
     const QString target = QStringLiteral("/purchases/") + purchaseId;
@@ -574,24 +432,24 @@ void SupplierDetailScreen::openPurchase(const QString &purchaseId)
 QWidget *SupplierDetailScreen::dueTab()
 {
     const Translator &translator = *_app.translator;
-    if (_dueLoading && _due.isEmpty())
+    const QList<StockPurchase> &due = _provider->due();
+    if (_provider->isDueLoading() && due.isEmpty())
         return new PageLoader(translator, {});
-    if (_due.isEmpty())
+    if (due.isEmpty())
         return supplierEmptyLine(AppIcons::checkCircle,
                                  translator.tr(QStringLiteral("suppliers.noDue")));
     auto *tab = new QWidget;
     auto *column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const bool mayPay = mayRecordPurchases(_app) && !_paying;
+    const bool mayPay = mayRecordPurchases(_app) && !_provider->isPaying();
     auto *head = new QHBoxLayout;
     auto *hint = new QLabel(translator.tr(QStringLiteral("suppliers.payHint")));
     hint->setObjectName(QStringLiteral("supplierPayHint"));
     hint->setProperty("formHint", true);
     hint->setWordWrap(true);
     head->addWidget(hint, 1);
-    const bool all = std::all_of(_due.begin(), _due.end(),
-                                 [this](const StockPurchase &each) { return isSelected(each.id); });
+    const bool all = _provider->isAllDueSelected();
     auto *selectAll = new QPushButton(translator
                                           .tr(all ? QStringLiteral("purchases.selectNone")
                                                   : QStringLiteral("purchases.selectAll"))
@@ -599,24 +457,16 @@ QWidget *SupplierDetailScreen::dueTab()
     selectAll->setObjectName(QStringLiteral("supplierSelectAllDue"));
     selectAll->setProperty("variant", QStringLiteral("outlined"));
     selectAll->setEnabled(mayPay);
-    connect(selectAll, &QPushButton::clicked, this, [this, all] {
-        if (all)
-            _selected.clear();
-        else
-            for (const StockPurchase &each : _due)
-                if (!isSelected(each.id))
-                    _selected.append({each.id, each.outstanding()});
-        QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
-    });
+    connect(selectAll, &QPushButton::clicked, _provider, &SupplierDetailProvider::toggleAllDue);
     head->addWidget(selectAll);
     column->addLayout(head);
-    for (const StockPurchase &purchase : _due) {
+    for (const StockPurchase &purchase : due) {
         const QString id = purchase.id;
         QWidget *row = supplierDueRow(
-            translator, *_app.format, purchase, isSelected(id),
+            translator, *_app.format, purchase, _provider->isSelected(id),
             [this, purchase, mayPay] {
                 if (mayPay)
-                    toggleDue(purchase);
+                    _provider->toggleDue(purchase);
             },
             [this, id] { openPurchase(id); });
         column->addWidget(row);
@@ -627,55 +477,46 @@ QWidget *SupplierDetailScreen::dueTab()
 QWidget *SupplierDetailScreen::historyTab()
 {
     const Translator &translator = *_app.translator;
-    if (_historyLoading && _history.isEmpty())
+    const QList<StockPurchase> &history = _provider->history();
+    if (_provider->isHistoryLoading() && history.isEmpty())
         return new PageLoader(translator, {});
-    if (_history.isEmpty())
+    if (history.isEmpty())
         return supplierEmptyLine(AppIcons::receiptLong,
                                  translator.tr(QStringLiteral("purchases.empty")));
     auto *tab = new QWidget;
     auto *column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const StockPurchase &purchase : _history) {
+    for (const StockPurchase &purchase : history) {
         const QString id = purchase.id;
         column->addWidget(supplierHistoryRow(translator, *_app.format, purchase,
                                              [this, id] { openPurchase(id); }));
     }
-    if (_historyPages > 1) {
+    if (_provider->historyPages() > 1) {
         auto *pages = new PaginationBar(translator);
-        pages->setPages(_historyPage, _historyPages);
-        pages->setEnabled(!_historyLoading);
+        pages->setPages(_provider->historyPage(), _provider->historyPages());
+        pages->setEnabled(!_provider->isHistoryLoading());
         connect(pages, &PaginationBar::pageChangeRequested, this,
-                [this](int page) { loadHistory(page); });
+                [this](int page) { _provider->loadHistory(page); });
         column->addWidget(pages, 0, Qt::AlignHCenter);
     }
     return tab;
 }
 
-QList<SupplierProduct> SupplierDetailScreen::visibleProducts() const
-{
-    const QString term = _productQuery.trimmed().toLower();
-    QList<SupplierProduct> shown;
-    for (const SupplierProduct &product : _products.value_or(QList<SupplierProduct>())) {
-        if (term.isEmpty() || product.productName.toLower().contains(term))
-            shown.append(product);
-    }
-    return shown;
-}
-
 QWidget *SupplierDetailScreen::productsTab()
 {
     const Translator &translator = *_app.translator;
-    if (_productsLoading && (!_products || _products->isEmpty()))
+    const std::optional<QList<SupplierProduct>> &products = _provider->products();
+    if (_provider->isProductsLoading() && (!products || products->isEmpty()))
         return new PageLoader(translator, {});
-    if (!_products || _products->isEmpty())
+    if (!products || products->isEmpty())
         return supplierEmptyLine(AppIcons::inventory,
                                  translator.tr(QStringLiteral("suppliers.noProducts")));
     auto *tab = new QWidget;
     auto *column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (_products->size() > 6) {
+    if (products->size() > 6) {
         SearchField::Options options;
         options.initialValue = _productQuery;
         options.hint = translator.tr(QStringLiteral("common.search"));
@@ -712,7 +553,7 @@ void SupplierDetailScreen::fillProductRows()
     rows->setSpacing(8);
     _productRows->addWidget(box);
     const Translator &translator = *_app.translator;
-    const QList<SupplierProduct> shown = visibleProducts();
+    const QList<SupplierProduct> shown = _provider->productsMatching(_productQuery);
     auto *head = new QHBoxLayout;
     auto *hint = new QLabel(translator.tr(QStringLiteral("suppliers.reorderHint")));
     hint->setObjectName(QStringLiteral("supplierReorderHint"));
@@ -720,8 +561,9 @@ void SupplierDetailScreen::fillProductRows()
     hint->setWordWrap(true);
     head->addWidget(hint, 1);
     if (!shown.isEmpty()) {
-        const bool all = std::all_of(shown.begin(), shown.end(), [this](const auto &product) {
-            return _selectedProducts.contains(product.productId);
+        const QStringList &chosen = _provider->selectedProducts();
+        const bool all = std::all_of(shown.begin(), shown.end(), [&chosen](const auto &product) {
+            return chosen.contains(product.productId);
         });
         auto *selectAll = new QPushButton(translator
                                               .tr(all ? QStringLiteral("purchases.selectNone")
@@ -729,16 +571,8 @@ void SupplierDetailScreen::fillProductRows()
                                               .toUpper());
         selectAll->setObjectName(QStringLiteral("supplierSelectAllProducts"));
         selectAll->setProperty("variant", QStringLiteral("outlined"));
-        connect(selectAll, &QPushButton::clicked, this, [this, shown, all] {
-            // Products the search hides keep their choice.
-            for (const SupplierProduct &product : shown) {
-                if (all)
-                    _selectedProducts.removeAll(product.productId);
-                else if (!_selectedProducts.contains(product.productId))
-                    _selectedProducts.append(product.productId);
-            }
-            QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
-        });
+        connect(selectAll, &QPushButton::clicked, this,
+                [this, shown] { _provider->toggleProducts(shown); });
         head->addWidget(selectAll);
     }
     rows->addLayout(head);
@@ -749,12 +583,9 @@ void SupplierDetailScreen::fillProductRows()
     }
     for (const SupplierProduct &product : shown) {
         const QString id = product.productId;
-        rows->addWidget(supplierProductRow(
-            translator, *_app.format, product, _selectedProducts.contains(id), [this, id] {
-                if (!_selectedProducts.removeAll(id))
-                    _selectedProducts.append(id);
-                QMetaObject::invokeMethod(this, &SupplierDetailScreen::build, Qt::QueuedConnection);
-            }));
+        rows->addWidget(supplierProductRow(translator, *_app.format, product,
+                                           _provider->selectedProducts().contains(id),
+                                           [this, id] { _provider->toggleProduct(id); }));
     }
 }
 
@@ -762,8 +593,10 @@ QWidget *SupplierDetailScreen::bottomBar()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    const bool paying = _tab == u"due" && !_selected.isEmpty();
-    const bool buying = _tab == u"products" && !_selectedProducts.isEmpty();
+    const QString &tab = _provider->tab();
+    const QStringList &chosenProducts = _provider->selectedProducts();
+    const bool paying = tab == u"due" && _provider->selectedCount() > 0;
+    const bool buying = tab == u"products" && !chosenProducts.isEmpty();
     if ((!paying && !buying) || !mayRecordPurchases(_app))
         return nullptr;
     auto *bar = new QFrame;
@@ -775,7 +608,7 @@ QWidget *SupplierDetailScreen::bottomBar()
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const int count = int(paying ? _selected.size() : _selectedProducts.size());
+    const int count = paying ? _provider->selectedCount() : int(chosenProducts.size());
     const QString countText =
         translator.trParams(QStringLiteral("purchases.bulkPayCount"),
                             {{QStringLiteral("count"), formatNumber(count, format)}});
@@ -783,13 +616,13 @@ QWidget *SupplierDetailScreen::bottomBar()
         auto *counted = new QLabel(countText);
         counted->setProperty("muted", true);
         texts->addWidget(counted);
-        auto *total = new QLabel(formatTotal(selectedTotal(), format));
+        auto *total = new QLabel(formatTotal(_provider->selectedTotal(), format));
         total->setObjectName(QStringLiteral("supplierPayTotal"));
         total->setProperty("textStyle", QStringLiteral("titleLarge"));
         total->setProperty("tone", QStringLiteral("success"));
         texts->addWidget(total);
     } else {
-        auto *name = new ElidedLabel(_supplier->name);
+        auto *name = new ElidedLabel(_provider->supplier()->name);
         name->setProperty("textStyle", QStringLiteral("titleSmall"));
         texts->addWidget(name);
         auto *counted = new QLabel(countText);
@@ -802,11 +635,12 @@ QWidget *SupplierDetailScreen::bottomBar()
         auto *pay = new QPushButton(translator.tr(QStringLiteral("purchases.markPaid")));
         pay->setObjectName(QStringLiteral("supplierPayDue"));
         pay->setProperty("tone", QStringLiteral("success"));
+        const bool inProgress = _provider->isPaying();
         pay->setIcon(
-            _paying ? ProgressRing::toIcon(16, 2, QColor(AppColors::onPrimary))
-                    : IconView::toIcon(AppIcons::checkCircle, 18, QColor(AppColors::onPrimary)));
+            inProgress ? ProgressRing::toIcon(16, 2, QColor(AppColors::onPrimary))
+                       : IconView::toIcon(AppIcons::checkCircle, 18, QColor(AppColors::onPrimary)));
         // Off until the reload after a payment has finished: nothing is paid twice.
-        pay->setEnabled(!_paying && !_dueLoading);
+        pay->setEnabled(!inProgress && !_provider->isDueLoading());
         connect(pay, &QPushButton::clicked, this, [this] { payDue(); });
         row->addWidget(pay);
     } else {
@@ -814,7 +648,8 @@ QWidget *SupplierDetailScreen::bottomBar()
         buy->setObjectName(QStringLiteral("supplierBuyAgain"));
         buy->setIcon(IconView::toIcon(AppIcons::shoppingCart, 18, QColor(AppColors::onPrimary)));
         connect(buy, &QPushButton::clicked, this, [this] {
-            ReturnToNavigation::goWithReturn(_router, newPurchaseHref(_selectedProducts));
+            ReturnToNavigation::goWithReturn(_router,
+                                             newPurchaseHref(_provider->selectedProducts()));
         });
         row->addWidget(buy);
     }
@@ -823,56 +658,26 @@ QWidget *SupplierDetailScreen::bottomBar()
 
 QCoro::Task<> SupplierDetailScreen::payDue()
 {
-    if (_selected.isEmpty() || _paying)
+    const int count = _provider->selectedCount();
+    if (count == 0 || _provider->isPaying())
         co_return;
     QPointer self(this);
-    const int count = int(_selected.size());
-    const double total = selectedTotal();
+    const double total = _provider->selectedTotal();
     const std::optional<QString> method = co_await showBulkPaySheet(this, _app, count, total);
     if (!self || !method)
         co_return;
-    QStringList ids;
-    for (const auto &entry : _selected)
-        ids.append(entry.first);
-    _paying = true;
-    build();
-    const Translator &translator = *_app.translator;
-    try {
-        const QString code = *method;
-        const BulkPayResult result = co_await _api.bulkPay(code, ids);
-        if (!self)
-            co_return;
-        _selected.clear();
-        AppToast::success(
-            this, translator.trParams(
-                      QStringLiteral("purchases.bulkPaidToast"),
-                      {{QStringLiteral("count"), formatNumber(result.paidCount, *_app.format)},
-                       {QStringLiteral("amount"), formatTotal(result.totalPaid, *_app.format)}}));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("suppliers: pay"));
-        if (!self)
-            co_return;
-        AppToast::error(
-            this, writeErrorMessage(translator, failure,
-                                    translator.tr(QStringLiteral("purchases.bulkPayFailed"))));
-    }
-    // The due list is read again before anything more can be paid.
-    co_await load();
-    if (!self)
-        co_return;
-    _paying = false;
-    build();
+    const QString code = *method;
+    co_await _provider->pay(code);
 }
 
 QCoro::Task<> SupplierDetailScreen::edit()
 {
     QPointer self(this);
-    const std::optional<Supplier> saved = co_await SupplierFormDialog::show(this, _app, _supplier);
+    const std::optional<Supplier> shown = _provider->supplier();
+    const std::optional<Supplier> saved = co_await SupplierFormDialog::show(this, _app, shown);
     if (!self || !saved)
         co_return;
-    _supplier = *saved;
-    build();
+    _provider->replaceSupplier(*saved);
 }
 
 } // namespace corvanta

@@ -12,6 +12,7 @@
 #include "core/shop/shop_time.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_table_column.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -104,10 +106,20 @@ void SuppliersScreen::build()
     delete _content;
     _bodyState = nullptr;
     const Translator &translator = *_app.translator;
-    _content = new QWidget;
-    _content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *page = new QWidget;
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("suppliersScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    // Pulled down, the book is read again from the server under the rows, as the header's refresh
+    // reads it.
+    _content = new AppRefreshIndicator(
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _book->load(); }, scroll);
     layout()->addWidget(_content);
-    _column = new QVBoxLayout(_content);
+    _column = new QVBoxLayout(page);
     _column->setContentsMargins(24, 16, 24, 16);
     _column->setSpacing(12);
 

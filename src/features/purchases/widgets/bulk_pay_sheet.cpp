@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/window_size.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 
 #include <QFrame>
@@ -19,7 +20,7 @@
 namespace corvanta {
 
 BulkPaySheet::BulkPaySheet(QWidget *context, AppContext &app, int count, double total)
-    : SheetDialog(context, 440)
+    : SheetDialog(context, {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = 440})
 {
     setObjectName(QStringLiteral("bulkPaySheet"));
     const Translator &translator = *app.translator;

@@ -12,7 +12,7 @@ class PaymentMethodGrid;
 struct AppContext;
 
 // Asks how the chosen purchases are paid, showing exactly what will be paid; none when the
-// user backs out.
+// user backs out. A dialog where there is room, a bottom sheet with its drag handle on a phone.
 class BulkPaySheet : public SheetDialog
 {
     Q_OBJECT

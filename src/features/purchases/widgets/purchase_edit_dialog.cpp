@@ -10,6 +10,7 @@
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
+#include "domain/instant.h"
 #include "features/purchases/providers/purchase_writes.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_date_label.h"
@@ -192,7 +193,7 @@ QCoro::Task<> PurchaseEditDialog::save()
     QString id = _purchase.id;
     JsonObject sent = body();
     const std::optional<QString> problem =
-        co_await updatePurchase(*_app.api, translator, std::move(id), std::move(sent));
+        co_await updatePurchase(*_app.api, translator, std::move(id), sent);
     if (!self)
         co_return;
     if (problem) {
