@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_add_footer.h"

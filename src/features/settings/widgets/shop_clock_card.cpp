@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
+#include "core/shop/time_zones.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
