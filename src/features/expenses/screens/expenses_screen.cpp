@@ -278,6 +278,10 @@ void ExpensesScreen::build()
     _list = new QVBoxLayout(list);
     _list->setContentsMargins(0, 0, 0, 0);
     _list->setSpacing(8);
+    _standIn = nullptr;
+    _standInShown.clear();
+    _cards.clear();
+    _cardsShape.clear();
     column->addWidget(list);
     _pager = new PaginationBar(translator);
     _pager->setObjectName(QStringLiteral("expensesPager"));
@@ -443,45 +447,97 @@ void ExpensesScreen::renderRangeLine()
 
 void ExpensesScreen::renderList()
 {
-    const Translator &translator = *_app.translator;
     const ExpensesProvider &state = *_provider;
-    clearChildren(_list->parentWidget());
     const bool firstLoad = state.loading() && !state.loaded();
     _pager->setVisible(!firstLoad && !state.expenses().isEmpty() && state.totalPages() > 1);
     _pager->setPages(state.page(), state.totalPages());
     _pager->setBusy(state.loading());
-    if (firstLoad) {
-        _list->addWidget(makeLoadStateWidget(translator, {.loading = true}));
+    // What stands in the cards' place, drawn again only when it changes.
+    QString standIn;
+    if (firstLoad)
+        standIn = QStringLiteral("loading");
+    else if (state.expenses().isEmpty() && !_pending->shownIds().isEmpty())
+        standIn = QStringLiteral("pending"); // the outbox's expenses are the list
+    else if (state.expenses().isEmpty() && state.error())
+        standIn = QStringLiteral("failed:") + *state.error();
+    else if (state.expenses().isEmpty())
+        standIn = QStringLiteral("empty");
+    showStandIn(standIn);
+    if (!standIn.isEmpty()) {
+        qDeleteAll(_cards);
+        _cards.clear();
+        _cardsShape.clear();
         return;
     }
-    if (state.expenses().isEmpty()) {
-        if (!_pending->shownIds().isEmpty())
-            return;
-        if (state.error()) {
-            _list->addWidget(makeLoadStateWidget(
-                translator, {.failed = true, .errorText = state.error(), .onRetry = [this] {
-                                 _provider->fetch();
-                             }}));
-            return;
-        }
-        _list->addWidget(buildEmptyView());
+    renderCards();
+}
+
+void ExpensesScreen::showStandIn(const QString &shown)
+{
+    if (shown == _standInShown)
         return;
+    _standInShown = shown;
+    delete _standIn;
+    _standIn = nullptr;
+    const Translator &translator = *_app.translator;
+    if (shown == u"loading") {
+        _standIn = makeLoadStateWidget(translator, {.loading = true});
+    } else if (shown.startsWith(u"failed:")) {
+        _standIn = makeLoadStateWidget(translator, {.failed = true,
+                                                    .errorText = _provider->error(),
+                                                    .onRetry = [this] { _provider->fetch(); }});
+    } else if (shown == u"empty") {
+        _standIn = buildEmptyView();
     }
+    if (_standIn)
+        _list->addWidget(_standIn);
+}
+
+void ExpensesScreen::renderCards()
+{
+    const ExpensesProvider &state = *_provider;
     const bool mayDelete = mayManageExpenses(_app);
+    // The page's expenses in order, what their amounts are written in and whether they offer
+    // their deletion.
+    QStringList shape{_app.format->currency, mayDelete ? QStringLiteral("delete") : QString()};
+    for (const Expense &expense : state.expenses())
+        shape.append(expense.id);
+    if (shape != _cardsShape) {
+        _cardsShape = shape;
+        qDeleteAll(_cards);
+        _cards.clear();
+        for (int row = 0; row < state.expenses().size(); ++row) {
+            _cards.append(newCard(row, mayDelete));
+            _list->addWidget(_cards.last());
+        }
+    }
     const std::optional<int> active = _cursor->activeRow();
-    for (int row = 0; row < state.expenses().size(); ++row) {
-        const Expense expense = state.expenses().at(row);
-        ExpenseCard::Actions actions{.open = [this, row] { openRow(row); }, .remove = nullptr};
-        if (mayDelete)
-            actions.remove = [this, expense] { removeExpense(expense); };
-        auto *card = new ExpenseCard(expense, translator, *_app.format, std::move(actions));
-        card->setActive(active == row);
-        _list->addWidget(card);
+    for (int row = 0; row < _cards.size(); ++row) {
+        if (!_cards.at(row)->shows(state.expenses().at(row))) {
+            ExpenseCard *drawn = _cards.at(row);
+            _cards[row] = newCard(row, mayDelete);
+            delete _list->replaceWidget(drawn, _cards.at(row));
+            delete drawn;
+        }
+        _cards.at(row)->setActive(active == row);
     }
     // A reload dims the page it is about to replace.
-    auto *dim = new QGraphicsOpacityEffect;
+    QWidget *list = _list->parentWidget();
+    auto *dim = static_cast<QGraphicsOpacityEffect *>(list->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect;
+        list->setGraphicsEffect(dim);
+    }
     dim->setOpacity(state.loading() ? 0.6 : 1.0);
-    _list->parentWidget()->setGraphicsEffect(dim);
+}
+
+ExpenseCard *ExpensesScreen::newCard(int row, bool mayDelete)
+{
+    const Expense &expense = _provider->expenses().at(row);
+    ExpenseCard::Actions actions{.open = [this, row] { openRow(row); }, .remove = nullptr};
+    if (mayDelete)
+        actions.remove = [this, expense] { removeExpense(expense); };
+    return new ExpenseCard(expense, *_app.translator, *_app.format, std::move(actions));
 }
 
 QWidget *ExpensesScreen::buildEmptyView()

@@ -2,7 +2,10 @@
 
 #include "domain/expense.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -15,6 +18,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class ExpenseCard;
 class ExpensesProvider;
 class PaginationBar;
 class PendingRecordList;
@@ -46,6 +50,9 @@ private:
     void renderFilters();
     void renderRangeLine();
     void renderList();
+    void showStandIn(const QString &shown);
+    void renderCards();
+    ExpenseCard *newCard(int row, bool mayDelete);
     QWidget *buildPendingList();
     QWidget *buildEmptyView();
     void openRow(int row);
@@ -74,6 +81,12 @@ private:
     QLabel *_rangeTotal = nullptr;
     PendingRecordList *_pending = nullptr;
     QVBoxLayout *_list = nullptr;
+    // What stands in the cards' place (loading, failed, empty), kept while it stays the same.
+    QWidget *_standIn = nullptr;
+    QString _standInShown;
+    // The cards by position; drawn again one by one while the page keeps its expenses in order.
+    QList<ExpenseCard *> _cards;
+    QStringList _cardsShape;
     PaginationBar *_pager = nullptr;
 };
 
