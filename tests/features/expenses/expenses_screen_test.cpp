@@ -243,6 +243,34 @@ TEST_F(ExpensesScreenTest, AnEditedExpenseRedrawsOnlyItsOwnCard)
     EXPECT_EQ(cards().size(), 5) << "the old card went";
 }
 
+TEST_F(ExpensesScreenTest, TheFilterPanelOpensOnAWideWindowAndClearingClosesIt)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    ExpensesProvider &book = screen->provider();
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible());
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("expensesClearFilters")), nullptr);
+    click(QStringLiteral("expensesFiltersToggle"));
+    ASSERT_TRUE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible());
+    click(QStringLiteral("expensesCategory_cat-rent"));
+    EXPECT_EQ(book.categoryFilter(), QStringLiteral("cat-rent"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QPushButton>(QStringLiteral("expensesClearFilters")); }, 3000));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible())
+        << "a chosen filter keeps the panel open";
+
+    click(QStringLiteral("expensesClearFilters"));
+    EXPECT_EQ(book.categoryFilter(), QStringLiteral("ALL"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *toggle = find<QPushButton>(QStringLiteral("expensesFiltersToggle"));
+            return toggle && toggle->isVisible() && !toggle->isChecked();
+        },
+        3000));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible());
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("expensesClearFilters")), nullptr);
+}
+
 TEST_F(ExpensesScreenTest, TheNewestFilterWinsOverALateAnswer)
 {
     saveOwnerSession();

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class DateRangeFilterBar;
 class ExpenseCard;
 class ExpensesProvider;
 class PaginationBar;
@@ -38,7 +39,6 @@ public:
     ExpensesScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
 
     ExpensesProvider &provider() const { return *_provider; }
-    bool filtersOpen() const { return _filtersOpen; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -56,10 +56,8 @@ private:
     QWidget *buildPendingList();
     QWidget *buildEmptyView();
     void openRow(int row);
-    void toggleFilters();
-    void clearFilters();
     QCoro::Task<> tapPreset(QString preset);
-    QCoro::Task<> pickCustomRange(bool apply);
+    QCoro::Task<> pickCustomDays();
     QCoro::Task<> openFilterSheet();
     QCoro::Task<> openForm(std::optional<Expense> editing);
     QCoro::Task<> openManager();
@@ -69,7 +67,7 @@ private:
     Router &_router;
     ExpensesProvider *_provider;
     RowCursor *_cursor;
-    bool _filtersOpen = false;
+    DateRangeFilterBar *_filterBar;
     int _widthClass = -1;
     QWidget *_content = nullptr;
     QWidget *_stats = nullptr;
