@@ -10,8 +10,8 @@ namespace corvanta {
 // layouts are emptied the same way and deleted.
 void clearLayout(QLayout *layout);
 
-// Takes a holder's widgets off the page the same way, for a holder whose layout keeps more than
-// widgets. They lose their names at once, so that nothing finds them meanwhile.
+// Takes a holder's own widgets off the page the same way, leaving its layout's other items. They
+// lose their names at once, so that nothing finds them meanwhile.
 void retireChildren(QWidget *holder);
 
 } // namespace corvanta
