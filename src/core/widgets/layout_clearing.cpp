@@ -18,4 +18,15 @@ void clearLayout(QLayout *layout)
     }
 }
 
+void retireChildren(QWidget *holder)
+{
+    for (QWidget *child : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setObjectName(QString());
+        for (QWidget *inner : child->findChildren<QWidget *>())
+            inner->setObjectName(QString());
+        child->deleteLater();
+    }
+}
+
 } // namespace corvanta

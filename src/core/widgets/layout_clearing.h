@@ -1,6 +1,7 @@
 #pragma once
 
 class QLayout;
+class QWidget;
 
 namespace corvanta {
 
@@ -8,5 +9,9 @@ namespace corvanta {
 // loop's next turn (one of them may be the button whose click asked for the redraw); inner
 // layouts are emptied the same way and deleted.
 void clearLayout(QLayout *layout);
+
+// Takes a holder's own widgets off the page the same way, leaving its layout's other items. They
+// lose their names at once, so that nothing finds them meanwhile.
+void retireChildren(QWidget *holder);
 
 } // namespace corvanta

@@ -8,10 +8,12 @@
 
 #include "core/i18n/translator.h"
 #include "core/router/router.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "demo_expenses.h"
 #include "domain/instant.h"
+#include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/session_fixture.h"
 #include "support/startup_fixture.h"
@@ -19,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -203,6 +206,69 @@ TEST_F(ExpensesScreenTest, RecordsEditsAndDeletesAnExpenseThroughTheForm)
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards().size() == 5; }, 5000));
     EXPECT_EQ(backend.requestsTo("DELETE", "/expenses/exp-2").size(), 1);
+}
+
+// A reload that changes one expense of the page draws that expense's card again and keeps the
+// others.
+TEST_F(ExpensesScreenTest, AnEditedExpenseRedrawsOnlyItsOwnCard)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    ExpensesProvider &book = screen->provider();
+    const auto listed = [this] {
+        QList<ExpenseCard *> shown;
+        QLayout *list = find<QWidget>(QStringLiteral("expensesList"))->layout();
+        for (int at = 0; at < list->count(); ++at)
+            shown.append(qobject_cast<ExpenseCard *>(list->itemAt(at)->widget()));
+        return shown;
+    };
+    const QList<ExpenseCard *> before = listed();
+    ASSERT_EQ(before.size(), 5);
+    ASSERT_FALSE(before.contains(nullptr));
+    const Expense edited = book.expenses().at(1);
+    ASSERT_TRUE(await(book.updateExpense(edited.id, {.categoryId = edited.categoryId,
+                                                     .amount = edited.amount + 1,
+                                                     .notes = edited.notes.value_or(QString()),
+                                                     .expenseDate = edited.expenseDate})));
+
+    const QList<ExpenseCard *> after = listed();
+    ASSERT_EQ(after.size(), 5);
+    ASSERT_EQ(book.expenses().at(1).id, edited.id);
+    for (int row : {0, 2, 3, 4})
+        EXPECT_EQ(after.at(row), before.at(row)) << row;
+    ASSERT_NE(after.at(1), nullptr);
+    EXPECT_NE(after.at(1), before.at(1));
+    EXPECT_EQ(after.at(1)->findChild<QLabel *>(QStringLiteral("expenseAmount"))->text(),
+              QChar(0x2212) + formatMoney(edited.amount + 1, *context().format));
+    EXPECT_EQ(cards().size(), 5) << "the old card went";
+}
+
+TEST_F(ExpensesScreenTest, TheFilterPanelOpensOnAWideWindowAndClearingClosesIt)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    ExpensesProvider &book = screen->provider();
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible());
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("expensesClearFilters")), nullptr);
+    click(QStringLiteral("expensesFiltersToggle"));
+    ASSERT_TRUE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible());
+    click(QStringLiteral("expensesCategory_cat-rent"));
+    EXPECT_EQ(book.categoryFilter(), QStringLiteral("cat-rent"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QPushButton>(QStringLiteral("expensesClearFilters")); }, 3000));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible())
+        << "a chosen filter keeps the panel open";
+
+    click(QStringLiteral("expensesClearFilters"));
+    EXPECT_EQ(book.categoryFilter(), QStringLiteral("ALL"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *toggle = find<QPushButton>(QStringLiteral("expensesFiltersToggle"));
+            return toggle && toggle->isVisible() && !toggle->isChecked();
+        },
+        3000));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible());
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("expensesClearFilters")), nullptr);
 }
 
 TEST_F(ExpensesScreenTest, TheNewestFilterWinsOverALateAnswer)

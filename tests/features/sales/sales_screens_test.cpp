@@ -9,10 +9,12 @@
 #include "core/providers/app_state_provider.h"
 #include "core/providers/coalesced_reload.h"
 #include "core/router/router.h"
+#include "core/services/sales_api_service.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/status_pill.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/ledger_sync.h"
@@ -20,8 +22,10 @@
 
 #include "demo_sales.h"
 
+#include <QGridLayout>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -271,6 +275,52 @@ TEST_F(SalesScreensTest, ABurstOfSentSalesReloadsTheHistoryOnlyAFewTimes)
     // one after the burst, however slow the machine (without coalescing: 200).
     EXPECT_LE(reloads, 21);
     EXPECT_EQ(history.provider().sales().first().receiptNumber, QStringLiteral("R-000200"));
+}
+
+// A reload that changes one sale of the page draws that sale's card again and keeps the others.
+TEST_F(SalesScreensTest, AChangedSaleRedrawsOnlyItsOwnCard)
+{
+    saveOwnerSession();
+    start();
+    const QJsonObject sale{
+        {"paymentMethod", "CASH"},
+        {"discount", 0},
+        {"items", QJsonArray{QJsonObject{
+                      {"productName", "Masala Tea"}, {"quantity", 1}, {"unitPrice", 52.5}}}}};
+    for (int i = 1; i <= 3; ++i) {
+        ledger.recordSale(QStringLiteral("s1"), sale, QStringLiteral("R-00000%1").arg(i),
+                          QStringLiteral("one-%1").arg(i));
+    }
+    SalesScreen &history = openSales(QString());
+    ASSERT_EQ(history.provider().sales().size(), 3);
+    // The cards in the grid's order (four to a row at this width).
+    const auto cards = [&history] {
+        QList<SaleCard *> shown;
+        auto *grid = history.findChild<QWidget *>(QStringLiteral("salesGrid"));
+        auto *cells = grid ? qobject_cast<QGridLayout *>(grid->layout()) : nullptr;
+        for (int row = 0; cells && row < 3; ++row) {
+            QLayoutItem *cell = cells->itemAtPosition(0, row);
+            shown.append(cell ? qobject_cast<SaleCard *>(cell->widget()) : nullptr);
+        }
+        return shown;
+    };
+    const QList<SaleCard *> before = cards();
+    ASSERT_FALSE(before.contains(nullptr));
+    const QPointer<SaleCard> replaced = before.at(1);
+
+    await(SalesApiService(*context().api).voidSale(history.provider().sales().at(1).id));
+    context().api->cache().invalidateStore(QStringLiteral("s1"));
+    await(history.provider().fetch());
+    ASSERT_TRUE(history.provider().sales().at(1).isVoided());
+    const QList<SaleCard *> after = cards();
+    EXPECT_EQ(after.at(0), before.at(0));
+    EXPECT_EQ(after.at(2), before.at(2));
+    ASSERT_NE(after.at(1), nullptr);
+    EXPECT_NE(after.at(1), before.at(1));
+    EXPECT_TRUE(after.at(1)->property("voided").toBool());
+    EXPECT_EQ(after.at(1)->findChild<StatusPill *>(QStringLiteral("saleCardStatus"))->text(),
+              QStringLiteral("VOIDED"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replaced.isNull(); }, 3000)) << "the old card goes";
 }
 
 TEST_F(SalesScreensTest, AFailedLoadUnderNewFiltersShowsTheErrorNotTheOldRows)

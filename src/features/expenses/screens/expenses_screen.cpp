@@ -16,7 +16,7 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
-#include "core/widgets/date_pickers.h"
+#include "core/widgets/date_range_filter_bar.h"
 #include "core/widgets/filter_sheet.h"
 #include "core/widgets/filter_sheet_button.h"
 #include "core/widgets/icon_view.h"
@@ -41,7 +41,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -63,37 +62,6 @@ int widthClassOf(int width)
 void clearChildren(QWidget *holder)
 {
     qDeleteAll(holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-}
-
-QPushButton *pill(const QString &label, const QString &objectName, bool checked)
-{
-    auto *button = new QPushButton(label);
-    button->setObjectName(objectName);
-    button->setProperty("variant", QStringLiteral("choice"));
-    button->setCheckable(true);
-    button->setChecked(checked);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-std::optional<DateRange> customRangeOf(const ExpensesProvider &provider)
-{
-    const QDate from = QDate::fromString(provider.customFrom(), Qt::ISODate);
-    const QDate to = QDate::fromString(provider.customTo(), Qt::ISODate);
-    if (!from.isValid() || !to.isValid())
-        return std::nullopt;
-    return DateRange{from, to};
-}
-
-QString customRangeText(const ExpensesProvider &provider, const Translator &translator)
-{
-    const std::optional<DateRange> range = customRangeOf(provider);
-    if (!range)
-        return translator.tr(QStringLiteral("sales.date"));
-    const QLocale locale(translator.language() == u"bn" ? QLocale::Bengali : QLocale::English);
-    const QString pattern = QStringLiteral("d MMM yyyy");
-    return locale.toString(range->start, pattern) + QStringLiteral(" – ") +
-           locale.toString(range->end, pattern);
 }
 
 QString summaryLine(const std::optional<ExpenseSummary> &summary, const Translator &translator,
@@ -126,6 +94,24 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
     , _provider(new ExpensesProvider(app, expenseTimeZone(app), this))
     , _cursor(new RowCursor([this] { return int(_provider->expenses().size()); },
                             [this](int row) { openRow(row); }, this))
+    , _filterBar(new DateRangeFilterBar(
+          *app.translator, *app.clock,
+          {.name = QStringLiteral("expenses"),
+           .toggleIcon =
+               [this] {
+                   return IconView::toIcon(AppIcons::list, 16,
+                                           palette().color(QPalette::ButtonText));
+               },
+           .customRange =
+               [this] { return isoDateRange(_provider->customFrom(), _provider->customTo()); },
+           .applyCustomRange =
+               [this](const DateRange &days) {
+                   _provider->applyCustomRange(days.start.toString(Qt::ISODate),
+                                               days.end.toString(Qt::ISODate));
+               },
+           .hasActiveFilters = [this] { return _provider->hasActiveFilters(); },
+           .clear = [this] { _provider->clearFilters(); }},
+          this))
 {
     setObjectName(QStringLiteral("expensesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -135,6 +121,10 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
     connect(_provider, &ExpensesProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_provider, &ExpensesProvider::changed, this, &ExpensesScreen::render);
     connect(_cursor, &RowCursor::activeRowChanged, this, &ExpensesScreen::renderList);
+    connect(_filterBar, &DateRangeFilterBar::openChanged, this, &ExpensesScreen::renderFilters);
+    // The search field starts again empty; the button that asked goes with the old page.
+    connect(_filterBar, &DateRangeFilterBar::cleared, this, &ExpensesScreen::build,
+            Qt::QueuedConnection);
     new WindowSize(this, [this](QSize size) {
         if (widthClassOf(size.width()) != _widthClass)
             build();
@@ -145,7 +135,7 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
                            {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }}},
                           this);
     followStoreSwitches(this, app.appState, [this] {
-        _filtersOpen = false;
+        _filterBar->close();
         _provider->resetForStoreSwitch();
         // The pending list and the search field belong to the store that was left.
         build();
@@ -173,6 +163,7 @@ void ExpensesScreen::build()
     const int width = window() ? window()->width() : this->width();
     _widthClass = widthClassOf(width);
     const bool wide = _widthClass >= 2;
+    _filterBar->setWide(wide);
     delete _content;
 
     const auto [scroll, page, column] = makeCentredPage(wide);
@@ -278,6 +269,10 @@ void ExpensesScreen::build()
     _list = new QVBoxLayout(list);
     _list->setContentsMargins(0, 0, 0, 0);
     _list->setSpacing(8);
+    _standIn = nullptr;
+    _standInShown.clear();
+    _cards.clear();
+    _cardsShape.clear();
     column->addWidget(list);
     _pager = new PaginationBar(translator);
     _pager->setObjectName(QStringLiteral("expensesPager"));
@@ -361,43 +356,29 @@ void ExpensesScreen::renderStats()
 void ExpensesScreen::renderFilters()
 {
     const Translator &translator = *_app.translator;
-    const bool wide = _widthClass >= 2;
     clearChildren(_presets);
     for (const QString &preset : ExpensesProvider::presets()) {
-        auto *button =
-            pill(translator.tr(QStringLiteral("expenses.preset.") + preset),
-                 QStringLiteral("expensesPreset_") + preset, _provider->preset() == preset);
+        QPushButton *button =
+            filterPill(translator.tr(QStringLiteral("expenses.preset.") + preset),
+                       QStringLiteral("expensesPreset_") + preset, _provider->preset() == preset);
         connect(button, &QPushButton::clicked, this, [this, preset] { tapPreset(preset); });
         _presets->layout()->addWidget(button);
     }
     static_cast<QHBoxLayout *>(_presets->layout())->addStretch();
 
-    clearChildren(_filterExtras);
     const bool custom = _provider->preset() == u"custom";
     const auto rangeField = [&] {
         auto *field = new QPushButton(
             IconView::toIcon(AppIcons::schedule, 16, palette().color(QPalette::ButtonText)),
-            customRangeText(*_provider, translator));
+            customPeriodText(isoDateRange(_provider->customFrom(), _provider->customTo()),
+                             translator));
         field->setObjectName(QStringLiteral("expensesCustomRange"));
         field->setProperty("variant", QStringLiteral("outlined"));
-        connect(field, &QPushButton::clicked, this, [this] { pickCustomRange(false); });
+        connect(field, &QPushButton::clicked, this, &ExpensesScreen::pickCustomDays);
         return field;
     };
-    if (wide) {
-        auto *toggle = pill(translator.tr(QStringLiteral("sales.filters")),
-                            QStringLiteral("expensesFiltersToggle"), _filtersOpen);
-        toggle->setIcon(
-            IconView::toIcon(AppIcons::list, 16, palette().color(QPalette::ButtonText)));
-        connect(toggle, &QPushButton::clicked, this, &ExpensesScreen::toggleFilters);
-        _filterExtras->layout()->addWidget(toggle);
-        if (_provider->hasActiveFilters()) {
-            auto *clear = new QPushButton(translator.tr(QStringLiteral("inventory.clearFilters")));
-            clear->setObjectName(QStringLiteral("expensesClearFilters"));
-            clear->setProperty("variant", QStringLiteral("text"));
-            connect(clear, &QPushButton::clicked, this, &ExpensesScreen::clearFilters);
-            _filterExtras->layout()->addWidget(clear);
-        }
-    } else {
+    _filterBar->renderControls(_filterExtras);
+    if (_widthClass < 2) {
         auto *button =
             new FilterSheetButton(IconView::toIcon(AppIcons::list, 20, QColor(AppColors::slate600)),
                                   QColor(AppColors::primary));
@@ -409,11 +390,9 @@ void ExpensesScreen::renderFilters()
             _presets->layout()->addWidget(rangeField());
     }
 
-    auto *panel = static_cast<QVBoxLayout *>(_filterPanel->layout());
-    clearChildren(_filterPanel);
-    _filterPanel->setVisible(wide && _filtersOpen);
-    if (!(wide && _filtersOpen))
+    if (!_filterBar->renderPanel(_filterPanel))
         return;
+    auto *panel = static_cast<QVBoxLayout *>(_filterPanel->layout());
     auto *caption = new QLabel(translator.tr(QStringLiteral("expenses.category")));
     caption->setProperty("muted", true);
     panel->addWidget(caption);
@@ -443,45 +422,97 @@ void ExpensesScreen::renderRangeLine()
 
 void ExpensesScreen::renderList()
 {
-    const Translator &translator = *_app.translator;
     const ExpensesProvider &state = *_provider;
-    clearChildren(_list->parentWidget());
     const bool firstLoad = state.loading() && !state.loaded();
     _pager->setVisible(!firstLoad && !state.expenses().isEmpty() && state.totalPages() > 1);
     _pager->setPages(state.page(), state.totalPages());
     _pager->setBusy(state.loading());
-    if (firstLoad) {
-        _list->addWidget(makeLoadStateWidget(translator, {.loading = true}));
+    // What stands in the cards' place, drawn again only when it changes.
+    QString standIn;
+    if (firstLoad)
+        standIn = QStringLiteral("loading");
+    else if (state.expenses().isEmpty() && !_pending->shownIds().isEmpty())
+        standIn = QStringLiteral("pending"); // the outbox's expenses are the list
+    else if (state.expenses().isEmpty() && state.error())
+        standIn = QStringLiteral("failed:") + *state.error();
+    else if (state.expenses().isEmpty())
+        standIn = QStringLiteral("empty");
+    showStandIn(standIn);
+    if (!standIn.isEmpty()) {
+        qDeleteAll(_cards);
+        _cards.clear();
+        _cardsShape.clear();
         return;
     }
-    if (state.expenses().isEmpty()) {
-        if (!_pending->shownIds().isEmpty())
-            return;
-        if (state.error()) {
-            _list->addWidget(makeLoadStateWidget(
-                translator, {.failed = true, .errorText = state.error(), .onRetry = [this] {
-                                 _provider->fetch();
-                             }}));
-            return;
-        }
-        _list->addWidget(buildEmptyView());
+    renderCards();
+}
+
+void ExpensesScreen::showStandIn(const QString &shown)
+{
+    if (shown == _standInShown)
         return;
+    _standInShown = shown;
+    delete _standIn;
+    _standIn = nullptr;
+    const Translator &translator = *_app.translator;
+    if (shown == u"loading") {
+        _standIn = makeLoadStateWidget(translator, {.loading = true});
+    } else if (shown.startsWith(u"failed:")) {
+        _standIn = makeLoadStateWidget(translator, {.failed = true,
+                                                    .errorText = _provider->error(),
+                                                    .onRetry = [this] { _provider->fetch(); }});
+    } else if (shown == u"empty") {
+        _standIn = buildEmptyView();
     }
+    if (_standIn)
+        _list->addWidget(_standIn);
+}
+
+void ExpensesScreen::renderCards()
+{
+    const ExpensesProvider &state = *_provider;
     const bool mayDelete = mayManageExpenses(_app);
+    // The page's expenses in order, what their amounts are written in and whether they offer
+    // their deletion.
+    QStringList shape{_app.format->currency, mayDelete ? QStringLiteral("delete") : QString()};
+    for (const Expense &expense : state.expenses())
+        shape.append(expense.id);
+    if (shape != _cardsShape) {
+        _cardsShape = shape;
+        qDeleteAll(_cards);
+        _cards.clear();
+        for (int row = 0; row < state.expenses().size(); ++row) {
+            _cards.append(newCard(row, mayDelete));
+            _list->addWidget(_cards.last());
+        }
+    }
     const std::optional<int> active = _cursor->activeRow();
-    for (int row = 0; row < state.expenses().size(); ++row) {
-        const Expense expense = state.expenses().at(row);
-        ExpenseCard::Actions actions{.open = [this, row] { openRow(row); }, .remove = nullptr};
-        if (mayDelete)
-            actions.remove = [this, expense] { removeExpense(expense); };
-        auto *card = new ExpenseCard(expense, translator, *_app.format, std::move(actions));
-        card->setActive(active == row);
-        _list->addWidget(card);
+    for (int row = 0; row < _cards.size(); ++row) {
+        if (!_cards.at(row)->shows(state.expenses().at(row))) {
+            ExpenseCard *drawn = _cards.at(row);
+            _cards[row] = newCard(row, mayDelete);
+            delete _list->replaceWidget(drawn, _cards.at(row));
+            delete drawn;
+        }
+        _cards.at(row)->setActive(active == row);
     }
     // A reload dims the page it is about to replace.
-    auto *dim = new QGraphicsOpacityEffect;
+    QWidget *list = _list->parentWidget();
+    auto *dim = static_cast<QGraphicsOpacityEffect *>(list->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect;
+        list->setGraphicsEffect(dim);
+    }
     dim->setOpacity(state.loading() ? 0.6 : 1.0);
-    _list->parentWidget()->setGraphicsEffect(dim);
+}
+
+ExpenseCard *ExpensesScreen::newCard(int row, bool mayDelete)
+{
+    const Expense &expense = _provider->expenses().at(row);
+    ExpenseCard::Actions actions{.open = [this, row] { openRow(row); }, .remove = nullptr};
+    if (mayDelete)
+        actions.remove = [this, expense] { removeExpense(expense); };
+    return new ExpenseCard(expense, *_app.translator, *_app.format, std::move(actions));
 }
 
 QWidget *ExpensesScreen::buildEmptyView()
@@ -512,48 +543,22 @@ void ExpensesScreen::openRow(int row)
     openForm(_provider->expenses().at(row));
 }
 
-void ExpensesScreen::toggleFilters()
-{
-    _filtersOpen = !_filtersOpen;
-    renderFilters();
-}
-
-void ExpensesScreen::clearFilters()
-{
-    _filtersOpen = false;
-    _provider->clearFilters();
-    // The search field starts again empty; the button that asked goes with the old page.
-    QMetaObject::invokeMethod(this, &ExpensesScreen::build, Qt::QueuedConnection);
-}
-
 QCoro::Task<> ExpensesScreen::tapPreset(QString preset)
 {
-    if (preset != u"custom") {
+    if (preset == u"custom")
+        co_await _filterBar->chooseCustomRange();
+    else
         _provider->setPreset(preset);
-        co_return;
-    }
-    if (_widthClass >= 2 && !_filtersOpen) {
-        _filtersOpen = true;
-        renderFilters();
-    }
-    co_await pickCustomRange(true);
 }
 
-QCoro::Task<> ExpensesScreen::pickCustomRange(bool apply)
+QCoro::Task<> ExpensesScreen::pickCustomDays()
 {
     QPointer self(this);
-    ExpensesProvider *provider = _provider;
-    const std::optional<DateRange> initial = customRangeOf(*provider);
-    const std::optional<DateRange> picked =
-        co_await showAppDateRangePicker(*_app.translator, *_app.clock, this, initial);
-    if (!self || !picked)
-        co_return;
-    const QString from = picked->start.toString(Qt::ISODate);
-    const QString to = picked->end.toString(Qt::ISODate);
-    if (apply)
-        provider->applyCustomRange(from, to);
-    else
-        provider->setCustomRange(from, to);
+    const std::optional<DateRange> picked = co_await _filterBar->pickRange();
+    if (self && picked) {
+        _provider->setCustomRange(picked->start.toString(Qt::ISODate),
+                                  picked->end.toString(Qt::ISODate));
+    }
 }
 
 QCoro::Task<> ExpensesScreen::openFilterSheet()

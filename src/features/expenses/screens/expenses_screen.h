@@ -2,7 +2,10 @@
 
 #include "domain/expense.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -15,6 +18,8 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class DateRangeFilterBar;
+class ExpenseCard;
 class ExpensesProvider;
 class PaginationBar;
 class PendingRecordList;
@@ -34,7 +39,6 @@ public:
     ExpensesScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
 
     ExpensesProvider &provider() const { return *_provider; }
-    bool filtersOpen() const { return _filtersOpen; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -46,13 +50,14 @@ private:
     void renderFilters();
     void renderRangeLine();
     void renderList();
+    void showStandIn(const QString &shown);
+    void renderCards();
+    ExpenseCard *newCard(int row, bool mayDelete);
     QWidget *buildPendingList();
     QWidget *buildEmptyView();
     void openRow(int row);
-    void toggleFilters();
-    void clearFilters();
     QCoro::Task<> tapPreset(QString preset);
-    QCoro::Task<> pickCustomRange(bool apply);
+    QCoro::Task<> pickCustomDays();
     QCoro::Task<> openFilterSheet();
     QCoro::Task<> openForm(std::optional<Expense> editing);
     QCoro::Task<> openManager();
@@ -62,7 +67,7 @@ private:
     Router &_router;
     ExpensesProvider *_provider;
     RowCursor *_cursor;
-    bool _filtersOpen = false;
+    DateRangeFilterBar *_filterBar;
     int _widthClass = -1;
     QWidget *_content = nullptr;
     QWidget *_stats = nullptr;
@@ -74,6 +79,12 @@ private:
     QLabel *_rangeTotal = nullptr;
     PendingRecordList *_pending = nullptr;
     QVBoxLayout *_list = nullptr;
+    // What stands in the cards' place (loading, failed, empty), kept while it stays the same.
+    QWidget *_standIn = nullptr;
+    QString _standInShown;
+    // The cards by position; drawn again one by one while the page keeps its expenses in order.
+    QList<ExpenseCard *> _cards;
+    QStringList _cardsShape;
     PaginationBar *_pager = nullptr;
 };
 

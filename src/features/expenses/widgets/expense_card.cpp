@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace corvanta {
 
 namespace {
@@ -64,9 +66,11 @@ QWidget *notesLine(const QString &notes, const QColor &rule)
 ExpenseCard::ExpenseCard(const Expense &expense, const Translator &translator,
                          const FormatContext &format, Actions actions, QWidget *parent)
     : QFrame(parent)
+    , _expense(expense)
     , _open(std::move(actions.open))
 {
     setObjectName(QStringLiteral("expenseCard_") + expense.id);
+    setProperty("active", false);
     setProperty("card", true);
     setCursor(Qt::PointingHandCursor);
     const std::optional<ExpenseCategoryRef> &category = expense.category;
@@ -123,8 +127,24 @@ ExpenseCard::ExpenseCard(const Expense &expense, const Translator &translator,
         column->addWidget(notesLine(*expense.notes, style.border));
 }
 
+bool ExpenseCard::shows(const Expense &expense) const
+{
+    const auto category = [](const Expense &each) {
+        return each.category ? std::tuple(true, each.category->name, each.category->color,
+                                          each.category->slug)
+                             : std::tuple(false, QString(), QString(), std::optional<QString>());
+    };
+    const auto face = [](const Expense &each) {
+        return std::tie(each.id, each.userName, each.amount, each.paymentMethod, each.notes,
+                        each.expenseDate);
+    };
+    return face(_expense) == face(expense) && category(_expense) == category(expense);
+}
+
 void ExpenseCard::setActive(bool active)
 {
+    if (property("active").toBool() == active)
+        return;
     setProperty("active", active);
     style()->unpolish(this);
     style()->polish(this);

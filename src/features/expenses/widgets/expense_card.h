@@ -28,12 +28,16 @@ public:
     ExpenseCard(const Expense &expense, const Translator &translator, const FormatContext &format,
                 Actions actions, QWidget *parent = nullptr);
 
+    // Whether the card draws this expense as it stands: a card whose expense changed is drawn
+    // anew.
+    bool shows(const Expense &expense) const;
     void setActive(bool active);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    Expense _expense;
     std::function<void()> _open;
 };
 

@@ -26,9 +26,10 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
-#include "core/widgets/date_pickers.h"
+#include "core/widgets/date_range_filter_bar.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/item_long_press.h"
+#include "core/widgets/layout_clearing.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
@@ -76,17 +77,6 @@ int purchasesWidthClass(int width)
                                           : 0;
 }
 
-QPushButton *presetPill(const QString &objectName, const QString &text, bool checked)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setProperty("variant", QStringLiteral("choice"));
-    button->setCheckable(true);
-    button->setChecked(checked);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 // The backend answered, so it did not take the request.
 bool answered(const std::exception_ptr &failure)
 {
@@ -96,19 +86,6 @@ bool answered(const std::exception_ptr &failure)
         return error.kind() == ApiErrorKind::BadResponse;
     } catch (...) {
         return false;
-    }
-}
-
-// Takes the holder's widgets off the page. One of them may be telling of a tap right now, so
-// they go once that is done; nameless, so that nothing finds them meanwhile.
-void retireChildren(QWidget *holder)
-{
-    for (QWidget *child : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->setObjectName(QString());
-        for (QWidget *inner : child->findChildren<QWidget *>())
-            inner->setObjectName(QString());
-        child->deleteLater();
     }
 }
 
@@ -132,6 +109,20 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     , _cursor(new RowCursor([this] { return int(_provider->items().size()); },
                             [this](int row) { openRow(row); }, this))
     , _bulkBar(new BulkPayBar(*app.translator, this))
+    , _filterBar(new DateRangeFilterBar(
+          *app.translator, *app.clock,
+          {.name = QStringLiteral("purchases"),
+           .toggleIcon =
+               [] { return glyphIcon(AppIcons::filterList, QColor(AppColors::textSoft), 16); },
+           .customRange = [this] { return purchaseCustomRange(*_provider); },
+           .applyCustomRange =
+               [this](const DateRange &days) {
+                   _provider->applyCustomRange(days.start.toString(Qt::ISODate),
+                                               days.end.toString(Qt::ISODate));
+               },
+           .hasActiveFilters = [this] { return _provider->hasActiveFilters(); },
+           .clear = [this] { _provider->clearFilters(); }},
+          this))
 {
     setObjectName(QStringLiteral("purchasesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -147,6 +138,10 @@ PurchasesScreen::PurchasesScreen(AppContext &app, Router &router, QWidget *paren
     connect(_provider, &PurchasesProvider::changed, this, &PurchasesScreen::render);
     connect(_cursor, &RowCursor::activeRowChanged, this, &PurchasesScreen::bindKeys);
     connect(_cursor, &RowCursor::activeRowChanged, this, &PurchasesScreen::showActiveRow);
+    connect(_filterBar, &DateRangeFilterBar::openChanged, this, &PurchasesScreen::renderFilters);
+    // The search field starts again empty; the button that asked goes with the old page.
+    connect(_filterBar, &DateRangeFilterBar::cleared, this, &PurchasesScreen::build,
+            Qt::QueuedConnection);
     new WindowSize(this, [this](QSize size) {
         if (purchasesWidthClass(size.width()) != _widthClass)
             build();
@@ -205,6 +200,7 @@ void PurchasesScreen::build()
     const int width = window() ? window()->width() : this->width();
     _widthClass = purchasesWidthClass(width);
     const bool wide = _widthClass >= 2;
+    _filterBar->setWide(wide);
     if (_content) {
         _content->hide();
         _content->deleteLater();
@@ -501,7 +497,7 @@ void PurchasesScreen::followStore()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            _filtersOpen = false;
+            _filterBar->close();
             _provider->resetForStoreSwitch();
             // The outbox list and the search field belong to the store that was left.
             build();
@@ -583,9 +579,8 @@ void PurchasesScreen::renderFilters()
     for (const char *preset : {"today", "week", "month", "year", "custom"}) {
         const QString code = QString::fromLatin1(preset);
         QPushButton *pill =
-            presetPill(QStringLiteral("preset_") + code,
-                       translator.tr(QStringLiteral("expenses.preset.") + code).toUpper(),
-                       _provider->preset() == code);
+            filterPill(translator.tr(QStringLiteral("expenses.preset.") + code).toUpper(),
+                       QStringLiteral("preset_") + code, _provider->preset() == code);
         setStyleState(pill, "filled", true);
         connect(pill, &QPushButton::clicked, this, [this, code, pill] {
             pill->setChecked(_provider->preset() == code);
@@ -598,28 +593,10 @@ void PurchasesScreen::renderFilters()
     if (wide)
         _presetScroll->setMinimumWidth(pillsWidth);
 
-    retireChildren(_filterExtras);
-    if (wide) {
-        auto *toggle = presetPill(QStringLiteral("purchasesFiltersToggle"),
-                                  translator.tr(QStringLiteral("sales.filters")), _filtersOpen);
-        toggle->setIcon(glyphIcon(AppIcons::filterList, QColor(AppColors::textSoft), 16));
-        connect(toggle, &QPushButton::clicked, this, &PurchasesScreen::toggleFilters);
-        _filterExtras->layout()->addWidget(toggle);
-        if (_provider->hasActiveFilters()) {
-            auto *clear = new QPushButton(translator.tr(QStringLiteral("inventory.clearFilters")));
-            clear->setObjectName(QStringLiteral("purchasesClearFilters"));
-            clear->setProperty("variant", QStringLiteral("text"));
-            connect(clear, &QPushButton::clicked, this, &PurchasesScreen::clearFilters);
-            _filterExtras->layout()->addWidget(clear);
-        }
-    }
-
-    auto *panel = static_cast<QVBoxLayout *>(_filterPanel->layout());
-    retireChildren(_filterPanel);
-    const bool open = wide && _filtersOpen;
-    _filterPanel->setVisible(open);
-    if (!open)
+    _filterBar->renderControls(_filterExtras);
+    if (!_filterBar->renderPanel(_filterPanel))
         return;
+    auto *panel = static_cast<QVBoxLayout *>(_filterPanel->layout());
     const auto caption = [](const QString &text) {
         auto *label = new QLabel(text.toUpper());
         label->setProperty("authFieldLabel", true);
@@ -743,39 +720,12 @@ void PurchasesScreen::showActiveRow()
     _scroll->ensureVisible(top.x(), top.y() + card.height() / 2, 0, card.height() / 2 + 24);
 }
 
-void PurchasesScreen::toggleFilters()
-{
-    _filtersOpen = !_filtersOpen;
-    renderFilters();
-}
-
-void PurchasesScreen::clearFilters()
-{
-    _filtersOpen = false;
-    _provider->clearFilters();
-    // The search field starts again empty; the button that asked goes with the old page.
-    QMetaObject::invokeMethod(this, &PurchasesScreen::build, Qt::QueuedConnection);
-}
-
 QCoro::Task<> PurchasesScreen::tapPreset(QString preset)
 {
-    if (preset != u"custom") {
+    if (preset == u"custom")
+        co_await _filterBar->chooseCustomRange();
+    else
         _provider->setPreset(preset);
-        co_return;
-    }
-    if (_widthClass >= 2 && !_filtersOpen) {
-        _filtersOpen = true;
-        renderFilters();
-    }
-    QPointer self(this);
-    PurchasesProvider *provider = _provider;
-    const std::optional<DateRange> initial = purchaseCustomRange(*provider);
-    const std::optional<DateRange> picked =
-        co_await showAppDateRangePicker(*_app.translator, *_app.clock, this, initial);
-    if (!self || !picked)
-        co_return;
-    provider->applyCustomRange(picked->start.toString(Qt::ISODate),
-                               picked->end.toString(Qt::ISODate));
 }
 
 void PurchasesScreen::openRow(int row)

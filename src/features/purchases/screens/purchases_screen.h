@@ -14,6 +14,7 @@ namespace corvanta {
 
 class ActiveRowFrame;
 class BulkPayBar;
+class DateRangeFilterBar;
 class PageActionBinding;
 class PaginationBar;
 class PendingRecordList;
@@ -53,8 +54,6 @@ private:
     void buildList(QVBoxLayout *column);
     QCoro::Task<> discardPending(qint64 rowId);
     QCoro::Task<> tapPreset(QString preset);
-    void toggleFilters();
-    void clearFilters();
 
     void render();
     void renderStats();
@@ -78,7 +77,7 @@ private:
     RowCursor *_cursor;
     PageActionBinding *_keys = nullptr;
     BulkPayBar *_bulkBar;
-    bool _filtersOpen = false;
+    DateRangeFilterBar *_filterBar;
     int _widthClass = -1;
 
     // The page as built for the width class; rebuilt when the class or the language changes.

@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/widgets/date_pickers.h"
+#include "core/widgets/date_range_filter_bar.h"
 #include "core/widgets/filter_sheet.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
@@ -14,7 +15,6 @@
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -44,11 +44,7 @@ QLabel *filterCaption(const QString &text)
 
 std::optional<DateRange> purchaseCustomRange(const PurchasesProvider &provider)
 {
-    const QDate from = QDate::fromString(provider.customFrom(), Qt::ISODate);
-    const QDate to = QDate::fromString(provider.customTo(), Qt::ISODate);
-    if (!from.isValid() || !to.isValid())
-        return std::nullopt;
-    return DateRange{from, to};
+    return isoDateRange(provider.customFrom(), provider.customTo());
 }
 
 QWidget *purchaseStatusChips(PurchasesProvider &provider, const Translator &translator, bool filled)
@@ -170,15 +166,7 @@ PurchasesCustomRangeField::PurchasesCustomRangeField(PurchasesProvider &provider
 
 void PurchasesCustomRangeField::render()
 {
-    const std::optional<DateRange> range = purchaseCustomRange(_provider);
-    if (!range) {
-        setText(_translator.tr(QStringLiteral("sales.date")));
-    } else {
-        const QLocale locale(_translator.language() == u"bn" ? QLocale::Bengali : QLocale::English);
-        const QString pattern = QStringLiteral("d MMM yyyy");
-        setText(locale.toString(range->start, pattern) + QStringLiteral(" – ") +
-                locale.toString(range->end, pattern));
-    }
+    setText(customPeriodText(purchaseCustomRange(_provider), _translator));
     // Dark once a start is set, grey like a placeholder before.
     setStyleState(this, "placeholder", _provider.customFrom().isEmpty());
 }

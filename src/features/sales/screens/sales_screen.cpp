@@ -19,7 +19,6 @@
 #include "core/widgets/centred_page.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
-#include "core/widgets/layout_clearing.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/pagination_bar.h"
@@ -176,6 +175,16 @@ void SalesScreen::build()
     _body = new QVBoxLayout(body);
     _body->setContentsMargins(0, 0, 0, 0);
     _body->setSpacing(16);
+    _standIn = nullptr;
+    _standInShown.clear();
+    _grid = nullptr;
+    _cards.clear();
+    _cardsShape.clear();
+    _pager = new PaginationBar(translator);
+    _pager->setObjectName(QStringLiteral("salesPager"));
+    _pager->hide();
+    connect(_pager, &PaginationBar::pageChangeRequested, _provider, &SalesProvider::setPage);
+    _body->addWidget(_pager, 0, Qt::AlignHCenter);
     column->addWidget(body);
     column->addStretch();
 
@@ -256,54 +265,109 @@ void SalesScreen::renderBody()
     if (!_body)
         return;
     const Translator &translator = *_app.translator;
-    clearLayout(_body);
     const SalesProvider &state = *_provider;
     const bool firstLoad = state.isLoading() && !state.hasLoaded();
     const bool failed = !state.isLoading() && state.errorText() && state.sales().isEmpty();
-    if (QWidget *stand = makeLoadStateWidget(
-            translator,
-            {.loading = firstLoad,
-             .failed = failed,
-             .errorText = state.errorText(),
-             .onRetry = [this] { _provider->fetch(); },
-             .loadingLabel = translator.tr(QStringLiteral("sales.loading")).toUpper()})) {
-        _body->addWidget(stand);
-        return;
+    // What stands in the cards' place, drawn again only when it changes.
+    QString standIn;
+    if (firstLoad)
+        standIn = QStringLiteral("loading");
+    else if (failed)
+        standIn = QStringLiteral("failed:") + *state.errorText();
+    else if (state.sales().isEmpty())
+        standIn = QStringLiteral("empty");
+    if (standIn != _standInShown) {
+        _standInShown = standIn;
+        if (_standIn) {
+            // Its retry button may be telling of the tap right now.
+            _standIn->hide();
+            _standIn->deleteLater();
+            _standIn = nullptr;
+        }
+        if (firstLoad || failed) {
+            _standIn = makeLoadStateWidget(
+                translator,
+                {.loading = firstLoad,
+                 .failed = failed,
+                 .errorText = state.errorText(),
+                 .onRetry = [this] { _provider->fetch(); },
+                 .loadingLabel = translator.tr(QStringLiteral("sales.loading")).toUpper()});
+        } else if (!standIn.isEmpty()) {
+            _standIn = emptyState();
+        }
+        if (_standIn)
+            _body->insertWidget(0, _standIn);
     }
-    if (state.sales().isEmpty()) {
-        _body->addWidget(emptyState());
-        return;
+    const bool cardsShown = standIn.isEmpty();
+    if (cardsShown)
+        renderCards();
+    if (_grid)
+        _grid->setVisible(cardsShown);
+    _pager->setVisible(cardsShown && state.totalPages() > 1);
+    _pager->setPages(state.page(), state.totalPages());
+    _pager->setBusy(state.isLoading());
+}
+
+void SalesScreen::renderCards()
+{
+    const SalesProvider &state = *_provider;
+    const QList<Sale> &sales = state.sales();
+    // The page's sales in order, and the currency their totals are written in.
+    QStringList shape{_app.format->currency};
+    for (const Sale &sale : sales)
+        shape.append(sale.id);
+    if (!_grid || shape != _cardsShape) {
+        _cardsShape = shape;
+        placeCards();
     }
-    auto *grid = new QWidget;
-    grid->setObjectName(QStringLiteral("salesGrid"));
-    auto *cells = new QGridLayout(grid);
-    cells->setContentsMargins(0, 0, 0, 0);
-    const int spacing = _builtColumns >= 3 ? 20 : 16;
-    cells->setSpacing(spacing);
     const std::optional<int> active = _cursor->activeRow();
-    for (int row = 0; row < state.sales().size(); ++row) {
-        auto *card = new SaleCard(state.sales().at(row), translator, *_app.format,
-                                  [this, row] { openRow(row); });
-        card->setActive(active == row);
+    for (int row = 0; row < _cards.size(); ++row) {
+        if (!_cards.at(row)->shows(sales.at(row))) {
+            SaleCard *drawn = _cards.at(row);
+            _cards[row] = newCard(row);
+            delete _grid->layout()->replaceWidget(drawn, _cards.at(row));
+            drawn->hide();
+            drawn->deleteLater();
+        }
+        _cards.at(row)->setActive(active == row);
+    }
+    if (!state.isLoading()) {
+        _grid->setGraphicsEffect(nullptr);
+    } else if (!_grid->graphicsEffect()) {
+        auto *dim = new QGraphicsOpacityEffect(_grid);
+        dim->setOpacity(kReloadingOpacity);
+        _grid->setGraphicsEffect(dim);
+    }
+}
+
+void SalesScreen::placeCards()
+{
+    if (_grid) {
+        _grid->hide();
+        _grid->deleteLater();
+    }
+    _cards.clear();
+    _grid = new QWidget;
+    _grid->setObjectName(QStringLiteral("salesGrid"));
+    auto *cells = new QGridLayout(_grid);
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setSpacing(_builtColumns >= 3 ? 20 : 16);
+    const QList<Sale> &sales = _provider->sales();
+    for (int row = 0; row < sales.size(); ++row) {
+        SaleCard *card = newCard(row);
+        _cards.append(card);
         cells->addWidget(card, row / _builtColumns, row % _builtColumns);
     }
     for (int col = 0; col < _builtColumns; ++col)
         cells->setColumnStretch(col, 1);
-    if (state.isLoading()) {
-        auto *dim = new QGraphicsOpacityEffect(grid);
-        dim->setOpacity(kReloadingOpacity);
-        grid->setGraphicsEffect(dim);
-    }
     // The page below the cards takes what height is left; the cards stay under the header.
-    _body->addWidget(grid, 0, Qt::AlignTop);
-    if (state.totalPages() > 1) {
-        auto *pager = new PaginationBar(translator);
-        pager->setObjectName(QStringLiteral("salesPager"));
-        pager->setPages(state.page(), state.totalPages());
-        pager->setBusy(state.isLoading());
-        connect(pager, &PaginationBar::pageChangeRequested, _provider, &SalesProvider::setPage);
-        _body->addWidget(pager, 0, Qt::AlignHCenter);
-    }
+    _body->insertWidget(_body->indexOf(_pager), _grid, 0, Qt::AlignTop);
+}
+
+SaleCard *SalesScreen::newCard(int row)
+{
+    return new SaleCard(_provider->sales().at(row), *_app.translator, *_app.format,
+                        [this, row] { openRow(row); });
 }
 
 void SalesScreen::openRow(int row)

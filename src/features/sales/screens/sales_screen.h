@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QGridLayout;
@@ -13,6 +15,7 @@ class CoalescedReload;
 class PaginationBar;
 class Router;
 class RowCursor;
+class SaleCard;
 class SalesProvider;
 class SyncEngine;
 struct AppContext;
@@ -38,6 +41,9 @@ protected:
 private:
     void build();
     void renderBody();
+    void renderCards();
+    void placeCards();
+    SaleCard *newCard(int row);
     QWidget *pendingSales();
     QWidget *emptyState();
     void openRow(int row);
@@ -53,6 +59,14 @@ private:
     QWidget *_content = nullptr;
     QVBoxLayout *_body = nullptr;
     int _builtColumns = -1;
+    // What stands in the cards' place (loading, failed, empty), kept while it stays the same.
+    QWidget *_standIn = nullptr;
+    QString _standInShown;
+    // The cards by position; drawn again one by one while the page keeps its sales in order.
+    QWidget *_grid = nullptr;
+    QList<SaleCard *> _cards;
+    QStringList _cardsShape;
+    PaginationBar *_pager = nullptr;
 };
 
 } // namespace corvanta

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace corvanta {
 
 namespace {
@@ -40,8 +42,10 @@ QLabel *caption(const QString &text)
 SaleCard::SaleCard(const Sale &sale, const Translator &translator, const FormatContext &format,
                    std::function<void()> onTap, QWidget *parent)
     : QFrame(parent)
+    , _sale(sale)
 {
     setObjectName(QStringLiteral("saleCard"));
+    setProperty("active", false);
     setProperty("voided", sale.isVoided());
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
@@ -140,8 +144,20 @@ SaleCard::SaleCard(const Sale &sale, const Translator &translator, const FormatC
     outer->addWidget(tap);
 }
 
+bool SaleCard::shows(const Sale &sale) const
+{
+    // What the face draws; the lines and payment details belong to the receipt.
+    const auto face = [](const Sale &each) {
+        return std::tie(each.id, each.total, each.receiptNumber, each.createdAt, each.paymentMethod,
+                        each.status);
+    };
+    return face(_sale) == face(sale);
+}
+
 void SaleCard::setActive(bool active)
 {
+    if (property("active").toBool() == active)
+        return;
     setProperty("active", active);
     style()->unpolish(this);
     style()->polish(this);

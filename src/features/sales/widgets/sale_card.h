@@ -23,7 +23,12 @@ public:
     SaleCard(const Sale &sale, const Translator &translator, const FormatContext &format,
              std::function<void()> onTap, QWidget *parent = nullptr);
 
+    // Whether the card draws this sale as it stands: a card whose sale changed is drawn anew.
+    bool shows(const Sale &sale) const;
     void setActive(bool active);
+
+private:
+    Sale _sale;
 };
 
 } // namespace corvanta
