@@ -5,6 +5,7 @@
 #include "core/keyboard/page_action_binding.h"
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/coalesced_reload.h"
 #include "core/providers/pending_count.h"
 #include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"

@@ -9,6 +9,7 @@
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/coalesced_reload.h"
 #include "core/providers/pending_count.h"
 #include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"

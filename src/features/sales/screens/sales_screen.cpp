@@ -6,6 +6,7 @@
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/coalesced_reload.h"
 #include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
