@@ -1,23 +1,17 @@
 #include "app/feature_setup.h"
 
-#include "app/till_sheets.h"
-
 #include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/activity/activity_setup.h"
 #include "features/auth/sign_in_pages.h"
 #include "features/customers/customers_setup.h"
-#include "features/customers/widgets/receive_payment_sheet.h"
 #include "features/expenses/expenses_setup.h"
-#include "features/expenses/widgets/quick_expense_sheet.h"
 #include "features/home/home_setup.h"
 #include "features/inventory/inventory_setup.h"
 #include "features/pos/pos_setup.h"
-#include "features/pos/widgets/day_close_sheet.h"
 #include "features/printers/printers_setup.h"
 #include "features/products/products_setup.h"
 #include "features/profile/profile_setup.h"
-#include "features/profile/widgets/edit_profile_dialog.h"
 #include "features/promotions/promotions_setup.h"
 #include "features/purchases/purchases_setup.h"
 #include "features/reports/reports_setup.h"
@@ -31,7 +25,7 @@ void setupFeatures(Router &router, AppContext &app)
 {
     registerSignInPages(router, app);
     setupProfile(router, app);
-    setupPos(router, app, tillSheets(app));
+    setupPos(router, app);
     setupPrinters(router, app);
     setupProducts(router, app);
     setupPromotions(router, app);
@@ -42,16 +36,9 @@ void setupFeatures(Router &router, AppContext &app)
     setupSales(router, app);
     setupReports(router, app);
     setupActivity(router, app);
-    setupHome(router, app,
-              {.dayClose = [&app](QWidget *context) { return showDayCloseSheet(context, app); },
-               .receivePayment =
-                   [&app](QWidget *context) {
-                       return showReceivePaymentSheet(context, app, std::nullopt);
-                   },
-               .quickExpense =
-                   [&app](QWidget *context) { return QuickExpenseSheet::show(context, app); }});
+    setupHome(router, app);
     setupSupport(router, app);
-    setupSettings(router, app, [&app](QWidget *screen) { showEditProfileDialog(screen, app); });
+    setupSettings(router, app);
 }
 
 } // namespace corvanta

@@ -64,6 +64,10 @@ using BarcodeLinkModal =
 // Opens a sheet of another area over `parent`; completes when it has closed.
 using SheetModal = std::function<QCoro::Task<>(QWidget *parent)>;
 
+// Opens a sheet of another area that records something over `parent`; completes when it has
+// closed, with true when it recorded.
+using RecordingSheetModal = std::function<QCoro::Task<bool>(QWidget *parent)>;
+
 // The application-wide objects that start-up creates once and keeps for the whole run. Every
 // screen receives the context and reaches them through it; the context owns none of them. Start-up
 // fills every member; a test fills those that the code under test reads.
@@ -125,6 +129,12 @@ struct AppContext
     BarcodeLinkModal showBarcodeLinkSheet;
     // The count of the cash drawer at the end of the shop day; set by the till feature.
     SheetModal showDayCloseSheet;
+    // A payment against the due of a customer picked in the sheet; set by the customers feature.
+    RecordingSheetModal showReceivePaymentSheet;
+    // A quick expense; set by the expenses feature.
+    RecordingSheetModal showQuickExpenseSheet;
+    // The signed-in user's name and phone; set by the profile feature.
+    SheetModal showEditProfileDialog;
     // The card of this device's printers, for the settings; set by the printers feature. Until
     // it is set the settings show no printers card.
     std::function<QWidget *(bool wide)> makePrintersCard;

@@ -508,7 +508,7 @@ protected:
         PaymentModal *modal = checkout();
         if (!modal)
             throw std::runtime_error("no checkout");
-        PaymentModalState &payment = modal->state();
+        PaymentModalProvider &payment = modal->state();
         EXPECT_TRUE(QTest::qWaitFor([&] { return payment.step() == PaymentStep::success; }, 10000));
         // Printed once its number stays: the backend's, or the till's own for a sale kept
         // offline.

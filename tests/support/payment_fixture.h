@@ -71,7 +71,7 @@ protected:
         return *modal;
     }
 
-    PaymentModalState &state() { return modal->state(); }
+    PaymentModalProvider &state() { return modal->state(); }
 
     template <typename T>
     T *find(const QString &name)

@@ -5,10 +5,10 @@
 
 namespace corvanta {
 
-void setupHome(Router &router, AppContext &, HomeSheets sheets)
+void setupHome(Router &router, AppContext &)
 {
-    router.setPage(QStringLiteral("/home"), [sheets](const RouteMatch &, RouteContext &context) {
-        return new HomeScreen(*context.app, context.router, sheets);
+    router.setPage(QStringLiteral("/home"), [](const RouteMatch &, RouteContext &context) {
+        return new HomeScreen(*context.app, context.router);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/router/router.h"
+#include "features/pos/screens/pos_screen.h"
 #include "features/pos/utils/observed_text.h"
 #include "features/pos/widgets/day_close_sheet.h"
 #include "features/pos/widgets/smart_link_sheet.h"
@@ -27,13 +28,12 @@ QCoro::Task<> showLinkSheetFor(QWidget *parent, AppContext &app, QString code,
 
 } // namespace
 
-void setupPos(Router &router, AppContext &app, PosScreen::Sheets sheets)
+void setupPos(Router &router, AppContext &app)
 {
-    router.setPage(
-        QStringLiteral("/pos"), [sheets](const RouteMatch &match, RouteContext &context) {
-            const std::optional<QString> addBarcode = match.location.queryValue(u"addBarcode");
-            return new PosScreen(*context.app, &context.router, addBarcode, sheets);
-        });
+    router.setPage(QStringLiteral("/pos"), [](const RouteMatch &match, RouteContext &context) {
+        const std::optional<QString> addBarcode = match.location.queryValue(u"addBarcode");
+        return new PosScreen(*context.app, &context.router, addBarcode);
+    });
     app.showBarcodeLinkSheet = [&app](QWidget *parent, QString code, BarcodeLinkActions actions) {
         return showLinkSheetFor(parent, app, std::move(code), std::move(actions));
     };

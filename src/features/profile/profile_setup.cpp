@@ -1,5 +1,6 @@
 #include "features/profile/profile_setup.h"
 
+#include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/profile/widgets/change_email_dialog.h"
@@ -7,7 +8,7 @@
 
 namespace corvanta {
 
-void setupProfile(Router &router, AppContext &)
+void setupProfile(Router &router, AppContext &app)
 {
     router.setPage(QStringLiteral("/profile"), [](const RouteMatch &, RouteContext &context) {
         AppContext *services = context.app;
@@ -15,6 +16,9 @@ void setupProfile(Router &router, AppContext &)
             *services, {[services](QWidget *screen) { showEditProfileDialog(screen, *services); },
                         [services](QWidget *screen) { showChangeEmailDialog(screen, *services); }});
     });
+    app.showEditProfileDialog = [&app](QWidget *parent) {
+        return corvanta::showEditProfileDialog(parent, app);
+    };
 }
 
 } // namespace corvanta

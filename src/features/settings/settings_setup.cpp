@@ -1,5 +1,6 @@
 #include "features/settings/settings_setup.h"
 
+#include "core/app_context.h"
 #include "core/router/router.h"
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/screens/settings_section_screen.h"
@@ -11,10 +12,13 @@ namespace corvanta {
 
 namespace {
 
-SettingsActions actionsFor(RouteContext &context, const std::function<void(QWidget *)> &editProfile)
+SettingsActions actionsFor(RouteContext &context)
 {
     AppContext *app = context.app;
     Router *router = &context.router;
+    std::function<void(QWidget *)> editProfile;
+    if (app->showEditProfileDialog)
+        editProfile = [open = app->showEditProfileDialog](QWidget *screen) { open(screen); };
     return {editProfile, [app](QWidget *screen) { showSecurityPinDialog(screen, *app); },
             // Settings pages replace one another; none is stacked on the settings page.
             [router](const QString &location) { router->go(location); }};
@@ -22,7 +26,7 @@ SettingsActions actionsFor(RouteContext &context, const std::function<void(QWidg
 
 } // namespace
 
-void setupSettings(Router &router, AppContext &, std::function<void(QWidget *)> editProfile)
+void setupSettings(Router &router, AppContext &)
 {
     router.setPage(QStringLiteral("/settings/stores"),
                    [](const RouteMatch &, RouteContext &context) {
@@ -32,15 +36,14 @@ void setupSettings(Router &router, AppContext &, std::function<void(QWidget *)> 
                    [](const RouteMatch &, RouteContext &context) {
                        return new SettingsUsersScreen(*context.app, context.router);
                    });
-    router.setPage(QStringLiteral("/settings/section/:id"), [editProfile](const RouteMatch &match,
-                                                                          RouteContext &context) {
-        return new SettingsSectionScreen(*context.app, actionsFor(context, editProfile),
-                                         match.param(QStringLiteral("id")));
-    });
-    router.setPage(QStringLiteral("/settings"),
-                   [editProfile](const RouteMatch &, RouteContext &context) {
-                       return new SettingsScreen(*context.app, actionsFor(context, editProfile));
+    router.setPage(QStringLiteral("/settings/section/:id"),
+                   [](const RouteMatch &match, RouteContext &context) {
+                       return new SettingsSectionScreen(*context.app, actionsFor(context),
+                                                        match.param(QStringLiteral("id")));
                    });
+    router.setPage(QStringLiteral("/settings"), [](const RouteMatch &, RouteContext &context) {
+        return new SettingsScreen(*context.app, actionsFor(context));
+    });
 }
 
 } // namespace corvanta

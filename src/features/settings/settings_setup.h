@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
-
 namespace corvanta {
 
 class Router;
 struct AppContext;
 
-// Registers the settings pages. The edit-profile dialog belongs to the profile feature; start-up
-// hands it in.
-void setupSettings(Router &router, AppContext &app,
-                   std::function<void(QWidget *context)> editProfile);
+// Registers the settings pages. The edit-profile dialog they offer is the profile feature's.
+void setupSettings(Router &router, AppContext &app);
 
 } // namespace corvanta

@@ -174,7 +174,7 @@ TEST_F(PaymentModalTest, CustomerSearchFiltersAtOnceAndAsksTheBackendForTheLastT
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 2; }, 3000));
     // Another search would be due within the delay, and sent before a later request.
-    waitOutTimersOf(PaymentModalState::kCustomerSearchDelay);
+    waitOutTimersOf(PaymentModalProvider::kCustomerSearchDelay);
     sendMarkerRequest(*context().api);
     ASSERT_EQ(searches().size(), 2) << "only the last text of a burst is searched";
     EXPECT_EQ(searches().last().rawQuery, "search=zz&limit=40");

@@ -2,7 +2,7 @@
 
 #include "core/printing/bluetooth_printing.h"
 #include "core/printing/receipt_print_flow.h"
-#include "features/printers/providers/printer_wizard_state.h"
+#include "features/printers/providers/printer_wizard_provider.h"
 #include "features/printers/widgets/printers_card.h"
 #include "printer_fixture.h"
 #include "support/app_theme_setup.h"
@@ -132,7 +132,7 @@ TEST_F(PrinterWizardTest, DetailsAndPaperAreCheckedWhenMovingOn)
         type("hostField", c.host);
         type("portField", c.port);
         click("wizardNext");
-        EXPECT_EQ(wizard->state().step() == PrinterWizardState::Step::paper, c.passes);
+        EXPECT_EQ(wizard->state().step() == PrinterWizardProvider::Step::paper, c.passes);
         EXPECT_EQ(errorKey(), c.passes ? QString() : QStringLiteral("printers.invalidAddress"));
         delete wizard;
     }
@@ -182,7 +182,7 @@ TEST_F(PrinterWizardTest, EditingStartsAtTheDetailsAndKeepsWhatTheWizardDoesNotS
     stored.feedLines = 7;
     printers.printerPrefs.saveProfile(stored);
     open(stored);
-    EXPECT_EQ(wizard->state().step(), PrinterWizardState::Step::details);
+    EXPECT_EQ(wizard->state().step(), PrinterWizardProvider::Step::details);
     EXPECT_EQ(find<QLineEdit>("hostField")->text(), QStringLiteral("10.0.0.1"));
     EXPECT_EQ(find<QPushButton>("wizardBack")->text(), QStringLiteral("Cancel"));
     click("wizardNext");
@@ -219,7 +219,7 @@ TEST_F(PrinterWizardTest, UnreachableAndUnavailableDevicesShowTheirStates)
     click("connBluetooth");
     click("wizardNext");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->state().loadingDevices(); }));
-    EXPECT_EQ(wizard->state().btState(), PrinterWizardState::BtState::off);
+    EXPECT_EQ(wizard->state().btState(), PrinterWizardProvider::BtState::off);
     EXPECT_EQ(find<QLabel>("devicesNotice")->text(),
               printers.translator.tr(QStringLiteral("printers.btOff")));
     saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_bluetooth_off.png"));
@@ -285,7 +285,7 @@ TEST_F(PrinterWizardTest, BluetoothListsLikelyPrintersFirstAndTestsTheChosenDevi
     QCoreApplication::processEvents();
     EXPECT_NE(find("device0"), nullptr);
     click("wizardNext");
-    EXPECT_EQ(wizard->state().step(), PrinterWizardState::Step::paper);
+    EXPECT_EQ(wizard->state().step(), PrinterWizardProvider::Step::paper);
     EXPECT_EQ(find<QLineEdit>("nameField")->text(), QStringLiteral("RPP02N"));
     saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_label_paper.png"));
 }

@@ -1,7 +1,7 @@
 #include "features/printers/widgets/printers_card.h"
 
 #include "core/widgets/confirmation_dialog.h"
-#include "features/printers/providers/printers_card_state.h"
+#include "features/printers/providers/printers_card_provider.h"
 #include "printer_fixture.h"
 #include "support/checked_picture.h"
 
@@ -157,8 +157,8 @@ TEST_F(PrintersCardTest, TestPrintsKeepTheirOwnBusyMarks)
     const PrinterProfile reachable = save(QStringLiteral("127.0.0.1:%1").arg(printer.port()));
     const PrinterProfile closed = save(QStringLiteral("127.0.0.1:%1").arg(closedPort));
     open();
-    QSignalSpy failed(&card->state(), &PrintersCardState::testFailed);
-    QSignalSpy sent(&card->state(), &PrintersCardState::testSent);
+    QSignalSpy failed(&card->state(), &PrintersCardProvider::testFailed);
+    QSignalSpy sent(&card->state(), &PrintersCardProvider::testSent);
     choose(closed, QStringLiteral("test"));
     choose(reachable, QStringLiteral("test"));
     EXPECT_TRUE(card->state().isTesting(closed.id));
@@ -176,8 +176,8 @@ TEST_F(PrintersCardTest, ATestThatEndsAfterTheCardIsGoneShowsNothing)
     LoopbackPrinter printer;
     const PrinterProfile reachable = save(QStringLiteral("127.0.0.1:%1").arg(printer.port()));
     open();
-    QPointer<PrintersCardState> state = &card->state();
-    QSignalSpy sent(state.data(), &PrintersCardState::testSent);
+    QPointer<PrintersCardProvider> state = &card->state();
+    QSignalSpy sent(state.data(), &PrintersCardProvider::testSent);
     choose(reachable, QStringLiteral("test"));
     card.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !printer.received.isEmpty(); }));

@@ -4,7 +4,7 @@
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "features/products/providers/custom_barcodes_provider.h"
-#include "features/products/providers/print_sticker_state.h"
+#include "features/products/providers/print_sticker_provider.h"
 #include "features/products/widgets/custom_barcode_delegates.h"
 #include "features/products/widgets/custom_barcodes_model.h"
 #include "features/products/widgets/print_sticker_dialog.h"

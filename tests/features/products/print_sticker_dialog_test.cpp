@@ -4,7 +4,7 @@
 #include "core/printing/label_renderer.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
-#include "features/products/providers/print_sticker_state.h"
+#include "features/products/providers/print_sticker_provider.h"
 #include "support/checked_picture.h"
 #include "support/fake_file_selector.h"
 #include "support/fake_system_printing.h"
@@ -167,8 +167,8 @@ TEST_F(PrintStickerDialogTest, ASystemLabelPrinterPrintsDirectlyAndARefusedJobIs
 {
     saveLabelPrinter(PrinterTransportType::system, QStringLiteral("front-labels"));
     open();
-    QSignalSpy sent(&dialog->state(), &PrintStickerState::sent);
-    QSignalSpy failed(&dialog->state(), &PrintStickerState::printFailed);
+    QSignalSpy sent(&dialog->state(), &PrintStickerProvider::sent);
+    QSignalSpy failed(&dialog->state(), &PrintStickerProvider::printFailed);
     click("stickerPrint");
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent.size() == 1; }, 5000));
     EXPECT_EQ(sent.first().first().toString(), QStringLiteral("Shelf labels"));

@@ -1,4 +1,4 @@
-#include "features/purchases/providers/payment_allocation_controller.h"
+#include "features/purchases/providers/payment_allocation_provider.h"
 #include "features/purchases/utils/purchase_amounts.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(PaymentAllocation, EachAmountIsTakenToTheCentAndThePaymentIsTheirSum)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        PaymentAllocationController allocation({line("i1", 50, 10), line("i2", 60.5, 0)}, 100.5);
+        PaymentAllocationProvider allocation({line("i1", 50, 10), line("i2", 60.5, 0)}, 100.5);
         allocation.setText(QStringLiteral("i1"), QString::fromLatin1(c.first));
         allocation.setText(QStringLiteral("i2"), QString::fromLatin1(c.second));
         EXPECT_EQ(allocation.allocatedTotal(), c.total);
@@ -53,7 +53,7 @@ TEST(PaymentAllocation, EachAmountIsTakenToTheCentAndThePaymentIsTheirSum)
 
 TEST(PaymentAllocation, FillingALineBooksWhatItOwesAndSettledLinesTakeNothing)
 {
-    PaymentAllocationController allocation(
+    PaymentAllocationProvider allocation(
         {line("i1", 10.1, 10.1), line("i2", 12.5, 0), line("i3", 3, 1)}, 14.5);
     EXPECT_TRUE(allocation.rows().at(0).isSettled());
     EXPECT_TRUE(allocation.canPickProducts());
@@ -76,7 +76,7 @@ TEST(PaymentAllocation, ATotalAboveThePurchasesDueIsNotValid)
     } cases[] = {{"40", "60", false}, {"40", "60.004", false}, {"40", "60.01", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.first) + " + " + c.second);
-        PaymentAllocationController allocation({line("i1", 50, 0), line("i2", 70, 0)}, 100);
+        PaymentAllocationProvider allocation({line("i1", 50, 0), line("i2", 70, 0)}, 100);
         allocation.setText(QStringLiteral("i1"), QString::fromLatin1(c.first));
         allocation.setText(QStringLiteral("i2"), QString::fromLatin1(c.second));
         ASSERT_FALSE(allocation.hasRowError());

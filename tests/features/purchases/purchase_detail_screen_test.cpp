@@ -4,7 +4,7 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/stat_meter.h"
 #include "domain/role.h"
-#include "features/purchases/providers/payment_allocation_controller.h"
+#include "features/purchases/providers/payment_allocation_provider.h"
 
 #include "purchase_screens_fixture.h"
 

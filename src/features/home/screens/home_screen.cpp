@@ -105,11 +105,11 @@ QWidget *columnOf(const QList<QWidget *> &sections)
 
 } // namespace
 
-HomeBody::HomeBody(AppContext &app, Router &router, HomeSheets sheets, QWidget *parent)
+HomeBody::HomeBody(AppContext &app, Router &router, QWidget *parent)
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _sheets(std::move(sheets))
+    , _sheets{app.showDayCloseSheet, app.showReceivePaymentSheet, app.showQuickExpenseSheet}
     , _provider(new HomeProvider(*app.api, app.cachedProducts, app.daySummaryPrefs, *app.clock,
                                  timeZoneOf(app.auth->user()), accessOf(app.auth->user()), this))
     , _outer(new QVBoxLayout(this))
@@ -333,11 +333,10 @@ void HomeBody::render()
     _scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-HomeScreen::HomeScreen(AppContext &app, Router &router, HomeSheets sheets, QWidget *parent)
+HomeScreen::HomeScreen(AppContext &app, Router &router, QWidget *parent)
     : QWidget(parent)
     , _app(app)
     , _router(router)
-    , _sheets(std::move(sheets))
 {
     setObjectName(QStringLiteral("homeScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -358,7 +357,7 @@ void HomeScreen::followSession()
         _body->hide();
         _body->deleteLater();
     }
-    _body = new HomeBody(_app, _router, _sheets);
+    _body = new HomeBody(_app, _router);
     layout()->addWidget(_body);
 }
 

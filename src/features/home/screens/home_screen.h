@@ -28,7 +28,7 @@ class HomeBody : public QWidget
 public:
     static constexpr int kWideFrom = 1024;
 
-    HomeBody(AppContext &app, Router &router, HomeSheets sheets, QWidget *parent = nullptr);
+    HomeBody(AppContext &app, Router &router, QWidget *parent = nullptr);
     ~HomeBody() override;
 
     HomeProvider &provider() const { return *_provider; }
@@ -62,7 +62,7 @@ class HomeScreen : public QWidget
 {
     Q_OBJECT
 public:
-    HomeScreen(AppContext &app, Router &router, HomeSheets sheets, QWidget *parent = nullptr);
+    HomeScreen(AppContext &app, Router &router, QWidget *parent = nullptr);
 
     HomeBody *body() const { return _body; }
 
@@ -71,7 +71,6 @@ private:
 
     AppContext &_app;
     Router &_router;
-    HomeSheets _sheets;
     std::optional<QString> _storeId;
     QPointer<HomeBody> _body;
 };

@@ -532,11 +532,13 @@ QList<PosQuickAction> PosScreen::quickActions()
     if (quickSaleAllowed())
         actions.append({translator.tr(QStringLiteral("pos.quickSale")), AppIcons::flashOn,
                         AppColors::slate600, [this] { openQuickSale(); }});
-    if (_sheets.receivePayment && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
-                                                  QStringLiteral("CASHIER")}))
+    if (_app.showReceivePaymentSheet &&
+        userHasAnyRole(
+            {QStringLiteral("OWNER"), QStringLiteral("ADMIN"), QStringLiteral("CASHIER")}))
         actions.append({translator.tr(QStringLiteral("pos.receiveBaki")), AppIcons::payments,
                         AppColors::emerald600, [this] { openReceive(); }});
-    if (_sheets.quickExpense && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN")}))
+    if (_app.showQuickExpenseSheet &&
+        userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN")}))
         actions.append({translator.tr(QStringLiteral("pos.quickExpense")), AppIcons::moneyOff,
                         AppColors::rose, [this] { openQuickExpense(); }});
     return actions;
@@ -657,21 +659,22 @@ QCoro::Task<> PosScreen::runQuickSale()
 
 void PosScreen::openQuickExpense()
 {
-    if (!_sheets.quickExpense)
+    if (!_app.showQuickExpenseSheet)
         return;
     setScannerOpen(false);
-    guarded(runSheet(_sheets.quickExpense), QStringLiteral("PosScreen.quickExpense"));
+    guarded(runSheet(_app.showQuickExpenseSheet), QStringLiteral("PosScreen.quickExpense"));
 }
 
 void PosScreen::openReceive()
 {
-    if (!_sheets.receivePayment)
+    if (!_app.showReceivePaymentSheet)
         return;
     setScannerOpen(false);
-    guarded(runSheet(_sheets.receivePayment), QStringLiteral("PosScreen.receive"));
+    guarded(runSheet(_app.showReceivePaymentSheet), QStringLiteral("PosScreen.receive"));
 }
 
-QCoro::Task<> PosScreen::runSheet(std::function<QCoro::Task<>(QWidget *)> sheet)
+// The till ignores what the sheets answer: a payment or an expense changes nothing on its cart.
+QCoro::Task<> PosScreen::runSheet(std::function<QCoro::Task<bool>(QWidget *)> sheet)
 {
     QWidget *context = this;
     co_await sheet(context);

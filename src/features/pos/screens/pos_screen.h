@@ -5,7 +5,7 @@
 #include "domain/barcode_records.h"
 #include "domain/product.h"
 #include "domain/shop_tax_settings.h"
-#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/providers/payment_modal_provider.h"
 #include "features/pos/widgets/cart_panel.h"
 
 #include <QPointer>
@@ -67,11 +67,9 @@ public:
     static constexpr std::chrono::milliseconds kFlashTime{600};
     static constexpr std::chrono::milliseconds kAddBarcodeDelay{100};
 
-    // Sheets of other features that the till offers when the application provides them.
+    // What the till offers when it is given: the stock fix of a cart line.
     struct Sheets
     {
-        std::function<QCoro::Task<>(QWidget *context)> quickExpense;
-        std::function<QCoro::Task<>(QWidget *context)> receivePayment;
         std::function<QCoro::Task<std::optional<StockFixOutcome>>(QWidget *context,
                                                                   Product product)>
             adjustStock;
@@ -156,7 +154,7 @@ private:
     QCoro::Task<> guarded(QCoro::Task<> action, QString where);
     QCoro::Task<> runPayment(PaymentModalOptions options);
     QCoro::Task<> runQuickSale();
-    QCoro::Task<> runSheet(std::function<QCoro::Task<>(QWidget *)> sheet);
+    QCoro::Task<> runSheet(std::function<QCoro::Task<bool>(QWidget *)> sheet);
     QCoro::Task<> runStockFix(Product product);
     QCoro::Task<> runEditLooseLine(CartItem line);
 

@@ -8,7 +8,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/plain_label.h"
 #include "features/pos/providers/cart_provider.h"
-#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/providers/payment_modal_provider.h"
 #include "features/pos/widgets/payment_controls.h"
 
 #include <QHBoxLayout>
@@ -31,7 +31,7 @@ QString rowKey(const Customer &customer)
 
 } // namespace
 
-PaymentCustomerStep::PaymentCustomerStep(PaymentModalState &state, const Translator &translator,
+PaymentCustomerStep::PaymentCustomerStep(PaymentModalProvider &state, const Translator &translator,
                                          const FormatContext &format, QWidget *parent)
     : QWidget(parent)
     , _state(state)
@@ -57,7 +57,7 @@ PaymentCustomerStep::PaymentCustomerStep(PaymentModalState &state, const Transla
     column->addWidget(_form);
 
     connect(&state.cart(), &CartProvider::changed, this, &PaymentCustomerStep::refresh);
-    connect(&state, &PaymentModalState::changed, this, &PaymentCustomerStep::refresh);
+    connect(&state, &PaymentModalProvider::changed, this, &PaymentCustomerStep::refresh);
     refresh();
 }
 
@@ -73,7 +73,7 @@ QWidget *PaymentCustomerStep::buildPicker()
                          _translator.tr(QStringLiteral("common.search")) + QStringLiteral("..."),
                          AppIcons::search, picker);
     _search->setText(_state.custQuery());
-    connect(_search, &QLineEdit::textEdited, &_state, &PaymentModalState::onCustSearchChanged);
+    connect(_search, &QLineEdit::textEdited, &_state, &PaymentModalProvider::onCustSearchChanged);
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("paymentCustomerList"));

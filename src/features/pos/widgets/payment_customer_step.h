@@ -13,7 +13,7 @@ class QVBoxLayout;
 namespace corvanta {
 
 class GradientButton;
-class PaymentModalState;
+class PaymentModalProvider;
 class Translator;
 struct Customer;
 struct FormatContext;
@@ -26,7 +26,7 @@ class PaymentCustomerStep : public QWidget
 public:
     static constexpr int kListHeight = 240;
 
-    PaymentCustomerStep(PaymentModalState &state, const Translator &translator,
+    PaymentCustomerStep(PaymentModalProvider &state, const Translator &translator,
                         const FormatContext &format, QWidget *parent = nullptr);
 
     QWidget *firstField() const;
@@ -39,7 +39,7 @@ private:
     void refreshRows();
     void formEdited();
 
-    PaymentModalState &_state;
+    PaymentModalProvider &_state;
     const Translator &_translator;
     const FormatContext &_format;
     QLabel *_total;

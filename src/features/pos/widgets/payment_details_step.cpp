@@ -6,7 +6,7 @@
 #include "core/shop/tenders.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/first_grapheme.h"
-#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/providers/payment_modal_provider.h"
 #include "features/pos/widgets/payment_controls.h"
 #include "features/pos/widgets/payment_total_header.h"
 
@@ -37,7 +37,7 @@ bool isWallet(const QString &method)
 
 } // namespace
 
-PaymentDetailsStep::PaymentDetailsStep(PaymentModalState &state, const Translator &translator,
+PaymentDetailsStep::PaymentDetailsStep(PaymentModalProvider &state, const Translator &translator,
                                        const FormatContext &format, QWidget *parent)
     : QWidget(parent)
     , _state(state)
@@ -86,7 +86,7 @@ PaymentDetailsStep::PaymentDetailsStep(PaymentModalState &state, const Translato
     column->addSpacing(8);
     column->addLayout(buttons);
 
-    connect(&state, &PaymentModalState::changed, this, &PaymentDetailsStep::refresh);
+    connect(&state, &PaymentModalProvider::changed, this, &PaymentDetailsStep::refresh);
     refresh();
 }
 
@@ -105,7 +105,7 @@ void PaymentDetailsStep::addAmountField(const QString &caption, const QString &h
         QStringLiteral("paymentAmount"), _translator.tr(QStringLiteral("payment.clearAmount")),
         [this] { _state.clearCashReceived(); }, this);
     _amount->edit()->setPlaceholderText(hint);
-    connect(_amount->edit(), &QLineEdit::textEdited, &_state, &PaymentModalState::editCashText);
+    connect(_amount->edit(), &QLineEdit::textEdited, &_state, &PaymentModalProvider::editCashText);
     connect(_amount->edit(), &QLineEdit::returnPressed, this,
             &PaymentDetailsStep::completeFromField);
     layout->addWidget(_amount);
@@ -184,7 +184,7 @@ void PaymentDetailsStep::addWalletField()
     field->setProperty("paymentBigField", true);
     field->setAlignment(Qt::AlignCenter);
     field->setPlaceholderText(_translator.tr(QStringLiteral("payment.txnIdPlaceholder")));
-    connect(field, &QLineEdit::textEdited, &_state, &PaymentModalState::setTxnId);
+    connect(field, &QLineEdit::textEdited, &_state, &PaymentModalProvider::setTxnId);
     layout->addWidget(field);
     _txnField = field;
 }

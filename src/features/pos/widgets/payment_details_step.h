@@ -11,7 +11,7 @@ namespace corvanta {
 
 class AmountField;
 class GradientButton;
-class PaymentModalState;
+class PaymentModalProvider;
 class Translator;
 struct FormatContext;
 
@@ -22,7 +22,7 @@ class PaymentDetailsStep : public QWidget
 {
     Q_OBJECT
 public:
-    PaymentDetailsStep(PaymentModalState &state, const Translator &translator,
+    PaymentDetailsStep(PaymentModalProvider &state, const Translator &translator,
                        const FormatContext &format, QWidget *parent = nullptr);
 
     // The field the keyboard goes to when the step opens; none for tenders without input.
@@ -38,7 +38,7 @@ private:
     void refreshQuickAmounts();
     void completeFromField();
 
-    PaymentModalState &_state;
+    PaymentModalProvider &_state;
     const Translator &_translator;
     const FormatContext &_format;
     AmountField *_amount = nullptr;

@@ -3,7 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/shop/tenders.h"
 #include "core/widgets/icon_view.h"
-#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/providers/payment_modal_provider.h"
 #include "features/pos/widgets/payment_controls.h"
 #include "features/pos/widgets/payment_total_header.h"
 
@@ -60,7 +60,7 @@ QPushButton *methodButton(const QString &code, const Translator &translator, QWi
 
 } // namespace
 
-PaymentMethodStep::PaymentMethodStep(PaymentModalState &state, const Translator &translator,
+PaymentMethodStep::PaymentMethodStep(PaymentModalProvider &state, const Translator &translator,
                                      const FormatContext &format, QWidget *parent)
     : QWidget(parent)
 {

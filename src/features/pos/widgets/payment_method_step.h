@@ -4,7 +4,7 @@
 
 namespace corvanta {
 
-class PaymentModalState;
+class PaymentModalProvider;
 class Translator;
 struct FormatContext;
 
@@ -13,7 +13,7 @@ class PaymentMethodStep : public QWidget
 {
     Q_OBJECT
 public:
-    PaymentMethodStep(PaymentModalState &state, const Translator &translator,
+    PaymentMethodStep(PaymentModalProvider &state, const Translator &translator,
                       const FormatContext &format, QWidget *parent = nullptr);
 };
 

@@ -41,7 +41,7 @@ PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart
     : SheetDialog(context, kWidth)
     , _app(app)
     , _router(router)
-    , _state(new PaymentModalState(app, cart, std::move(options), this))
+    , _state(new PaymentModalProvider(app, cart, std::move(options), this))
     , _close(new QToolButton(this))
     , _header(new QWidget(this))
     , _error(new QLabel(this))
@@ -97,11 +97,12 @@ PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart
     column->addWidget(_error);
     column->addWidget(_scroll, 1);
 
-    connect(_state, &PaymentModalState::changed, this, &PaymentModal::refreshFrame);
-    connect(_state, &PaymentModalState::closeRequested, this, [this] { closeWith(QVariant()); });
-    connect(_state, &PaymentModalState::setupPrinterRequested, this, &PaymentModal::setUpPrinter);
+    connect(_state, &PaymentModalProvider::changed, this, &PaymentModal::refreshFrame);
+    connect(_state, &PaymentModalProvider::closeRequested, this, [this] { closeWith(QVariant()); });
+    connect(_state, &PaymentModalProvider::setupPrinterRequested, this,
+            &PaymentModal::setUpPrinter);
     _keyHandler = KeyClaimBarrier::instance().addHandler(
-        [state = QPointer<PaymentModalState>(_state)](const QKeyEvent &event) {
+        [state = QPointer<PaymentModalProvider>(_state)](const QKeyEvent &event) {
             return state && state->handleKey(event);
         });
     refreshFrame();

@@ -2,7 +2,7 @@
 
 #include "core/keyboard/key_claim_barrier.h"
 #include "core/widgets/sheet_dialog.h"
-#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/providers/payment_modal_provider.h"
 
 #include <QPointer>
 
@@ -36,7 +36,7 @@ public:
                  Router *router);
     ~PaymentModal() override;
 
-    PaymentModalState &state() { return *_state; }
+    PaymentModalProvider &state() { return *_state; }
     // Shows the dialog and completes once it has closed, however it closed.
     QCoro::Task<> run();
 
@@ -48,7 +48,7 @@ private:
 
     AppContext &_app;
     QPointer<Router> _router;
-    PaymentModalState *_state;
+    PaymentModalProvider *_state;
     KeyClaimBarrier::HandlerId _keyHandler = 0;
     QFrame *_marks[2];
     QToolButton *_close;

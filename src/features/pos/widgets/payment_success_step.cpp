@@ -5,7 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
-#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/providers/payment_modal_provider.h"
 #include "features/pos/widgets/payment_controls.h"
 
 #include <QHBoxLayout>
@@ -42,7 +42,7 @@ QWidget *summaryCell(const QString &objectName, const QString &caption, const QS
 
 } // namespace
 
-PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translator &translator,
+PaymentSuccessStep::PaymentSuccessStep(PaymentModalProvider &state, const Translator &translator,
                                        const FormatContext &format, QWidget *parent)
     : QWidget(parent)
     , _state(state)
@@ -111,7 +111,7 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalState &state, const Translato
     column->addWidget(newSale);
     column->addWidget(_printFailure);
 
-    connect(&state, &PaymentModalState::changed, this, &PaymentSuccessStep::refresh);
+    connect(&state, &PaymentModalProvider::changed, this, &PaymentSuccessStep::refresh);
     refresh();
 }
 

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace corvanta {
 
-class PaymentModalState;
+class PaymentModalProvider;
 class Translator;
 struct FormatContext;
 
@@ -18,7 +18,7 @@ class PaymentSuccessStep : public QWidget
 {
     Q_OBJECT
 public:
-    PaymentSuccessStep(PaymentModalState &state, const Translator &translator,
+    PaymentSuccessStep(PaymentModalProvider &state, const Translator &translator,
                        const FormatContext &format, QWidget *parent = nullptr);
 
 private:
@@ -26,7 +26,7 @@ private:
     void buildPrintFailure();
     void refresh();
 
-    PaymentModalState &_state;
+    PaymentModalProvider &_state;
     const Translator &_translator;
     const FormatContext &_format;
     QLabel *_receiptChip;

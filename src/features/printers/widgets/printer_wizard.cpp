@@ -9,7 +9,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
-#include "features/printers/providers/printer_wizard_state.h"
+#include "features/printers/providers/printer_wizard_provider.h"
 #include "features/printers/widgets/transport_icon.h"
 
 #include <QCheckBox>
@@ -29,8 +29,8 @@ namespace corvanta {
 
 namespace {
 
-using Step = PrinterWizardState::Step;
-using BtState = PrinterWizardState::BtState;
+using Step = PrinterWizardProvider::Step;
+using BtState = PrinterWizardProvider::BtState;
 
 constexpr int kPadding = 20;
 constexpr int kIconSize = 20;
@@ -121,7 +121,7 @@ PrinterWizard::PrinterWizard(QWidget *context, AppContext &app, BluetoothPrintin
                              std::optional<PrinterProfile> existing)
     : SheetDialog(context, kMaximumWidth)
     , _app(app)
-    , _state(new PrinterWizardState(app, bluetooth, std::move(existing), this))
+    , _state(new PrinterWizardProvider(app, bluetooth, std::move(existing), this))
     , _title(new QLabel(this))
     , _error(new QLabel(this))
 {
@@ -168,8 +168,8 @@ PrinterWizard::PrinterWizard(QWidget *context, AppContext &app, BluetoothPrintin
     layout->addWidget(_error);
     layout->addLayout(footer);
 
-    connect(_state, &PrinterWizardState::changed, this, &PrinterWizard::render);
-    connect(_state, &PrinterWizardState::saved, this,
+    connect(_state, &PrinterWizardProvider::changed, this, &PrinterWizard::render);
+    connect(_state, &PrinterWizardProvider::saved, this,
             [this](const PrinterProfile &profile) { closeWith(QVariant::fromValue(profile)); });
     if (_state->isEdit() && _state->transport() != PrinterTransportType::network)
         run(_state->loadDevices());
@@ -362,7 +362,7 @@ QWidget *PrinterWizard::devicePicker()
     column->setContentsMargins(0, 0, 0, 0);
     const PrinterTransportType transport = _state->transport();
     const bool bluetooth = transport == PrinterTransportType::bluetooth;
-    const QList<PrinterWizardState::Entry> entries = _state->entries();
+    const QList<PrinterWizardProvider::Entry> entries = _state->entries();
     if (bluetooth && _state->btState() == BtState::needsPermission) {
         addNotice(column, "printers.btPermissionNeeded", "printers.btAllow", true);
     } else if (bluetooth && _state->btState() == BtState::off) {
@@ -375,7 +375,7 @@ QWidget *PrinterWizard::devicePicker()
                   "printers.refresh", bluetooth ? std::optional<bool>(false) : std::nullopt);
     } else {
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            const PrinterWizardState::Entry &entry = entries[i];
+            const PrinterWizardProvider::Entry &entry = entries[i];
             QString sub = entry.sub;
             if (entry.suspect)
                 sub += QStringLiteral(" · ") + text("printers.btNotPrinter");
@@ -439,7 +439,7 @@ QWidget *PrinterWizard::paperStep()
     if (_state->role() == PrinterRole::receipt) {
         column->addWidget(fieldLabel(text("printers.paperWidth")));
         auto *chips = new QHBoxLayout;
-        for (int width : PrinterWizardState::kReceiptWidths) {
+        for (int width : PrinterWizardProvider::kReceiptWidths) {
             QPushButton *button =
                 chip(QStringLiteral("width%1").arg(width), QStringLiteral("%1 mm").arg(width),
                      _state->paperWidthMm == width);
@@ -469,7 +469,7 @@ QWidget *PrinterWizard::paperStep()
         column->addWidget(fieldLabel(text("printers.labelSize")));
         auto *chipsHolder = new QWidget;
         auto *chips = new FlowLayout(chipsHolder);
-        for (const PrinterWizardState::Size size : PrinterWizardState::kLabelSizes) {
+        for (const PrinterWizardProvider::Size size : PrinterWizardProvider::kLabelSizes) {
             const bool marked = !_state->labelCustom && _state->paperWidthMm == size.widthMm &&
                                 _state->labelHeightMm == size.heightMm;
             QPushButton *button =

@@ -14,7 +14,7 @@ namespace corvanta {
 
 struct AppContext;
 class BluetoothPrinting;
-class PrinterWizardState;
+class PrinterWizardProvider;
 
 // The dialog that adds a printer, or edits one starting at its device step.
 class PrinterWizard : public SheetDialog
@@ -27,7 +27,7 @@ public:
     PrinterWizard(QWidget *context, AppContext &app, BluetoothPrinting &bluetooth,
                   std::optional<PrinterProfile> existing);
 
-    PrinterWizardState &state() const { return *_state; }
+    PrinterWizardProvider &state() const { return *_state; }
     // The saved printer; none when the wizard was closed without saving.
     QCoro::Task<std::optional<PrinterProfile>> result();
 
@@ -51,7 +51,7 @@ private:
     QCoro::Task<> run(QCoro::Task<> task);
 
     AppContext &_app;
-    PrinterWizardState *_state;
+    PrinterWizardProvider *_state;
     QLabel *_title;
     QWidget *_body = nullptr;
     QVBoxLayout *_bodyColumn;

@@ -11,7 +11,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/status_pill.h"
-#include "features/printers/providers/printers_card_state.h"
+#include "features/printers/providers/printers_card_provider.h"
 #include "features/printers/widgets/printer_wizard.h"
 #include "features/printers/widgets/transport_icon.h"
 
@@ -49,7 +49,7 @@ QCoro::Task<> reported(QCoro::Task<> task)
 PrintersCard::PrintersCard(AppContext &app, bool wide, QWidget *parent)
     : SettingsSurface(wide, parent)
     , _app(app)
-    , _state(new PrintersCardState(*app.printerPrefs, *app.printService, this))
+    , _state(new PrintersCardProvider(*app.printerPrefs, *app.printService, this))
     , _rows(new QVBoxLayout)
     , _footnote(new QLabel)
 {
@@ -67,12 +67,12 @@ PrintersCard::PrintersCard(AppContext &app, bool wide, QWidget *parent)
     _footnote->setWordWrap(true);
     column()->addWidget(_footnote);
 
-    connect(_state, &PrintersCardState::changed, this, &PrintersCard::render);
-    connect(_state, &PrintersCardState::testSent, this, [this](const QString &name) {
+    connect(_state, &PrintersCardProvider::changed, this, &PrintersCard::render);
+    connect(_state, &PrintersCardProvider::testSent, this, [this](const QString &name) {
         AppToast::success(this, _app.translator->trParams(QStringLiteral("printers.testSent"),
                                                           {{QStringLiteral("name"), name}}));
     });
-    connect(_state, &PrintersCardState::testFailed, this,
+    connect(_state, &PrintersCardProvider::testFailed, this,
             [this](const QString &key) { AppToast::error(this, _app.translator->tr(key)); });
     _state->load();
 }

@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace corvanta {
 
 struct AppContext;
-class PrintersCardState;
+class PrintersCardProvider;
 
 // The printers of this device: each with its default mark, a test print and its actions, and a
 // button that adds one through the set-up wizard.
@@ -22,7 +22,7 @@ class PrintersCard : public SettingsSurface
 public:
     PrintersCard(AppContext &app, bool wide, QWidget *parent = nullptr);
 
-    PrintersCardState &state() const { return *_state; }
+    PrintersCardProvider &state() const { return *_state; }
 
 private:
     void render();
@@ -36,7 +36,7 @@ private:
     QString text(const char *key) const;
 
     AppContext &_app;
-    PrintersCardState *_state;
+    PrintersCardProvider *_state;
     QVBoxLayout *_rows;
     QLabel *_footnote;
 };

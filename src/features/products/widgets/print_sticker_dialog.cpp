@@ -12,7 +12,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/tap_card.h"
-#include "features/products/providers/print_sticker_state.h"
+#include "features/products/providers/print_sticker_provider.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ PrintStickerDialog::PrintStickerDialog(QWidget *context, AppContext &app, Router
     : SheetDialog(context, kMaximumWidth)
     , _app(app)
     , _router(router)
-    , _state(new PrintStickerState(app, std::move(productName), std::move(barcode), price, this))
+    , _state(new PrintStickerProvider(app, std::move(productName), std::move(barcode), price, this))
     , _frame(new QLabel)
     , _printerSlot(new QVBoxLayout)
     , _failure(new QWidget)
@@ -155,12 +155,12 @@ PrintStickerDialog::PrintStickerDialog(QWidget *context, AppContext &app, Router
     layout->addWidget(_failure);
     layout->addLayout(footer);
 
-    connect(_state, &PrintStickerState::changed, this, &PrintStickerDialog::render);
-    connect(_state, &PrintStickerState::sent, this, [this](const QString &name) {
+    connect(_state, &PrintStickerProvider::changed, this, &PrintStickerDialog::render);
+    connect(_state, &PrintStickerProvider::sent, this, [this](const QString &name) {
         AppToast::success(this, _app.translator->trParams(QStringLiteral("printers.sentTo"),
                                                           {{QStringLiteral("name"), name}}));
     });
-    connect(_state, &PrintStickerState::printFailed, this, &PrintStickerDialog::showFailure);
+    connect(_state, &PrintStickerProvider::printFailed, this, &PrintStickerDialog::showFailure);
     render();
     _state->loadPrinter();
     reported(_state->build());

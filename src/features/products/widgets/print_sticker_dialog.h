@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace corvanta {
 
 struct AppContext;
-class PrintStickerState;
+class PrintStickerProvider;
 class Router;
 
 // A price sticker for one barcode: its preview, the label printer it goes to, print and download.
@@ -25,7 +25,7 @@ public:
     PrintStickerDialog(QWidget *context, AppContext &app, Router *router, QString barcode,
                        QString productName, double price);
 
-    PrintStickerState &state() const { return *_state; }
+    PrintStickerProvider &state() const { return *_state; }
     // Completes when the dialog closes.
     QCoro::Task<> run();
 
@@ -39,7 +39,7 @@ private:
 
     AppContext &_app;
     Router *_router;
-    PrintStickerState *_state;
+    PrintStickerProvider *_state;
     QLabel *_frame;
     QVBoxLayout *_printerSlot;
     QWidget *_failure;

@@ -16,7 +16,7 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/progress_ring.h"
-#include "features/purchases/providers/payment_allocation_controller.h"
+#include "features/purchases/providers/payment_allocation_provider.h"
 #include "features/purchases/providers/purchase_payment_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
@@ -109,10 +109,10 @@ QCoro::Task<> PurchasePaymentScreen::load(bool quiet)
         }
         if (!_allocation) {
             _allocation =
-                new PaymentAllocationController(purchase.items, purchase.outstanding(), this);
+                new PaymentAllocationProvider(purchase.items, purchase.outstanding(), this);
             // 1250 reads "1250" and 1250.5 "1250.5": the shortest text of the amount.
             _amount = QString::number(purchase.outstanding(), 'g', 15);
-            connect(_allocation, &PaymentAllocationController::changed, this,
+            connect(_allocation, &PaymentAllocationProvider::changed, this,
                     &PurchasePaymentScreen::updateTotals);
         }
     }
@@ -327,7 +327,7 @@ QWidget *PurchasePaymentScreen::buildAllocationList()
             amount->setProperty("invalid", exceeds);
             repolish(amount);
         };
-        connect(_allocation, &PaymentAllocationController::changed, over, showExcess);
+        connect(_allocation, &PaymentAllocationProvider::changed, over, showExcess);
         showExcess();
     }
     grid->setColumnStretch(0, 1);

@@ -15,7 +15,7 @@ class QPushButton;
 namespace corvanta {
 
 class DecimalField;
-class PaymentAllocationController;
+class PaymentAllocationProvider;
 class PurchasePaymentProvider;
 class Router;
 struct AppContext;
@@ -34,7 +34,7 @@ public:
                           QWidget *parent = nullptr);
 
     const std::optional<StockPurchaseDetail> &purchase() const;
-    PaymentAllocationController *allocation() const { return _allocation; }
+    PaymentAllocationProvider *allocation() const { return _allocation; }
     const QString &offlineSyncId() const;
     bool inputsLocked() const;
     QCoro::Task<> load(bool quiet = false);
@@ -54,7 +54,7 @@ private:
     AppContext &_app;
     Router &_router;
     PurchasePaymentProvider *_provider;
-    PaymentAllocationController *_allocation = nullptr;
+    PaymentAllocationProvider *_allocation = nullptr;
     Mode _mode = Mode::total;
     QString _amount;
     QString _method = QStringLiteral("CASH");

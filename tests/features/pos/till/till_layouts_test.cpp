@@ -102,7 +102,7 @@ protected:
     void payInCash()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return checkout() != nullptr; }, 3000));
-        PaymentModalState &payment = checkout()->state();
+        PaymentModalProvider &payment = checkout()->state();
         auto *amount = shown<QLineEdit>(QStringLiteral("paymentAmount"));
         ASSERT_TRUE(amount);
         amount->selectAll();

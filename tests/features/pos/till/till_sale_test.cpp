@@ -105,7 +105,7 @@ TEST_F(TillSaleTest, SellsByKeyboardAloneFromScanToPrintedReceipt)
     press(Qt::Key_F1);     // the first quick tender: cash
     ASSERT_TRUE(QTest::qWaitFor([&] { return checkout() != nullptr; }, 3000));
     EXPECT_TRUE(screen.isPaymentOpen());
-    PaymentModalState &payment = checkout()->state();
+    PaymentModalProvider &payment = checkout()->state();
     EXPECT_EQ(payment.step(), PaymentStep::details);
     // The total stands in the field, selected: the amount handed over is typed over it.
     auto *amount = shown<QLineEdit>(QStringLiteral("paymentAmount"));
@@ -163,7 +163,7 @@ TEST_F(TillSaleTest, SellsByMouse)
 
     click(QStringLiteral("posPay"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return checkout() != nullptr; }, 3000));
-    PaymentModalState &payment = checkout()->state();
+    PaymentModalProvider &payment = checkout()->state();
     click(QStringLiteral("paymentMethod_CASH"));
     auto *amount = shown<QLineEdit>(QStringLiteral("paymentAmount"));
     ASSERT_TRUE(amount);

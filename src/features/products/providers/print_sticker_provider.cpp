@@ -1,4 +1,4 @@
-#include "features/products/providers/print_sticker_state.h"
+#include "features/products/providers/print_sticker_provider.h"
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
@@ -30,8 +30,8 @@ QString jobName(const QString &barcode)
 
 } // namespace
 
-PrintStickerState::PrintStickerState(AppContext &app, QString productName, QString barcode,
-                                     double price, QObject *parent)
+PrintStickerProvider::PrintStickerProvider(AppContext &app, QString productName, QString barcode,
+                                           double price, QObject *parent)
     : QObject(parent)
     , _app(app)
     , _productName(std::move(productName))
@@ -39,15 +39,16 @@ PrintStickerState::PrintStickerState(AppContext &app, QString productName, QStri
     , _price(price)
 {
     if (_app.printerPrefs)
-        connect(_app.printerPrefs, &PrinterPrefs::changed, this, &PrintStickerState::loadPrinter);
+        connect(_app.printerPrefs, &PrinterPrefs::changed, this,
+                &PrintStickerProvider::loadPrinter);
 }
 
-QString PrintStickerState::priceText() const
+QString PrintStickerProvider::priceText() const
 {
     return formatMoney(_price, *_app.format);
 }
 
-QString PrintStickerState::shopName() const
+QString PrintStickerProvider::shopName() const
 {
     if (!_app.auth || !_app.auth->activeStoreId())
         return QString();
@@ -58,7 +59,7 @@ QString PrintStickerState::shopName() const
     return QString();
 }
 
-QString PrintStickerState::fileName() const
+QString PrintStickerProvider::fileName() const
 {
     // A Code 128 code may hold characters that no file name can.
     QString safe = _barcode;
@@ -69,12 +70,12 @@ QString PrintStickerState::fileName() const
     return jobName(safe) + QStringLiteral(".pdf");
 }
 
-StickerContent PrintStickerState::content() const
+StickerContent PrintStickerProvider::content() const
 {
     return {_productName, _barcode, priceText(), shopName()};
 }
 
-QCoro::Task<QStringList> PrintStickerState::fontFamilies() const
+QCoro::Task<QStringList> PrintStickerProvider::fontFamilies() const
 {
     const StickerContent sticker = content();
     const QStringList texts{sticker.productName, sticker.priceText, sticker.shopName};
@@ -88,7 +89,7 @@ QCoro::Task<QStringList> PrintStickerState::fontFamilies() const
     co_return families;
 }
 
-void PrintStickerState::loadPrinter()
+void PrintStickerProvider::loadPrinter()
 {
     _printer =
         _app.printerPrefs ? _app.printerPrefs->defaultPrinter(PrinterRole::label) : std::nullopt;
@@ -96,7 +97,7 @@ void PrintStickerState::loadPrinter()
     Q_EMIT changed();
 }
 
-QCoro::Task<> PrintStickerState::build()
+QCoro::Task<> PrintStickerProvider::build()
 {
     if (_builtOnce)
         co_return;
@@ -121,7 +122,7 @@ QCoro::Task<> PrintStickerState::build()
     Q_EMIT changed();
 }
 
-QCoro::Task<> PrintStickerState::print()
+QCoro::Task<> PrintStickerProvider::print()
 {
     QPointer self(this);
     loadPrinter();
@@ -151,7 +152,7 @@ QCoro::Task<> PrintStickerState::print()
         Q_EMIT sent(profile.name);
 }
 
-QCoro::Task<> PrintStickerState::printOn(PrinterProfile profile)
+QCoro::Task<> PrintStickerProvider::printOn(PrinterProfile profile)
 {
     if (profile.transport != PrinterTransportType::system) {
         QString barcode = _barcode;
@@ -182,7 +183,7 @@ QCoro::Task<> PrintStickerState::printOn(PrinterProfile profile)
         throw PrintFailure(PrintFailureCode::writeFailed, QStringLiteral("spooler refused"));
 }
 
-QCoro::Task<> PrintStickerState::printViaDialog()
+QCoro::Task<> PrintStickerProvider::printViaDialog()
 {
     if (!_pdf || !_app.systemPrinting)
         co_return;
@@ -204,7 +205,7 @@ QCoro::Task<> PrintStickerState::printViaDialog()
         setBusy(false);
 }
 
-QCoro::Task<> PrintStickerState::download()
+QCoro::Task<> PrintStickerProvider::download()
 {
     if (!_pdf || !_app.fileSelector)
         co_return;
@@ -229,7 +230,7 @@ QCoro::Task<> PrintStickerState::download()
     Q_EMIT saved();
 }
 
-void PrintStickerState::setBusy(bool busy)
+void PrintStickerProvider::setBusy(bool busy)
 {
     _busy = busy;
     Q_EMIT changed();

@@ -1,4 +1,4 @@
-#include "features/printers/providers/printers_card_state.h"
+#include "features/printers/providers/printers_card_provider.h"
 
 #include "core/i18n/translator.h"
 #include "core/observability/error_reporter.h"
@@ -22,22 +22,23 @@ QString roleText(PrinterRole role, const Translator &translator)
 
 } // namespace
 
-PrintersCardState::PrintersCardState(PrinterPrefs &prefs, PrintService &service, QObject *parent)
+PrintersCardProvider::PrintersCardProvider(PrinterPrefs &prefs, PrintService &service,
+                                           QObject *parent)
     : QObject(parent)
     , _prefs(prefs)
     , _service(service)
 {
-    connect(&prefs, &PrinterPrefs::changed, this, &PrintersCardState::load);
+    connect(&prefs, &PrinterPrefs::changed, this, &PrintersCardProvider::load);
 }
 
-bool PrintersCardState::isDefault(const PrinterProfile &profile) const
+bool PrintersCardProvider::isDefault(const PrinterProfile &profile) const
 {
     const std::optional<QString> &id =
         profile.role == PrinterRole::label ? _defaultLabel : _defaultReceipt;
     return id == profile.id;
 }
 
-QString PrintersCardState::footnote(const Translator &translator) const
+QString PrintersCardProvider::footnote(const Translator &translator) const
 {
     QStringList parts;
     const auto addPart = [&](const std::optional<QString> &id, const char *key) {
@@ -56,7 +57,7 @@ QString PrintersCardState::footnote(const Translator &translator) const
     return parts.join(kSeparator);
 }
 
-void PrintersCardState::load()
+void PrintersCardProvider::load()
 {
     _profiles = _prefs.profiles();
     _defaultReceipt = _prefs.defaultPrinterId(PrinterRole::receipt);
@@ -64,17 +65,17 @@ void PrintersCardState::load()
     Q_EMIT changed();
 }
 
-void PrintersCardState::makeDefault(const PrinterProfile &profile)
+void PrintersCardProvider::makeDefault(const PrinterProfile &profile)
 {
     _prefs.setDefaultPrinter(profile.role, profile.id);
 }
 
-void PrintersCardState::remove(const PrinterProfile &profile)
+void PrintersCardProvider::remove(const PrinterProfile &profile)
 {
     _prefs.deleteProfile(profile.id);
 }
 
-QCoro::Task<> PrintersCardState::testPrint(PrinterProfile profile, QString languageCode)
+QCoro::Task<> PrintersCardProvider::testPrint(PrinterProfile profile, QString languageCode)
 {
     QPointer self(this);
     const QString id = profile.id;

@@ -26,13 +26,13 @@ struct AllocationRow
 
 // A payment spread over the lines of one purchase. Every amount is taken to the cent, and what
 // the payment pays is the sum of exactly those amounts, so the lines and the total always agree.
-class PaymentAllocationController : public QObject
+class PaymentAllocationProvider : public QObject
 {
     Q_OBJECT
 
 public:
-    PaymentAllocationController(const QList<StockPurchaseItem> &items, double headerDue,
-                                QObject *parent = nullptr);
+    PaymentAllocationProvider(const QList<StockPurchaseItem> &items, double headerDue,
+                              QObject *parent = nullptr);
 
     const QList<AllocationRow> &rows() const { return _rows; }
     double headerDue() const { return _headerDue; }

@@ -1,4 +1,4 @@
-#include "features/purchases/providers/payment_allocation_controller.h"
+#include "features/purchases/providers/payment_allocation_provider.h"
 
 #include "core/shop/money.h"
 #include "features/purchases/utils/purchase_amounts.h"
@@ -11,8 +11,8 @@ double AllocationRow::amount() const
     return value > 0 ? value : 0.0;
 }
 
-PaymentAllocationController::PaymentAllocationController(const QList<StockPurchaseItem> &items,
-                                                         double headerDue, QObject *parent)
+PaymentAllocationProvider::PaymentAllocationProvider(const QList<StockPurchaseItem> &items,
+                                                     double headerDue, QObject *parent)
     : QObject(parent)
     , _headerDue(headerDue)
 {
@@ -20,13 +20,13 @@ PaymentAllocationController::PaymentAllocationController(const QList<StockPurcha
         _rows.append({item.id, item.productName, item.due(), {}});
 }
 
-bool PaymentAllocationController::canPickProducts() const
+bool PaymentAllocationProvider::canPickProducts() const
 {
     return std::count_if(_rows.begin(), _rows.end(),
                          [](const AllocationRow &row) { return !row.isSettled(); }) > 1;
 }
 
-double PaymentAllocationController::allocatedTotal() const
+double PaymentAllocationProvider::allocatedTotal() const
 {
     double sum = 0;
     for (const AllocationRow &row : _rows)
@@ -34,13 +34,13 @@ double PaymentAllocationController::allocatedTotal() const
     return toMoney(sum);
 }
 
-bool PaymentAllocationController::hasRowError() const
+bool PaymentAllocationProvider::hasRowError() const
 {
     return std::any_of(_rows.begin(), _rows.end(),
                        [](const AllocationRow &row) { return row.exceedsDue(); });
 }
 
-QList<PaymentAllocation> PaymentAllocationController::toPayload() const
+QList<PaymentAllocation> PaymentAllocationProvider::toPayload() const
 {
     QList<PaymentAllocation> allocations;
     for (const AllocationRow &row : _rows) {
@@ -50,7 +50,7 @@ QList<PaymentAllocation> PaymentAllocationController::toPayload() const
     return allocations;
 }
 
-void PaymentAllocationController::setText(const QString &purchaseItemId, const QString &text)
+void PaymentAllocationProvider::setText(const QString &purchaseItemId, const QString &text)
 {
     for (AllocationRow &row : _rows) {
         if (row.purchaseItemId == purchaseItemId && row.text != text) {
@@ -60,7 +60,7 @@ void PaymentAllocationController::setText(const QString &purchaseItemId, const Q
     }
 }
 
-void PaymentAllocationController::fillRow(const QString &purchaseItemId)
+void PaymentAllocationProvider::fillRow(const QString &purchaseItemId)
 {
     for (const AllocationRow &row : _rows) {
         if (row.purchaseItemId == purchaseItemId)

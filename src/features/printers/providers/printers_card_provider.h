@@ -18,12 +18,12 @@ class Translator;
 // What the printers card shows: the stored printers, the default of each role and the printers
 // whose test print runs. Reloads whenever the stored printers change, so every card on screen
 // follows the wizard and the other cards without being told.
-class PrintersCardState : public QObject
+class PrintersCardProvider : public QObject
 {
     Q_OBJECT
 
 public:
-    PrintersCardState(PrinterPrefs &prefs, PrintService &service, QObject *parent = nullptr);
+    PrintersCardProvider(PrinterPrefs &prefs, PrintService &service, QObject *parent = nullptr);
 
     const QList<PrinterProfile> &profiles() const { return _profiles; }
     bool isDefault(const PrinterProfile &profile) const;

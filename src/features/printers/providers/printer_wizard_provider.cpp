@@ -1,4 +1,4 @@
-#include "features/printers/providers/printer_wizard_state.h"
+#include "features/printers/providers/printer_wizard_provider.h"
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
@@ -24,9 +24,9 @@ std::optional<NetworkAddress> storedNetworkAddress(const std::optional<PrinterPr
 
 bool isPreset(int widthMm, int heightMm)
 {
-    return std::any_of(std::begin(PrinterWizardState::kLabelSizes),
-                       std::end(PrinterWizardState::kLabelSizes),
-                       [&](PrinterWizardState::Size size) {
+    return std::any_of(std::begin(PrinterWizardProvider::kLabelSizes),
+                       std::end(PrinterWizardProvider::kLabelSizes),
+                       [&](PrinterWizardProvider::Size size) {
                            return size.widthMm == widthMm && size.heightMm == heightMm;
                        });
 }
@@ -47,8 +47,9 @@ QString hex(int value)
 
 } // namespace
 
-PrinterWizardState::PrinterWizardState(AppContext &app, BluetoothPrinting &bluetooth,
-                                       std::optional<PrinterProfile> existing, QObject *parent)
+PrinterWizardProvider::PrinterWizardProvider(AppContext &app, BluetoothPrinting &bluetooth,
+                                             std::optional<PrinterProfile> existing,
+                                             QObject *parent)
     : QObject(parent)
     , _app(app)
     , _bluetooth(bluetooth)
@@ -75,7 +76,7 @@ PrinterWizardState::PrinterWizardState(AppContext &app, BluetoothPrinting &bluet
                   !isPreset(_existing->paperWidthMm, _existing->labelHeightMm);
 }
 
-QList<PrinterWizardState::Entry> PrinterWizardState::entries() const
+QList<PrinterWizardProvider::Entry> PrinterWizardProvider::entries() const
 {
     QList<Entry> entries;
     switch (_transport) {
@@ -104,7 +105,7 @@ QList<PrinterWizardState::Entry> PrinterWizardState::entries() const
     return entries;
 }
 
-bool PrinterWizardState::selectedIsSuspect() const
+bool PrinterWizardProvider::selectedIsSuspect() const
 {
     return _selectedAddress &&
            std::any_of(_btDevices.begin(), _btDevices.end(), [&](const BondedBtDevice &d) {
@@ -112,7 +113,7 @@ bool PrinterWizardState::selectedIsSuspect() const
            });
 }
 
-void PrinterWizardState::chooseRole(PrinterRole role)
+void PrinterWizardProvider::chooseRole(PrinterRole role)
 {
     _role = role;
     paperWidthMm = role == PrinterRole::receipt ? 80 : 40;
@@ -120,7 +121,7 @@ void PrinterWizardState::chooseRole(PrinterRole role)
     Q_EMIT changed();
 }
 
-void PrinterWizardState::chooseTransport(PrinterTransportType transport)
+void PrinterWizardProvider::chooseTransport(PrinterTransportType transport)
 {
     _transport = transport;
     _selectedAddress.reset();
@@ -128,7 +129,7 @@ void PrinterWizardState::chooseTransport(PrinterTransportType transport)
     Q_EMIT changed();
 }
 
-void PrinterWizardState::chooseDevice(const QString &address, const QString &label)
+void PrinterWizardProvider::chooseDevice(const QString &address, const QString &label)
 {
     _selectedAddress = address;
     _selectedLabel = label;
@@ -136,7 +137,7 @@ void PrinterWizardState::chooseDevice(const QString &address, const QString &lab
     Q_EMIT changed();
 }
 
-void PrinterWizardState::chooseLabelSize(std::optional<Size> preset)
+void PrinterWizardProvider::chooseLabelSize(std::optional<Size> preset)
 {
     labelCustom = !preset;
     if (preset) {
@@ -146,7 +147,7 @@ void PrinterWizardState::chooseLabelSize(std::optional<Size> preset)
     Q_EMIT changed();
 }
 
-bool PrinterWizardState::back()
+bool PrinterWizardProvider::back()
 {
     if (_step == Step::type || (isEdit() && _step == Step::details))
         return true;
@@ -156,7 +157,7 @@ bool PrinterWizardState::back()
     return false;
 }
 
-QCoro::Task<> PrinterWizardState::next()
+QCoro::Task<> PrinterWizardProvider::next()
 {
     QPointer self(this);
     _error.reset();
@@ -185,7 +186,7 @@ QCoro::Task<> PrinterWizardState::next()
     Q_EMIT changed();
 }
 
-QCoro::Task<> PrinterWizardState::loadDevices()
+QCoro::Task<> PrinterWizardProvider::loadDevices()
 {
     QPointer self(this);
     _loadingDevices = true;
@@ -217,7 +218,7 @@ QCoro::Task<> PrinterWizardState::loadDevices()
     Q_EMIT changed();
 }
 
-QCoro::Task<> PrinterWizardState::loadBluetooth()
+QCoro::Task<> PrinterWizardProvider::loadBluetooth()
 {
     QPointer self(this);
     const bool allowed = co_await _bluetooth.ensurePermission();
@@ -241,7 +242,7 @@ QCoro::Task<> PrinterWizardState::loadBluetooth()
     _btState = BtState::ready;
 }
 
-QCoro::Task<> PrinterWizardState::testConnection()
+QCoro::Task<> PrinterWizardProvider::testConnection()
 {
     const std::optional<NetworkAddress> address = parseNetworkAddress(host + u':' + port);
     if (!address) {
@@ -256,7 +257,7 @@ QCoro::Task<> PrinterWizardState::testConnection()
     co_await runTest(std::move(send));
 }
 
-QCoro::Task<> PrinterWizardState::testBluetooth()
+QCoro::Task<> PrinterWizardProvider::testBluetooth()
 {
     if (!_selectedAddress || _selectedAddress->isEmpty())
         co_return;
@@ -265,7 +266,7 @@ QCoro::Task<> PrinterWizardState::testBluetooth()
     co_await runTest(std::move(probe));
 }
 
-QCoro::Task<> PrinterWizardState::openBluetoothSettings(bool privacy)
+QCoro::Task<> PrinterWizardProvider::openBluetoothSettings(bool privacy)
 {
     try {
         co_await _bluetooth.openSettings(privacy);
@@ -274,7 +275,7 @@ QCoro::Task<> PrinterWizardState::openBluetoothSettings(bool privacy)
     }
 }
 
-QCoro::Task<> PrinterWizardState::runTest(QCoro::Task<> test)
+QCoro::Task<> PrinterWizardProvider::runTest(QCoro::Task<> test)
 {
     QPointer self(this);
     _testing = true;
@@ -304,7 +305,7 @@ QCoro::Task<> PrinterWizardState::runTest(QCoro::Task<> test)
     Q_EMIT changed();
 }
 
-bool PrinterWizardState::validateDetails()
+bool PrinterWizardProvider::validateDetails()
 {
     if (_transport == PrinterTransportType::network) {
         if (!parseNetworkAddress(host + u':' + port)) {
@@ -320,7 +321,7 @@ bool PrinterWizardState::validateDetails()
     return true;
 }
 
-void PrinterWizardState::prefillName()
+void PrinterWizardProvider::prefillName()
 {
     if (!name.trimmed().isEmpty())
         return;
@@ -334,7 +335,7 @@ void PrinterWizardState::prefillName()
     name = guess;
 }
 
-void PrinterWizardState::save()
+void PrinterWizardProvider::save()
 {
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty())
@@ -372,7 +373,7 @@ void PrinterWizardState::save()
     Q_EMIT saved(profile);
 }
 
-void PrinterWizardState::fail(const QString &key)
+void PrinterWizardProvider::fail(const QString &key)
 {
     _error = key;
     Q_EMIT changed();

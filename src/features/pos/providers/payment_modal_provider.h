@@ -62,16 +62,16 @@ struct PaymentReceipt
 // The checkout's state: the step shown, the tender and what it needs, the customer, the running
 // completion and, once the sale is queued, its receipt and the receipt number as it travels to
 // the backend. It reads and closes the till's own carts. Notifies with `changed`.
-class PaymentModalState : public QObject
+class PaymentModalProvider : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kCustomerSearchDelay{400};
     static constexpr int kMinCustomerQuery = 2;
 
-    PaymentModalState(AppContext &app, CartProvider &cart, PaymentModalOptions options,
-                      QObject *parent = nullptr);
-    ~PaymentModalState() override;
+    PaymentModalProvider(AppContext &app, CartProvider &cart, PaymentModalOptions options,
+                         QObject *parent = nullptr);
+    ~PaymentModalProvider() override;
 
     // --- steps and tender
     PaymentStep step() const { return _step; }

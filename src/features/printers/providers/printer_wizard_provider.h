@@ -16,7 +16,7 @@ struct AppContext;
 // The state of the printer set-up wizard: what the printer is for, how it is reached, which
 // device or address, and paper and name. Editing starts at the device step; role and transport
 // of a stored printer stay as they are.
-class PrinterWizardState : public QObject
+class PrinterWizardProvider : public QObject
 {
     Q_OBJECT
 
@@ -41,8 +41,8 @@ public:
         bool suspect = false;
     };
 
-    PrinterWizardState(AppContext &app, BluetoothPrinting &bluetooth,
-                       std::optional<PrinterProfile> existing, QObject *parent = nullptr);
+    PrinterWizardProvider(AppContext &app, BluetoothPrinting &bluetooth,
+                          std::optional<PrinterProfile> existing, QObject *parent = nullptr);
 
     bool isEdit() const { return _existing.has_value(); }
     Step step() const { return _step; }

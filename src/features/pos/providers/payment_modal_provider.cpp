@@ -1,4 +1,4 @@
-#include "features/pos/providers/payment_modal_state.h"
+#include "features/pos/providers/payment_modal_provider.h"
 
 #include "core/app_context.h"
 #include "core/db/db_watch.h"
@@ -58,8 +58,8 @@ QString firstTextOrEmpty(const std::optional<QString> &text)
 
 } // namespace
 
-PaymentModalState::PaymentModalState(AppContext &app, CartProvider &cart,
-                                     PaymentModalOptions options, QObject *parent)
+PaymentModalProvider::PaymentModalProvider(AppContext &app, CartProvider &cart,
+                                           PaymentModalOptions options, QObject *parent)
     : QObject(parent)
     , _app(app)
     , _cart(cart)
@@ -84,24 +84,24 @@ PaymentModalState::PaymentModalState(AppContext &app, CartProvider &cart,
     fetchCustomers(QString());
 }
 
-PaymentModalState::~PaymentModalState()
+PaymentModalProvider::~PaymentModalProvider()
 {
     _custDebounce.cancel();
     delete _receiptSub.data();
 }
 
-double PaymentModalState::cartTotal() const
+double PaymentModalProvider::cartTotal() const
 {
     return _cart.total();
 }
 
-void PaymentModalState::showStep(PaymentStep step)
+void PaymentModalProvider::showStep(PaymentStep step)
 {
     _step = step;
     notify();
 }
 
-void PaymentModalState::selectMethod(const QString &code)
+void PaymentModalProvider::selectMethod(const QString &code)
 {
     _method = code;
     if (code == kCreditTender) {
@@ -114,31 +114,31 @@ void PaymentModalState::selectMethod(const QString &code)
     notify();
 }
 
-void PaymentModalState::setCashReceived(double amount)
+void PaymentModalProvider::setCashReceived(double amount)
 {
     _cashReceived = amount;
     _cashText = amount > 0 ? CurrencyFormatter::toCurrency(amount) : QString();
 }
 
-void PaymentModalState::chooseCashAmount(double amount)
+void PaymentModalProvider::chooseCashAmount(double amount)
 {
     setCashReceived(amount);
     notify();
 }
 
-void PaymentModalState::editCashText(const QString &text)
+void PaymentModalProvider::editCashText(const QString &text)
 {
     _cashText = text;
     _cashReceived = readAmount(text);
     notify();
 }
 
-double PaymentModalState::change() const
+double PaymentModalProvider::change() const
 {
     return settleCash(_cashReceived, _cart.total()).change;
 }
 
-bool PaymentModalState::canComplete() const
+bool PaymentModalProvider::canComplete() const
 {
     if (_method == kCashTender)
         return coversTotal(_cashReceived, _cart.total());
@@ -148,13 +148,13 @@ bool PaymentModalState::canComplete() const
     return true;
 }
 
-QCoro::Task<> PaymentModalState::complete(std::optional<double> overrideCash)
+QCoro::Task<> PaymentModalProvider::complete(std::optional<double> overrideCash)
 {
     if (_submitting || _step == PaymentStep::success || _cart.isEmpty())
         co_return;
     if (!overrideCash && !canComplete())
         co_return;
-    QPointer<PaymentModalState> self(this);
+    QPointer<PaymentModalProvider> self(this);
     QPointer<CartProvider> cart(&_cart);
     const QString cartId = _cart.activeCartId();
     const double total = _cart.total();
@@ -212,8 +212,8 @@ QCoro::Task<> PaymentModalState::complete(std::optional<double> overrideCash)
     }
 }
 
-void PaymentModalState::captureReceipt(const QList<CartItem> &lines, const SaleTaxResult &totals,
-                                       TaxMode taxMode, std::optional<CashSettlement> cash)
+void PaymentModalProvider::captureReceipt(const QList<CartItem> &lines, const SaleTaxResult &totals,
+                                          TaxMode taxMode, std::optional<CashSettlement> cash)
 {
     PaymentReceipt receipt;
     for (const CartItem &line : lines)
@@ -235,7 +235,7 @@ void PaymentModalState::captureReceipt(const QList<CartItem> &lines, const SaleT
     _receipt = std::move(receipt);
 }
 
-void PaymentModalState::watchReceipt(SaleSubmitResult result)
+void PaymentModalProvider::watchReceipt(SaleSubmitResult result)
 {
     delete _receiptSub.data();
     _watchedLocalId = result.outboxId;
@@ -249,10 +249,10 @@ void PaymentModalState::watchReceipt(SaleSubmitResult result)
     });
 }
 
-QCoro::Task<> PaymentModalState::markOfflineUnlessDelivered(QFuture<bool> delivered,
-                                                            qint64 outboxId)
+QCoro::Task<> PaymentModalProvider::markOfflineUnlessDelivered(QFuture<bool> delivered,
+                                                               qint64 outboxId)
 {
-    QPointer<PaymentModalState> self(this);
+    QPointer<PaymentModalProvider> self(this);
     bool synced = false;
     try {
         synced = co_await delivered;
@@ -268,7 +268,7 @@ QCoro::Task<> PaymentModalState::markOfflineUnlessDelivered(QFuture<bool> delive
     notify();
 }
 
-void PaymentModalState::applyReceiptUpdate(const SaleSubmitResult &update)
+void PaymentModalProvider::applyReceiptUpdate(const SaleSubmitResult &update)
 {
     if (update.outboxId != _watchedLocalId)
         return;
@@ -282,7 +282,7 @@ void PaymentModalState::applyReceiptUpdate(const SaleSubmitResult &update)
     notify();
 }
 
-QList<Customer> PaymentModalState::filteredCustomers() const
+QList<Customer> PaymentModalProvider::filteredCustomers() const
 {
     const QString lowered = _custQuery.toLower();
     QList<Customer> matching;
@@ -294,21 +294,21 @@ QList<Customer> PaymentModalState::filteredCustomers() const
     return matching;
 }
 
-void PaymentModalState::onCustSearchChanged(const QString &text)
+void PaymentModalProvider::onCustSearchChanged(const QString &text)
 {
     _custQuery = text;
     notify();
     _custDebounce.run([this, text] { fetchCustomers(text); });
 }
 
-QCoro::Task<> PaymentModalState::fetchCustomers(QString query)
+QCoro::Task<> PaymentModalProvider::fetchCustomers(QString query)
 {
     if (query.size() < kMinCustomerQuery)
         query.clear();
     if (query == _lastCustQuery && !_customers.isEmpty())
         co_return;
     _lastCustQuery = query;
-    QPointer<PaymentModalState> self(this);
+    QPointer<PaymentModalProvider> self(this);
     try {
         QList<Customer> found = co_await _api.searchCustomers(query);
         if (!self)
@@ -321,7 +321,7 @@ QCoro::Task<> PaymentModalState::fetchCustomers(QString query)
     }
 }
 
-void PaymentModalState::chooseCustomer(const Customer &customer)
+void PaymentModalProvider::chooseCustomer(const Customer &customer)
 {
     _selectedCustomer = customer;
     setCashReceived(0);
@@ -329,24 +329,24 @@ void PaymentModalState::chooseCustomer(const Customer &customer)
     notify();
 }
 
-void PaymentModalState::setShowNewCustomer(bool show)
+void PaymentModalProvider::setShowNewCustomer(bool show)
 {
     _showNewCustomer = show;
     notify();
 }
 
-void PaymentModalState::editNewCustomer(const QString &name, const QString &phone)
+void PaymentModalProvider::editNewCustomer(const QString &name, const QString &phone)
 {
     _newCustName = name;
     _newCustPhone = phone;
     notify();
 }
 
-QCoro::Task<> PaymentModalState::createCustomer()
+QCoro::Task<> PaymentModalProvider::createCustomer()
 {
     if (!canCreateCustomer())
         co_return;
-    QPointer<PaymentModalState> self(this);
+    QPointer<PaymentModalProvider> self(this);
     _creatingCustomer = true;
     notify();
     try {
@@ -374,7 +374,7 @@ QCoro::Task<> PaymentModalState::createCustomer()
     }
 }
 
-std::optional<StoreInfo> PaymentModalState::activeStore() const
+std::optional<StoreInfo> PaymentModalProvider::activeStore() const
 {
     const std::optional<QString> &storeId = _app.auth->activeStoreId();
     for (const StoreInfo &store : _app.auth->stores()) {
@@ -384,12 +384,12 @@ std::optional<StoreInfo> PaymentModalState::activeStore() const
     return std::nullopt;
 }
 
-QString PaymentModalState::language() const
+QString PaymentModalProvider::language() const
 {
     return translatorOf(_app).language();
 }
 
-void PaymentModalState::sendReceipt() const
+void PaymentModalProvider::sendReceipt() const
 {
     const std::optional<UserInfo> &user = _app.auth->user();
     const QString text = receiptMessage(*_app.format, _receiptNumber,
@@ -399,7 +399,7 @@ void PaymentModalState::sendReceipt() const
     openWhatsApp(_app.urlLauncher, user ? user->country : std::nullopt, text, phone);
 }
 
-ReceiptData PaymentModalState::receiptData() const
+ReceiptData PaymentModalProvider::receiptData() const
 {
     const std::optional<StoreInfo> store = activeStore();
     ReceiptData data;
@@ -431,9 +431,9 @@ ReceiptData PaymentModalState::receiptData() const
     return data;
 }
 
-QCoro::Task<> PaymentModalState::printReceipt()
+QCoro::Task<> PaymentModalProvider::printReceipt()
 {
-    QPointer<PaymentModalState> self(this);
+    QPointer<PaymentModalProvider> self(this);
     AppContext &app = _app;
     ReceiptData data = receiptData();
     QString languageCode = language();
@@ -452,7 +452,7 @@ QCoro::Task<> PaymentModalState::printReceipt()
     }
 }
 
-QCoro::Task<> PaymentModalState::printWithSystemDialog()
+QCoro::Task<> PaymentModalProvider::printWithSystemDialog()
 {
     AppContext &app = _app;
     ReceiptData data = receiptData();
@@ -465,13 +465,13 @@ QCoro::Task<> PaymentModalState::printWithSystemDialog()
     }
 }
 
-void PaymentModalState::dismissPrintFailure()
+void PaymentModalProvider::dismissPrintFailure()
 {
     _printFailure.reset();
     notify();
 }
 
-bool PaymentModalState::handleKey(const QKeyEvent &event)
+bool PaymentModalProvider::handleKey(const QKeyEvent &event)
 {
     if (event.type() != QEvent::KeyPress)
         return false;
@@ -521,7 +521,7 @@ bool PaymentModalState::handleKey(const QKeyEvent &event)
     return false;
 }
 
-QString PaymentModalState::errorMessage(const std::exception_ptr &error) const
+QString PaymentModalProvider::errorMessage(const std::exception_ptr &error) const
 {
     const Translator &translator = translatorOf(_app);
     QString fallback = translator.tr(QStringLiteral("payment.failed"));

@@ -17,13 +17,13 @@ struct AppContext;
 // The sticker dialog's state: the sticker drawn once as PDF with its preview picture, the default
 // label printer (followed as the printer settings change), and printing and saving. One job at a
 // time: print and download stay off while one runs.
-class PrintStickerState : public QObject
+class PrintStickerProvider : public QObject
 {
     Q_OBJECT
 
 public:
-    PrintStickerState(AppContext &app, QString productName, QString barcode, double price,
-                      QObject *parent = nullptr);
+    PrintStickerProvider(AppContext &app, QString productName, QString barcode, double price,
+                         QObject *parent = nullptr);
 
     const QString &barcode() const { return _barcode; }
     const std::optional<QByteArray> &pdf() const { return _pdf; }
