@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/platform/app_audio.h"
 #include "core/providers/auth_provider.h"
 #include "core/shop/money.h"
 #include "core/shop/money_format.h"
