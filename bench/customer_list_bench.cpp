@@ -1,10 +1,11 @@
 // The customer list of 200 customers as the owner meets it in the running program: one customer's
 // balance changes in the backend and the list is reloaded, as after a payment. A frame is the one
 // the event loop paints; nothing is painted by force. Each figure has its aim beside it:
-// - BM_CustomerChangeToFrame: from the reload's last answer made by the backend to the end of the
-//   first frame that shows the changed balance ("p50_us", "p99_us", aim 16 ms), with the UI
-//   thread's longest busy stretch meanwhile ("ui_busy_"), and from the reload asked for to that
-//   frame ("reload_").
+// - BM_CustomerChangeToFrame: from the reload's answer reaching the UI thread (the start of the
+//   event in which the list takes it) to the end of the first frame that shows the changed balance
+//   ("p50_us", "p99_us", aim 16 ms), with the UI thread's longest busy stretch meanwhile
+//   ("ui_busy_"); from the backend's last answer made, which adds its compression and transfer
+//   ("backend_"); and from the reload asked for, loader frame included ("reload_").
 #include "app/corvanta_app.h"
 #include "core/app_context.h"
 #include "core/network/api_cache_manager.h"
@@ -19,6 +20,7 @@
 #include "shop_program.h"
 #include "stall_probe.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,6 +121,34 @@ private:
     std::shared_ptr<Shared> _shared;
 };
 
+// Notes when the UI thread starts each queued call, the way answers of the network reach it.
+class Arrivals : public QObject
+{
+public:
+    explicit Arrivals(const Book &book)
+        : _book(book)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~Arrivals() override { qApp->removeEventFilter(this); }
+    Arrivals(const Arrivals &) = delete;
+    Arrivals &operator=(const Arrivals &) = delete;
+
+    qint64 last() const { return _last; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            _last = _book.now();
+        return false;
+    }
+
+private:
+    const Book &_book;
+    qint64 _last = -1;
+};
+
 CustomerRow *rowOf(const CustomersScreen &screen, const QString &id)
 {
     for (CustomerRow *row : screen.findChildren<CustomerRow *>()) {
@@ -151,6 +181,15 @@ void BM_CustomerChangeToFrame(benchmark::State &state)
     std::vector<double> times;
     std::vector<double> busy;
     std::vector<double> reloads;
+    std::vector<double> fromBackend;
+    const Arrivals arrivals(book);
+    qint64 arrived = -1;
+    // Runs after the screen has taken the answer, in the same event.
+    const QMetaObject::Connection taken =
+        QObject::connect(&screen->provider(), &CustomersProvider::changed, [&] {
+            if (arrived < 0 && !screen->provider().loading())
+                arrived = arrivals.last();
+        });
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -170,6 +209,7 @@ void BM_CustomerChangeToFrame(benchmark::State &state)
         const qint64 offset = book.now() - watch.now();
         watch.expect([&] { return due->isVisible() && due->text() == expected; });
         book.forgetAnswers();
+        arrived = -1;
         state.ResumeTiming();
         bench::StallProbe probe;
         probe.start();
@@ -183,13 +223,16 @@ void BM_CustomerChangeToFrame(benchmark::State &state)
         }
         probe.stop();
         const qint64 drawn = watch.endedAt() + offset;
-        times.push_back(double(drawn - book.lastAnswer()) / 1e3);
+        times.push_back(double(drawn - arrived) / 1e3);
+        fromBackend.push_back(double(drawn - book.lastAnswer()) / 1e3);
         reloads.push_back(double(drawn - asked) / 1e3);
         busy.push_back(probe.longestBusy() * 1e3);
         state.SetIterationTime(times.back() / 1e6);
     }
+    QObject::disconnect(taken);
     bench::reportPercentiles(state, times);
     bench::reportPercentiles(state, busy, "ui_busy_");
+    bench::reportPercentiles(state, fromBackend, "backend_");
     bench::reportPercentiles(state, reloads, "reload_");
     state.counters["aim_p99_us"] = 16'000;
 }

@@ -376,10 +376,16 @@ void CustomersScreen::showRowWidgets(bool shown)
     if (_rowsShown == shown)
         return;
     _rowsShown = shown;
+    if (_rows.isEmpty())
+        return;
+    // Each row shown in a shown list would lay the whole list out again: the list is shown once.
+    QWidget *list = _list->parentWidget();
+    list->hide();
     for (CustomerRow *row : std::as_const(_rows))
         row->setVisible(shown);
     for (QFrame *rule : std::as_const(_rules))
         rule->setVisible(shown);
+    list->show();
 }
 
 void CustomersScreen::showActiveRow()
