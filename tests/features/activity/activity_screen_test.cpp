@@ -5,7 +5,9 @@
 #include "features/activity/widgets/activity_styles.h"
 
 #include "core/i18n/translator.h"
+#include "core/network/api_client.h"
 #include "core/router/router.h"
+#include "core/services/sales_api_service.h"
 #include "core/sync/sale_submitter.h"
 #include "core/widgets/bounce_tap.h"
 #include "support/await.h"
@@ -16,6 +18,7 @@
 
 #include "demo_sales.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,9 +51,10 @@ protected:
                                  {QStringLiteral("discount"), 5},
                                  {QStringLiteral("items"), items},
                                  {QStringLiteral("taxMode"), QStringLiteral("none")}};
+        const qsizetype before = ledger.sales(QStringLiteral("s1")).size();
         await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 100));
         ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return ledger.sales(QStringLiteral("s1")).size() == 1; }, 20000));
+            [&] { return ledger.sales(QStringLiteral("s1")).size() == before + 1; }, 20000));
     }
 
     ActivityScreen &open(int width = 1280, int height = 720)
@@ -112,6 +116,69 @@ TEST_F(ActivityScreenTest, ATillSaleShowsInTheFeedAndItsEntriesOpenTheirPages)
     ActivityDiscountListItem *discount = discounts.first();
     EXPECT_EQ(discount->findChild<QLabel *>(QStringLiteral("activityDiscountPercent"))->text(),
               QStringLiteral("5%"));
+}
+
+// The shown labels' texts of a row.
+QStringList textsOf(const QWidget *row)
+{
+    QStringList texts;
+    for (const QLabel *label : row->findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+TEST_F(ActivityScreenTest, AReloadRemakesOnlyTheRowOfTheRecordThatChanged)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    sellAtTill();
+    ActivityScreen &activity = open();
+    activity.provider().setActiveTab(QStringLiteral("sales"));
+    settle();
+    const QList<ActivitySaleListItem *> before = shownChildren<ActivitySaleListItem>(activity);
+    ASSERT_EQ(before.size(), 2);
+    const QJsonObject voided = ledger.sales(QStringLiteral("s1")).first();
+    const QString receipt = u'#' + voided[QLatin1String("receiptNumber")].toString();
+    ActivitySaleListItem *kept = nullptr;
+    int voidedY = -1;
+    for (ActivitySaleListItem *row : before) {
+        if (textsOf(row).contains(receipt))
+            voidedY = row->y();
+        else
+            kept = row;
+    }
+    ASSERT_TRUE(kept);
+    const int keptY = kept->y();
+
+    await(SalesApiService(*context().api).voidSale(voided[QLatin1String("id")].toString()));
+    context().api->cache().markAllStale();
+    activity.provider().refresh();
+    // A voided sale's amount is struck through.
+    const auto struck = [](const QWidget *row) {
+        return row->findChild<QLabel *>(QStringLiteral("activitySaleAmount"))->font().strikeOut();
+    };
+    const QWidget *remade = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ActivitySaleListItem *> after =
+                shownChildren<ActivitySaleListItem>(activity);
+            remade = nullptr;
+            for (const ActivitySaleListItem *row : after) {
+                if (struck(row))
+                    remade = row;
+            }
+            return !activity.provider().isLoading() && after.size() == 2 && remade &&
+                   remade->y() == voidedY;
+        },
+        5000));
+    // The row of the sale that stayed as it was is the one made before, in its place; the voided
+    // sale's row is made again where its old one stood.
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->y(), keptY);
+    EXPECT_FALSE(before.contains(remade));
+    EXPECT_TRUE(textsOf(remade).contains(receipt));
+    EXPECT_FALSE(struck(kept));
 }
 
 TEST_F(ActivityScreenTest, AFailedLoadUnderANewFilterShowsTheErrorNotTheOldRows)

@@ -1,11 +1,14 @@
 #include "features/customers/providers/customers_provider.h"
 #include "features/customers/screens/customers_screen.h"
 #include "features/customers/widgets/customer_picker.h"
+#include "features/customers/widgets/customer_row.h"
 #include "features/customers/widgets/receive_payment_sheet.h"
 
 #include "core/i18n/translator.h"
+#include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/router.h"
+#include "core/shop/money_format.h"
 #include "core/shop/tenders.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
@@ -18,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+
+#include <map>
 
 #include <atomic>
 
@@ -117,6 +122,87 @@ TEST_F(CustomersScreenTest, ListsTheBookWithItsFiguresAndActionsOnlyForWhoOwes)
         waitForSettledLayout(*screen);
         saveCheckedPicture(*screen, QStringLiteral("customers-%1-%2.png").arg(width).arg(language));
     }
+}
+
+// The rows on screen, in order; rows made before and let go are hidden until they are deleted.
+QList<CustomerRow *> shownRows(const QWidget &screen)
+{
+    QList<CustomerRow *> rows;
+    for (CustomerRow *row : screen.findChildren<CustomerRow *>()) {
+        if (row->isVisibleTo(&screen))
+            rows.append(row);
+    }
+    return rows;
+}
+
+std::map<QString, CustomerRow *> rowsById(const QWidget &screen)
+{
+    std::map<QString, CustomerRow *> rows;
+    for (CustomerRow *row : shownRows(screen))
+        rows[row->customer().id] = row;
+    return rows;
+}
+
+TEST_F(CustomersScreenTest, AReloadWithTheSameCustomersUpdatesTheirRowsInPlace)
+{
+    const struct
+    {
+        const char *name;
+        double due;
+        int actionRows;
+    } cases[] = {
+        {"the balance alone changes", 999.25, 3},
+        {"the customer no longer owes", 0, 2},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        screen.reset();
+        root.reset();
+        book[1] = customerJson("c-2", "Karima Begum", "+8801711000002", 1280.5);
+        open(1280, 720);
+        const std::map<QString, CustomerRow *> before = rowsById(*screen);
+        ASSERT_EQ(before.size(), 5U);
+
+        book[1] = customerJson("c-2", "Karima B.", "+8801711000002", each.due);
+        context().api->cache().markAllStale();
+        screen->provider().refresh();
+        // A row makes its parts again when its quick actions go: its labels are asked anew.
+        const CustomerRow *changed = before.at(QStringLiteral("c-2"));
+        const auto shownText = [&](const char *name) {
+            for (const QLabel *label : changed->findChildren<QLabel *>(QLatin1String(name))) {
+                if (label->isVisibleTo(screen.get()))
+                    return label->text();
+            }
+            return QString();
+        };
+        const QString expected = formatTotal(each.due, *context().format);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !screen->provider().loading() && shownText("customerDue") == expected; },
+            5000));
+        // Every row is the one made before, the changed one showing its change.
+        EXPECT_EQ(rowsById(*screen), before);
+        EXPECT_EQ(shownText("customerName"), QStringLiteral("Karima B."));
+        QCoreApplication::processEvents();
+        int shownActions = 0;
+        for (const QPushButton *button :
+             screen->findChildren<QPushButton *>(QStringLiteral("customerReceive")))
+            shownActions += button->isVisibleTo(screen.get()) ? 1 : 0;
+        EXPECT_EQ(shownActions, each.actionRows);
+    }
+}
+
+TEST_F(CustomersScreenTest, ACustomerAddedToThePageListsThemInOrder)
+{
+    open(1280, 720);
+    book.insert(0, customerJson("c-6", "Aziz Khan", "01711000006", 10));
+    context().api->cache().markAllStale();
+    screen->provider().refresh();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !screen->provider().loading() && rowsById(*screen).size() == 6; }, 5000));
+    QStringList shown;
+    for (const CustomerRow *row : shownRows(*screen))
+        shown.append(row->customer().id);
+    EXPECT_EQ(shown, QStringList({"c-6", "c-1", "c-2", "c-3", "c-4", "c-5"}));
 }
 
 TEST_F(CustomersScreenTest, ALateAnswerOfAnOlderSearchNeverReplacesTheNewest)

@@ -8,6 +8,7 @@
 #include "core/providers/app_state_provider.h"
 #include "core/router/router.h"
 #include "core/services/sales_api_service.h"
+#include "core/shop/money_format.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/stat_hero.h"
@@ -23,6 +24,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -67,12 +69,13 @@ protected:
                                  {QStringLiteral("discount"), 0},
                                  {QStringLiteral("items"), items},
                                  {QStringLiteral("taxMode"), QStringLiteral("inclusive")}};
+        const qsizetype before = ledger.sales(QStringLiteral("s1")).size();
         await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 131.25));
         // Recorded by the backend and taken as sent here (which drops the answers cached before).
         ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                return ledger.sales(QStringLiteral("s1")).size() == 1 &&
-                       context().syncEngine->syncedCount() >= 1;
+            [&] {
+                return ledger.sales(QStringLiteral("s1")).size() == before + 1 &&
+                       context().syncEngine->syncedCount() >= before + 1;
             },
             20000));
     }
@@ -107,10 +110,29 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    void saveOwnerWithTax()
+    {
+        UserInfo owner = user(QStringLiteral("u-1"));
+        ShopTaxSettings tax;
+        tax.enabled = true;
+        tax.label = QStringLiteral("GST");
+        owner.organizationTax = tax;
+        saveSession(owner, {store(QStringLiteral("s1"))});
+    }
+
     fake::DemoSalesLedger ledger{fake::DemoClock([] { return kLedgerNow; }, 19800), false};
 
 private:
 };
+
+// The shown labels' texts below a widget.
+QStringList textsOf(const QWidget &widget)
+{
+    QStringList texts;
+    for (const QLabel *label : widget.findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
 
 TEST_F(ReportsScreensTest, ATillSaleShowsInTheFiguresAndTheSalesPerProductAndAVoidTakesItOut)
 {
@@ -295,6 +317,90 @@ TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)
     EXPECT_TRUE(shownChildren<QWidget>(*screen, QStringLiteral("productSalesPageBar")).isEmpty());
 }
 
+TEST_F(ReportsScreensTest, AReloadUpdatesTheBestSellersAndTaxRowsInPlace)
+{
+    saveOwnerWithTax();
+    start();
+    sellAtTill();
+    app().router().go(u"/reports?period=today");
+    ReportsScreen *reports = shown<ReportsScreen>();
+    ASSERT_TRUE(reports);
+    settle(reports->provider());
+    const struct
+    {
+        const char *name;
+        qsizetype count;
+    } lists[] = {{"reportTopProduct", 2}, {"reportTaxRow", 2}};
+    QList<QList<QWidget *>> before;
+    for (const auto &list : lists) {
+        before.append(shownChildren<QWidget>(*reports, QLatin1String(list.name)));
+        ASSERT_EQ(before.last().size(), list.count) << list.name;
+    }
+
+    sellAtTill();
+    reports->provider().fetchAll();
+    // Two sales sold four teas.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QWidget *> top =
+                shownChildren<QWidget>(*reports, QStringLiteral("reportTopProduct"));
+            return !reports->provider().loading() && top.size() == 2 &&
+                   textsOf(*top.first()).contains(QStringLiteral("4 SOLD"));
+        },
+        5000));
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(shownChildren<QWidget>(*reports, QLatin1String(lists[i].name)), before.at(i))
+            << lists[i].name;
+    }
+    // The heading, then the one rate: its net taxable amount over both sales.
+    const QStringList rate = textsOf(*before.at(1).last());
+    EXPECT_TRUE(rate.contains(formatTotal(250, *context().format)))
+        << rate.join(u'|').toStdString();
+}
+
+TEST_F(ReportsScreensTest, AReloadOfTheSamePageOfProductsUpdatesItsLinesAndTotalInPlace)
+{
+    const auto answer = [this](double teaRevenue) {
+        const QJsonArray rows{QJsonObject{{"productName", "Masala Tea"},
+                                          {"totalQuantity", 2},
+                                          {"totalRevenue", teaRevenue},
+                                          {"totalProfit", 5}},
+                              QJsonObject{{"productName", "Biscuit"},
+                                          {"totalQuantity", 1},
+                                          {"totalRevenue", 26.25},
+                                          {"totalProfit", 0}}};
+        backend.on("GET", "/reports/product-sales",
+                   FakeResponse::json(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    };
+    answer(105);
+    saveOwnerSession();
+    start();
+    app().router().go(u"/reports/product-sales?period=week");
+    ReportProductSalesScreen *screen = shown<ReportProductSalesScreen>();
+    ASSERT_TRUE(screen);
+    settle(*screen);
+    const QList<QWidget *> before =
+        shownChildren<QWidget>(*screen, QStringLiteral("productSalesRow"));
+    ASSERT_EQ(before.size(), 2);
+    QWidget *total = shownChild<QWidget>(*screen, QStringLiteral("productSalesTotal"));
+    ASSERT_TRUE(total);
+
+    answer(150);
+    context().api->cache().markAllStale();
+    screen->load();
+    const QString tea = formatTotal(150, *context().format);
+    const QString all = formatTotal(176.25, *context().format);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !screen->isLoading() && before.first()->isVisible() &&
+                   textsOf(*before.first()).contains(tea);
+        },
+        5000));
+    EXPECT_EQ(shownChildren<QWidget>(*screen, QStringLiteral("productSalesRow")), before);
+    EXPECT_EQ(shownChild<QWidget>(*screen, QStringLiteral("productSalesTotal")), total);
+    EXPECT_TRUE(textsOf(*total).contains(all)) << textsOf(*total).join(u'|').toStdString();
+}
+
 TEST(SalesTrendChart, BarsScaleAgainstTheBestDayOfTheWholeTrend)
 {
     FormatContext format;
@@ -317,12 +423,7 @@ TEST(SalesTrendChart, BarsScaleAgainstTheBestDayOfTheWholeTrend)
 
 TEST_F(ReportsScreensTest, Pictures)
 {
-    UserInfo owner = user(QStringLiteral("u-1"));
-    ShopTaxSettings tax;
-    tax.enabled = true;
-    tax.label = QStringLiteral("GST");
-    owner.organizationTax = tax;
-    saveSession(owner, {store(QStringLiteral("s1"))});
+    saveOwnerWithTax();
     start();
     sellAtTill();
     for (const auto &[width, height, language] :

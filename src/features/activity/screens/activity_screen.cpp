@@ -29,6 +29,7 @@
 #include "features/activity/widgets/activity_filters.h"
 #include "features/activity/widgets/activity_insights.h"
 #include "features/activity/widgets/activity_list_items.h"
+#include "features/activity/widgets/activity_rows.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -221,6 +222,7 @@ void ActivityScreen::build()
         column->addWidget(controls);
     }
     _feed = slot(column);
+    forgetRows();
     column->addStretch();
 
     _content = refreshableWhenNarrow(
@@ -244,11 +246,25 @@ void ActivityScreen::render()
     clearLayout(_tabs);
     _tabs->addWidget(
         new ActivityTabSwitcher(translator, *_provider, _builtWidth < Breakpoints::wide));
-    clearLayout(_feed);
-    _feed->addWidget(feed());
+    if (QWidget *standIn = feedStandIn()) {
+        forgetRows();
+        clearLayout(_feed);
+        _feed->addWidget(standIn);
+        return;
+    }
+    showFeedContent();
 }
 
-QWidget *ActivityScreen::feed()
+void ActivityScreen::forgetRows()
+{
+    _feedColumn = nullptr;
+    _rowsView = nullptr;
+    _pager = nullptr;
+    _shownRows.clear();
+    _rowWidgets.clear();
+}
+
+QWidget *ActivityScreen::feedStandIn()
 {
     const Translator &translator = *_app.translator;
     const ActivityProvider &state = *_provider;
@@ -270,7 +286,7 @@ QWidget *ActivityScreen::feed()
     }
     if (state.activeTabIsEmpty())
         return emptyState();
-    return feedContent();
+    return nullptr;
 }
 
 QWidget *ActivityScreen::emptyState()
@@ -324,80 +340,138 @@ QWidget *ActivityScreen::emptyState()
     return empty;
 }
 
-QWidget *ActivityScreen::feedContent()
+void ActivityScreen::showFeedContent()
 {
-    const Translator &translator = *_app.translator;
     const ActivityProvider &state = *_provider;
-    auto *holder = new QWidget;
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    QWidget *rows = state.activeTab() == u"all" ? timeline() : list();
-    if (state.isLoading()) {
-        auto *dim = new QGraphicsOpacityEffect(rows);
+    QList<ActivityRow> rows = activityRowsOf(state);
+    if (_rowsView && _rowsTab == state.activeTab() && sameActivityKeys(rows, _shownRows)) {
+        updateRows(rows);
+    } else {
+        forgetRows();
+        clearLayout(_feed);
+        auto *holder = new QWidget;
+        _feedColumn = new QVBoxLayout(holder);
+        _feedColumn->setContentsMargins(0, 0, 0, 0);
+        _feedColumn->setSpacing(16);
+        _rowsTab = state.activeTab();
+        _rowsView = _rowsTab == u"all" ? timeline(rows) : list(rows);
+        _feedColumn->addWidget(_rowsView);
+        _feed->addWidget(holder);
+    }
+    _shownRows = std::move(rows);
+    if (!state.isLoading()) {
+        _rowsView->setGraphicsEffect(nullptr);
+    } else if (!_rowsView->graphicsEffect()) {
+        auto *dim = new QGraphicsOpacityEffect(_rowsView);
         dim->setOpacity(kReloadingOpacity);
-        rows->setGraphicsEffect(dim);
+        _rowsView->setGraphicsEffect(dim);
     }
-    column->addWidget(rows);
-    const ActivityProvider::Tab pages = state.tab(state.activeTab());
-    if (pages.totalPages > 1) {
-        auto *pager = new PaginationBar(translator);
-        pager->setObjectName(QStringLiteral("activityPager"));
-        pager->setPages(pages.page, pages.totalPages);
-        pager->setBusy(state.isLoading());
-        const QString tab = state.activeTab();
-        connect(pager, &PaginationBar::pageChangeRequested, _provider,
-                [this, tab](int page) { _provider->setPage(tab, page); });
-        column->addWidget(pager, 0, Qt::AlignHCenter);
-    }
-    return holder;
+    showPager();
 }
 
-QWidget *ActivityScreen::timeline()
+void ActivityScreen::updateRows(const QList<ActivityRow> &rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ActivityRow &row = rows.at(i);
+        if (sameActivityRecord(row.record, _shownRows.at(i).record))
+            continue;
+        QWidget *old = _rowWidgets.at(i);
+        QWidget *made = makeRow(row.record);
+        delete _rowsView->layout()->replaceWidget(old, made);
+        _rowWidgets[i] = made;
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void ActivityScreen::showPager()
+{
+    const ActivityProvider &state = *_provider;
+    if (_pager) {
+        _pager->hide();
+        _pager->deleteLater();
+        _pager = nullptr;
+    }
+    const ActivityProvider::Tab pages = state.tab(state.activeTab());
+    if (pages.totalPages <= 1)
+        return;
+    auto *pager = new PaginationBar(*_app.translator);
+    pager->setObjectName(QStringLiteral("activityPager"));
+    pager->setPages(pages.page, pages.totalPages);
+    pager->setBusy(state.isLoading());
+    const QString tab = state.activeTab();
+    connect(pager, &PaginationBar::pageChangeRequested, _provider,
+            [this, tab](int page) { _provider->setPage(tab, page); });
+    _feedColumn->addWidget(pager, 0, Qt::AlignHCenter);
+    _pager = pager;
+}
+
+QWidget *ActivityScreen::makeRow(const ActivityRow::Record &record)
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
+    if (_rowsTab == u"all") {
+        QWidget *card = nullptr;
+        if (const Sale *sale = std::get_if<Sale>(&record)) {
+            const QString id = sale->id;
+            card = new ActivitySaleCard(translator, format, *sale, [this, id] { openSale(id); });
+        } else if (const auto *movement = std::get_if<StockAdjustment>(&record)) {
+            const QString name = movement->productName;
+            card = new ActivityAdjustmentCard(translator, format, *movement,
+                                              [this, name] { openProduct(name); });
+        } else if (const auto *entry = std::get_if<activity::CustomerTransaction>(&record)) {
+            card =
+                new ActivityCustomerCard(translator, format, *entry, [this] { openCustomers(); });
+        }
+        card->setFixedHeight(kScreenCardHeight);
+        return card;
+    }
+    const ActivityRowContext context{translator, format, _builtWidth >= Breakpoints::wide};
+    if (const Sale *sale = std::get_if<Sale>(&record)) {
+        const QString id = sale->id;
+        return new ActivitySaleListItem(context, *sale, [this, id] { openSale(id); });
+    }
+    if (const auto *movement = std::get_if<StockAdjustment>(&record)) {
+        const QString name = movement->productName;
+        return new ActivityAdjustmentListItem(context, *movement,
+                                              [this, name] { openProduct(name); });
+    }
+    if (const auto *entry = std::get_if<activity::CustomerTransaction>(&record))
+        return new ActivityCustomerListItem(context, *entry, [this] { openCustomers(); });
+    const QString id = std::get<SaleEvent>(record).id;
+    return new ActivityDiscountListItem(context, std::get<SaleEvent>(record),
+                                        [this, id] { openSale(id); });
+}
+
+QWidget *ActivityScreen::timeline(const QList<ActivityRow> &rows)
+{
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("activityTimeline"));
     auto *cells = new QGridLayout(grid);
     cells->setContentsMargins(0, 0, 0, 0);
     const int columns = gridColumns(_builtWidth);
     cells->setSpacing(columns >= 3 ? 16 : 12);
-    const QList<ActivityFeedItem> &items = _provider->feed();
-    for (int i = 0; i < items.size(); ++i) {
-        const ActivityFeedItem &item = items.at(i);
-        QWidget *card = nullptr;
-        if (const Sale *sale = item.as<Sale>()) {
-            const QString id = sale->id;
-            card = new ActivitySaleCard(translator, format, *sale, [this, id] { openSale(id); });
-        } else if (const StockAdjustment *movement = item.as<StockAdjustment>()) {
-            const QString name = movement->productName;
-            card = new ActivityAdjustmentCard(translator, format, *movement,
-                                              [this, name] { openProduct(name); });
-        } else if (const auto *entry = item.as<activity::CustomerTransaction>()) {
-            card =
-                new ActivityCustomerCard(translator, format, *entry, [this] { openCustomers(); });
-        }
-        card->setFixedHeight(kScreenCardHeight);
+    _rowWidgets.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        QWidget *card = makeRow(rows.at(i).record);
         cells->addWidget(card, i / columns, i % columns);
+        _rowWidgets.append(card);
     }
     for (int column = 0; column < columns; ++column)
         cells->setColumnStretch(column, 1);
     return grid;
 }
 
-QWidget *ActivityScreen::list()
+QWidget *ActivityScreen::list(const QList<ActivityRow> &rows)
 {
     const Translator &translator = *_app.translator;
-    const ActivityProvider &state = *_provider;
     const bool wide = _builtWidth >= Breakpoints::wide;
-    const ActivityRowContext context{translator, *_app.format, wide};
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("activityList"));
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QString tab = state.activeTab();
+    const QString tab = _rowsTab;
     auto header = [&](const QList<std::pair<const char *, int>> &captions) {
         if (!wide)
             return;
@@ -412,41 +486,28 @@ QWidget *ActivityScreen::list()
                 {"sales.method", 1},
                 {"sales.status", 1},
                 {"common.actions", 1}});
-        for (const Sale &sale : state.sales()) {
-            const QString id = sale.id;
-            column->addWidget(
-                new ActivitySaleListItem(context, sale, [this, id] { openSale(id); }));
-        }
     } else if (tab == u"stock") {
         header({{"inventory.product", 2},
                 {"inventory.change", 1},
                 {"inventory.reason", 2},
                 {"common.actions", 1}});
-        for (const StockAdjustment &movement : state.stockAdjustments()) {
-            const QString name = movement.productName;
-            column->addWidget(new ActivityAdjustmentListItem(context, movement,
-                                                             [this, name] { openProduct(name); }));
-        }
     } else if (tab == u"customers") {
         header({{"customers.title", 2},
                 {"reports.amount", 1},
                 {"expenses.notes", 2},
                 {"common.actions", 1}});
-        for (const activity::CustomerTransaction &entry : state.customerTransactions()) {
-            column->addWidget(
-                new ActivityCustomerListItem(context, entry, [this] { openCustomers(); }));
-        }
     } else if (tab == u"discounts") {
         header({{"sales.receipt", 2},
                 {"pos.discount", 1},
                 {"activity.eventType", 1},
                 {"activity.byUser", 1},
                 {"common.actions", 1}});
-        for (const SaleEvent &event : state.saleEvents()) {
-            const QString id = event.id;
-            column->addWidget(
-                new ActivityDiscountListItem(context, event, [this, id] { openSale(id); }));
-        }
+    }
+    _rowWidgets.clear();
+    for (const ActivityRow &row : rows) {
+        QWidget *item = makeRow(row.record);
+        column->addWidget(item);
+        _rowWidgets.append(item);
     }
     return holder;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/activity/widgets/activity_rows.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -36,11 +39,17 @@ private:
     void build();
     void render();
     QWidget *header();
-    QWidget *feed();
-    QWidget *feedContent();
+    QWidget *feedStandIn();
     QWidget *emptyState();
-    QWidget *timeline();
-    QWidget *list();
+    // The active tab's rows: made again when their records or their order change, otherwise
+    // each changed record's row alone is made again in its place.
+    void showFeedContent();
+    void updateRows(const QList<ActivityRow> &rows);
+    void forgetRows();
+    void showPager();
+    QWidget *makeRow(const ActivityRow::Record &record);
+    QWidget *timeline(const QList<ActivityRow> &rows);
+    QWidget *list(const QList<ActivityRow> &rows);
 
     AppContext &_app;
     Router &_router;
@@ -49,6 +58,13 @@ private:
     QVBoxLayout *_insights = nullptr;
     QVBoxLayout *_tabs = nullptr;
     QVBoxLayout *_feed = nullptr;
+    QVBoxLayout *_feedColumn = nullptr;
+    QWidget *_rowsView = nullptr;
+    QWidget *_pager = nullptr;
+    QString _rowsTab;
+    QList<ActivityRow> _shownRows;
+    // The rows' widgets, in the order of _shownRows.
+    QList<QWidget *> _rowWidgets;
     int _builtWidth = 0;
 };
 

@@ -34,6 +34,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvanta {
 
 namespace {
@@ -81,7 +83,7 @@ CustomersScreen::CustomersScreen(AppContext &app, Router &router, QWidget *paren
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &CustomersProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_provider, &CustomersProvider::changed, this, &CustomersScreen::render);
-    connect(_cursor, &RowCursor::activeRowChanged, this, &CustomersScreen::renderList);
+    connect(_cursor, &RowCursor::activeRowChanged, this, &CustomersScreen::showActiveRow);
     new WindowSize(this, [this](QSize size) {
         if (widthClass(size.width()) != _builtWidthClass)
             build();
@@ -196,6 +198,10 @@ void CustomersScreen::build()
     _list = new QVBoxLayout(list);
     _list->setContentsMargins(0, 0, 0, 0);
     _list->setSpacing(0);
+    _rows.clear();
+    _rules.clear();
+    _rowsShown = true;
+    _standIn = nullptr;
     panelColumn->addWidget(list);
 
     _footer = new QWidget;
@@ -268,68 +274,125 @@ void CustomersScreen::renderStats()
 
 void CustomersScreen::renderList()
 {
+    if (_standIn) {
+        _standIn->hide();
+        _standIn->deleteLater();
+    }
+    _standIn = listStandIn();
+    showRowWidgets(!_standIn);
+    if (_standIn) {
+        _list->addWidget(_standIn);
+        return;
+    }
+    showRows();
+}
+
+QWidget *CustomersScreen::listStandIn()
+{
     const Translator &translator = *_app.translator;
-    clearLayout(_list);
     const CustomersProvider &state = *_provider;
     if (QWidget *stand =
             makeLoadStateWidget(translator, {.loading = state.loading(),
                                              .failed = state.error() && state.customers().isEmpty(),
                                              .errorText = state.error(),
                                              .onRetry = [this] { _provider->fetch(); }})) {
-        _list->addWidget(stand);
-        return;
+        return stand;
     }
-    if (state.customers().isEmpty()) {
-        if (state.isSearching()) {
-            auto *none = plainLabel(translator.tr(QStringLiteral("customers.noMatches")),
-                                    QStringLiteral("customersNoMatches"));
-            none->setAlignment(Qt::AlignCenter);
-            none->setMinimumHeight(120);
-            none->setProperty("muted", true);
-            _list->addWidget(none);
-            return;
-        }
-        auto *empty = new QWidget;
-        empty->setObjectName(QStringLiteral("customersEmpty"));
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(16, 32, 16, 32);
-        column->setAlignment(Qt::AlignHCenter);
-        column->addWidget(new IconView(AppIcons::group, 40, QColor(AppColors::primary)), 0,
-                          Qt::AlignHCenter);
-        auto *title = plainLabel(translator.tr(QStringLiteral("customers.empty_title")),
-                                 QStringLiteral("customersEmptyTitle"));
-        auto *text = plainLabel(translator.tr(QStringLiteral("customers.empty_desc")),
-                                QStringLiteral("customersEmptyText"));
-        text->setProperty("muted", true);
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        auto *add = addButton(translator.tr(QStringLiteral("customers.add_new")),
-                              QStringLiteral("customersEmptyAdd"));
-        connect(add, &QPushButton::clicked, this, [this] { addCustomer(); });
-        column->addWidget(title, 0, Qt::AlignHCenter);
-        column->addWidget(text);
-        column->addWidget(add, 0, Qt::AlignHCenter);
-        _list->addWidget(empty);
-        return;
+    if (!state.customers().isEmpty())
+        return nullptr;
+    if (state.isSearching()) {
+        auto *none = plainLabel(translator.tr(QStringLiteral("customers.noMatches")),
+                                QStringLiteral("customersNoMatches"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setMinimumHeight(120);
+        none->setProperty("muted", true);
+        return none;
     }
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("customersEmpty"));
+    auto *column = new QVBoxLayout(empty);
+    column->setContentsMargins(16, 32, 16, 32);
+    column->setAlignment(Qt::AlignHCenter);
+    column->addWidget(new IconView(AppIcons::group, 40, QColor(AppColors::primary)), 0,
+                      Qt::AlignHCenter);
+    auto *title = plainLabel(translator.tr(QStringLiteral("customers.empty_title")),
+                             QStringLiteral("customersEmptyTitle"));
+    auto *text = plainLabel(translator.tr(QStringLiteral("customers.empty_desc")),
+                            QStringLiteral("customersEmptyText"));
+    text->setProperty("muted", true);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    auto *add = addButton(translator.tr(QStringLiteral("customers.add_new")),
+                          QStringLiteral("customersEmptyAdd"));
+    connect(add, &QPushButton::clicked, this, [this] { addCustomer(); });
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addWidget(add, 0, Qt::AlignHCenter);
+    return empty;
+}
+
+void CustomersScreen::showRows()
+{
+    const QList<Customer> &customers = _provider->customers();
+    const bool sameRows =
+        std::ranges::equal(customers, _rows, [](const Customer &customer, const CustomerRow *row) {
+            return row->customer().id == customer.id;
+        });
+    if (sameRows) {
+        for (qsizetype row = 0; row < customers.size(); ++row)
+            _rows.at(row)->setCustomer(customers.at(row));
+    } else {
+        makeRows();
+    }
+    showActiveRow();
+}
+
+void CustomersScreen::makeRows()
+{
+    clearLayout(_list);
+    _rows.clear();
+    _rules.clear();
     const bool wide = _builtWidthClass == 2;
-    const std::optional<int> active = _cursor->activeRow();
-    for (int row = 0; row < state.customers().size(); ++row) {
-        const Customer customer = state.customers().at(row);
-        auto *line =
-            new CustomerRow(customer, translator, *_app.format, wide,
-                            {.open = [this, row] { openRow(row); },
-                             .receivePayment = [this, customer] { receivePayment(customer); },
-                             .remind = [this, customer] { remind(customer); }});
-        line->setActive(active == row);
-        if (row > 0) {
+    for (const Customer &customer : _provider->customers()) {
+        auto *line = new CustomerRow(
+            customer, *_app.translator, *_app.format, wide,
+            {.open = [this](const Customer &shown) { openCustomer(shown.id); },
+             .receivePayment = [this](const Customer &shown) { receivePayment(shown); },
+             .remind = [this](const Customer &shown) { remind(shown); }});
+        if (!_rows.isEmpty()) {
             auto *rule = new QFrame;
             rule->setProperty("rule", true);
             rule->setFixedHeight(1);
             _list->addWidget(rule);
+            _rules.append(rule);
         }
         _list->addWidget(line);
+        _rows.append(line);
     }
+}
+
+void CustomersScreen::showRowWidgets(bool shown)
+{
+    if (_rowsShown == shown)
+        return;
+    _rowsShown = shown;
+    if (_rows.isEmpty())
+        return;
+    // Each row shown in a shown list would lay the whole list out again: the list is shown once.
+    QWidget *list = _list->parentWidget();
+    list->hide();
+    for (CustomerRow *row : std::as_const(_rows))
+        row->setVisible(shown);
+    for (QFrame *rule : std::as_const(_rules))
+        rule->setVisible(shown);
+    list->show();
+}
+
+void CustomersScreen::showActiveRow()
+{
+    const std::optional<int> active = _cursor->activeRow();
+    for (qsizetype row = 0; row < _rows.size(); ++row)
+        _rows.at(row)->setActive(active == row);
 }
 
 void CustomersScreen::renderFooter()
@@ -353,10 +416,13 @@ void CustomersScreen::renderFooter()
 
 void CustomersScreen::openRow(int row)
 {
-    if (row < 0 || row >= _provider->customers().size())
-        return;
-    const QString target =
-        QStringLiteral("/customers/") + encodePathSegment(_provider->customers().at(row).id);
+    if (row >= 0 && row < _provider->customers().size())
+        openCustomer(_provider->customers().at(row).id);
+}
+
+void CustomersScreen::openCustomer(const QString &id)
+{
+    const QString target = QStringLiteral("/customers/") + encodePathSegment(id);
     ReturnToNavigation::goWithReturn(_router, target);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <QCoroTask>
 
 class QBoxLayout;
+class QFrame;
 class QLabel;
 class QVBoxLayout;
 
 namespace corvanta {
 
+class CustomerRow;
 class CustomersProvider;
 class PaginationBar;
 class Router;
@@ -37,8 +40,14 @@ private:
     void render();
     void renderStats();
     void renderList();
+    QWidget *listStandIn();
+    void showRows();
+    void makeRows();
+    void showRowWidgets(bool shown);
+    void showActiveRow();
     void renderFooter();
     void openRow(int row);
+    void openCustomer(const QString &id);
     void followStore();
     void remind(const Customer &customer);
     QCoro::Task<> addCustomer();
@@ -52,6 +61,13 @@ private:
     QBoxLayout *_stats = nullptr;
     SearchField *_search = nullptr;
     QVBoxLayout *_list = nullptr;
+    // What shows in place of the rows (a loader, an error, an empty book), if anything.
+    QWidget *_standIn = nullptr;
+    // The rows (and the rules between them) stay across loads, hidden while a stand-in shows, so
+    // a reload that brings the same customers only brings their rows up to date.
+    bool _rowsShown = true;
+    QList<CustomerRow *> _rows;
+    QList<QFrame *> _rules;
     QWidget *_footer = nullptr;
     QLabel *_caption = nullptr;
     PaginationBar *_pager = nullptr;

@@ -53,9 +53,17 @@ QColor profitColour(double profit)
     return QColor(profit >= 0 ? AppColors::primary : AppColors::rose);
 }
 
-// One line of the table: the product's column takes the rest of the width.
+void setInk(QLabel *label, QColor ink)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
+}
+
+// One line of the table: the product's column takes the rest of the width. Its figure cells are
+// added to `cells` when given.
 QWidget *tableLine(QWidget *product, const QStringList &figures, QColor profitInk, bool heading,
-                   const char *name)
+                   const char *name, QList<QLabel *> *cells = nullptr)
 {
     auto *line = new QFrame;
     line->setObjectName(QLatin1String(name));
@@ -66,12 +74,18 @@ QWidget *tableLine(QWidget *product, const QStringList &figures, QColor profitIn
     const int weight = heading ? QFont::Bold : QFont::DemiBold;
     const int size = heading ? 11 : 14;
     const QColor ink(heading ? AppColors::muted : AppColors::text);
-    row->addWidget(cell(figures.at(0), kUnitsWidth, Qt::AlignHCenter,
-                        {.pixelSize = size, .weight = QFont::Weight(weight), .color = ink}));
-    row->addWidget(cell(figures.at(1), kAmountWidth, Qt::AlignTrailing,
-                        {.pixelSize = size, .weight = QFont::Weight(weight), .color = ink}));
-    row->addWidget(cell(figures.at(2), kAmountWidth, Qt::AlignTrailing,
-                        {.pixelSize = size, .weight = QFont::Weight(weight), .color = profitInk}));
+    QLabel *const made[] = {
+        cell(figures.at(0), kUnitsWidth, Qt::AlignHCenter,
+             {.pixelSize = size, .weight = QFont::Weight(weight), .color = ink}),
+        cell(figures.at(1), kAmountWidth, Qt::AlignTrailing,
+             {.pixelSize = size, .weight = QFont::Weight(weight), .color = ink}),
+        cell(figures.at(2), kAmountWidth, Qt::AlignTrailing,
+             {.pixelSize = size, .weight = QFont::Weight(weight), .color = profitInk})};
+    for (QLabel *label : made) {
+        row->addWidget(label);
+        if (cells)
+            cells->append(label);
+    }
     return line;
 }
 
@@ -138,6 +152,9 @@ void ReportProductSalesScreen::build()
     _body = new QVBoxLayout(card);
     _body->setContentsMargins(0, 8, 0, 8);
     _body->setSpacing(0);
+    _table = nullptr;
+    _standIn = nullptr;
+    _pageBar = nullptr;
     column->addWidget(card);
     column->addStretch();
 
@@ -156,28 +173,53 @@ void ReportProductSalesScreen::renderBody()
     if (!_body)
         return;
     const Translator &translator = *_app.translator;
-    clearLayout(_body);
+    for (QWidget **old : {&_standIn, &_pageBar}) {
+        if (*old) {
+            (*old)->hide();
+            (*old)->deleteLater();
+            *old = nullptr;
+        }
+    }
     if (isLoading()) {
-        _body->addWidget(new PageLoader(
-            translator, {.label = translator.tr(QStringLiteral("common.loading")).toUpper()}));
+        _standIn = new PageLoader(
+            translator, {.label = translator.tr(QStringLiteral("common.loading")).toUpper()});
     } else if (error()) {
         QueryErrorState::Options failure;
         failure.onRetry = [this] { load(); };
         failure.message = error();
-        _body->addWidget(new QueryErrorState(translator, std::move(failure)));
+        _standIn = new QueryErrorState(translator, std::move(failure));
     } else if (rows().isEmpty()) {
-        _body->addWidget(reportNoData(translator.tr(QStringLiteral("common.noData"))));
-    } else {
-        _body->addWidget(table());
-        if (totalPages() > 1)
-            _body->addWidget(pageBar());
+        _standIn = reportNoData(translator.tr(QStringLiteral("common.noData")));
+    }
+    if (_standIn) {
+        if (_table)
+            _table->hide();
+        _body->addWidget(_standIn);
+        return;
+    }
+    const QList<ProductSaleRow> shown = rows().mid(qsizetype(page() - 1) * kPageSize, kPageSize);
+    if (!_table || shown.size() != _lines.size())
+        makeTable(shown);
+    else
+        showLines(shown);
+    _table->show();
+    if (totalPages() > 1) {
+        _pageBar = pageBar();
+        _body->addWidget(_pageBar);
+        // Shown with the table, in the same turn.
+        _pageBar->show();
     }
 }
 
-QWidget *ReportProductSalesScreen::table()
+void ReportProductSalesScreen::makeTable(const QList<ProductSaleRow> &shown)
 {
+    if (_table) {
+        _table->hide();
+        _table->deleteLater();
+    }
+    _lines.clear();
+    _totalCells.clear();
     const Translator &translator = *_app.translator;
-    const FormatContext &format = *_app.format;
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("productSalesTableScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -201,8 +243,8 @@ QWidget *ReportProductSalesScreen::table()
                                  translator.tr(QStringLiteral("reports.totalProfit")).toUpper()},
                                 QColor(AppColors::muted), true, "productSalesHeading"));
 
-    const qsizetype first = qsizetype(page() - 1) * kPageSize;
-    for (const ProductSaleRow &row : rows().mid(first, kPageSize)) {
+    const QStringList blank{QString(), QString(), QString()};
+    for (qsizetype i = 0; i < shown.size(); ++i) {
         auto *product = new QWidget;
         auto *identity = new QHBoxLayout(product);
         identity->setContentsMargins(0, 0, 0, 0);
@@ -210,17 +252,45 @@ QWidget *ReportProductSalesScreen::table()
         auto *tile = new IconView(AppIcons::inventory2, 16, QColor(AppColors::primary));
         tile->setBadge({.fill = QColor(AppColors::blue50), .size = 32, .cornerRadius = 8});
         identity->addWidget(tile);
-        auto *name = new ElidedLabel(row.productName);
+        Line line;
+        line.name = new ElidedLabel;
         TextStyle{.pixelSize = 14, .weight = QFont::DemiBold, .color = QColor(AppColors::text)}
-            .applyTo(name);
-        identity->addWidget(name, 1);
-        column->addWidget(
-            tableLine(product,
-                      {formatNumber(row.totalQuantity, format),
-                       formatTotal(row.totalRevenue, format), formatTotal(row.totalProfit, format)},
-                      profitColour(row.totalProfit), false, "productSalesRow"));
+            .applyTo(line.name);
+        identity->addWidget(line.name, 1);
+        column->addWidget(tableLine(product, blank, QColor(AppColors::text), false,
+                                    "productSalesRow", &line.figures));
+        _lines.append(line);
     }
 
+    auto *totalLabel = new ElidedLabel(translator.tr(QStringLiteral("common.total")).toUpper());
+    TextStyle{.pixelSize = 13, .weight = QFont::ExtraBold, .color = QColor(AppColors::text)}
+        .applyTo(totalLabel);
+    QWidget *total = tableLine(totalLabel, blank, QColor(AppColors::text), false,
+                               "productSalesTotal", &_totalCells);
+    total->setProperty("productSalesTotal", true);
+    column->addWidget(total);
+    showLines(shown);
+    scroll->setWidget(table);
+    scroll->setFixedHeight(table->sizeHint().height() + 16);
+    _table = scroll;
+    _body->insertWidget(0, _table);
+}
+
+void ReportProductSalesScreen::showLines(const QList<ProductSaleRow> &shown)
+{
+    const FormatContext &format = *_app.format;
+    const auto showFigures = [&format](const QList<QLabel *> &cells, double quantity,
+                                       double revenue, double profit) {
+        cells.at(0)->setText(formatNumber(quantity, format));
+        cells.at(1)->setText(formatTotal(revenue, format));
+        cells.at(2)->setText(formatTotal(profit, format));
+        setInk(cells.at(2), profitColour(profit));
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const ProductSaleRow &row = shown.at(i);
+        _lines.at(i).name->setText(row.productName);
+        showFigures(_lines.at(i).figures, row.totalQuantity, row.totalRevenue, row.totalProfit);
+    }
     double quantity = 0;
     double revenue = 0;
     double profit = 0;
@@ -229,19 +299,8 @@ QWidget *ReportProductSalesScreen::table()
         revenue += row.totalRevenue;
         profit += row.totalProfit;
     }
-    auto *totalLabel = new ElidedLabel(translator.tr(QStringLiteral("common.total")).toUpper());
-    TextStyle{.pixelSize = 13, .weight = QFont::ExtraBold, .color = QColor(AppColors::text)}
-        .applyTo(totalLabel);
-    QWidget *total =
-        tableLine(totalLabel,
-                  {formatNumber(quantity, format), formatTotal(toMoney(revenue), format),
-                   formatTotal(toMoney(profit), format)},
-                  profitColour(profit), false, "productSalesTotal");
-    total->setProperty("productSalesTotal", true);
-    column->addWidget(total);
-    scroll->setWidget(table);
-    scroll->setFixedHeight(table->sizeHint().height() + 16);
-    return scroll;
+    showFigures(_totalCells, quantity, toMoney(revenue), toMoney(profit));
+    setInk(_totalCells.at(2), profitColour(profit));
 }
 
 QWidget *ReportProductSalesScreen::pageBar()

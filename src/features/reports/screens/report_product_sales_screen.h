@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace corvanta {
@@ -53,9 +54,19 @@ protected:
 
 private:
     void build();
+    // The table stays across loads, its lines updated in place; it is made again when the
+    // number of lines on the page changes.
     void renderBody();
-    QWidget *table();
+    void makeTable(const QList<ProductSaleRow> &shown);
+    void showLines(const QList<ProductSaleRow> &shown);
     QWidget *pageBar();
+
+    struct Line
+    {
+        QLabel *name = nullptr;
+        // Units, takings, profit.
+        QList<QLabel *> figures;
+    };
 
     AppContext &_app;
     Router &_router;
@@ -63,6 +74,11 @@ private:
     ProductSalesProvider *_provider;
     QVBoxLayout *_body = nullptr;
     QWidget *_content = nullptr;
+    QWidget *_table = nullptr;
+    QWidget *_standIn = nullptr;
+    QWidget *_pageBar = nullptr;
+    QList<Line> _lines;
+    QList<QLabel *> _totalCells;
 };
 
 } // namespace corvanta

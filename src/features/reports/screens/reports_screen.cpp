@@ -307,6 +307,8 @@ void ReportsScreen::build()
     else
         column->addWidget(dayClose, 0, Qt::AlignLeading);
 
+    _figures.clear();
+    _cards = nullptr;
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("reportsBody"));
     _body = new QVBoxLayout(body);
@@ -344,23 +346,27 @@ void ReportsScreen::renderBody()
     if (!_body)
         return;
     const Translator &translator = *_app.translator;
-    clearLayout(_body);
+    for (QWidget *old : std::as_const(_figures)) {
+        old->hide();
+        old->deleteLater();
+    }
+    _figures.clear();
     _builtTiles = tileLayout();
     const ReportsProvider &state = *_provider;
     if (state.loading()) {
-        _body->addWidget(new PageLoader(
-            translator, {.label = translator.tr(QStringLiteral("reports.loading")).toUpper()}));
+        _figures = {new PageLoader(
+            translator, {.label = translator.tr(QStringLiteral("reports.loading")).toUpper()})};
     } else if (state.error()) {
         QueryErrorState::Options failure;
         failure.onRetry = [this] { _provider->fetchAll(); };
         failure.message = state.error();
-        _body->addWidget(new QueryErrorState(translator, std::move(failure)));
+        _figures = {new QueryErrorState(translator, std::move(failure))};
     } else {
-        _body->addWidget(tiles());
-        _body->addWidget(strip());
+        _figures = {tiles(), strip()};
     }
-    if (!state.error())
-        _body->addWidget(cards());
+    for (int i = 0; i < _figures.size(); ++i)
+        _body->insertWidget(i, _figures.at(i));
+    showCards();
 }
 
 QWidget *ReportsScreen::tiles()
@@ -488,30 +494,57 @@ QWidget *ReportsScreen::strip()
     return strip;
 }
 
-QWidget *ReportsScreen::cards()
+void ReportsScreen::showCards()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
     const ReportsProvider &state = *_provider;
-    auto *holder = new QWidget;
-    auto *column = new QVBoxLayout(holder);
+    const std::optional<ShopTaxSettings> tax = taxSettingsOf(_app);
+    const bool taxShown = tax && tax->enabled;
+    if (!_cards || taxShown != (_taxCard != nullptr)) {
+        makeCards(taxShown);
+    } else {
+        // The trend is drawn anew: it is a picture of the period, not a list of rows.
+        auto *chart = new SalesTrendChart(translator, format, state.trend(), state.period());
+        delete _cards->layout()->replaceWidget(_chart, chart);
+        _chart->hide();
+        _chart->deleteLater();
+        _chart = chart;
+    }
+    _cards->setVisible(!state.error());
+    _topCard->setProducts(state.topProducts(), state.loadingTop());
+    if (_taxCard)
+        _taxCard->setReport(tax->label, state.taxReport());
+}
+
+void ReportsScreen::makeCards(bool withTax)
+{
+    if (_cards) {
+        _cards->hide();
+        _cards->deleteLater();
+    }
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    _cards = new QWidget;
+    auto *column = new QVBoxLayout(_cards);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto *chart = new SalesTrendChart(translator, format, state.trend(), state.period());
-    auto *top = new TopProductsCard(translator, format, state.topProducts(), state.loadingTop());
+    _chart = new SalesTrendChart(translator, format, _provider->trend(), _provider->period());
+    _topCard = new TopProductsCard(translator, format);
     if (_builtWidthClass == 2) {
         auto *row = new QHBoxLayout;
         row->setSpacing(16);
-        row->addWidget(chart, 3);
-        row->addWidget(top, 2);
+        row->addWidget(_chart, 3);
+        row->addWidget(_topCard, 2);
         column->addLayout(row);
     } else {
-        column->addWidget(chart);
-        column->addWidget(top);
+        column->addWidget(_chart);
+        column->addWidget(_topCard);
     }
-    if (const std::optional<ShopTaxSettings> tax = taxSettingsOf(_app); tax && tax->enabled)
-        column->addWidget(new TaxBreakdownCard(translator, format, tax->label, state.taxReport()));
-    return holder;
+    _taxCard = withTax ? new TaxBreakdownCard(translator, format) : nullptr;
+    if (_taxCard)
+        column->addWidget(_taxCard);
+    _body->addWidget(_cards);
 }
 
 } // namespace corvanta

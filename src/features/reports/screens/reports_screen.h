@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +15,8 @@ class QVBoxLayout;
 namespace corvanta {
 
 class ReportsProvider;
+class TaxBreakdownCard;
+class TopProductsCard;
 class Router;
 struct AppContext;
 
@@ -59,7 +62,9 @@ private:
     void renderBody();
     QWidget *tiles();
     QWidget *strip();
-    QWidget *cards();
+    // The trend and the lists under the figures stay across loads; their rows update in place.
+    void showCards();
+    void makeCards(bool withTax);
     TileLayout tileLayout() const;
     int tilesWidth() const;
     void followTaxSettings();
@@ -70,6 +75,12 @@ private:
     ReportsProvider *_provider;
     QWidget *_content = nullptr;
     QVBoxLayout *_body = nullptr;
+    // The figures above the cards, or what stands in for them.
+    QList<QWidget *> _figures;
+    QWidget *_cards = nullptr;
+    QWidget *_chart = nullptr;
+    TopProductsCard *_topCard = nullptr;
+    TaxBreakdownCard *_taxCard = nullptr;
     QHBoxLayout *_toggleSlot = nullptr;
     QScrollArea *_toggleStrip = nullptr;
     bool _narrow = false;

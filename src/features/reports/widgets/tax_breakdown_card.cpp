@@ -15,8 +15,10 @@ namespace corvanta {
 
 namespace {
 
-// Three columns of equal width, the first at the start and the others at the end.
-QWidget *taxRow(const QStringList &texts, bool heading, bool total)
+// Three columns of equal width, the first at the start and the others at the end; the cells are
+// added to `cells` when given.
+QWidget *taxRow(const QStringList &texts, bool heading, bool total,
+                QList<ElidedLabel *> *madeCells = nullptr)
 {
     auto *row = new QWidget;
     row->setObjectName(total ? QStringLiteral("reportTaxTotal") : QStringLiteral("reportTaxRow"));
@@ -37,6 +39,8 @@ QWidget *taxRow(const QStringList &texts, bool heading, bool total)
                 .applyTo(cell);
         }
         cells->addWidget(cell, 1);
+        if (madeCells)
+            madeCells->append(cell);
     }
     return row;
 }
@@ -44,52 +48,77 @@ QWidget *taxRow(const QStringList &texts, bool heading, bool total)
 } // namespace
 
 TaxBreakdownCard::TaxBreakdownCard(const Translator &translator, const FormatContext &format,
-                                   const QString &label, const std::optional<TaxReport> &report,
                                    QWidget *parent)
     : QWidget(parent)
+    , _translator(translator)
+    , _format(format)
+    , _outer(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("reportTaxCard"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    _outer->setContentsMargins(0, 0, 0, 0);
+}
+
+void TaxBreakdownCard::setReport(const QString &label, const std::optional<TaxReport> &report)
+{
     if (!report || report->breakdown.isEmpty()) {
         hide();
         return;
     }
+    if (!_frame || label != _label || report->breakdown.size() != _rateCells.size())
+        makeFrame(label, report->breakdown.size());
+    for (qsizetype i = 0; i < report->breakdown.size(); ++i) {
+        const TaxBreakdownEntry &entry = report->breakdown.at(i);
+        const QList<ElidedLabel *> &cells = _rateCells.at(i);
+        cells.at(0)->setText(formatNumber(entry.taxRate, _format) + u'%');
+        cells.at(1)->setText(formatTotal(entry.taxable, _format));
+        cells.at(2)->setText(formatTotal(entry.taxAmount, _format));
+    }
+    _totalCells.at(1)->setText(formatTotal(report->totalTaxable, _format));
+    _totalCells.at(2)->setText(formatTotal(report->totalTax, _format));
+    show();
+}
+
+void TaxBreakdownCard::makeFrame(const QString &label, qsizetype rates)
+{
+    if (_frame) {
+        _frame->hide();
+        _frame->deleteLater();
+    }
+    _label = label;
+    _rateCells.clear();
+    _totalCells.clear();
     const QList<std::pair<QString, QString>> named{{QStringLiteral("label"), label}};
-    auto *frame = new QFrame;
-    frame->setProperty("card", true);
-    auto *column = new QVBoxLayout(frame);
+    _frame = new QFrame;
+    _frame->setProperty("card", true);
+    auto *column = new QVBoxLayout(_frame);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(2);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(new IconView(AppIcons::percent, 18, QColor(AppColors::sky600)));
     auto *title = new ElidedLabel(
-        translator.trParams(QStringLiteral("reports.taxBreakdown"), named).toUpper());
+        _translator.trParams(QStringLiteral("reports.taxBreakdown"), named).toUpper());
     TextStyle{.pixelSize = 13, .weight = QFont::Bold, .color = QColor(AppColors::text)}.applyTo(
         title);
     heading->addWidget(title, 1);
     column->addLayout(heading);
     column->addSpacing(10);
-    column->addWidget(taxRow({translator.tr(QStringLiteral("settings.tax.defaultRate")),
-                              translator.tr(QStringLiteral("reports.taxableNet")),
-                              translator.trParams(QStringLiteral("reports.taxCollected"), named)},
+    column->addWidget(taxRow({_translator.tr(QStringLiteral("settings.tax.defaultRate")),
+                              _translator.tr(QStringLiteral("reports.taxableNet")),
+                              _translator.trParams(QStringLiteral("reports.taxCollected"), named)},
                              true, false));
-    for (const TaxBreakdownEntry &entry : report->breakdown) {
+    for (qsizetype i = 0; i < rates; ++i) {
+        _rateCells.append(QList<ElidedLabel *>());
         column->addWidget(
-            taxRow({formatNumber(entry.taxRate, format) + u'%', formatTotal(entry.taxable, format),
-                    formatTotal(entry.taxAmount, format)},
-                   false, false));
+            taxRow({QString(), QString(), QString()}, false, false, &_rateCells.last()));
     }
     auto *rule = new QFrame;
     rule->setProperty("rule", true);
     rule->setFixedHeight(1);
     column->addWidget(rule);
-    column->addWidget(
-        taxRow({translator.tr(QStringLiteral("common.total")),
-                formatTotal(report->totalTaxable, format), formatTotal(report->totalTax, format)},
-               false, true));
-    outer->addWidget(frame);
+    column->addWidget(taxRow({_translator.tr(QStringLiteral("common.total")), QString(), QString()},
+                             false, true, &_totalCells));
+    _outer->addWidget(_frame);
 }
 
 } // namespace corvanta
