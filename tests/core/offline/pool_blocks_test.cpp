@@ -33,7 +33,7 @@ PoolEntry entryOf(const Held &held)
     return entry;
 }
 
-PoolBlocks listOf(const Model &model)
+PoolBlocks blocksOf(const Model &model)
 {
     std::vector<PoolEntry> entries;
     for (const Held &held : model)
@@ -41,7 +41,7 @@ PoolBlocks listOf(const Model &model)
     return PoolBlocks(std::move(entries));
 }
 
-Model walked(const PoolBlocks &list, qsizetype from = 0)
+Model blocksWalked(const PoolBlocks &list, qsizetype from = 0)
 {
     Model seen;
     list.forEachFrom(from, [&](qsizetype position, const PoolEntry &entry) {
@@ -55,10 +55,10 @@ Model walked(const PoolBlocks &list, qsizetype from = 0)
 // The list holds the model's entries in order, and every way of finding an entry finds it where
 // the model has it: by position, by key, by the first key not below one, from a middle position
 // and by a cursor along increasing keys.
-void expectHolds(const PoolBlocks &list, const Model &model)
+void expectBlocksHold(const PoolBlocks &list, const Model &model)
 {
     ASSERT_EQ(list.size(), qsizetype(model.size()));
-    ASSERT_EQ(walked(list), model);
+    ASSERT_EQ(blocksWalked(list), model);
     for (size_t i = 0; i < model.size(); ++i) {
         const qsizetype position = qsizetype(i);
         ASSERT_EQ(list.entry(position).key, model[i].key) << i;
@@ -71,7 +71,7 @@ void expectHolds(const PoolBlocks &list, const Model &model)
         }
     }
     const qsizetype middle = qsizetype(model.size() / 3);
-    EXPECT_EQ(walked(list, middle), Model(model.begin() + middle, model.end()));
+    EXPECT_EQ(blocksWalked(list, middle), Model(model.begin() + middle, model.end()));
     PoolBlocks::KeyCursor cursor(list);
     for (size_t i = 0; i < model.size(); i += 1 + i % 5) {
         ASSERT_EQ(cursor.seek(model[i].key), qsizetype(i));
@@ -134,8 +134,8 @@ TEST(PoolBlocks, EditsAcrossChunksKeepTheOrderAndTheListTheyCameFrom)
     Model model;
     for (qsizetype i = 0; i < kStart; ++i)
         model.push_back({quint32(i + 1) * kGap, i});
-    PoolBlocks list = listOf(model);
-    expectHolds(list, model);
+    PoolBlocks list = blocksOf(model);
+    expectBlocksHold(list, model);
 
     QRandomGenerator random(7);
     qint64 nextSeq = kStart;
@@ -203,8 +203,8 @@ TEST(PoolBlocks, EditsAcrossChunksKeepTheOrderAndTheListTheyCameFrom)
         const std::vector<PoolBlocks::Edit> edits = inOrder(makeEdits());
         const Model next = editedModel(model, edits);
         const PoolBlocks edited = list.edited(edits);
-        expectHolds(list, model);
-        expectHolds(edited, next);
+        expectBlocksHold(list, model);
+        expectBlocksHold(edited, next);
         model = next;
         list = edited;
     }
