@@ -11,7 +11,6 @@
 #include "core/platform/clock.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -72,17 +71,31 @@ void saveProducts(DbConnection &connection, const QString &storeId,
     product_rows::replaceAll(connection, storeId, products);
 }
 
-void touchHeader(DbConnection &connection, const QString &storeId,
-                 const std::optional<DeltaCursor> &cursor, bool setCursor, Instant now)
+void touchHeader(DbConnection &connection, const QString &storeId, Instant now)
 {
     ProductCacheCompanion row;
     row.cachedAt = now;
-    if (setCursor) {
-        row.cursorUpdatedAt = cursor ? std::optional(cursor->updatedAt) : std::nullopt;
-        row.cursorId = cursor ? std::optional(cursor->id) : std::nullopt;
-    }
     connection.update(DbTable::productCache, row.assignments(), QStringLiteral("store_id = ?"),
                       {storeId});
+}
+
+// Moves the store's cursor from `from` to `to` when it stands at `from`; false, with nothing
+// written, when it does not or the store has no row.
+bool advanceCursor(DbConnection &connection, const QString &storeId, const DeltaCursor &from,
+                   const std::optional<DeltaCursor> &to, Instant now)
+{
+    ProductCacheCompanion row;
+    row.cachedAt = now;
+    row.cursorUpdatedAt = to ? std::optional(to->updatedAt) : std::nullopt;
+    row.cursorId = to ? std::optional(to->id) : std::nullopt;
+    const bool moved =
+        connection.update(
+            DbTable::productCache, row.assignments(),
+            QStringLiteral("store_id = ? AND cursor_updated_at = ? AND cursor_id = ?"),
+            {storeId, from.updatedAt, from.id}) > 0;
+    if (!moved)
+        connection.takeTouched(); // the statement changed no row
+    return moved;
 }
 
 QList<JsonObject> toObjects(const JsonArray &array)
@@ -138,13 +151,17 @@ void AppDatabase::post(std::function<void(DbConnection &)> task)
         Qt::QueuedConnection);
 }
 
-void AppDatabase::notify(DbTables tables)
+void AppDatabase::notify(DbTables tables, std::function<void()> tell)
 {
-    if (!tables)
+    if (!tables && !tell)
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, tables] {
+        [this, tables, tell = std::move(tell)] {
+            if (tell)
+                tell();
+            if (!tables)
+                return;
             Q_EMIT tablesChanged(tables);
             if (tables & DbTable::productCache)
                 Q_EMIT productCacheChanged();
@@ -429,20 +446,21 @@ QFuture<Result>
 AppDatabase::writeProducts(std::function<Result(DbConnection &, ProductCacheEdit &)> work)
 {
     const quint64 write = ++_productCacheWrites;
-    return run([this, write, work = std::move(work)](DbConnection &connection) {
-        ProductCacheEdit edit;
-        const int unwinding = std::uncaught_exceptions();
-        // Told on the UI thread before the writer's continuation, a failed write included: what
-        // it left behind is unknown then.
-        const auto announce = qScopeGuard([this, write, unwinding, &edit] {
-            if (std::uncaught_exceptions() > unwinding)
-                edit = {};
-            QMetaObject::invokeMethod(
-                this, [this, write, edit] { Q_EMIT productCacheEdited(write, edit); },
-                Qt::QueuedConnection);
-        });
-        return work(connection, edit);
-    });
+    // Filled in on the database thread, read on the UI thread once the write is done.
+    auto edit = std::make_shared<ProductCacheEdit>();
+    // Told before the writer's continuation, a failed write included: what it left behind is
+    // unknown then.
+    auto announce = [this, write, edit] { Q_EMIT productCacheEdited(write, *edit); };
+    return run(
+        [work = std::move(work), edit](DbConnection &connection) {
+            try {
+                return work(connection, *edit);
+            } catch (...) {
+                *edit = {};
+                throw;
+            }
+        },
+        std::move(announce));
 }
 
 QFuture<void> AppDatabase::saveProductCache(QString storeId, QList<JsonObject> products,
@@ -519,24 +537,26 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
     const Instant now = _clock.now();
     return writeProducts<bool>([=](DbConnection &connection, ProductCacheEdit &edit) {
         DbTransaction transaction(connection, DbConnection::Durability::refillable);
-        const auto stored = loadHeader(connection, storeId);
-        const auto storedUpdatedAt = stored ? stored->cursorUpdatedAt : std::nullopt;
-        const auto storedId = stored ? stored->cursorId : std::nullopt;
-        const auto fromUpdatedAt = from ? std::optional(from->updatedAt) : std::nullopt;
-        const auto fromId = from ? std::optional(from->id) : std::nullopt;
-        if (storedUpdatedAt != fromUpdatedAt || storedId != fromId) {
-            edit.kind = ProductCacheEdit::Kind::nothing;
-            return false;
-        }
-        if (stored && from) {
+        if (from) {
+            // The cursor is checked and moved by one statement, rolled back with the rest when
+            // a row fails.
+            if (!advanceCursor(connection, storeId, *from, to, now)) {
+                edit.kind = ProductCacheEdit::Kind::nothing;
+                return false;
+            }
             edit.kind = ProductCacheEdit::Kind::rows;
             edit.storeId = storeId;
             edit.changes = product_rows::putAll(connection, storeId, changed);
             for (const QString &id : deletedIds)
                 edit.changes.append(product_rows::remove(connection, storeId, id));
             edit.changes.append(product_rows::removeWithoutId(connection, storeId));
-            touchHeader(connection, storeId, to, true, now);
         } else {
+            // From the start: only a store without a row or without a cursor takes it.
+            if (const auto stored = loadHeader(connection, storeId);
+                stored && (stored->cursorUpdatedAt || stored->cursorId)) {
+                edit.kind = ProductCacheEdit::Kind::nothing;
+                return false;
+            }
             const JsonArray merged = product_list::mergeDelta(std::nullopt, changed, deletedIds);
             saveProducts(connection, storeId, toObjects(merged),
                          to ? std::optional(to->id) : std::nullopt,
@@ -560,7 +580,7 @@ QFuture<void> AppDatabase::editRows(QString storeId,
         QList<ProductRowChange> changes = edit(connection);
         if (changes.isEmpty())
             return;
-        touchHeader(connection, storeId, std::nullopt, false, now);
+        touchHeader(connection, storeId, now);
         transaction.commit();
         made = {ProductCacheEdit::Kind::rows, storeId, std::move(changes)};
     });

@@ -15,6 +15,7 @@
 #include <QPromise>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -146,8 +147,11 @@ Q_SIGNALS:
     void productCacheEdited(quint64 write, const corvanta::ProductCacheEdit &edit);
 
 private:
+    // Runs `work` on the database thread; `tell`, if given, runs on the UI thread afterwards,
+    // together with the watchers being told and before the caller's continuation.
     template <typename Work>
-    auto run(Work work) -> QFuture<std::invoke_result_t<Work &, DbConnection &>>;
+    auto run(Work work, std::function<void()> tell = {})
+        -> QFuture<std::invoke_result_t<Work &, DbConnection &>>;
     QFuture<int> clearTables(bool keepUnsent);
     // Runs a write of the product cache and announces what it did. `work` fills in the edit; one
     // that fails counts as a change of everything.
@@ -158,7 +162,8 @@ private:
                            std::function<QList<ProductRowChange>(DbConnection &)> edit);
 
     void post(std::function<void(DbConnection &)> task);
-    void notify(DbTables tables);
+    // One hand-over to the UI thread for both.
+    void notify(DbTables tables, std::function<void()> tell);
 
     QString _path;
     const Clock &_clock;
@@ -170,13 +175,15 @@ private:
 };
 
 template <typename Work>
-auto AppDatabase::run(Work work) -> QFuture<std::invoke_result_t<Work &, DbConnection &>>
+auto AppDatabase::run(Work work, std::function<void()> tell)
+    -> QFuture<std::invoke_result_t<Work &, DbConnection &>>
 {
     using Result = std::invoke_result_t<Work &, DbConnection &>;
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    post([this, promise, work = std::move(work)](DbConnection &connection) mutable {
+    post([this, promise, work = std::move(work),
+          tell = std::move(tell)](DbConnection &connection) mutable {
         try {
             if constexpr (std::is_void_v<Result>)
                 work(connection);
@@ -186,7 +193,7 @@ auto AppDatabase::run(Work work) -> QFuture<std::invoke_result_t<Work &, DbConne
             promise->setException(std::current_exception());
         }
         // Watchers hear of the change before the writer's own continuation runs.
-        notify(connection.takeTouched());
+        notify(connection.takeTouched(), std::move(tell));
         promise->finish();
     });
     return future;

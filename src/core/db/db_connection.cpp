@@ -14,6 +14,9 @@ namespace corvanta {
 
 namespace {
 
+const QString kFullSync = QStringLiteral("PRAGMA synchronous = FULL");
+const QString kRelaxedSync = QStringLiteral("PRAGMA synchronous = NORMAL");
+
 QString errorText(const QString &what, const QSqlError &error)
 {
     return what + QLatin1String(": ") + error.text();
@@ -79,7 +82,7 @@ void DbConnection::ensureOpen()
         // that the till reported as queued must survive a crash or a power cut. A write-ahead
         // log makes that one sync of the log per commit instead of the rollback journal's four.
         execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-        execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        execute(kFullSync);
         migrateSchema(*this);
     } catch (...) {
         _db.close();
@@ -180,24 +183,30 @@ int DbConnection::update(DbTable table, const SqlAssignments &columns, const QSt
                  values);
 }
 
+void DbConnection::step(const QString &sql)
+{
+    run(sql, {}).finish();
+}
+
 void DbConnection::begin(Durability durability)
 {
-    ensureOpen();
+    // Prepared once, as every statement here: a small write is otherwise much of its own time in
+    // preparing the statements that frame it.
     if (durability == Durability::refillable) {
-        execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        step(kRelaxedSync);
         _syncRelaxed = true;
     }
-    if (!_db.transaction()) {
-        const QSqlError error = _db.lastError();
+    try {
+        step(QStringLiteral("BEGIN"));
+    } catch (...) {
         restoreSync();
-        throw DatabaseError(errorText(QStringLiteral("BEGIN"), error));
+        throw;
     }
 }
 
 void DbConnection::commit()
 {
-    if (!_db.commit())
-        throw DatabaseError(errorText(QStringLiteral("COMMIT"), _db.lastError()));
+    step(QStringLiteral("COMMIT"));
     restoreSync();
 }
 
@@ -211,8 +220,12 @@ void DbConnection::restoreSync() noexcept
 {
     if (!std::exchange(_syncRelaxed, false))
         return;
-    if (QSqlQuery(_db).exec(QStringLiteral("PRAGMA synchronous = FULL")))
+    try {
+        step(kFullSync);
         return;
+    } catch (...) {
+        // Handled below.
+    }
     // Never go on unsynced: the next statement opens the file again, fully synced.
     _statements.clear();
     _db.close();

@@ -86,6 +86,8 @@ public:
 private:
     void ensureOpen();
     QSqlQuery &run(const QString &sql, const QVariantList &values);
+    // Runs a statement that reads nothing, prepared once.
+    void step(const QString &sql);
     void restoreSync() noexcept;
 
     QString _path;

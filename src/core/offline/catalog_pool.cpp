@@ -148,20 +148,24 @@ void moveKeys(ShardedHash<QString, quint32> &index, Holders &holders, const Pool
     const auto seqOf = [&entries](quint32 key) {
         return entries.entry(entries.positionOfKey(key)).seq;
     };
+    // The holders are shared with the pool this one came from: they are looked up without a
+    // copy, and copied only when a key that several hold changes.
+    const Holders &held = holders;
+    const auto heldBy = [&held](const QString *key) {
+        return key ? held.constFind(*key) : held.cend();
+    };
     // The holders that went leave their lists first: the next holder is chosen among those left.
     for (const PoolEntry *entry : left) {
-        const QString *key = keyOf(*entry);
-        if (const auto others = key ? holders.find(*key) : holders.end(); others != holders.end())
-            others->removeOne(entry->key);
+        if (const QString *key = keyOf(*entry); heldBy(key) != held.cend())
+            holders[*key].removeOne(entry->key);
     }
     for (const PoolEntry *entry : left) {
         const QString *key = keyOf(*entry);
         if (!key)
             continue;
-        const auto others = holders.find(*key);
         if (const quint32 *holder = index.find(*key); holder && *holder == entry->key) {
             index.remove(*key);
-            if (others != holders.end() && !others->isEmpty()) {
+            if (const auto others = heldBy(key); others != held.cend() && !others->isEmpty()) {
                 const auto first = std::min_element(
                     others->cbegin(), others->cend(),
                     [&seqOf](quint32 a, quint32 b) { return seqOf(a) < seqOf(b); });
@@ -172,9 +176,8 @@ void moveKeys(ShardedHash<QString, quint32> &index, Holders &holders, const Pool
     // A key that one product holds now needs no list.
     for (const PoolEntry *entry : left) {
         const QString *key = keyOf(*entry);
-        if (const auto others = key ? holders.find(*key) : holders.end();
-            others != holders.end() && others->size() < 2)
-            holders.erase(others);
+        if (const auto others = heldBy(key); others != held.cend() && others->size() < 2)
+            holders.remove(*key);
     }
     for (const PoolEntry *entry : arrived) {
         const QString *key = keyOf(*entry);

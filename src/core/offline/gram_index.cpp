@@ -220,6 +220,7 @@ GramIndex GramIndex::joined(std::vector<Run> runs, qsizetype documents)
             }
         });
         // Every table on its own: each gram's documents from the pieces, in their order.
+        const auto tables = grams.tables();
         forRanges(rangesOf(shards, 1), [&](IndexRange range) {
             struct Held
             {
@@ -242,7 +243,7 @@ GramIndex GramIndex::joined(std::vector<Run> runs, qsizetype documents)
                 std::sort(held.begin(), held.end(), [](const Held &a, const Held &b) {
                     return a.gram != b.gram ? a.gram < b.gram : a.piece < b.piece;
                 });
-                QHash<quint64, PostingList> &lists = grams.shard(shard);
+                QHash<quint64, PostingList> &lists = *tables[size_t(shard)];
                 qsizetype distinct = 0;
                 for (size_t i = 0; i < held.size(); ++i)
                     distinct += i == 0 || held[i].gram != held[i - 1].gram;

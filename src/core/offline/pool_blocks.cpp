@@ -87,55 +87,83 @@ PoolBlocks::Block::Block(std::vector<PoolEntry> made)
         keys.push_back(entry.key);
 }
 
+PoolBlocks::Chunk::Chunk(std::vector<std::shared_ptr<const Block>> made)
+    : blocks(std::move(made))
+{
+    starts.reserve(blocks.size());
+    firstKeys.reserve(blocks.size());
+    for (const std::shared_ptr<const Block> &block : blocks) {
+        starts.push_back(size);
+        firstKeys.push_back(block->keys.front());
+        size += qsizetype(block->entries.size());
+    }
+}
+
 PoolBlocks::PoolBlocks(std::vector<PoolEntry> sorted)
 {
-    reserve((sorted.size() + size_t(kBlockSize) - 1) / size_t(kBlockSize));
+    std::vector<std::shared_ptr<const Block>> blocks;
+    blocks.reserve((sorted.size() + size_t(kBlockSize) - 1) / size_t(kBlockSize));
     for (size_t first = 0; first < sorted.size(); first += size_t(kBlockSize)) {
         const size_t last = std::min(sorted.size(), first + size_t(kBlockSize));
-        append(std::make_shared<const Block>(
+        blocks.push_back(std::make_shared<const Block>(
             taken(sorted.begin() + qsizetype(first), sorted.begin() + qsizetype(last))));
     }
+    appendBlocks(std::move(blocks));
 }
 
 PoolBlocks::PoolBlocks(std::vector<std::shared_ptr<const Block>> blocks)
 {
-    reserve(blocks.size());
-    for (std::shared_ptr<const Block> &block : blocks)
-        append(std::move(block));
+    appendBlocks(std::move(blocks));
 }
 
-void PoolBlocks::reserve(size_t blocks)
+void PoolBlocks::appendBlocks(std::vector<std::shared_ptr<const Block>> blocks)
 {
-    _blocks.reserve(blocks);
-    _starts.reserve(blocks);
-    _firstKeys.reserve(blocks);
+    // Up to twice the size stays one chunk, so that a chunk that gained a block is not cut.
+    const size_t count = blocks.size();
+    const size_t chunks = count > size_t(2 * kChunkBlocks)
+                              ? (count + size_t(kChunkBlocks) - 1) / size_t(kChunkBlocks)
+                              : 1;
+    for (size_t chunk = 0; chunk < chunks && count > 0; ++chunk) {
+        const auto first = blocks.begin() + qsizetype(count * chunk / chunks);
+        const auto last = blocks.begin() + qsizetype(count * (chunk + 1) / chunks);
+        append(std::make_shared<const Chunk>(std::vector<std::shared_ptr<const Block>>(
+            std::make_move_iterator(first), std::make_move_iterator(last))));
+    }
 }
 
-void PoolBlocks::append(std::shared_ptr<const Block> block, qsizetype size, quint32 firstKey)
+void PoolBlocks::append(std::shared_ptr<const Chunk> chunk, qsizetype size, quint32 firstKey)
 {
-    _blocks.push_back(std::move(block));
+    _chunks.push_back(std::move(chunk));
     _starts.push_back(_size);
     _firstKeys.push_back(firstKey);
     _size += size;
 }
 
-void PoolBlocks::append(std::shared_ptr<const Block> block)
+void PoolBlocks::append(std::shared_ptr<const Chunk> chunk)
 {
-    const qsizetype size = qsizetype(block->entries.size());
-    const quint32 firstKey = block->keys.front();
-    append(std::move(block), size, firstKey);
+    const qsizetype size = chunk->size;
+    const quint32 firstKey = chunk->firstKeys.front();
+    append(std::move(chunk), size, firstKey);
 }
 
-size_t PoolBlocks::blockOf(qsizetype position) const
+PoolBlocks::Place PoolBlocks::placeOf(qsizetype position) const
 {
-    return size_t(std::upper_bound(_starts.cbegin(), _starts.cend(), position) - _starts.cbegin()) -
-           1;
+    Place place;
+    place.chunk =
+        size_t(std::upper_bound(_starts.cbegin(), _starts.cend(), position) - _starts.cbegin()) - 1;
+    const Chunk &chunk = *_chunks[place.chunk];
+    const qsizetype inChunk = position - _starts[place.chunk];
+    place.block = size_t(std::upper_bound(chunk.starts.cbegin(), chunk.starts.cend(), inChunk) -
+                         chunk.starts.cbegin()) -
+                  1;
+    place.index = size_t(inChunk - chunk.starts[place.block]);
+    return place;
 }
 
 const PoolEntry &PoolBlocks::entry(qsizetype position) const
 {
-    const size_t block = blockOf(position);
-    return _blocks[block]->entries[size_t(position - _starts[block])];
+    const Place place = placeOf(position);
+    return _chunks[place.chunk]->blocks[place.block]->entries[place.index];
 }
 
 qsizetype PoolBlocks::positionOfKey(quint32 key) const
@@ -146,20 +174,35 @@ qsizetype PoolBlocks::positionOfKey(quint32 key) const
 
 qsizetype PoolBlocks::lowerBound(quint32 key) const
 {
-    const auto after = std::upper_bound(_firstKeys.cbegin(), _firstKeys.cend(), key);
-    if (after == _firstKeys.cbegin())
+    const auto afterChunk = std::upper_bound(_firstKeys.cbegin(), _firstKeys.cend(), key);
+    if (afterChunk == _firstKeys.cbegin())
         return 0;
-    const size_t block = size_t(after - _firstKeys.cbegin()) - 1;
-    const std::vector<quint32> &keys = _blocks[block]->keys;
-    return _starts[block] + (std::lower_bound(keys.cbegin(), keys.cend(), key) - keys.cbegin());
+    const size_t chunkIndex = size_t(afterChunk - _firstKeys.cbegin()) - 1;
+    const Chunk &chunk = *_chunks[chunkIndex];
+    const size_t block =
+        size_t(std::upper_bound(chunk.firstKeys.cbegin(), chunk.firstKeys.cend(), key) -
+               chunk.firstKeys.cbegin()) -
+        1;
+    const std::vector<quint32> &keys = chunk.blocks[block]->keys;
+    return _starts[chunkIndex] + chunk.starts[block] +
+           (std::lower_bound(keys.cbegin(), keys.cend(), key) - keys.cbegin());
 }
 
 PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
 {
     PoolBlocks next;
-    next.reserve(_blocks.size() + edits.size() / size_t(kBlockSize) + 1);
+    next._chunks.reserve(_chunks.size() + 1);
+    next._starts.reserve(_chunks.size() + 1);
+    next._firstKeys.reserve(_chunks.size() + 1);
     auto edit = edits.begin();
-    const auto cut = [&next](std::vector<PoolEntry> &merged) {
+    // Whether no edit lands in [start, end]; one at `end` belongs to what follows, unless this is
+    // the end of the list.
+    const auto untouched = [&](qsizetype end, bool last) {
+        return edit == edits.end() || edit->position > end || (edit->position == end && !last);
+    };
+    // The blocks of the chunk being edited.
+    std::vector<std::shared_ptr<const Block>> blocks;
+    const auto cut = [&blocks](std::vector<PoolEntry> &merged) {
         // A block that grew past twice the size is cut again; an emptied one goes.
         const size_t parts = merged.size() > size_t(2 * kBlockSize)
                                  ? (merged.size() + size_t(kBlockSize) - 1) / size_t(kBlockSize)
@@ -167,7 +210,7 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         for (size_t part = 0; part < parts && !merged.empty(); ++part) {
             const auto first = merged.begin() + qsizetype(merged.size() * part / parts);
             const auto last = merged.begin() + qsizetype(merged.size() * (part + 1) / parts);
-            next.append(std::make_shared<const Block>(taken(first, last)));
+            blocks.push_back(std::make_shared<const Block>(taken(first, last)));
         }
     };
     const auto insertionsAt = [&](qsizetype position, std::vector<PoolEntry> &merged) {
@@ -179,30 +222,43 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
         }
         return kept;
     };
-    for (size_t block = 0; block < _blocks.size(); ++block) {
-        const bool last = block + 1 == _blocks.size();
-        const qsizetype start = _starts[block];
-        const qsizetype end = last ? _size : _starts[block + 1];
-        if (edit == edits.end() || edit->position > end || (edit->position == end && !last)) {
-            // Told by this list's directory: a kept block is not read.
-            next.append(_blocks[block], end - start, _firstKeys[block]);
+    for (size_t chunkIndex = 0; chunkIndex < _chunks.size(); ++chunkIndex) {
+        const bool lastChunk = chunkIndex + 1 == _chunks.size();
+        const qsizetype chunkStart = _starts[chunkIndex];
+        const qsizetype chunkEnd = lastChunk ? _size : _starts[chunkIndex + 1];
+        if (untouched(chunkEnd, lastChunk)) {
+            // Told by this list's directory: a kept chunk is not read.
+            next.append(_chunks[chunkIndex], chunkEnd - chunkStart, _firstKeys[chunkIndex]);
             continue;
         }
-        const std::vector<PoolEntry> &entries = _blocks[block]->entries;
-        std::vector<PoolEntry> merged;
-        merged.reserve(entries.size() + 8);
-        for (size_t index = 0; index < entries.size(); ++index) {
-            if (insertionsAt(start + qsizetype(index), merged))
-                merged.push_back(entries[index]);
+        const Chunk &chunk = *_chunks[chunkIndex];
+        for (size_t block = 0; block < chunk.blocks.size(); ++block) {
+            const bool last = lastChunk && block + 1 == chunk.blocks.size();
+            const qsizetype start = chunkStart + chunk.starts[block];
+            const qsizetype end =
+                block + 1 == chunk.blocks.size() ? chunkEnd : chunkStart + chunk.starts[block + 1];
+            if (untouched(end, last)) {
+                blocks.push_back(chunk.blocks[block]);
+                continue;
+            }
+            const std::vector<PoolEntry> &entries = chunk.blocks[block]->entries;
+            std::vector<PoolEntry> merged;
+            merged.reserve(entries.size() + 8);
+            for (size_t index = 0; index < entries.size(); ++index) {
+                if (insertionsAt(start + qsizetype(index), merged))
+                    merged.push_back(entries[index]);
+            }
+            if (last)
+                insertionsAt(end, merged);
+            cut(merged);
         }
-        if (last)
-            insertionsAt(end, merged);
-        cut(merged);
+        next.appendBlocks(std::exchange(blocks, {}));
     }
-    if (_blocks.empty()) {
+    if (_chunks.empty()) {
         std::vector<PoolEntry> merged;
         insertionsAt(0, merged);
         cut(merged);
+        next.appendBlocks(std::exchange(blocks, {}));
     }
     return next;
 }
@@ -210,17 +266,25 @@ PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const
 qsizetype PoolBlocks::KeyCursor::seek(quint32 key)
 {
     // Matches of a common search lie close together: most seeks stay in the block of the last.
-    const auto &firstKeys = _blocks._firstKeys;
-    if (_block + 1 < firstKeys.size() && key >= firstKeys[_block + 1]) {
-        const auto after =
-            std::upper_bound(firstKeys.cbegin() + qsizetype(_block + 1), firstKeys.cend(), key);
-        _block = size_t(after - firstKeys.cbegin()) - 1;
-        _index = 0;
+    const std::vector<quint32> &chunkKeys = _list._firstKeys;
+    if (_place.chunk + 1 < chunkKeys.size() && key >= chunkKeys[_place.chunk + 1]) {
+        const auto after = std::upper_bound(chunkKeys.cbegin() + qsizetype(_place.chunk + 1),
+                                            chunkKeys.cend(), key);
+        _place = {size_t(after - chunkKeys.cbegin()) - 1, 0, 0};
     }
-    const std::vector<quint32> &keys = _blocks._blocks[_block]->keys;
-    _index = size_t(std::lower_bound(keys.cbegin() + qsizetype(_index), keys.cend(), key) -
-                    keys.cbegin());
-    return _blocks._starts[_block] + qsizetype(_index);
+    const Chunk &chunk = *_list._chunks[_place.chunk];
+    const std::vector<quint32> &blockKeys = chunk.firstKeys;
+    if (_place.block + 1 < blockKeys.size() && key >= blockKeys[_place.block + 1]) {
+        const auto after = std::upper_bound(blockKeys.cbegin() + qsizetype(_place.block + 1),
+                                            blockKeys.cend(), key);
+        _place.block = size_t(after - blockKeys.cbegin()) - 1;
+        _place.index = 0;
+    }
+    const std::vector<quint32> &keys = chunk.blocks[_place.block]->keys;
+    _place.index =
+        size_t(std::lower_bound(keys.cbegin() + qsizetype(_place.index), keys.cend(), key) -
+               keys.cbegin());
+    return _list._starts[_place.chunk] + chunk.starts[_place.block] + qsizetype(_place.index);
 }
 
 } // namespace corvanta

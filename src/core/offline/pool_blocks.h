@@ -57,13 +57,26 @@ struct PoolEntry
     bool looseGood = false;
 };
 
-// A pool's products in order, in blocks of a few hundred that never change once made. A changed
-// list copies only the blocks its changes land in and shares the others with the list it came
-// from, so that versions of a large catalogue cost the size of their difference.
+// A pool's products in order, in blocks of a few hundred that never change once made, and the
+// blocks in chunks of a few dozen that never change either. A changed list copies only the blocks
+// and chunks its changes land in and the short directory of chunks, and shares the rest with the
+// list it came from, so that versions of a large catalogue cost the size of their difference.
 class PoolBlocks
 {
+    struct Chunk;
+    // Where a position is: its chunk, its block in the chunk and its place in the block.
+    struct Place
+    {
+        size_t chunk = 0;
+        size_t block = 0;
+        size_t index = 0;
+    };
+
 public:
     static constexpr qsizetype kBlockSize = 128;
+    // The blocks a chunk is made with: an edit copies a reference to each chunk and to each block
+    // of the chunks it lands in, which a directory of a few hundred chunks keeps short.
+    static constexpr qsizetype kChunkBlocks = 16;
     // Entries made once, with each entry's key side by side: a seek reads a few cache lines of
     // keys where it would read entries half a kilobyte apart.
     struct Block
@@ -110,13 +123,16 @@ public:
     {
         if (from >= _size)
             return;
-        size_t block = blockOf(from);
-        size_t index = size_t(from - _starts[block]);
-        for (; block < _blocks.size(); ++block, index = 0) {
-            const std::vector<PoolEntry> &entries = _blocks[block]->entries;
-            for (; index < entries.size(); ++index) {
-                if (!visit(_starts[block] + qsizetype(index), entries[index]))
-                    return;
+        Place place = placeOf(from);
+        for (; place.chunk < _chunks.size(); ++place.chunk, place.block = 0) {
+            const Chunk &chunk = *_chunks[place.chunk];
+            for (; place.block < chunk.blocks.size(); ++place.block, place.index = 0) {
+                const qsizetype start = _starts[place.chunk] + chunk.starts[place.block];
+                const std::vector<PoolEntry> &entries = chunk.blocks[place.block]->entries;
+                for (; place.index < entries.size(); ++place.index) {
+                    if (!visit(start + qsizetype(place.index), entries[place.index]))
+                        return;
+                }
             }
         }
     }
@@ -126,28 +142,42 @@ public:
     {
     public:
         explicit KeyCursor(const PoolBlocks &blocks)
-            : _blocks(blocks)
+            : _list(blocks)
         {}
         // The position of the entry with `key`, which is not below the last one asked for.
         qsizetype seek(quint32 key);
         // The entry at the position seek() gave.
-        const PoolEntry &entry() const { return _blocks._blocks[_block]->entries[_index]; }
+        const PoolEntry &entry() const
+        {
+            return _list._chunks[_place.chunk]->blocks[_place.block]->entries[_place.index];
+        }
 
     private:
-        const PoolBlocks &_blocks;
-        size_t _block = 0;
-        size_t _index = 0;
+        const PoolBlocks &_list;
+        Place _place;
     };
 
 private:
-    size_t blockOf(qsizetype position) const;
-    void reserve(size_t blocks);
-    // A block at the end, its size and first key told by the caller or read from it.
-    void append(std::shared_ptr<const Block> block, qsizetype size, quint32 firstKey);
-    void append(std::shared_ptr<const Block> block);
+    // Blocks in order, with where each starts in the chunk and its first key.
+    struct Chunk
+    {
+        explicit Chunk(std::vector<std::shared_ptr<const Block>> made);
 
-    std::vector<std::shared_ptr<const Block>> _blocks;
-    // The position of each block's first entry, and that entry's key.
+        std::vector<std::shared_ptr<const Block>> blocks;
+        std::vector<qsizetype> starts;
+        std::vector<quint32> firstKeys;
+        qsizetype size = 0;
+    };
+
+    Place placeOf(qsizetype position) const;
+    // Blocks at the end, in chunks; a few go in one chunk, many in even chunks.
+    void appendBlocks(std::vector<std::shared_ptr<const Block>> blocks);
+    // A chunk at the end, its size and first key told by the caller or read from it.
+    void append(std::shared_ptr<const Chunk> chunk, qsizetype size, quint32 firstKey);
+    void append(std::shared_ptr<const Chunk> chunk);
+
+    std::vector<std::shared_ptr<const Chunk>> _chunks;
+    // The position of each chunk's first entry, and that entry's key.
     std::vector<qsizetype> _starts;
     std::vector<quint32> _firstKeys;
     qsizetype _size = 0;

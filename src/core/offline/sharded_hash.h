@@ -10,13 +10,15 @@
 #include <bit>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace corvanta {
 
-// A hash table cut into many small implicitly shared tables. A copy costs one reference; a change
-// of the copy copies only the small table it lands in, so versions of a large table that differ by
-// a few keys share all the rest.
+// A hash table cut into many small implicitly shared tables, held in pages of a few dozen that are
+// implicitly shared too. A copy costs one reference; a change of the copy copies the short list of
+// pages, the page and the small table it lands in, so versions of a large table that differ by a
+// few keys share all the rest.
 template <typename Key, typename Value>
 class ShardedHash
 {
@@ -43,9 +45,15 @@ public:
 
     // Room for about `expected` keys at a few hundred per table.
     explicit ShardedHash(qsizetype expected = 0)
-        : _shards(qsizetype(std::bit_ceil(size_t(std::max<qsizetype>(expected / 256, 16)))))
-        , _shardBits(std::countr_zero(size_t(_shards.size())))
-    {}
+        : _shardCount(qsizetype(std::bit_ceil(size_t(std::max<qsizetype>(expected / 256, 16)))))
+        , _shardBits(std::countr_zero(size_t(_shardCount)))
+    {
+        const qsizetype perPage = std::min(_shardCount, kPageTables);
+        _pages = QList<QList<Table>>(_shardCount / perPage, QList<Table>(perPage));
+        // Each page a list of its own, not a copy shared with the others.
+        for (QList<Table> &page : _pages)
+            page.detach();
+    }
 
     // The table of the keys `keyAt(i)` (a pointer, null for none) for i in [0, count), each with
     // the value `valueAt(i)`, made on all processors. A key given again keeps its first value and
@@ -68,7 +76,7 @@ public:
             }
         });
         // The keys of each table in the order given: a counting sort by table.
-        std::vector<qsizetype> starts(size_t(built._shards.size()) + 1);
+        std::vector<qsizetype> starts(size_t(built._shardCount) + 1);
         for (qsizetype i = 0; i < count; ++i) {
             if (hashes[size_t(i)] != kNone)
                 ++starts[shardOfKey[size_t(i)] + 1];
@@ -81,12 +89,12 @@ public:
                 places[size_t(next[shardOfKey[size_t(i)]]++)] = i;
         }
         // Every table on its own, sized for its keys at once.
-        Table *const tables = built._shards.data();
+        const std::vector<Table *> tables = built.tables();
         const std::vector<QList<Key>> repeats =
-            mapRanges<QList<Key>>(rangesOf(built._shards.size(), 16), [&](IndexRange range) {
+            mapRanges<QList<Key>>(rangesOf(built._shardCount, 16), [&](IndexRange range) {
                 QList<Key> again;
                 for (qsizetype shard = range.begin; shard < range.end; ++shard) {
-                    Table &table = tables[shard];
+                    Table &table = *tables[size_t(shard)];
                     table.reserve(starts[size_t(shard) + 1] - starts[size_t(shard)]);
                     for (qsizetype place = starts[size_t(shard)]; place < starts[size_t(shard) + 1];
                          ++place) {
@@ -109,15 +117,29 @@ public:
         return built;
     }
 
-    qsizetype shardCount() const { return _shards.size(); }
+    qsizetype shardCount() const { return _shardCount; }
     qsizetype shardOf(const Key &key) const { return shardOfHash(hashOf(key)); }
-    const Table &shard(qsizetype index) const { return _shards.at(index); }
-    Table &shard(qsizetype index) { return _shards[index]; }
+    const Table &shard(qsizetype index) const
+    {
+        return _pages.at(index / kPageTables).at(index % kPageTables);
+    }
+    Table &shard(qsizetype index) { return _pages[index / kPageTables][index % kPageTables]; }
+    // Every table, for filling them on several threads at once; the list is not shared.
+    std::vector<Table *> tables()
+    {
+        std::vector<Table *> all;
+        all.reserve(size_t(_shardCount));
+        for (QList<Table> &page : _pages) {
+            for (Table &table : page)
+                all.push_back(&table);
+        }
+        return all;
+    }
 
     const Value *find(const Key &key) const
     {
         const size_t hash = hashOf(key);
-        const Table &table = _shards.at(shardOfHash(hash));
+        const Table &table = shard(shardOfHash(hash));
         const auto found = table.constFind(stored(key, hash));
         return found == table.constEnd() ? nullptr : &*found;
     }
@@ -130,22 +152,23 @@ public:
     Value *findToChange(const Key &key)
     {
         const size_t hash = hashOf(key);
-        Table &table = _shards[shardOfHash(hash)];
+        Table &table = shard(shardOfHash(hash));
         const auto found = table.find(stored(key, hash));
         return found == table.end() ? nullptr : &*found;
     }
     void insert(const Key &key, const Value &value)
     {
         const size_t hash = hashOf(key);
-        _shards[shardOfHash(hash)].insert(stored(key, hash), value);
+        shard(shardOfHash(hash)).insert(stored(key, hash), value);
     }
     void remove(const Key &key)
     {
         // Looking first keeps a table that does not hold the key shared.
         const size_t hash = hashOf(key);
         const Stored held = stored(key, hash);
-        if (_shards.at(shardOfHash(hash)).contains(held))
-            _shards[shardOfHash(hash)].remove(held);
+        const qsizetype index = shardOfHash(hash);
+        if (std::as_const(*this).shard(index).contains(held))
+            shard(index).remove(held);
     }
 
 private:
@@ -171,10 +194,14 @@ private:
         if constexpr (kKeepsHash)
             return qsizetype(hash >> (std::numeric_limits<size_t>::digits - _shardBits));
         else
-            return qsizetype(hash & size_t(_shards.size() - 1));
+            return qsizetype(hash & size_t(_shardCount - 1));
     }
 
-    QList<Table> _shards;
+    // Tables a page holds.
+    static constexpr qsizetype kPageTables = 64;
+
+    QList<QList<Table>> _pages;
+    qsizetype _shardCount = 0;
     int _shardBits = 0;
 };
 

@@ -83,6 +83,8 @@ TEST_F(ProductCache, DeltaFromAnotherCursorWritesNothing)
     const DeltaCursor stored1{QStringLiteral("p1"), QStringLiteral("t1")};
     save(QStringLiteral(R"([{"id":"a"}])"), stored1);
     const auto before = stored();
+    QSignalSpy edits(&file.db, &AppDatabase::productCacheEdited);
+    QSignalSpy changes(&file.db, &AppDatabase::productCacheChanged);
     const std::optional<DeltaCursor> wrongFroms[] = {
         std::nullopt,
         DeltaCursor{QStringLiteral("p1"), QStringLiteral("t2")},
@@ -95,6 +97,11 @@ TEST_F(ProductCache, DeltaFromAnotherCursorWritesNothing)
     // No row at all, but a cursor to start from: nothing matches either.
     EXPECT_FALSE(await(file.db.applyProductDelta(QStringLiteral("s2"), {}, {}, stored1, stored1)));
     EXPECT_FALSE(await(file.db.loadProductCache(QStringLiteral("s2"))));
+    // Nothing written, so no change announced: only the write that follows is, each write's
+    // announcement coming with its edit, in order.
+    await(file.db.patchProductStock(kStore, {{QStringLiteral("a"), 1}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edits.count() == 5; }));
+    EXPECT_EQ(changes.count(), 1);
 }
 
 TEST_F(ProductCache, DeltaMergesInStoredOrder)
