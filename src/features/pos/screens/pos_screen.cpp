@@ -26,6 +26,7 @@
 #include "core/widgets/scanner/barcode_lookup_overlay.h"
 #include "core/widgets/scanner/scanner_portal.h"
 #include "core/widgets/scanner/scanning_overlay.h"
+#include "core/widgets/stock_adjust_dialog.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/utils/observed_text.h"
@@ -60,13 +61,12 @@ const QString kPosPath = QStringLiteral("/pos");
 } // namespace
 
 PosScreen::PosScreen(AppContext &app, Router *router, std::optional<QString> addBarcode,
-                     Sheets sheets, QWidget *parent)
+                     QWidget *parent)
     : QWidget(parent)
     , WedgeScannerMixin(*app.clock)
     , _app(app)
     , _router(router)
     , _addBarcode(std::move(addBarcode))
-    , _sheets(std::move(sheets))
     , _audio(*app.preferences, app.audio)
     , _products(new ProductProvider(*app.cachedProducts, app.database, *app.api, *app.preferences,
                                     *app.clock, *app.translator, this))
@@ -689,8 +689,8 @@ void PosScreen::openDayClose()
 
 bool PosScreen::stockFixAllowed() const
 {
-    return _sheets.adjustStock && userHasAnyRole({QStringLiteral("OWNER"), QStringLiteral("ADMIN"),
-                                                  QStringLiteral("STOCK_MANAGER")});
+    return userHasAnyRole(
+        {QStringLiteral("OWNER"), QStringLiteral("ADMIN"), QStringLiteral("STOCK_MANAGER")});
 }
 
 void PosScreen::openStockFix(const QString &productId)
@@ -706,13 +706,13 @@ QCoro::Task<> PosScreen::runStockFix(Product product)
 {
     QPointer self(this);
     QWidget *context = this;
-    const std::optional<StockFixOutcome> outcome = co_await _sheets.adjustStock(context, product);
-    if (!self || !outcome)
+    const StockAdjustResult result = co_await StockAdjustDialog::show(context, _app, product);
+    if (!self || result.kind == StockAdjustResult::Kind::nothing)
         co_return;
-    if (outcome->kind == StockFixOutcome::Kind::createPurchase) {
+    if (result.kind == StockAdjustResult::Kind::createPurchase) {
         if (_router) {
             RouteLocation target{QStringLiteral("/purchases/new"),
-                                 {{QStringLiteral("productId"), outcome->productId},
+                                 {{QStringLiteral("productId"), result.productId},
                                   {QStringLiteral("returnTo"), kPosPath}}};
             _router->go(target.toString());
         }

@@ -45,14 +45,6 @@ struct AppContext;
 struct CartItem;
 struct PosQuickAction;
 
-// What the till does after a stock correction it offered.
-struct StockFixOutcome
-{
-    enum class Kind { saved, createPurchase };
-    Kind kind = Kind::saved;
-    QString productId;
-};
-
 // The sale screen: the one owner of the till's product source, carts and keyboard state while it
 // is open. It lays out the products (search bar and grid) beside the cart, follows store switches,
 // recorded sales, the catalogue's change signals and the till layout choices, routes every key of
@@ -67,17 +59,9 @@ public:
     static constexpr std::chrono::milliseconds kFlashTime{600};
     static constexpr std::chrono::milliseconds kAddBarcodeDelay{100};
 
-    // What the till offers when it is given: the stock fix of a cart line.
-    struct Sheets
-    {
-        std::function<QCoro::Task<std::optional<StockFixOutcome>>(QWidget *context,
-                                                                  Product product)>
-            adjustStock;
-    };
-
     // `addBarcode`: a code to add once the screen shows (the product form comes back with it).
     PosScreen(AppContext &app, Router *router, std::optional<QString> addBarcode,
-              Sheets sheets = {}, QWidget *parent = nullptr);
+              QWidget *parent = nullptr);
     ~PosScreen() override;
 
     ProductProvider &products() const { return *_products; }
@@ -193,7 +177,6 @@ private:
     AppContext &_app;
     QPointer<Router> _router;
     const std::optional<QString> _addBarcode;
-    const Sheets _sheets;
     AppAudio _audio;
     ProductProvider *_products;
     CartProvider *_cart;

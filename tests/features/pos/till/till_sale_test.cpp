@@ -5,11 +5,14 @@
 
 #include "core/db/app_database.h"
 #include "core/printing/printer_prefs.h"
+#include "core/widgets/stock_adjust_dialog.h"
 #include "features/pos/widgets/payment_modal.h"
 #include "features/pos/widgets/product_grid_model.h"
 #include "features/pos/widgets/product_grid_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -177,6 +180,31 @@ TEST_F(TillSaleTest, SellsByMouse)
     ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
     EXPECT_EQ(outbox.received().size(), 1);
     EXPECT_FALSE(screen.isPaymentOpen() && cart().items().size() > 0);
+}
+
+TEST_F(TillSaleTest, ALineOverItsStockOffersTheOwnerTheStockFix)
+{
+    openTill();
+    for (int i = 0; i < 4; ++i)
+        clickProduct("p4");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown<QPushButton>(QStringLiteral("posLineFixStock")) != nullptr; }, 5000));
+    click(QStringLiteral("posLineFixStock"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const StockAdjustDialog *dialog : root->findChildren<StockAdjustDialog *>()) {
+                if (dialog->isVisible())
+                    return true;
+            }
+            return false;
+        },
+        5000));
+    // Walking away from the fix changes nothing on the line.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : root->window(),
+                    Qt::Key_Escape);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return root->findChildren<StockAdjustDialog *>().isEmpty(); }, 5000));
+    EXPECT_EQ(cart().items().first().quantity, 4);
 }
 
 } // namespace
