@@ -1,5 +1,7 @@
 #include "features/purchases/providers/purchases_provider.h"
 
+#include "features/purchases/utils/pay_selection.h"
+
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
@@ -39,8 +41,7 @@ PurchasesProvider::PurchasesProvider(ApiClient &client, const Translator &transl
 
 bool PurchasesProvider::isSelected(const QString &id) const
 {
-    return std::any_of(_selected.begin(), _selected.end(),
-                       [&id](const auto &entry) { return entry.first == id; });
+    return selectionHas(_selected, id);
 }
 
 QList<StockPurchase> PurchasesProvider::payable() const
@@ -63,10 +64,7 @@ bool PurchasesProvider::allPayableSelected() const
 
 double PurchasesProvider::selectedTotal() const
 {
-    double sum = 0;
-    for (const auto &entry : _selected)
-        sum += entry.second;
-    return toMoney(sum);
+    return selectionTotal(_selected);
 }
 
 bool PurchasesProvider::hasActiveFilters() const
@@ -316,9 +314,7 @@ void PurchasesProvider::toggleSelectAll()
 QCoro::Task<BulkPayResult> PurchasesProvider::paySelected(QString paymentMethod)
 {
     QPointer self(this);
-    QStringList ids;
-    for (const auto &entry : _selected)
-        ids.append(entry.first);
+    const QStringList ids = selectionIds(_selected);
     _paying = true;
     Q_EMIT changed();
     BulkPayResult result;

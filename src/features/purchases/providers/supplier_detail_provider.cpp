@@ -1,5 +1,7 @@
 #include "features/purchases/providers/supplier_detail_provider.h"
 
+#include "features/purchases/utils/pay_selection.h"
+
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
@@ -34,8 +36,7 @@ void SupplierDetailProvider::setTab(const QString &tab)
 
 bool SupplierDetailProvider::isSelected(const QString &purchaseId) const
 {
-    return std::any_of(_selected.begin(), _selected.end(),
-                       [&](const auto &entry) { return entry.first == purchaseId; });
+    return selectionHas(_selected, purchaseId);
 }
 
 bool SupplierDetailProvider::isAllDueSelected() const
@@ -46,10 +47,7 @@ bool SupplierDetailProvider::isAllDueSelected() const
 
 double SupplierDetailProvider::selectedTotal() const
 {
-    double sum = 0;
-    for (const auto &entry : _selected)
-        sum += entry.second;
-    return toMoney(sum);
+    return selectionTotal(_selected);
 }
 
 void SupplierDetailProvider::toggleDue(const StockPurchase &purchase)
@@ -255,9 +253,7 @@ QCoro::Task<> SupplierDetailProvider::pay(QString method)
     if (_selected.isEmpty() || _paying)
         co_return;
     QPointer self(this);
-    QStringList ids;
-    for (const auto &entry : _selected)
-        ids.append(entry.first);
+    const QStringList ids = selectionIds(_selected);
     _paying = true;
     Q_EMIT changed();
     try {
