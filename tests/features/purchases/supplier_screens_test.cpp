@@ -4,6 +4,7 @@
 #include "core/shop/money_format.h"
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/responsive_table_or_cards.h"
+#include "core/widgets/sheet_dialog.h"
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/tel_link.h"
 
@@ -274,24 +275,24 @@ TEST_F(SupplierScreensTest, TheProductsTabSearchesAndChoosesOnlyWhatItShows)
         << "the shown products, in the order received";
 }
 
-TEST_F(SupplierScreensTest, TheBulkPaySheetHasItsDragHandleOnlyBelowTheDialogWidth)
+TEST_F(SupplierScreensTest, TheBulkPaySheetIsABottomSheetWithItsDragHandleAtEveryWidth)
 {
-    const struct
-    {
-        int width;
-        bool handle;
-    } cases[] = {{kDesktopWidth, false}, {640, false}, {639, true}, {400, true}};
     openDetail();
     click("supplierSelectAllDue");
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.width);
-        resizeAndSettle(c.width, 800);
+    for (const int width : {kDesktopWidth, 640, 639, 400}) {
+        SCOPED_TRACE(width);
+        resizeAndSettle(width, 800);
         ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierPayDue"); }, 3000));
         click("supplierPayDue");
         ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayCancel"); }, 3000));
         auto *handle = find<QWidget>("modalSheetHandle");
         ASSERT_TRUE(handle);
-        EXPECT_EQ(handle->isVisible(), c.handle);
+        EXPECT_TRUE(handle->isVisible());
+        auto *sheet = find<SheetDialog>("bulkPaySheet");
+        ASSERT_TRUE(sheet);
+        const QWidget *panel = sheet->panel();
+        EXPECT_EQ(panel->geometry().bottom(), panel->parentWidget()->rect().bottom())
+            << "standing on the window's bottom edge";
         click("bulkPayCancel");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !find("bulkPayCancel"); }, 3000));
     }

@@ -8,7 +8,6 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
-#include "core/widgets/window_size.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 
 #include <QFrame>
@@ -17,10 +16,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace corvanta {
 
 BulkPaySheet::BulkPaySheet(QWidget *context, AppContext &app, int count, double total)
-    : SheetDialog(context, {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = 440})
+    // A bottom sheet at every width, its drag handle included.
+    : SheetDialog(context, {.dialogFrom = std::numeric_limits<int>::max()})
 {
     setObjectName(QStringLiteral("bulkPaySheet"));
     const Translator &translator = *app.translator;
