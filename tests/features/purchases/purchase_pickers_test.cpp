@@ -245,6 +245,20 @@ TEST_F(PurchasePickersTest, ThreeProductsAreAddedAtOnceWithTheSuppliersOwnFirst)
         QTest::qWaitFor([&] { return screen.provider().lines().at(1).productId == u"p4"; }, 3000));
 }
 
+TEST_F(PurchasePickersTest, WithNoCatalogueOnTheDeviceOrTheBackendThePickerStopsLoading)
+{
+    const FakeResponse down =
+        FakeResponse::error(503, QStringLiteral("DOWN"), QStringLiteral("Down"));
+    backend.on("GET", "/products/sync", down);
+    backend.on("GET", "/products", down);
+    openForm();
+    click("purchaseAddItem");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("pickerSheetEmpty"); }, 5000))
+        << "the failed search ends in the empty notice";
+    EXPECT_FALSE(find<QWidget>("pickerLoading"));
+    EXPECT_TRUE(tileIds().isEmpty());
+}
+
 TEST_F(PurchasePickersTest, Pictures)
 {
     PurchaseNewScreen &screen = openForm();

@@ -2,12 +2,12 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/providers/catalog_pick_provider.h"
 #include "core/shop/money_format.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/picker_add_footer.h"
 #include "core/widgets/picker_sheet_frame.h"
-#include "features/promotions/providers/promo_pick_provider.h"
 #include "features/promotions/widgets/promo_pick_tile.h"
 
 #include <QVBoxLayout>
@@ -22,15 +22,16 @@ PromoProductPicker::PromoProductPicker(AppContext &app, QSet<QString> excludedId
                                   app.translator->tr(QStringLiteral("promo.pickProduct")),
                                   app.translator->tr(QStringLiteral("common.search")), this))
     , _footer(new PickerAddFooter(*app.translator, 0, {}, this))
-    , _provider(new PromoPickProvider(*app.cachedProducts, this))
+    , _provider(
+          new CatalogPickProvider(*app.cachedProducts, QStringLiteral("promotions: picker"), this))
 {
     setObjectName(QStringLiteral("promoProductPicker"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame, 1);
     layout->addWidget(_footer);
-    connect(_frame, &PickerSheetFrame::searchChanged, _provider, &PromoPickProvider::setSearch);
-    connect(_provider, &PromoPickProvider::changed, this, &PromoProductPicker::showProducts);
+    connect(_frame, &PickerSheetFrame::searchChanged, _provider, &CatalogPickProvider::setSearch);
+    connect(_provider, &CatalogPickProvider::changed, this, &PromoProductPicker::showProducts);
     showProducts();
 }
 
@@ -68,7 +69,7 @@ void PromoProductPicker::showProducts()
     const int count = int(_selected.size());
     _footer->setSelection(
         count, count == 0 ? std::function<void()>() : [this] { Q_EMIT added(_selected); });
-    if (!_provider->hasLoaded()) {
+    if (!_provider->hasAnswered()) {
         _frame->addEmptyNotice(AppIcons::search, translator.tr(QStringLiteral("common.loading")));
         return;
     }

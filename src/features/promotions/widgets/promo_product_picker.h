@@ -14,7 +14,7 @@ namespace corvanta {
 
 class PickerAddFooter;
 class PickerSheetFrame;
-class PromoPickProvider;
+class CatalogPickProvider;
 struct AppContext;
 
 // Picks products of the offline catalogue for the promotions list. Products already listed are
@@ -42,7 +42,7 @@ private:
     QSet<QString> _excluded;
     PickerSheetFrame *_frame;
     PickerAddFooter *_footer;
-    PromoPickProvider *_provider;
+    CatalogPickProvider *_provider;
     QList<Product> _selected;
 };
 

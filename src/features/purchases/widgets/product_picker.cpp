@@ -2,9 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/observability/error_reporter.h"
-#include "core/offline/cached_products.h"
-#include "core/offline/catalog_watch.h"
+#include "core/providers/catalog_pick_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
@@ -18,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,6 +63,8 @@ ProductPicker::ProductPicker(AppContext &app, Mode mode, std::optional<FeaturedP
                                   app.translator->tr(QStringLiteral("purchases.pickProduct")),
                                   app.translator->tr(QStringLiteral("purchases.searchProducts")),
                                   this, kProductPickerDebounce, kProductPickerSearchHeight))
+    , _provider(
+          new CatalogPickProvider(*app.cachedProducts, QStringLiteral("purchases: picker"), this))
 {
     setObjectName(QStringLiteral("purchaseProductPicker"));
     _frame->setListMaximumHeight(kProductPickerListHeight);
@@ -79,18 +78,9 @@ ProductPicker::ProductPicker(AppContext &app, Mode mode, std::optional<FeaturedP
         _footer = new PickerAddFooter(*app.translator, 0, {}, this);
         layout->addWidget(_footer);
     }
-    connect(_frame, &PickerSheetFrame::searchChanged, this, [this](const QString &needle) {
-        _query = needle;
-        load();
-    });
+    connect(_frame, &PickerSheetFrame::searchChanged, _provider, &CatalogPickProvider::setSearch);
+    connect(_provider, &CatalogPickProvider::changed, this, &ProductPicker::showProducts);
     showProducts();
-    load();
-    refreshThenLoad();
-    QPointer self(this);
-    _watch = _app.cachedProducts->watch([self] {
-        if (self)
-            self->load();
-    });
 }
 
 ProductPicker::~ProductPicker() = default;
@@ -126,36 +116,6 @@ ProductPicker::pickMany(QWidget *context, AppContext &app, std::optional<Feature
     co_return value.value<QList<Product>>();
 }
 
-QCoro::Task<> ProductPicker::refreshThenLoad()
-{
-    QPointer self(this);
-    const bool changed = co_await _app.cachedProducts->refresh();
-    if (self && changed)
-        co_await load();
-}
-
-QCoro::Task<> ProductPicker::load()
-{
-    QPointer self(this);
-    const int sequence = ++_sequence;
-    CatalogQuery query;
-    query.search = _query;
-    query.limit = kLimit;
-    try {
-        CatalogPage page = co_await _app.cachedProducts->find(query);
-        if (!self || sequence != _sequence)
-            co_return;
-        _results = std::move(page.items);
-    } catch (...) {
-        // No offline copy and no answer: the earlier results stay; a first load shows none.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("purchases: picker"));
-        if (!self || sequence != _sequence)
-            co_return;
-    }
-    _loading = false;
-    showProducts();
-}
-
 void ProductPicker::toggle(const Product &product)
 {
     const auto at = std::find_if(_selected.begin(), _selected.end(),
@@ -171,7 +131,7 @@ QList<Product> ProductPicker::featuredShown() const
 {
     if (!_featured)
         return {};
-    const QString needle = _query.trimmed().toLower();
+    const QString needle = _provider->search().trimmed().toLower();
     if (needle.isEmpty())
         return _featured->products;
     QList<Product> shown;
@@ -193,7 +153,7 @@ void ProductPicker::showProducts()
     }
     const QList<Product> featured = featuredShown();
     QList<Product> others;
-    for (const Product &product : std::as_const(_results)) {
+    for (const Product &product : _provider->items()) {
         if (!_featured || !containsId(_featured->products, product.id))
             others.append(product);
     }
@@ -205,7 +165,7 @@ void ProductPicker::showProducts()
         for (const Product &product : featured)
             addTile(product);
     }
-    if (_loading) {
+    if (!_provider->hasAnswered()) {
         auto *loading = new QWidget;
         loading->setObjectName(QStringLiteral("pickerLoading"));
         auto *column = new QVBoxLayout(loading);

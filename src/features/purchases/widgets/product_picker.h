@@ -8,12 +8,11 @@
 
 #include <QCoroTask>
 
-#include <memory>
 #include <optional>
 
 namespace corvanta {
 
-class CatalogWatch;
+class CatalogPickProvider;
 class PickerAddFooter;
 class PickerSheetFrame;
 struct AppContext;
@@ -34,8 +33,6 @@ class ProductPicker : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kLimit = 50;
-
     enum class Mode { single, multi };
 
     ProductPicker(AppContext &app, Mode mode, std::optional<FeaturedProducts> featured,
@@ -59,8 +56,6 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    QCoro::Task<> load();
-    QCoro::Task<> refreshThenLoad();
     void toggle(const Product &product);
     QList<Product> featuredShown() const;
     void showProducts();
@@ -74,12 +69,8 @@ private:
     QString _currentId;
     PickerSheetFrame *_frame;
     PickerAddFooter *_footer = nullptr;
-    QList<Product> _results;
+    CatalogPickProvider *_provider;
     QList<Product> _selected;
-    QString _query;
-    bool _loading = true;
-    int _sequence = 0;
-    std::unique_ptr<CatalogWatch> _watch;
 };
 
 } // namespace corvanta

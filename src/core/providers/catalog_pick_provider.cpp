@@ -1,4 +1,4 @@
-#include "features/promotions/providers/promo_pick_provider.h"
+#include "core/providers/catalog_pick_provider.h"
 
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
@@ -6,11 +6,14 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace corvanta {
 
-PromoPickProvider::PromoPickProvider(CachedProducts &catalog, QObject *parent)
+CatalogPickProvider::CatalogPickProvider(CachedProducts &catalog, QString area, QObject *parent)
     : QObject(parent)
     , _catalog(catalog)
+    , _area(std::move(area))
 {
     load();
     refreshThenLoad();
@@ -21,15 +24,15 @@ PromoPickProvider::PromoPickProvider(CachedProducts &catalog, QObject *parent)
     });
 }
 
-PromoPickProvider::~PromoPickProvider() = default;
+CatalogPickProvider::~CatalogPickProvider() = default;
 
-void PromoPickProvider::setSearch(const QString &text)
+void CatalogPickProvider::setSearch(const QString &text)
 {
     _query = text;
     load();
 }
 
-QCoro::Task<> PromoPickProvider::refreshThenLoad()
+QCoro::Task<> CatalogPickProvider::refreshThenLoad()
 {
     QPointer self(this);
     const bool applied = co_await _catalog.refresh();
@@ -37,7 +40,7 @@ QCoro::Task<> PromoPickProvider::refreshThenLoad()
         co_await load();
 }
 
-QCoro::Task<> PromoPickProvider::load()
+QCoro::Task<> CatalogPickProvider::load()
 {
     QPointer self(this);
     // The list shown stays up while a search runs.
@@ -53,8 +56,13 @@ QCoro::Task<> PromoPickProvider::load()
         _status.succeed();
         Q_EMIT changed();
     } catch (...) {
-        // Nothing on the device and no answer: the list stays as it was until the next search.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("promotions: picker"));
+        // Nothing on the device and no answer: the list stays as it was until the next search,
+        // and a first search no longer stands as loading.
+        ErrorReporter::report(std::current_exception(), _area);
+        if (!self || !_status.isLatest(ticket))
+            co_return;
+        _status.fail(std::nullopt);
+        Q_EMIT changed();
     }
 }
 
