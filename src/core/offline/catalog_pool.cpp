@@ -689,6 +689,8 @@ CatalogPool CatalogPool::respreadIn(const std::vector<KeyWindow> &windows,
     CatalogPool next = changedBy(std::move(edits), left, moved);
     std::vector<RecentProducts::Document> recentLeft;
     std::vector<RecentProducts::Document> recentArrived;
+    recentLeft.reserve(left.size());
+    recentArrived.reserve(moved.size());
     for (const PoolEntry *entry : left)
         recentLeft.push_back(recentDocumentOf(*entry));
     for (const PoolEntry &entry : moved)
