@@ -5,7 +5,9 @@
 // - BM_TillLetterToFirstFrame: a letter or digit typed into the till's search, to the end of the
 //   first frame of the grid that shows its answer ("p99_us", aim 16 ms at 100,000), or to its
 //   answer when that leaves the grid as it was and so draws no frame; also until the whole answer
-//   is listed ("whole_"), and the frame after the text is erased ("erase_");
+//   is listed ("whole_"), and the frame after the text is erased ("erase_"). Keys come at a
+//   person's pace: a key that follows the last within a scanner's gap is taken for part of a scan,
+//   whose search waits until the burst settles;
 // - BM_ProductsScreenLetter: a letter typed into the products screen's search, to its page shown:
 //   the UI thread's longest busy stretch ("ui_busy_", aim 16 ms), and the time after the field's
 //   300 ms pause ("shown_");
@@ -44,6 +46,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <random>
@@ -59,8 +62,8 @@ constexpr int kShop = 100'000;
 constexpr int kLargeShop = 1'000'000;
 
 // Posts a key press and its release as the window system would: to the window, stamped with the
-// time they were typed; the window hands them to the focused widget.
-void typeKey(QWidget *focused, Qt::Key key, const QString &text)
+// time they were typed; the window hands them to the focused widget. Gives that time.
+ulong typeKey(QWidget *focused, Qt::Key key, const QString &text)
 {
     QObject *target = focused;
     if (QWidget *window = focused->window();
@@ -72,7 +75,29 @@ void typeKey(QWidget *focused, Qt::Key key, const QString &text)
         event->setTimestamp(typedAt);
         QCoreApplication::postEvent(target, event);
     }
+    return typedAt;
 }
+
+// Keys as a person types them: the next one no sooner after the last than a scanner's keys come
+// apart. The event loop runs meanwhile.
+class PersonTyping
+{
+public:
+    void waitForNextKey() const
+    {
+        const auto gap =
+            std::chrono::duration_cast<std::chrono::milliseconds>(WedgeScannerMixin::kBurstGap);
+        bench::waitUntil(
+            [&] { return QDeadlineTimer::current().deadline() - _lastAt > gap.count(); });
+    }
+    void type(QWidget *focused, Qt::Key key, const QString &text)
+    {
+        _lastAt = qint64(typeKey(focused, key, text));
+    }
+
+private:
+    qint64 _lastAt = 0;
+};
 
 Qt::Key keyOf(QChar character)
 {
@@ -207,6 +232,7 @@ void BM_TillLetterToFirstFrame(benchmark::State &state)
     QLineEdit *field = shop.till->searchField();
     focus(field);
     FrameWatch watch(shop.viewport());
+    PersonTyping typing;
     std::mt19937 random(3);
     std::vector<double> frames;
     std::vector<double> whole;
@@ -215,9 +241,10 @@ void BM_TillLetterToFirstFrame(benchmark::State &state)
         for (int i = 0; i < 100; ++i) {
             const QChar typed = characters.at(
                 std::uniform_int_distribution<int>(0, int(characters.size()) - 1)(random));
+            typing.waitForNextKey();
             const qint64 start = watch.now();
             const std::optional<qint64> shown = typeAndWaitForAnswer(
-                shop, watch, [&] { typeKey(field, keyOf(typed), QString(typed)); },
+                shop, watch, [&] { typing.type(field, keyOf(typed), QString(typed)); },
                 [&] { return products.query() == typed && !products.isLoading(); });
             if (!shown) {
                 state.SkipWithError("the till never showed the answer");
@@ -227,9 +254,10 @@ void BM_TillLetterToFirstFrame(benchmark::State &state)
             bench::waitUntil([&] { return products.isSearchComplete(); });
             whole.push_back(microsBetween(start, watch.now()));
 
+            typing.waitForNextKey();
             const qint64 erasing = watch.now();
             const std::optional<qint64> browsed = typeAndWaitForAnswer(
-                shop, watch, [&] { typeKey(field, Qt::Key_Backspace, QString()); },
+                shop, watch, [&] { typing.type(field, Qt::Key_Backspace, QString()); },
                 [&] { return products.query().isEmpty(); });
             if (!browsed) {
                 state.SkipWithError("the till never showed the browse order again");
