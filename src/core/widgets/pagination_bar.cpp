@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMultiHash>
 #include <QPushButton>
 
 namespace corvanta {
@@ -31,6 +32,8 @@ PaginationBar::PaginationBar(const Translator &translator, QWidget *parent)
 
 void PaginationBar::setPages(int currentPage, int totalPages)
 {
+    if (currentPage == _currentPage && totalPages == _totalPages)
+        return;
     _currentPage = currentPage;
     _totalPages = totalPages;
     rebuild();
@@ -38,6 +41,8 @@ void PaginationBar::setPages(int currentPage, int totalPages)
 
 void PaginationBar::setBusy(bool busy)
 {
+    if (busy == _busy)
+        return;
     _busy = busy;
     rebuild();
 }
@@ -45,76 +50,106 @@ void PaginationBar::setBusy(bool busy)
 void PaginationBar::rebuild()
 {
     _builtWide = _window->width() >= Breakpoints::wide;
+    // A control that shows and does what the new bar needs stays: a new one costs its styling,
+    // which a bar remade on every answer of a typed search would pay each time.
+    QMultiHash<QString, QWidget *> old;
     while (QLayoutItem *item = _row->takeAt(0)) {
-        // Later: the button being clicked may be the one whose signal led here.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        if (QWidget *widget = item->widget())
+            old.insert(widget->property(kControlKey).toString(), widget);
         delete item;
     }
     // One page or none: the bar takes no room. It is never hidden, so that it cannot turn into
     // a window of its own before it is placed.
     setMaximumHeight(_totalPages > 1 ? QWIDGETSIZE_MAX : 0);
-    if (_totalPages <= 1)
-        return;
-    _row->addStretch(1);
-    _row->addWidget(stepButton(false));
-    for (int entry : pageRange(_currentPage, _totalPages)) {
-        if (entry != kPageGap) {
-            _row->addWidget(pageButton(entry));
-            continue;
+    if (_totalPages > 1) {
+        _row->addStretch(1);
+        place(old, stepButton(false));
+        for (int entry : pageRange(_currentPage, _totalPages)) {
+            if (entry != kPageGap) {
+                place(old, pageButton(entry));
+                continue;
+            }
+            place(old, {QStringLiteral("gap"), [] {
+                            auto *gap = new QLabel(QStringLiteral("…"));
+                            gap->setObjectName(QStringLiteral("pageGap"));
+                            gap->setProperty("muted", true);
+                            return gap;
+                        }});
         }
-        auto *gap = new QLabel(QStringLiteral("…"));
-        gap->setObjectName(QStringLiteral("pageGap"));
-        gap->setProperty("muted", true);
-        _row->addWidget(gap);
+        place(old, stepButton(true));
+        _row->addStretch(1);
     }
-    _row->addWidget(stepButton(true));
-    _row->addStretch(1);
+    for (QWidget *widget : std::as_const(old)) {
+        // Later: the button being clicked may be the one whose signal led here.
+        widget->hide();
+        widget->deleteLater();
+    }
 }
 
-QPushButton *PaginationBar::stepButton(bool forward)
+void PaginationBar::place(QMultiHash<QString, QWidget *> &old, const Control &control)
 {
-    const bool wide = *_builtWide;
+    QWidget *widget = old.take(control.key);
+    if (!widget) {
+        widget = control.make();
+        widget->setProperty(kControlKey, control.key);
+    }
+    _row->addWidget(widget);
+}
+
+PaginationBar::Control PaginationBar::stepButton(bool forward)
+{
     const bool enabled = !_busy && (forward ? _currentPage < _totalPages : _currentPage > 1);
-    auto *button = new QPushButton;
-    button->setObjectName(forward ? QStringLiteral("pageNext") : QStringLiteral("pagePrevious"));
-    button->setProperty("variant", QStringLiteral("outlined"));
-    button->setProperty("pageStep", true);
     const QString label =
         _translator.tr(forward ? QStringLiteral("common.next") : QStringLiteral("common.back"));
-    button->setAccessibleName(label);
-    if (wide)
-        button->setText(label.toUpper());
+    const QString text = *_builtWide ? label.toUpper() : QString();
     // Arrows point along the reading direction; the icon font does not mirror by itself.
     const bool pointsRight = forward == (layoutDirection() == Qt::LeftToRight);
-    button->setIcon(glyphIcon(pointsRight ? AppIcons::chevronRight : AppIcons::chevronLeft,
-                              QColor(AppColors::text), 18));
-    // The forward arrow follows its label: the icon goes to the button's far side.
-    button->setLayoutDirection(pointsRight ? Qt::RightToLeft : Qt::LeftToRight);
-    button->setEnabled(enabled);
     const int target = forward ? _currentPage + 1 : _currentPage - 1;
-    connect(button, &QPushButton::clicked, this,
-            [this, target] { Q_EMIT pageChangeRequested(target); });
-    return button;
+    const QString key = QStringLiteral("step %1 %2 %3 %4 %5")
+                            .arg(int(forward))
+                            .arg(target)
+                            .arg(int(enabled))
+                            .arg(int(pointsRight))
+                            .arg(label + QLatin1Char('|') + text);
+    return {key, [this, forward, enabled, label, text, pointsRight, target] {
+                auto *button = new QPushButton;
+                button->setObjectName(forward ? QStringLiteral("pageNext")
+                                              : QStringLiteral("pagePrevious"));
+                button->setProperty("variant", QStringLiteral("outlined"));
+                button->setProperty("pageStep", true);
+                button->setAccessibleName(label);
+                button->setText(text);
+                button->setIcon(
+                    glyphIcon(pointsRight ? AppIcons::chevronRight : AppIcons::chevronLeft,
+                              QColor(AppColors::text), 18));
+                // The forward arrow follows its label: the icon goes to the button's far side.
+                button->setLayoutDirection(pointsRight ? Qt::RightToLeft : Qt::LeftToRight);
+                button->setEnabled(enabled);
+                connect(button, &QPushButton::clicked, this,
+                        [this, target] { Q_EMIT pageChangeRequested(target); });
+                return button;
+            }};
 }
 
-QPushButton *PaginationBar::pageButton(int page)
+PaginationBar::Control PaginationBar::pageButton(int page)
 {
     const bool current = page == _currentPage;
-    auto *button = new QPushButton(formatNumber(page, _translator.language(), QString()));
-    button->setObjectName(QStringLiteral("page%1").arg(page));
-    button->setProperty("pageCurrent", current);
-    button->setCheckable(false);
-    const int side = current ? 40 : 36;
-    button->setFixedSize(side, side);
-    connect(button, &QPushButton::clicked, this, [this, page] {
-        // Busy page buttons keep their looks but do nothing.
-        if (!_busy)
-            Q_EMIT pageChangeRequested(page);
-    });
-    return button;
+    const QString text = formatNumber(page, _translator.language(), QString());
+    const QString key = QStringLiteral("page %1 %2 %3").arg(page).arg(int(current)).arg(text);
+    return {key, [this, page, current, text] {
+                auto *button = new QPushButton(text);
+                button->setObjectName(QStringLiteral("page%1").arg(page));
+                button->setProperty("pageCurrent", current);
+                button->setCheckable(false);
+                const int side = current ? 40 : 36;
+                button->setFixedSize(side, side);
+                connect(button, &QPushButton::clicked, this, [this, page] {
+                    // Busy page buttons keep their looks but do nothing.
+                    if (!_busy)
+                        Q_EMIT pageChangeRequested(page);
+                });
+                return button;
+            }};
 }
 
 } // namespace corvanta

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QMultiHash>
+#include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
-class QPushButton;
 
 namespace corvanta {
 
@@ -29,9 +31,20 @@ Q_SIGNALS:
     void pageChangeRequested(int page);
 
 private:
+    // A control of the bar: the key names all that it shows and does; `make` builds it.
+    struct Control
+    {
+        QString key;
+        std::function<QWidget *()> make;
+    };
+    // The dynamic property that holds a control's key.
+    static constexpr char kControlKey[] = "paginationControl";
+
     void rebuild();
-    QPushButton *stepButton(bool forward);
-    QPushButton *pageButton(int page);
+    // Adds the control, taken from `old` when one with its key is there.
+    void place(QMultiHash<QString, QWidget *> &old, const Control &control);
+    Control stepButton(bool forward);
+    Control pageButton(int page);
 
     const Translator &_translator;
     QHBoxLayout *_row;
