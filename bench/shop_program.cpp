@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <map>
 #include <stdexcept>
@@ -41,10 +42,15 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer limit;
     limit.start();
+    // The loop sleeps until something happens, as the program's own does: one that spun here
+    // would take a processor from the worker threads, and its time would count as the UI
+    // thread's. This wakes it to look again.
+    QTimer wake;
+    wake.start(1);
     while (!done()) {
         if (limit.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
