@@ -38,6 +38,14 @@ QPushButton *chip(const QString &name, const QString &text)
     return button;
 }
 
+// A chip's look follows its state through the style sheet, whose matching runs again on every
+// change: the bar refreshes on every key, so only a state that changed pays for it.
+void showSelected(QPushButton *chip, bool selected)
+{
+    if (chip->property("selected") != QVariant(selected))
+        setStyleState(chip, "selected", selected);
+}
+
 QToolButton *barSquareButton(const QString &name, char16_t glyph, QRgb colour)
 {
     auto *button = new QToolButton;
@@ -279,18 +287,22 @@ void PosSearchBar::refresh()
     _allChip->setText(_translator.tr(QStringLiteral("pos.allProducts")));
     _looseChip->setText(_translator.tr(QStringLiteral("pos.looseFilter")));
     _allChip->setProperty("tone", QStringLiteral("slate"));
-    setStyleState(_allChip, "selected", !_products.looseOnly());
-    setStyleState(_looseChip, "selected", _products.looseOnly());
+    showSelected(_allChip, !_products.looseOnly());
+    showSelected(_looseChip, _products.looseOnly());
     const bool toggle = !_inputs.isDesktop && _products.baseCount() > 0;
     _viewToggle->setVisible(toggle);
     const bool grid = _inputs.mobileView != QLatin1String("list");
     const QString toggleText =
         _translator.tr(grid ? QStringLiteral("pos.viewList") : QStringLiteral("pos.viewGrid"));
-    _viewToggle->setText(toggleText);
-    _viewToggle->setToolTip(toggleText);
-    _viewToggle->setAccessibleName(toggleText);
-    _viewToggle->setIcon(IconView::toIcon(grid ? AppIcons::viewList : AppIcons::viewModule, 16,
-                                          QColor(AppColors::muted)));
+    // Its icon is painted anew when set: only a changed view sets it.
+    const int glyph = grid ? AppIcons::viewList : AppIcons::viewModule;
+    if (_viewToggle->text() != toggleText || _viewToggle->property("glyph") != glyph) {
+        _viewToggle->setText(toggleText);
+        _viewToggle->setToolTip(toggleText);
+        _viewToggle->setAccessibleName(toggleText);
+        _viewToggle->setIcon(IconView::toIcon(char16_t(glyph), 16, QColor(AppColors::muted)));
+        _viewToggle->setProperty("glyph", glyph);
+    }
     _chipRow->setVisible(chips || toggle);
 
     _countRow->setVisible(_inputs.isDesktop);
