@@ -113,6 +113,63 @@ TEST_F(PaginationBarTest, WhileBusyNoButtonReactsButPagesKeepTheirLooks)
     EXPECT_EQ(wanted.count(), 0);
 }
 
+TEST_F(PaginationBarTest, ControlsKeptAcrossChangesStillAskForTheirOwnPage)
+{
+    // Each step follows the one before on the same bar, whose unchanged buttons stay.
+    struct Step
+    {
+        int current;
+        int total;
+        bool busy;
+        bool previous;
+        bool next;
+        // A page button to click, and the page it asks for.
+        QString page;
+    };
+    const Step steps[] = {{1, 10, false, false, true, QStringLiteral("page10")},
+                          {1, 12, false, false, true, QStringLiteral("page12")},
+                          {2, 12, false, true, true, QStringLiteral("page3")},
+                          {2, 12, true, false, false, QString()},
+                          {2, 12, false, true, true, QStringLiteral("page12")},
+                          {12, 12, false, true, false, QStringLiteral("page11")}};
+    PaginationBar *pages = bar(1, 10);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(testing::Message()
+                     << step.current << " of " << step.total << (step.busy ? " busy" : ""));
+        pages->setPages(step.current, step.total);
+        pages->setBusy(step.busy);
+        QCoreApplication::processEvents();
+        QPushButton *previous = button(pages, QStringLiteral("pagePrevious"));
+        QPushButton *next = button(pages, QStringLiteral("pageNext"));
+        ASSERT_TRUE(previous && next);
+        EXPECT_EQ(previous->isEnabled(), step.previous);
+        EXPECT_EQ(next->isEnabled(), step.next);
+        QSignalSpy wanted(pages, &PaginationBar::pageChangeRequested);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QList<int> expected;
+        if (step.previous)
+            expected.append(step.current - 1);
+        if (step.next)
+            expected.append(step.current + 1);
+        if (!step.page.isEmpty()) {
+            QPushButton *page = button(pages, step.page);
+            ASSERT_NE(page, nullptr);
+            QTest::mouseClick(page, Qt::LeftButton);
+            expected.append(step.page.mid(4).toInt());
+        }
+        QList<int> asked;
+        for (const QList<QVariant> &signal : std::as_const(wanted))
+            asked.append(signal.at(0).toInt());
+        EXPECT_EQ(asked, expected);
+        int current = 0;
+        for (QPushButton *shown : pages->findChildren<QPushButton *>())
+            current += !shown->isHidden() && shown->property("pageCurrent").toBool();
+        EXPECT_EQ(current, 1);
+        EXPECT_NE(button(pages, QStringLiteral("page%1").arg(step.current)), nullptr);
+    }
+}
+
 TEST_F(PaginationBarTest, StepLabelsShowOnlyOnWideWindows)
 {
     PaginationBar *pages = bar(2, 3);
