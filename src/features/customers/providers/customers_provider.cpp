@@ -29,11 +29,12 @@ void CustomersProvider::startFetch()
     fetch();
 }
 
-QCoro::Task<> CustomersProvider::fetch()
+QCoro::Task<> CustomersProvider::load(bool quiet)
 {
     QPointer<CustomersProvider> self(this);
-    const LoadStatus::Ticket ticket = _status.begin();
-    Q_EMIT changed();
+    const LoadStatus::Ticket ticket = _status.begin(quiet);
+    if (!quiet)
+        Q_EMIT changed();
 
     auto pageTask = settled(_api.getCustomerPage(_page, _search));
     auto statsTask = settled(_api.getStats());
