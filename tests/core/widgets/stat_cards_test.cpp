@@ -132,8 +132,9 @@ TEST_F(StatCardsTest, ACardChangedInPlaceDrawsAsACardMadeWithItsNewOptions)
                 each->setFixedSize(320, 170);
             QCoreApplication::processEvents();
             EXPECT_EQ(changed->grab().toImage(), made->grab().toImage());
-            if (c.inPlace)
+            if (c.inPlace) {
                 EXPECT_EQ(changed->findChildren<QWidget *>(), parts);
+            }
         }
     }
 }

@@ -207,10 +207,8 @@ void SupportTicketScreen::buildHeader()
                             QStringLiteral("supportTicketRefresh"));
     connect(_refresh, &QToolButton::clicked, this, [this] { refresh(); });
     actionRow->addWidget(_refresh);
-    _close = headerButton(AppIcons::checkCircle, translator.tr(QStringLiteral("support.close")),
-                          QStringLiteral("supportTicketClose"));
-    connect(_close, &QToolButton::clicked, this, [this] { closeTicket(); });
-    actionRow->addWidget(_close);
+    _actionRow = actionRow;
+    _close = nullptr;
 
     PageHeader::Options options;
     options.titleWidget = titleColumn;
@@ -232,7 +230,17 @@ void SupportTicketScreen::renderHeader()
     }
     _meta->setVisible(detail.has_value());
     _status->setVisible(detail.has_value());
-    _close->setVisible(detail && detail->status != TicketStatus::closed);
+    // Only an open ticket has the close button.
+    const bool closable = detail && detail->status != TicketStatus::closed;
+    if (closable && !_close) {
+        _close = headerButton(AppIcons::checkCircle, translator.tr(QStringLiteral("support.close")),
+                              QStringLiteral("supportTicketClose"));
+        connect(_close, &QToolButton::clicked, this, [this] { closeTicket(); });
+        _actionRow->addWidget(_close);
+    } else if (!closable && _close) {
+        retireWidget(_close);
+        _close = nullptr;
+    }
     const bool busy = _provider->refreshing();
     _refresh->setEnabled(!busy);
     _refresh->setIcon(busy ? ProgressRing::toIcon(18, 2, QColor(AppColors::primary))

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -64,6 +65,8 @@ private:
     ElidedLabel *_title = nullptr;
     ElidedLabel *_meta = nullptr;
     TicketStatusBadge *_status = nullptr;
+    QHBoxLayout *_actionRow = nullptr;
+    // Made while the ticket may be closed.
     QToolButton *_close = nullptr;
     QVBoxLayout *_body = nullptr;
     SupportThreadView *_thread = nullptr;
