@@ -29,12 +29,11 @@ void CustomersProvider::startFetch()
     fetch();
 }
 
-QCoro::Task<> CustomersProvider::load(bool quiet)
+QCoro::Task<> CustomersProvider::fetch()
 {
     QPointer<CustomersProvider> self(this);
-    const LoadStatus::Ticket ticket = _status.begin(quiet);
-    if (!quiet)
-        Q_EMIT changed();
+    const LoadStatus::Ticket ticket = _status.begin();
+    Q_EMIT changed();
 
     auto pageTask = settled(_api.getCustomerPage(_page, _search));
     auto statsTask = settled(_api.getStats());

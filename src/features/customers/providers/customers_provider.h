@@ -43,11 +43,9 @@ public:
     const QString &search() const { return _search; }
     bool isSearching() const { return !_search.isEmpty(); }
 
-    // Never fails; completes when this load (and the reload it may start) is over. The loader
-    // stands while it runs.
-    QCoro::Task<> fetch() { return load(false); }
-    // The same, except that with customers listed the load runs quietly under their rows.
-    QCoro::Task<> refresh() { return load(!_customers.isEmpty()); }
+    // Never fails; completes when this load (and the reload it may start) is over.
+    QCoro::Task<> fetch();
+    QCoro::Task<> refresh() { return fetch(); }
     void setSearch(const QString &text);
     void setPage(int page);
     void resetForStoreSwitch();
@@ -56,7 +54,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> load(bool quiet);
     void startFetch();
     void applySearch();
 
