@@ -46,6 +46,8 @@ QIcon IconView::toIcon(char16_t glyph, int pixelSize, QColor colour)
 
 void IconView::setGlyph(char16_t glyph)
 {
+    if (glyph == _glyph)
+        return;
     _glyph = glyph;
     update();
 }

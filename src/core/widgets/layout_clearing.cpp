@@ -5,12 +5,17 @@
 
 namespace corvanta {
 
+void retireWidget(QWidget *widget)
+{
+    widget->hide();
+    widget->deleteLater();
+}
+
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+            retireWidget(widget);
         } else if (QLayout *inner = item->layout()) {
             clearLayout(inner);
         }

@@ -9,4 +9,13 @@ StatBadge::StatBadge(char16_t glyph, const StatTone &tone, int size, QWidget *pa
     setBadge({QColor(tone.accent), size, size * 3 / 10});
 }
 
+void StatBadge::setTone(const StatTone &tone)
+{
+    Badge shown = *badge();
+    if (shown.fill == QColor(tone.accent))
+        return;
+    shown.fill = QColor(tone.accent);
+    setBadge(shown);
+}
+
 } // namespace corvanta

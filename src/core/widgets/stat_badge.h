@@ -11,6 +11,8 @@ class StatBadge : public IconView
     Q_OBJECT
 public:
     StatBadge(char16_t glyph, const StatTone &tone, int size, QWidget *parent = nullptr);
+
+    void setTone(const StatTone &tone);
 };
 
 } // namespace corvanta

@@ -10,7 +10,6 @@
 #include "core/widgets/window_size.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -18,13 +17,41 @@ namespace corvanta {
 
 namespace {
 
-// Plain text on at most `lines` lines, cut with an ellipsis.
-QLabel *caption(const QString &text, const QString &objectName, int lines, const QFont &font)
+// Plain text on at most `lines` lines, cut with an ellipsis; its words come later.
+ElidedLabel *caption(const QString &objectName, int lines, const QFont &font)
 {
-    auto *label = new ElidedLabel(text, lines);
+    auto *label = new ElidedLabel(QString(), lines);
     label->setObjectName(objectName);
     label->setFont(font);
     return label;
+}
+
+bool hasMeter(const StatCard::Options &options)
+{
+    return options.meterValue && options.meterMax;
+}
+
+// The parts a card is made of; other options change in place.
+struct StatCardParts
+{
+    bool tag = false;
+    bool meter = false;
+    bool meterSpace = false;
+    bool hint = false;
+    bool operator==(const StatCardParts &) const = default;
+};
+
+StatCardParts partsOfCard(const StatCard::Options &options)
+{
+    return {.tag = options.tag.has_value(),
+            .meter = hasMeter(options),
+            .meterSpace = options.reserveMeterSpace,
+            .hint = options.hint.has_value()};
+}
+
+bool sameSurface(const StatTone &one, const StatTone &other)
+{
+    return one.surface == other.surface && one.border == other.border;
 }
 
 } // namespace
@@ -38,7 +65,6 @@ StatCard::StatCard(Options options, QWidget *parent)
     }))
 {
     setObjectName(QStringLiteral("statCard"));
-    setAccessibleName(_options.label);
     build(isCompactWidth(_window->width()));
 }
 
@@ -46,6 +72,9 @@ void StatCard::build(bool compact)
 {
     _compact = compact;
     clearContent();
+    _tag = nullptr;
+    _meter = nullptr;
+    _hint = nullptr;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(compact ? 6 : 8);
@@ -53,31 +82,32 @@ void StatCard::build(bool compact)
     const QFont labelFont = AppFonts::textFont(compact ? 12 : 13, QFont::DemiBold);
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(new StatBadge(_options.icon, _options.tone, compact ? 28 : 36));
+    _badge = new StatBadge(_options.icon, _options.tone, compact ? 28 : 36);
+    top->addWidget(_badge);
     if (compact) {
-        top->addWidget(caption(_options.label, QStringLiteral("statLabel"), 2, labelFont), 1);
+        _label = caption(QStringLiteral("statLabel"), 2, labelFont);
+        top->addWidget(_label, 1);
     } else {
         top->addStretch(1);
         if (_options.tag) {
-            QLabel *tag = caption(_options.tag->toUpper(), QStringLiteral("statTag"), 1,
-                                  AppFonts::textFont(11, QFont::Bold));
-            tag->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(_options.tone.ink).name()));
-            tag->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-            top->addWidget(tag);
+            _tag = caption(QStringLiteral("statTag"), 1, AppFonts::textFont(11, QFont::Bold));
+            _tag->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+            top->addWidget(_tag);
         }
     }
     column->addLayout(top);
     if (!compact) {
-        QLabel *label = caption(_options.label, QStringLiteral("statLabel"), 1, labelFont);
-        label->setProperty("muted", true);
-        column->addWidget(label);
+        _label = caption(QStringLiteral("statLabel"), 1, labelFont);
+        _label->setProperty("muted", true);
+        column->addWidget(_label);
     }
 
-    const QColor ink(_options.tintValue ? _options.tone.ink : AppColors::text);
-    column->addWidget(new StatFigure(_options.value, compact ? 20 : 28, ink, _options.unit));
+    _figure = new StatFigure(_options.value, compact ? 20 : 28, QColor(AppColors::text));
+    column->addWidget(_figure);
 
-    if (_options.meterValue && _options.meterMax) {
-        column->addWidget(new StatMeter(*_options.meterValue, *_options.meterMax, _options.tone));
+    if (hasMeter(_options)) {
+        _meter = new StatMeter(*_options.meterValue, *_options.meterMax, _options.tone);
+        column->addWidget(_meter);
     } else if (_options.reserveMeterSpace) {
         auto *space = new QWidget;
         space->setObjectName(QStringLiteral("statMeterSpace"));
@@ -85,19 +115,55 @@ void StatCard::build(bool compact)
         column->addWidget(space);
     }
     if (_options.hint) {
-        QLabel *hint =
-            caption(*_options.hint, QStringLiteral("statHint"), 2, AppFonts::textFont(12));
-        hint->setProperty("muted", true);
-        column->addWidget(hint);
+        _hint = caption(QStringLiteral("statHint"), 2, AppFonts::textFont(12));
+        _hint->setProperty("muted", true);
+        column->addWidget(_hint);
     }
     column->addStretch(1);
+    showOptions();
+}
+
+void StatCard::showOptions()
+{
+    setAccessibleName(_options.label);
+    _badge->setGlyph(_options.icon);
+    _badge->setTone(_options.tone);
+    _label->setText(_options.label);
+    if (_tag) {
+        _tag->setText(_options.tag->toUpper());
+        const QString ink = QStringLiteral("color: %1;").arg(QColor(_options.tone.ink).name());
+        if (_tag->styleSheet() != ink)
+            _tag->setStyleSheet(ink);
+    }
+    _figure->setValue(_options.value);
+    _figure->setColour(QColor(_options.tintValue ? _options.tone.ink : AppColors::text));
+    _figure->setUnit(_options.unit);
+    if (_meter) {
+        _meter->setValue(*_options.meterValue, *_options.meterMax);
+        _meter->setTone(_options.tone);
+    }
+    if (_hint)
+        _hint->setText(*_options.hint);
 }
 
 void StatCard::setValue(const QString &value)
 {
     _options.value = value;
-    if (auto *figure = findChild<StatFigure *>())
-        figure->setValue(value);
+    _figure->setValue(value);
+}
+
+void StatCard::setOptions(Options options)
+{
+    const bool sameParts = partsOfCard(options) == partsOfCard(_options);
+    const bool repaint = !sameSurface(options.tone, _options.tone);
+    options.onTap = std::move(_options.onTap);
+    _options = std::move(options);
+    if (sameParts)
+        showOptions();
+    else
+        build(_compact);
+    if (repaint)
+        update();
 }
 
 void StatCard::paintEvent(QPaintEvent *)

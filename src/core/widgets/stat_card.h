@@ -10,6 +10,10 @@
 
 namespace corvanta {
 
+class ElidedLabel;
+class StatBadge;
+class StatFigure;
+class StatMeter;
 class WindowSize;
 
 // One figure on a tinted card, with an optional unit, tag, progress meter and footnote. Below
@@ -43,16 +47,28 @@ public:
     bool isCompact() const { return _compact; }
     // Shows another value in the card as it stands.
     void setValue(const QString &value);
+    // Shows other words, figures or tone in the card as it stands: its parts change in place, and
+    // the card is made anew only when a tag, meter or hint comes or goes. The card keeps the tap
+    // action it was made with.
+    void setOptions(Options options);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void build(bool compact);
+    void showOptions();
 
     Options _options;
     WindowSize *_window;
     bool _compact = false;
+    StatBadge *_badge = nullptr;
+    ElidedLabel *_label = nullptr;
+    // Only on the full-size card, when there is a tag.
+    ElidedLabel *_tag = nullptr;
+    StatFigure *_figure = nullptr;
+    StatMeter *_meter = nullptr;
+    ElidedLabel *_hint = nullptr;
 };
 
 } // namespace corvanta

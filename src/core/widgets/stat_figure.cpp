@@ -18,7 +18,7 @@ StatFigure::StatFigure(const QString &value, int pixelSize, QColor colour,
     , _unit(std::move(unit))
 {
     setObjectName(QStringLiteral("statFigure"));
-    setAccessibleName(_unit ? _value + QLatin1Char(' ') + *_unit : _value);
+    nameForReaders();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -27,9 +27,32 @@ void StatFigure::setValue(const QString &value)
     if (value == _value)
         return;
     _value = value;
-    setAccessibleName(_unit ? _value + QLatin1Char(' ') + *_unit : _value);
+    nameForReaders();
     updateGeometry();
     update();
+}
+
+void StatFigure::setColour(QColor colour)
+{
+    if (colour == _colour)
+        return;
+    _colour = colour;
+    update();
+}
+
+void StatFigure::setUnit(const std::optional<QString> &unit)
+{
+    if (unit == _unit)
+        return;
+    _unit = unit;
+    nameForReaders();
+    updateGeometry();
+    update();
+}
+
+void StatFigure::nameForReaders()
+{
+    setAccessibleName(_unit ? _value + QLatin1Char(' ') + *_unit : _value);
 }
 
 QFont StatFigure::valueFont() const

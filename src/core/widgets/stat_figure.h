@@ -20,6 +20,8 @@ public:
 
     QString value() const { return _value; }
     void setValue(const QString &value);
+    void setColour(QColor colour);
+    void setUnit(const std::optional<QString> &unit);
     // The factor the figure is drawn at in its current width (1 when it fits).
     double scale() const;
 
@@ -30,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void nameForReaders();
     QFont valueFont() const;
     QFont unitFont() const;
     QString unitText() const;

@@ -16,6 +16,23 @@ StatMeter::StatMeter(int value, int max, const StatTone &tone, QWidget *parent)
     setFixedHeight(kHeight);
 }
 
+void StatMeter::setValue(int value, int max)
+{
+    if (value == _value && max == _max)
+        return;
+    _value = value;
+    _max = max;
+    update();
+}
+
+void StatMeter::setTone(const StatTone &tone)
+{
+    if (_accent == QColor(tone.accent))
+        return;
+    _accent = QColor(tone.accent);
+    update();
+}
+
 double StatMeter::fraction(int value, int max)
 {
     if (max < 1)

@@ -18,6 +18,8 @@ public:
     // value / max within 0..1; 0 when max is below 1.
     static double fraction(int value, int max);
     double fraction() const { return fraction(_value, _max); }
+    void setValue(int value, int max);
+    void setTone(const StatTone &tone);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -10,6 +10,9 @@
 
 #include <QLabel>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace corvanta::test {
@@ -80,6 +83,59 @@ TEST_F(StatCardsTest, TheMeterLineNeedsBothFiguresOrAReservedSpace)
         EXPECT_EQ(shown->findChild<StatMeter *>() != nullptr, c.meter);
         EXPECT_EQ(shown->findChild<QWidget *>(QStringLiteral("statMeterSpace")) != nullptr,
                   c.space);
+    }
+}
+
+TEST_F(StatCardsTest, ACardChangedInPlaceDrawsAsACardMadeWithItsNewOptions)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(StatCard::Options &)> change;
+        // Whether the card keeps the widgets it was made of.
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"value", [](StatCard::Options &o) { o.value = QStringLiteral("13"); }, true},
+        {"tone, icon, tag and tint",
+         [](StatCard::Options &o) {
+             o.tone = StatTone::rose;
+             o.icon = AppIcons::warningAmber;
+             o.tag = QStringLiteral("act now");
+             o.tintValue = true;
+         },
+         true},
+        {"unit and meter",
+         [](StatCard::Options &o) {
+             o.unit = QStringLiteral("/ 40");
+             o.meterValue = 30;
+             o.meterMax = 40;
+         },
+         true},
+        {"a hint comes", [](StatCard::Options &o) { o.hint = QStringLiteral("since May"); }, false},
+        {"the meter goes", [](StatCard::Options &o) { o.meterMax.reset(); }, false},
+    };
+    for (const int width : {1280, 700}) {
+        _window.resizeTo(width);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << width);
+            StatCard::Options before = card();
+            before.meterValue = 5;
+            before.meterMax = 10;
+            StatCard::Options after = before;
+            c.change(after);
+            std::unique_ptr<StatCard> changed(_window.add(new StatCard(before)));
+            const QList<QWidget *> parts = changed->findChildren<QWidget *>();
+            changed->setOptions(after);
+            std::unique_ptr<StatCard> made(_window.add(new StatCard(after)));
+            for (StatCard *each : {changed.get(), made.get()})
+                each->setFixedSize(320, 170);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(changed->grab().toImage(), made->grab().toImage());
+            if (c.inPlace) {
+                EXPECT_EQ(changed->findChildren<QWidget *>(), parts);
+            }
+        }
     }
 }
 

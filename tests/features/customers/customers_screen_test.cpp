@@ -10,6 +10,8 @@
 #include "core/router/router.h"
 #include "core/shop/money_format.h"
 #include "core/shop/tenders.h"
+#include "core/widgets/stat_card.h"
+#include "core/widgets/stat_figure.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
 #include "support/startup_fixture.h"
@@ -189,6 +191,30 @@ TEST_F(CustomersScreenTest, AReloadWithTheSameCustomersUpdatesTheirRowsInPlace)
             shownActions += button->isVisibleTo(screen.get()) ? 1 : 0;
         EXPECT_EQ(shownActions, each.actionRows);
     }
+}
+
+TEST_F(CustomersScreenTest, AReloadKeepsTheRowsAndChangesTheFiguresInTheirCards)
+{
+    open(1280, 720);
+    const std::map<QString, CustomerRow *> rows = rowsById(*screen);
+    ASSERT_EQ(rows.size(), 5U);
+    const QList<StatCard *> cards = screen->findChildren<StatCard *>();
+    ASSERT_EQ(cards.size(), 3);
+    auto *owing = screen->findChild<StatCard *>(QStringLiteral("customersStatOwing"));
+    backend.on("GET", "/customers/stats",
+               FakeResponse::json(R"({"totalCustomers":5,"customersWithDue":0,"totalDue":0})"));
+    context().api->cache().markAllStale();
+    screen->provider().refresh();
+    // The loader takes the rows' place while the reload runs.
+    EXPECT_TRUE(screen->provider().loading());
+    const auto owingFigure = [&] { return owing->findChild<StatFigure *>()->value(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owingFigure() == QStringLiteral("0"); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->findChildren<StatCard *>(), cards);
+    EXPECT_EQ(rowsById(*screen), rows);
+    // Nobody owes now: the card turned to all clear in place.
+    EXPECT_EQ(owing->findChild<QLabel *>(QStringLiteral("statTag"))->text(),
+              context().translator->tr(QStringLiteral("customers.badgeAllClear")).toUpper());
 }
 
 TEST_F(CustomersScreenTest, ACustomerAddedToThePageListsThemInOrder)

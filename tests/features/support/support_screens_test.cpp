@@ -133,6 +133,26 @@ protected:
         return found;
     }
 
+    // Changes the thread of the ticket on show on the backend and lets the screen reload it.
+    void editMessages(SupportTicketScreen &ticket, const std::function<void(QJsonArray &)> &edit)
+    {
+        QJsonObject state = desk.state();
+        QJsonArray tickets = state["tickets"].toArray();
+        for (QJsonValueRef entry : tickets) {
+            QJsonObject each = entry.toObject();
+            if (each["id"].toString() != ticket.provider().ticketId())
+                continue;
+            QJsonArray messages = each["messages"].toArray();
+            edit(messages);
+            each["messages"] = messages;
+            entry = each;
+        }
+        state["tickets"] = tickets;
+        desk.restore(state);
+        context().api->cache().markAllStale();
+        await(ticket.provider().refreshNow());
+    }
+
     fake::DemoSupport desk{testNow()};
     FakeFileSelector *files = nullptr;
     QTemporaryDir folder;
@@ -362,23 +382,8 @@ TEST_F(SupportScreensTest, ANewOrChangedMessageRedrawsOnlyItsOwnRowAndTheThreadF
     const auto bodyOf = [](const MessageBubble *bubble) {
         return bubble->findChild<QLabel *>(QStringLiteral("supportMessageBody"))->text();
     };
-    // Changes the thread on the backend and lets the screen reload it.
     const auto editThread = [&](const std::function<void(QJsonArray &)> &edit) {
-        QJsonObject state = desk.state();
-        QJsonArray tickets = state["tickets"].toArray();
-        for (QJsonValueRef entry : tickets) {
-            QJsonObject each = entry.toObject();
-            if (each["id"].toString() != u"tkt-1001")
-                continue;
-            QJsonArray messages = each["messages"].toArray();
-            edit(messages);
-            each["messages"] = messages;
-            entry = each;
-        }
-        state["tickets"] = tickets;
-        desk.restore(state);
-        context().api->cache().markAllStale();
-        await(ticket.provider().refreshNow());
+        editMessages(ticket, edit);
     };
     // The photos are in: a thread that grows later follows the bottom by its own rule.
     const auto photos =
@@ -430,6 +435,57 @@ TEST_F(SupportScreensTest, ANewOrChangedMessageRedrawsOnlyItsOwnRowAndTheThreadF
         EXPECT_EQ(edited[kept], grown[kept]) << kept;
     EXPECT_NE(edited[1], grown[1]);
     EXPECT_EQ(bodyOf(edited[1]), QStringLiteral("It is connected over Wi-Fi."));
+}
+
+TEST_F(SupportScreensTest, AChangeKeepsTheHeaderAndThePhotosOfTheReplyInPlace)
+{
+    startIn(QStringLiteral("en"));
+    SupportTicketScreen &ticket = openTicket(QStringLiteral("tkt-1001"), {1280, 720});
+    auto *picker = ticket.findChild<SupportAttachmentPicker *>();
+    files->nextFiles = {photoFile(QStringLiteral("1.jpg"), {300, 200})};
+    picker->addPhotos();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return picker->attachments().size() == 1 && picker->uploading() == 0; }, 5000));
+    QCoreApplication::processEvents();
+    // The header's parts and the reply's photo, as shown.
+    const auto shown = [&ticket] {
+        QList<QWidget *> widgets;
+        for (const char *name :
+             {"supportTicketTitle", "supportTicketMeta", "ticketStatusBadge",
+              "supportTicketRefresh", "supportTicketClose", "supportPhotoThumb"}) {
+            for (QWidget *each : ticket.findChildren<QWidget *>(QLatin1String(name))) {
+                if (each->isVisibleTo(&ticket))
+                    widgets.append(each);
+            }
+        }
+        return widgets;
+    };
+    const QList<QWidget *> before = shown();
+    ASSERT_EQ(before.size(), 6);
+    auto *meta = ticket.findChild<QLabel *>(QStringLiteral("supportTicketMeta"));
+    const QString metaBefore = meta->text();
+
+    // The team answers: the ticket is read again with one message more.
+    editMessages(ticket, [](QJsonArray &messages) {
+        messages.append(QJsonObject{{"id", "msg-new"},
+                                    {"authorKind", "SUPPORT"},
+                                    {"body", "A new driver fixes it."},
+                                    {"createdAt", testNow().toString(Qt::ISODateWithMs)},
+                                    {"attachmentIds", QJsonArray()}});
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), before);
+    EXPECT_NE(meta->text(), metaBefore);
+
+    // A second photo joins the first, whose tile stays.
+    files->nextFiles = {photoFile(QStringLiteral("2.jpg"), {300, 200})};
+    picker->addPhotos();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return picker->attachments().size() == 2 && picker->uploading() == 0; }, 5000));
+    QCoreApplication::processEvents();
+    const QList<QWidget *> grown = shown();
+    ASSERT_EQ(grown.size(), 7);
+    EXPECT_EQ(grown.first(6), before);
 }
 
 TEST_F(SupportScreensTest, ClosingATicketAsksFirstAndTurnsTheReplyBarIntoTheNotice)

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace corvanta {
 
@@ -149,6 +150,7 @@ void CustomersScreen::build()
     _stats = wide ? static_cast<QBoxLayout *>(new QHBoxLayout(stats)) : new QVBoxLayout(stats);
     _stats->setContentsMargins(0, 0, 0, 0);
     _stats->setSpacing(12);
+    _statCards = {};
     column->addWidget(stats);
 
     auto *panel = new QFrame;
@@ -234,18 +236,7 @@ void CustomersScreen::renderStats()
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
     const CustomerStats stats = _provider->stats().value_or(CustomerStats{});
-    clearLayout(_stats);
     const bool owing = stats.customersWithDue > 0;
-    auto *all = new StatCard(statOptions(
-        AppIcons::group, StatTone::blue, translator.tr(QStringLiteral("customers.total_customers")),
-        formatNumber(double(stats.totalCustomers), format),
-        translator.tr(QStringLiteral("customers.badgeDirectory"))));
-    all->setObjectName(QStringLiteral("customersStatTotal"));
-    auto *due = new StatCard(statOptions(
-        AppIcons::accountBalanceWallet, StatTone::emerald,
-        translator.tr(QStringLiteral("customers.total_baki")), formatTotal(stats.totalDue, format),
-        translator.tr(QStringLiteral("customers.badgeReceivables"))));
-    due->setObjectName(QStringLiteral("customersStatDue"));
     StatCard::Options owingOptions = statOptions(
         owing ? AppIcons::warningAmber : AppIcons::checkCircle,
         owing ? StatTone::rose : StatTone::emerald, translator.tr(QStringLiteral("customers.due")),
@@ -256,8 +247,30 @@ void CustomersScreen::renderStats()
     owingOptions.meterValue = int(stats.customersWithDue);
     owingOptions.meterMax = int(stats.totalCustomers);
     owingOptions.tintValue = true;
-    auto *withDue = new StatCard(std::move(owingOptions));
-    withDue->setObjectName(QStringLiteral("customersStatOwing"));
+    std::array<StatCard::Options, 3> options{
+        statOptions(AppIcons::group, StatTone::blue,
+                    translator.tr(QStringLiteral("customers.total_customers")),
+                    formatNumber(double(stats.totalCustomers), format),
+                    translator.tr(QStringLiteral("customers.badgeDirectory"))),
+        statOptions(AppIcons::accountBalanceWallet, StatTone::emerald,
+                    translator.tr(QStringLiteral("customers.total_baki")),
+                    formatTotal(stats.totalDue, format),
+                    translator.tr(QStringLiteral("customers.badgeReceivables"))),
+        std::move(owingOptions)};
+    // The cards stay: a reload changes their figures in place.
+    if (_statCards.front()) {
+        for (std::size_t card = 0; card < options.size(); ++card)
+            _statCards.at(card)->setOptions(std::move(options.at(card)));
+        return;
+    }
+    const QString names[] = {QStringLiteral("customersStatTotal"),
+                             QStringLiteral("customersStatDue"),
+                             QStringLiteral("customersStatOwing")};
+    for (std::size_t card = 0; card < options.size(); ++card) {
+        _statCards.at(card) = new StatCard(std::move(options.at(card)));
+        _statCards.at(card)->setObjectName(names[card]);
+    }
+    auto [all, due, withDue] = _statCards;
     if (qobject_cast<QHBoxLayout *>(_stats)) {
         _stats->addWidget(all, 1);
         _stats->addWidget(due, 1);

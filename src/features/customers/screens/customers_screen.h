@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <array>
+
 class QBoxLayout;
 class QFrame;
 class QLabel;
@@ -19,6 +21,7 @@ class PaginationBar;
 class Router;
 class RowCursor;
 class SearchField;
+class StatCard;
 struct AppContext;
 struct Customer;
 
@@ -59,6 +62,8 @@ private:
     RowCursor *_cursor;
     QWidget *_content = nullptr;
     QBoxLayout *_stats = nullptr;
+    // All customers, their balance, and those who owe; made with the page.
+    std::array<StatCard *, 3> _statCards{};
     SearchField *_search = nullptr;
     QVBoxLayout *_list = nullptr;
     // What shows in place of the rows (a loader, an error, an empty book), if anything.

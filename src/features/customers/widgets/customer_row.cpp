@@ -68,13 +68,16 @@ CustomerRow::CustomerRow(const Customer &customer, const Translator &translator,
 
 void CustomerRow::setCustomer(const Customer &customer)
 {
+    // A reload brings every customer of the page again, most of them as they were.
+    const bool sameTexts = customer.name == _customer.name && customer.phone == _customer.phone &&
+                           customer.totalDue == _customer.totalDue;
     _customer = customer;
-    if (partsOf(customer) == _parts) {
+    if (partsOf(customer) != _parts) {
+        clearLayout(_column);
+        fill();
+    } else if (!sameTexts) {
         showTexts();
-        return;
     }
-    clearLayout(_column);
-    fill();
 }
 
 void CustomerRow::fill()

@@ -44,13 +44,18 @@ namespace {
 constexpr int kHeaderButton = 40;
 constexpr double kBubbleShare = 0.8;
 
+QIcon headerIcon(char16_t glyph)
+{
+    return IconView::toIcon(glyph, 20, QColor(AppColors::muted));
+}
+
 QToolButton *headerButton(char16_t glyph, const QString &tip, const QString &objectName)
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-    button->setIcon(IconView::toIcon(glyph, 20, QColor(AppColors::muted)));
+    button->setIcon(headerIcon(glyph));
     button->setFixedSize(kHeaderButton, kHeaderButton);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -155,6 +160,7 @@ void SupportTicketScreen::build()
     header->setAttribute(Qt::WA_StyledBackground);
     _header = new QVBoxLayout(header);
     _header->setContentsMargins(12, 8, 12, 8);
+    buildHeader();
     column->addWidget(header);
     auto *body = new QWidget;
     _body = new QVBoxLayout(body);
@@ -175,49 +181,34 @@ void SupportTicketScreen::render()
     renderBottom();
 }
 
-void SupportTicketScreen::renderHeader()
+void SupportTicketScreen::buildHeader()
 {
     const Translator &translator = *_app.translator;
-    clearLayout(_header);
-    const std::optional<SupportTicketDetail> &detail = _provider->detail();
-
     auto *titleColumn = new QWidget;
     auto *titleLines = new QVBoxLayout(titleColumn);
     titleLines->setContentsMargins(0, 0, 0, 0);
     titleLines->setSpacing(2);
-    auto *title = new ElidedLabel(
-        detail ? detail->subject : translator.tr(QStringLiteral("support.title")), 2);
-    title->setObjectName(QStringLiteral("supportTicketTitle"));
-    title->setProperty("textStyle", QStringLiteral("titleMedium"));
-    titleLines->addWidget(title);
-    if (detail) {
-        auto *meta = new ElidedLabel(metaLine(*detail, translator));
-        meta->setObjectName(QStringLiteral("supportTicketMeta"));
-        meta->setProperty("muted", true);
-        titleLines->addWidget(meta);
-    }
+    _title = new ElidedLabel(QString(), 2);
+    _title->setObjectName(QStringLiteral("supportTicketTitle"));
+    _title->setProperty("textStyle", QStringLiteral("titleMedium"));
+    titleLines->addWidget(_title);
+    _meta = new ElidedLabel;
+    _meta->setObjectName(QStringLiteral("supportTicketMeta"));
+    _meta->setProperty("muted", true);
+    titleLines->addWidget(_meta);
 
     auto *actions = new QWidget;
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(4);
-    if (detail)
-        actionRow->addWidget(new TicketStatusBadge(translator, detail->status));
+    _status = new TicketStatusBadge(translator, TicketStatus::open);
+    actionRow->addWidget(_status);
     _refresh = headerButton(AppIcons::refresh, translator.tr(QStringLiteral("support.refresh")),
                             QStringLiteral("supportTicketRefresh"));
-    const bool busy = _provider->refreshing();
-    _refresh->setEnabled(!busy);
-    if (busy)
-        _refresh->setIcon(ProgressRing::toIcon(18, 2, QColor(AppColors::primary)));
     connect(_refresh, &QToolButton::clicked, this, [this] { refresh(); });
     actionRow->addWidget(_refresh);
-    if (detail && detail->status != TicketStatus::closed) {
-        auto *close =
-            headerButton(AppIcons::checkCircle, translator.tr(QStringLiteral("support.close")),
-                         QStringLiteral("supportTicketClose"));
-        connect(close, &QToolButton::clicked, this, [this] { closeTicket(); });
-        actionRow->addWidget(close);
-    }
+    _actionRow = actionRow;
+    _close = nullptr;
 
     PageHeader::Options options;
     options.titleWidget = titleColumn;
@@ -226,6 +217,34 @@ void SupportTicketScreen::renderHeader()
     options.actions = actions;
     options.compact = true;
     _header->addWidget(new PageHeader(translator, _app.api->cache(), std::move(options)));
+}
+
+void SupportTicketScreen::renderHeader()
+{
+    const Translator &translator = *_app.translator;
+    const std::optional<SupportTicketDetail> &detail = _provider->detail();
+    _title->setText(detail ? detail->subject : translator.tr(QStringLiteral("support.title")));
+    if (detail) {
+        _meta->setText(metaLine(*detail, translator));
+        _status->setStatus(detail->status);
+    }
+    _meta->setVisible(detail.has_value());
+    _status->setVisible(detail.has_value());
+    // Only an open ticket has the close button.
+    const bool closable = detail && detail->status != TicketStatus::closed;
+    if (closable && !_close) {
+        _close = headerButton(AppIcons::checkCircle, translator.tr(QStringLiteral("support.close")),
+                              QStringLiteral("supportTicketClose"));
+        connect(_close, &QToolButton::clicked, this, [this] { closeTicket(); });
+        _actionRow->addWidget(_close);
+    } else if (!closable && _close) {
+        retireWidget(_close);
+        _close = nullptr;
+    }
+    const bool busy = _provider->refreshing();
+    _refresh->setEnabled(!busy);
+    _refresh->setIcon(busy ? ProgressRing::toIcon(18, 2, QColor(AppColors::primary))
+                           : headerIcon(AppIcons::refresh));
 }
 
 void SupportTicketScreen::renderThread()

@@ -8,16 +8,19 @@
 
 #include <QCoroTask>
 
+class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 
 namespace corvanta {
 
 class Router;
+class ElidedLabel;
 class SupportImageLoader;
 class SupportReplyBar;
 class SupportThreadView;
 class SupportTicketProvider;
+class TicketStatusBadge;
 struct AppContext;
 
 // One ticket's conversation with the support team: the thread grouped by day and author, a reply
@@ -44,6 +47,7 @@ private:
     QCoro::Task<void> refresh();
     void build();
     void render();
+    void buildHeader();
     void renderHeader();
     void renderThread();
     void showInBody(QWidget *widget);
@@ -57,6 +61,13 @@ private:
     bool _attachmentsEnabled = false;
     QWidget *_content = nullptr;
     QVBoxLayout *_header = nullptr;
+    // The header's parts stay and follow the ticket; those of a ticket not yet loaded hide.
+    ElidedLabel *_title = nullptr;
+    ElidedLabel *_meta = nullptr;
+    TicketStatusBadge *_status = nullptr;
+    QHBoxLayout *_actionRow = nullptr;
+    // Made while the ticket may be closed.
+    QToolButton *_close = nullptr;
     QVBoxLayout *_body = nullptr;
     SupportThreadView *_thread = nullptr;
     QVBoxLayout *_bottom = nullptr;

@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/layout_clearing.h"
 #include "core/widgets/progress_ring.h"
 #include "features/support/providers/support_photos_provider.h"
 #include "features/support/utils/support_image_picker.h"
@@ -52,9 +53,9 @@ SupportAttachmentPicker::SupportAttachmentPicker(SupportPhotosProvider &photos,
         _hint = hint;
         column->addWidget(hint);
     }
-    connect(&photos, &SupportPhotosProvider::changed, this, &SupportAttachmentPicker::rebuild);
+    connect(&photos, &SupportPhotosProvider::changed, this, &SupportAttachmentPicker::showPhotos);
     connect(&photos, &SupportPhotosProvider::uploadFailed, this, &SupportAttachmentPicker::tell);
-    rebuild();
+    showPhotos();
 }
 
 const QList<SupportAttachment> &SupportAttachmentPicker::attachments() const
@@ -72,32 +73,41 @@ void SupportAttachmentPicker::setPickerDisabled(bool disabled)
     if (_disabled == disabled)
         return;
     _disabled = disabled;
-    rebuild();
+    showPhotos();
 }
 
-void SupportAttachmentPicker::rebuild()
+void SupportAttachmentPicker::showPhotos()
 {
-    // Later: a remove button that was just clicked sits inside one of these.
-    while (QLayoutItem *item = _flow->takeAt(0)) {
-        if (QWidget *tile = item->widget()) {
-            tile->hide();
-            tile->deleteLater();
-        }
+    // The tiles stay across changes: they are taken out of the flow and put back in order, and
+    // only the tiles of photos gone (and uploads over) go.
+    while (QLayoutItem *item = _flow->takeAt(0))
         delete item;
-    }
-    const int side = _options.compact ? kCompactTile : kFullTile;
-    for (const SupportAttachment &attachment : _photos.attachments())
-        _flow->addWidget(thumbnail(attachment));
-    for (int i = 0; i < _photos.uploading(); ++i) {
-        auto *tile = new QWidget;
-        tile->setObjectName(QStringLiteral("supportPhotoUploading"));
-        tile->setFixedSize(side, side);
-        auto *centre = new QVBoxLayout(tile);
-        centre->addWidget(new ProgressRing(18, 2, QColor(AppColors::primary)), 0, Qt::AlignCenter);
+    QHash<QString, QWidget *> kept;
+    for (const SupportAttachment &attachment : _photos.attachments()) {
+        QWidget *tile = _thumbnails.take(attachment.id);
+        if (!tile)
+            tile = thumbnail(attachment);
+        tile->findChild<QToolButton *>(QStringLiteral("supportPhotoRemove"))
+            ->setVisible(!_disabled);
         _flow->addWidget(tile);
+        kept.insert(attachment.id, tile);
     }
-    if (_photos.room() > 0)
-        _flow->addWidget(addTile());
+    for (QWidget *gone : std::as_const(_thumbnails))
+        retireWidget(gone);
+    _thumbnails = std::move(kept);
+    while (_uploadingTiles.size() > _photos.uploading())
+        retireWidget(_uploadingTiles.takeLast());
+    while (_uploadingTiles.size() < _photos.uploading())
+        _uploadingTiles.append(uploadingTile());
+    for (QWidget *tile : std::as_const(_uploadingTiles))
+        _flow->addWidget(tile);
+    const bool room = _photos.room() > 0;
+    if (room) {
+        showAddTile();
+        _flow->addWidget(_add);
+    }
+    if (_add)
+        _add->setVisible(room);
     if (_hint)
         _hint->setVisible(_photos.attachments().isEmpty() && _photos.uploading() == 0);
 }
@@ -108,8 +118,6 @@ QWidget *SupportAttachmentPicker::thumbnail(const SupportAttachment &attachment)
     auto *image = new SupportAttachmentImage(attachment, nullptr, {});
     image->setObjectName(QStringLiteral("supportPhotoThumb"));
     image->setFixedSize(side, side);
-    if (_disabled)
-        return image;
     auto *remove = new QToolButton(image);
     remove->setObjectName(QStringLiteral("supportPhotoRemove"));
     remove->setToolTip(_translator.tr(QStringLiteral("support.removePhoto")));
@@ -123,29 +131,40 @@ QWidget *SupportAttachmentPicker::thumbnail(const SupportAttachment &attachment)
     return image;
 }
 
-QWidget *SupportAttachmentPicker::addTile()
+QWidget *SupportAttachmentPicker::uploadingTile() const
 {
-    auto *add = new QToolButton;
-    add->setObjectName(QStringLiteral("supportPhotoAdd"));
+    const int side = _options.compact ? kCompactTile : kFullTile;
+    auto *tile = new QWidget;
+    tile->setObjectName(QStringLiteral("supportPhotoUploading"));
+    tile->setFixedSize(side, side);
+    auto *centre = new QVBoxLayout(tile);
+    centre->addWidget(new ProgressRing(18, 2, QColor(AppColors::primary)), 0, Qt::AlignCenter);
+    return tile;
+}
+
+void SupportAttachmentPicker::showAddTile()
+{
     const QString label = _translator.tr(QStringLiteral("support.addPhoto"));
-    add->setToolTip(label);
-    add->setAccessibleName(label);
-    add->setCursor(Qt::PointingHandCursor);
-    const bool enabled = !_disabled && _photos.uploading() == 0;
-    add->setEnabled(enabled);
-    const QColor colour(enabled ? AppColors::primary : AppColors::faint);
-    if (_options.compact) {
-        add->setProperty("round", true);
-        add->setIcon(IconView::toIcon(AppIcons::addAPhoto, 20, colour));
-        add->setFixedSize(kCompactTile, kCompactTile);
-    } else {
-        add->setIcon(IconView::toIcon(AppIcons::addAPhoto, 22, colour));
-        add->setText(label);
-        add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        add->setFixedSize(kFullTile, kFullTile);
+    if (!_add) {
+        _add = new QToolButton;
+        _add->setObjectName(QStringLiteral("supportPhotoAdd"));
+        _add->setToolTip(label);
+        _add->setAccessibleName(label);
+        _add->setCursor(Qt::PointingHandCursor);
+        if (_options.compact) {
+            _add->setProperty("round", true);
+            _add->setFixedSize(kCompactTile, kCompactTile);
+        } else {
+            _add->setText(label);
+            _add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            _add->setFixedSize(kFullTile, kFullTile);
+        }
+        connect(_add, &QToolButton::clicked, this, [this] { addPhotos(); });
     }
-    connect(add, &QToolButton::clicked, this, [this] { addPhotos(); });
-    return add;
+    const bool enabled = !_disabled && _photos.uploading() == 0;
+    _add->setEnabled(enabled);
+    const QColor colour(enabled ? AppColors::primary : AppColors::faint);
+    _add->setIcon(IconView::toIcon(AppIcons::addAPhoto, _options.compact ? 20 : 22, colour));
 }
 
 void SupportAttachmentPicker::tell(const QString &text)

@@ -2,10 +2,13 @@
 
 #include "domain/support_records.h"
 
+#include <QHash>
+#include <QList>
 #include <QWidget>
 
 #include <QCoroTask>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace corvanta {
@@ -39,10 +42,11 @@ public:
     void removePhoto(const QString &id);
 
 private:
-    void rebuild();
+    void showPhotos();
     void tell(const QString &text);
     QWidget *thumbnail(const SupportAttachment &attachment);
-    QWidget *addTile();
+    QWidget *uploadingTile() const;
+    void showAddTile();
 
     SupportPhotosProvider &_photos;
     FileSelector *_selector;
@@ -52,6 +56,10 @@ private:
     QWidget *_tiles;
     FlowLayout *_flow;
     QWidget *_hint = nullptr;
+    // The tiles on show: a photo's by its id, one for each upload running, and the add tile.
+    QHash<QString, QWidget *> _thumbnails;
+    QList<QWidget *> _uploadingTiles;
+    QToolButton *_add = nullptr;
 };
 
 } // namespace corvanta

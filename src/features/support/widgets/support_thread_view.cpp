@@ -1,5 +1,7 @@
 #include "features/support/widgets/support_thread_view.h"
 
+#include "core/widgets/layout_clearing.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -34,14 +36,6 @@ QWidget *daySeparator(const QString &label)
     row->addWidget(text);
     row->addWidget(line(), 1);
     return separator;
-}
-
-// Hidden at once and deleted on the event loop's next turn: the click that led here (a photo
-// tile's) may still be running inside it.
-void retire(QWidget *widget)
-{
-    widget->hide();
-    widget->deleteLater();
 }
 
 } // namespace
@@ -89,7 +83,7 @@ void SupportThreadView::setThread(const QList<SupportMessage> &messages,
         const Row row{item, label, rowWidget(item, label, false)};
         if (i < _rows.size()) {
             delete _column->replaceWidget(_rows[i].widget, row.widget);
-            retire(_rows[i].widget);
+            retireWidget(_rows[i].widget);
             _rows[i] = row;
         } else {
             // Below the stretch that holds a short thread down.
@@ -123,7 +117,7 @@ void SupportThreadView::dropRows()
 {
     for (const Row &row : std::as_const(_rows)) {
         _column->removeWidget(row.widget);
-        retire(row.widget);
+        retireWidget(row.widget);
     }
     _rows.clear();
 }
@@ -134,7 +128,7 @@ void SupportThreadView::setPending(const std::optional<SupportMessage> &pending)
         return;
     if (_pendingRow) {
         _column->removeWidget(_pendingRow);
-        retire(_pendingRow);
+        retireWidget(_pendingRow);
         _pendingRow = nullptr;
     }
     _pending = pending;

@@ -14,6 +14,11 @@ class TicketStatusBadge : public QLabel
     Q_OBJECT
 public:
     TicketStatusBadge(const Translator &translator, TicketStatus status, QWidget *parent = nullptr);
+
+    void setStatus(TicketStatus status);
+
+private:
+    const Translator &_translator;
 };
 
 } // namespace corvanta
