@@ -312,7 +312,7 @@ TEST(PostingList, ThinnedOutChunkByChunkGathersWhatIsLeft)
         plain = editedPlainly(plain, out, {});
         expectHolds(list, plain);
     }
-    EXPECT_LE(list.blockSizes().size(), 2 * kChunks / kBlock);
+    EXPECT_LE(list.blockSizes().size(), size_t(2 * qsizetype(kChunks) / kBlock));
     EXPECT_LE(list.chunkSizes().size(), 2u);
 }
 
