@@ -44,7 +44,7 @@ public:
         }
     }
 
-    static inline const QString kLetters = QStringLiteral(u"abcé");
+    static inline const QString kLetters = QStringLiteral(u"abé");
 
     qsizetype size() const { return qsizetype(_texts.size()); }
     quint32 last() const { return _numbers.back(); }
@@ -77,7 +77,7 @@ private:
 // a needle of two or three characters exactly the documents that hold it, from any start.
 TEST(GramIndex, BuiltListsWhatAddedDocumentsList)
 {
-    const FewLetters documents(12'000);
+    const FewLetters documents(20'000);
     const GramIndex built =
         GramIndex::built(documents.size(), [&documents](qsizetype i) { return documents.at(i); });
     GramIndex::Change all;
@@ -85,7 +85,7 @@ TEST(GramIndex, BuiltListsWhatAddedDocumentsList)
         all.arrived.push_back(documents.at(i));
     const GramIndex added = GramIndex().changed(all);
 
-    QStringList needles = {QStringLiteral("zz"), QStringLiteral("abca"), QStringLiteral(u"éabé")};
+    QStringList needles = {QStringLiteral("zz"), QStringLiteral("abba"), QStringLiteral(u"éabé")};
     for (const QChar a : FewLetters::kLetters) {
         for (const QChar b : FewLetters::kLetters) {
             needles.append(QString(a) + b);
