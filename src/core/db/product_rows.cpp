@@ -193,15 +193,25 @@ void readParts(DbConnection &connection, const QString &storeId, qsizetype partS
     const QString payload =
         utf8 ? QStringLiteral("CAST(payload_json AS BLOB)") : QStringLiteral("payload_json");
     StoredTexts part;
+    // Parts of a catalogue take about as much text each: the next is made at the size of the last,
+    // where growing it would copy it several times over.
+    qsizetype lastText = 0;
     connection.forEachRow(
         QStringLiteral("SELECT seq, ") + payload +
             QStringLiteral(" FROM product_cache_item WHERE store_id = ? ORDER BY seq"),
         {storeId}, [&](const QSqlQuery &q) {
+            if (part.size() == 0) {
+                part.seqs.reserve(partSize);
+                part.ends.reserve(partSize);
+                part.text.reserve(lastText + lastText / 8);
+            }
             const QVariant text = q.value(1);
             part.append(q.value(0).toLongLong(),
                         utf8 ? text.toByteArray() : text.toString().toUtf8());
-            if (part.size() == partSize)
+            if (part.size() == partSize) {
+                lastText = part.text.size();
                 take(std::exchange(part, {}));
+            }
         });
     if (part.size() > 0)
         take(std::move(part));

@@ -100,7 +100,6 @@ RecentProducts::Document recentDocumentOf(const PoolEntry &entry)
 // What a run of a pool's blocks adds to its indexes, made on one processor.
 struct RangeIndex
 {
-    GramIndex::Run grams;
     FirstMatches first;
     FirstMatches firstLoose;
     RecentProducts recent;
@@ -357,7 +356,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
         return byNameThenId(a.first->product(), b.first->product());
     });
 
-    // Blocks and grams on all processors, each run of blocks on its own.
+    // Blocks on all processors, each run of blocks on its own.
     using Block = PoolBlocks::Block;
     const qsizetype count = qsizetype(sorted.size());
     const qsizetype blockCount = (count + PoolBlocks::kBlockSize - 1) / PoolBlocks::kBlockSize;
@@ -374,7 +373,6 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
                 const GramIndex::Document document = documentOf(entries.back());
-                part.grams.add(document);
                 part.first.add({document.number, document.fields});
                 if (entries.back().looseGood) {
                     part.firstLoose.add({document.number, document.fields});
@@ -384,30 +382,30 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
             }
             blocks[size_t(block)] = std::make_shared<const Block>(std::move(entries));
         }
-        part.grams.finish();
         part.recent.finish();
         return part;
     };
     std::vector<RangeIndex> ranges = mapRanges<RangeIndex>(rangesOf(blockCount, 16), build);
-    std::vector<GramIndex::Run> grams;
     std::vector<FirstMatches> first;
     std::vector<FirstMatches> firstLoose;
     std::vector<RecentProducts> recent;
     for (RangeIndex &range : ranges) {
-        grams.push_back(std::move(range.grams));
         first.push_back(std::move(range.first));
         firstLoose.push_back(std::move(range.firstLoose));
         recent.push_back(std::move(range.recent));
         _looseCount += range.looseCount;
     }
     ranges = {};
+    // The entries live in the blocks now: what is left of the parts goes before the index's lists
+    // and the key tables are made.
+    parts = {};
     _recent = RecentProducts::joined(recent);
-    _grams = GramIndex::joined(std::move(grams), count);
     _first = FirstMatches::joined(std::move(first));
     _firstLoose = FirstMatches::joined(std::move(firstLoose));
-    // The entries live in the blocks now: what is left of the parts goes before the key tables
-    // are made.
-    parts = {};
+    _grams = GramIndex::built(count, [&blocks](qsizetype position) {
+        return documentOf(blocks[size_t(position / PoolBlocks::kBlockSize)]
+                              ->entries[size_t(position % PoolBlocks::kBlockSize)]);
+    });
 
     // The key tables keep the first stored holder of a key: they read the entries in stored order.
     std::vector<const PoolEntry *> byStoredPlace(static_cast<size_t>(count));

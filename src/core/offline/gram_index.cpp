@@ -68,10 +68,6 @@ void sortOut(std::vector<quint32> &numbers)
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
 }
 
-// The documents of a run gathered at a time: their grams fit the processor's cache.
-constexpr qsizetype kPieceDocuments = 4096;
-constexpr quint32 kRepeated = std::numeric_limits<quint32>::max();
-
 // The places of a piece's grams, by open addressing: a small table, made afresh for each piece.
 class GramPlaces
 {
@@ -124,146 +120,195 @@ private:
     int _shift = 0;
 };
 
+// The fewest documents a processor takes at a time.
+constexpr qsizetype kRangeDocuments = 4096;
+
+using DocumentAt = std::function<GramIndex::Document(qsizetype)>;
+
+// Where a range's documents of one gram go in the gram's list, in order.
+struct GramWriter
+{
+    PostingList *list = nullptr;
+    qsizetype next = 0;
+    std::span<quint32> free;
+
+    void write(quint32 document)
+    {
+        if (free.empty())
+            free = list->placesFrom(next);
+        free.front() = document;
+        free = free.subspan(1);
+        ++next;
+    }
+};
+
+// The grams of a range of documents, each once, with the number of the range's documents that
+// hold it; then where those documents go in each gram's list.
+struct RangeGrams
+{
+    GramPlaces places{size_t(kRangeDocuments)};
+    std::vector<quint64> grams;
+    std::vector<quint32> counts;
+    // The places of `grams` by the table they go to, each table's from its start.
+    std::vector<quint32> byShard;
+    std::vector<quint32> shardStarts;
+    std::vector<GramWriter> writers;
+
+    void tally(IndexRange range, const DocumentAt &documentAt)
+    {
+        forEachHeld(range, documentAt, [this](quint32 place, quint32) {
+            if (place == counts.size())
+                counts.push_back(0);
+            ++counts[place];
+        });
+    }
+
+    void orderByShard(const ShardedHash<quint64, PostingList> &table)
+    {
+        std::vector<quint32> shardOf(grams.size());
+        shardStarts.assign(size_t(table.shardCount()) + 1, 0);
+        for (size_t place = 0; place < grams.size(); ++place) {
+            shardOf[place] = quint32(table.shardOf(grams[place]));
+            ++shardStarts[shardOf[place] + 1];
+        }
+        std::partial_sum(shardStarts.begin(), shardStarts.end(), shardStarts.begin());
+        std::vector<quint32> next(shardStarts.cbegin(), shardStarts.cend() - 1);
+        byShard.resize(grams.size());
+        for (size_t place = 0; place < grams.size(); ++place)
+            byShard[next[shardOf[place]]++] = quint32(place);
+        writers.resize(grams.size());
+    }
+
+    void fill(IndexRange range, const DocumentAt &documentAt)
+    {
+        forEachHeld(range, documentAt,
+                    [this](quint32 place, quint32 document) { writers[place].write(document); });
+    }
+
+private:
+    // Visits the place of each gram of each document of the range, once per document that holds
+    // it, with the document's number.
+    template <typename Visit>
+    void forEachHeld(IndexRange range, const DocumentAt &documentAt, Visit visit)
+    {
+        // The last document that held each gram, counted from 1 in the range.
+        std::vector<quint32> lastHolder(grams.size());
+        for (qsizetype i = range.begin; i < range.end; ++i) {
+            const GramIndex::Document document = documentAt(i);
+            const quint32 holder = quint32(i - range.begin + 1);
+            forEachGram(document.fields, [&](quint64 gram) {
+                const quint32 place = places.placeOf(gram, grams);
+                if (place == lastHolder.size())
+                    lastHolder.push_back(0);
+                if (lastHolder[place] == holder)
+                    return;
+                lastHolder[place] = holder;
+                visit(place, document.number);
+            });
+        }
+    }
+};
+
+// A gram that a range holds: its place among the range's grams.
+struct HeldGram
+{
+    quint64 gram = 0;
+    quint32 range = 0;
+    quint32 place = 0;
+};
+
+// Makes the lists of the table's grams at their full sizes, and tells each range where its
+// documents of each gram go. `held` is room to reuse.
+void makeLists(QHash<quint64, PostingList> &lists, qsizetype shard, std::vector<RangeGrams> &ranges,
+               std::vector<HeldGram> &held)
+{
+    held.clear();
+    for (size_t index = 0; index < ranges.size(); ++index) {
+        const RangeGrams &range = ranges[index];
+        for (quint32 k = range.shardStarts[size_t(shard)]; k < range.shardStarts[size_t(shard) + 1];
+             ++k) {
+            const quint32 place = range.byShard[k];
+            held.push_back({range.grams[place], quint32(index), place});
+        }
+    }
+    // Ranges in order within a gram: their documents follow one another in its list.
+    std::sort(held.begin(), held.end(), [](const HeldGram &a, const HeldGram &b) {
+        return a.gram != b.gram ? a.gram < b.gram : a.range < b.range;
+    });
+    // The runs of `held` that are one gram each.
+    const auto forEachRun = [&held](auto visit) {
+        for (size_t first = 0; first < held.size();) {
+            size_t last = first + 1;
+            while (last < held.size() && held[last].gram == held[first].gram)
+                ++last;
+            visit(first, last);
+            first = last;
+        }
+    };
+    qsizetype distinct = 0;
+    forEachRun([&distinct](size_t, size_t) { ++distinct; });
+    lists.reserve(distinct);
+    forEachRun([&](size_t first, size_t last) {
+        qsizetype size = 0;
+        for (size_t i = first; i < last; ++i)
+            size += ranges[held[i].range].counts[held[i].place];
+        lists.insert(held[first].gram, PostingList::ofSize(size));
+    });
+    // The lists stay where they are once the table is filled.
+    forEachRun([&](size_t first, size_t last) {
+        PostingList *list = &*lists.find(held[first].gram);
+        qsizetype next = 0;
+        for (size_t i = first; i < last; ++i) {
+            RangeGrams &range = ranges[held[i].range];
+            range.writers[held[i].place] = {list, next, {}};
+            next += range.counts[held[i].place];
+        }
+    });
+}
+
 } // namespace
 
 GramIndex::GramIndex(qsizetype documents)
     : _grams(documents / 4)
 {}
 
-void GramIndex::Run::add(const Document &document)
+GramIndex GramIndex::built(qsizetype count, const std::function<Document(qsizetype)> &documentAt)
 {
-    if (_pending.empty())
-        _pending.reserve(size_t(kPieceDocuments) * 96);
-    forEachGram(document.fields, [this, &document](quint64 gram) {
-        _pending.push_back({gram, document.number, 0});
+    GramIndex whole(count);
+    auto &grams = whole._grams;
+    const QList<IndexRange> ranges = rangesOf(count, kRangeDocuments);
+    std::vector<RangeGrams> counted =
+        mapRanges<RangeGrams>(ranges, [&documentAt](IndexRange range) {
+            RangeGrams own;
+            own.tally(range, documentAt);
+            return own;
+        });
+    const qsizetype rangeCount = qsizetype(counted.size());
+
+    // Each range's grams in the order of the tables they go to.
+    forRanges(rangesOf(rangeCount, 1), [&](IndexRange some) {
+        for (qsizetype index = some.begin; index < some.end; ++index)
+            counted[size_t(index)].orderByShard(grams);
     });
-    if (++_pendingDocuments == kPieceDocuments)
-        gather();
-}
-
-void GramIndex::Run::finish()
-{
-    gather();
-    _pending = {};
-}
-
-void GramIndex::Run::gather()
-{
-    if (_pending.empty())
-        return;
-    Piece piece;
-    GramPlaces places(_pending.size() / 4);
-    // A document that holds a gram twice is listed once.
-    std::vector<quint32> counts;
-    std::vector<quint32> lastDocument;
-    for (Posting &posting : _pending) {
-        const quint32 place = places.placeOf(posting.gram, piece.grams);
-        if (place == counts.size()) {
-            counts.push_back(0);
-            lastDocument.push_back(posting.document);
-        } else if (lastDocument[place] == posting.document) {
-            posting.local = kRepeated;
-            continue;
+    // Every table on its own: each gram's list made at its full size, and each range told where
+    // its documents of the gram go.
+    const auto tables = grams.tables();
+    forRanges(rangesOf(grams.shardCount(), 1), [&](IndexRange shards) {
+        std::vector<HeldGram> held;
+        for (qsizetype shard = shards.begin; shard < shards.end; ++shard)
+            makeLists(*tables[size_t(shard)], shard, counted, held);
+    });
+    forRanges(rangesOf(rangeCount, 1), [&](IndexRange some) {
+        for (qsizetype index = some.begin; index < some.end; ++index)
+            counted[size_t(index)].fill(ranges.at(index), documentAt);
+    });
+    counted = {};
+    forRanges(rangesOf(grams.shardCount(), 1), [&](IndexRange shards) {
+        for (qsizetype shard = shards.begin; shard < shards.end; ++shard) {
+            for (PostingList &list : *tables[size_t(shard)])
+                list.seal();
         }
-        lastDocument[place] = posting.document;
-        ++counts[place];
-        posting.local = place;
-    }
-    piece.ends.resize(counts.size());
-    std::partial_sum(counts.cbegin(), counts.cend(), piece.ends.begin());
-    piece.documents.resize(piece.ends.empty() ? 0 : piece.ends.back());
-    // Where each gram's next document goes: its start, moved on as documents go in.
-    for (size_t place = 0; place < counts.size(); ++place)
-        counts[place] = piece.ends[place] - counts[place];
-    for (const Posting &posting : _pending) {
-        if (posting.local != kRepeated)
-            piece.documents[counts[posting.local]++] = posting.document;
-    }
-    _pieces.push_back(std::move(piece));
-    _pending.clear();
-    _pendingDocuments = 0;
-}
-
-GramIndex GramIndex::joined(std::vector<Run> runs, qsizetype documents)
-{
-    GramIndex whole(documents);
-    {
-        auto &grams = whole._grams;
-        const qsizetype shards = grams.shardCount();
-        std::vector<const Run::Piece *> pieces;
-        for (const Run &run : runs) {
-            for (const Run::Piece &piece : run._pieces)
-                pieces.push_back(&piece);
-        }
-        // Each piece's grams in the order of the tables they go to.
-        struct ByShard
-        {
-            std::vector<quint32> order;
-            std::vector<quint32> starts;
-        };
-        std::vector<ByShard> byShard(pieces.size());
-        forRanges(rangesOf(qsizetype(pieces.size()), 1), [&](IndexRange range) {
-            for (qsizetype index = range.begin; index < range.end; ++index) {
-                const Run::Piece &piece = *pieces[size_t(index)];
-                ByShard &sorted = byShard[size_t(index)];
-                std::vector<quint32> shardOf(piece.grams.size());
-                sorted.starts.assign(size_t(shards) + 1, 0);
-                for (size_t place = 0; place < piece.grams.size(); ++place) {
-                    shardOf[place] = quint32(grams.shardOf(piece.grams[place]));
-                    ++sorted.starts[shardOf[place] + 1];
-                }
-                std::partial_sum(sorted.starts.begin(), sorted.starts.end(), sorted.starts.begin());
-                std::vector<quint32> next(sorted.starts.cbegin(), sorted.starts.cend() - 1);
-                sorted.order.resize(piece.grams.size());
-                for (size_t place = 0; place < piece.grams.size(); ++place)
-                    sorted.order[next[shardOf[place]]++] = quint32(place);
-            }
-        });
-        // Every table on its own: each gram's documents from the pieces, in their order.
-        const auto tables = grams.tables();
-        forRanges(rangesOf(shards, 1), [&](IndexRange range) {
-            struct Held
-            {
-                quint64 gram = 0;
-                quint32 piece = 0;
-                quint32 place = 0;
-            };
-            std::vector<Held> held;
-            std::vector<std::span<const quint32>> runsOfGram;
-            for (qsizetype shard = range.begin; shard < range.end; ++shard) {
-                held.clear();
-                for (size_t index = 0; index < pieces.size(); ++index) {
-                    const ByShard &sorted = byShard[index];
-                    for (quint32 k = sorted.starts[size_t(shard)];
-                         k < sorted.starts[size_t(shard) + 1]; ++k) {
-                        const quint32 place = sorted.order[k];
-                        held.push_back({pieces[index]->grams[place], quint32(index), place});
-                    }
-                }
-                std::sort(held.begin(), held.end(), [](const Held &a, const Held &b) {
-                    return a.gram != b.gram ? a.gram < b.gram : a.piece < b.piece;
-                });
-                QHash<quint64, PostingList> &lists = *tables[size_t(shard)];
-                qsizetype distinct = 0;
-                for (size_t i = 0; i < held.size(); ++i)
-                    distinct += i == 0 || held[i].gram != held[i - 1].gram;
-                lists.reserve(distinct);
-                for (size_t first = 0; first < held.size();) {
-                    runsOfGram.clear();
-                    size_t last = first;
-                    for (; last < held.size() && held[last].gram == held[first].gram; ++last) {
-                        const Run::Piece &piece = *pieces[held[last].piece];
-                        const quint32 begin =
-                            held[last].place == 0 ? 0 : piece.ends[held[last].place - 1];
-                        runsOfGram.emplace_back(piece.documents.data() + begin,
-                                                piece.ends[held[last].place] - begin);
-                    }
-                    lists.insert(held[first].gram, PostingList::ofRuns(runsOfGram));
-                    first = last;
-                }
-            }
-        });
-    }
+    });
     return whole;
 }
 

@@ -34,47 +34,13 @@ public:
         std::vector<Document> arrived;
     };
 
-    // The grams of a run of documents, added in increasing order, gathered for joined(): a few
-    // thousand documents at a time, each gram's documents side by side in one flat array. A large
-    // catalogue is then indexed without a look-up in a large table, or a list grown, per gram.
-    class Run
-    {
-    public:
-        void add(const Document &document);
-        // Gathers the documents added last; before joined().
-        void finish();
-
-    private:
-        friend class GramIndex;
-        // Gathers the documents added since the last time.
-        void gather();
-        struct Posting
-        {
-            quint64 gram = 0;
-            quint32 document = 0;
-            // The gram's place among the piece's grams; kRepeated for a gram that the document
-            // holds again.
-            quint32 local = 0;
-        };
-        // The grams of some documents: each gram's documents end where it says.
-        struct Piece
-        {
-            std::vector<quint64> grams;
-            std::vector<quint32> ends;
-            std::vector<quint32> documents;
-        };
-
-        std::vector<Posting> _pending;
-        qsizetype _pendingDocuments = 0;
-        std::vector<Piece> _pieces;
-    };
-
     // Tables sized for the grams of about `documents` documents.
     explicit GramIndex(qsizetype documents = 0);
 
-    // The index of the runs, each run's documents after those of the run before. Made on all
-    // processors, each list once, without room to spare.
-    static GramIndex joined(std::vector<Run> runs, qsizetype documents);
+    // The index of `count` documents, `documentAt(i)` the i-th in increasing order of numbers.
+    // Made on all processors, each list once and in place, without room to spare: the grams are
+    // counted first, then each document's number goes straight to its place in each list.
+    static GramIndex built(qsizetype count, const std::function<Document(qsizetype)> &documentAt);
     GramIndex changed(const Change &change) const;
     // Whether every candidate of the needle holds it: a needle of two or three characters is a
     // gram of its own.

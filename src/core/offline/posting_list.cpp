@@ -197,36 +197,60 @@ PostingList PostingList::ofRuns(const std::vector<std::span<const quint32>> &run
     qsizetype total = 0;
     for (const std::span<const quint32> &run : runs)
         total += qsizetype(run.size());
-    const qsizetype size = total;
-    const qsizetype capacity = chunkCapacity(blockSize);
-    qsizetype blocksLeft = (total + blockSize - 1) / blockSize;
-    QList<Chunk> chunks;
-    chunks.reserve((blocksLeft + capacity - 1) / capacity);
-    QList<Block> blocks;
-    QList<quint32> filling;
-    for (const std::span<const quint32> &run : runs) {
-        for (qsizetype from = 0; from < qsizetype(run.size());) {
-            if (filling.isEmpty())
-                filling.reserve(std::min(blockSize, total));
-            const qsizetype count =
-                std::min(qsizetype(run.size()) - from, blockSize - filling.size());
-            const qsizetype held = filling.size();
-            filling.resize(held + count);
-            std::copy_n(run.data() + from, count, filling.data() + held);
-            from += count;
-            total -= count;
-            if (filling.size() < blockSize && total > 0)
-                continue;
-            if (blocks.isEmpty())
-                blocks.reserve(std::min(capacity, blocksLeft));
-            const quint32 last = filling.back();
-            blocks.append({last, std::exchange(filling, {})});
-            --blocksLeft;
-            if (blocks.size() == capacity || blocksLeft == 0)
-                chunks.append({last, std::exchange(blocks, {})});
+    PostingList list = ofSize(total, blockSize);
+    qsizetype index = 0;
+    for (std::span<const quint32> run : runs) {
+        while (!run.empty()) {
+            const std::span<quint32> places = list.placesFrom(index);
+            const size_t count = std::min(run.size(), places.size());
+            std::copy_n(run.begin(), count, places.begin());
+            run = run.subspan(count);
+            index += qsizetype(count);
         }
     }
+    list.seal();
+    return list;
+}
+
+PostingList PostingList::ofSize(qsizetype size, qsizetype blockSize)
+{
+    const qsizetype capacity = chunkCapacity(blockSize);
+    const qsizetype blocks = (size + blockSize - 1) / blockSize;
+    QList<Chunk> chunks;
+    chunks.reserve((blocks + capacity - 1) / capacity);
+    for (qsizetype block = 0; block < blocks; ++block) {
+        if (block % capacity == 0) {
+            chunks.emplace_back();
+            chunks.back().blocks.reserve(std::min(capacity, blocks - block));
+        }
+        chunks.back().blocks.append(
+            {0, QList<quint32>(std::min(blockSize, size - block * blockSize))});
+    }
     return ofChunks(std::move(chunks), size);
+}
+
+std::span<quint32> PostingList::placesFrom(qsizetype index)
+{
+    QList<quint32> *numbers = &_whole;
+    qsizetype from = index;
+    if (!_chunks.isEmpty()) {
+        // Every block but the last is full, and so is every chunk but the last.
+        const qsizetype blockSize = _chunks.constFirst().blocks.constFirst().numbers.size();
+        const qsizetype capacity = chunkCapacity(blockSize);
+        const qsizetype block = index / blockSize;
+        numbers = &_chunks[block / capacity].blocks[block % capacity].numbers;
+        from = index - block * blockSize;
+    }
+    return {numbers->data() + from, size_t(numbers->size() - from)};
+}
+
+void PostingList::seal()
+{
+    for (Chunk &chunk : _chunks) {
+        for (Block &block : chunk.blocks)
+            block.last = block.numbers.constLast();
+        chunk.last = chunk.blocks.constLast().last;
+    }
 }
 
 PostingList PostingList::edited(const std::vector<quint32> &out, const std::vector<quint32> &in,

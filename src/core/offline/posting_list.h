@@ -53,6 +53,15 @@ public:
     // The same of runs of increasing numbers.
     static PostingList ofRuns(const std::vector<std::span<const quint32>> &runs,
                               qsizetype blockSize = kBlockSize);
+    // A list of `size` numbers in full blocks and full chunks but for the last, to be filled in
+    // place: every place written through placesFrom(), then seal() once. A large index is then
+    // made without a copy of its numbers gathered elsewhere first.
+    static PostingList ofSize(qsizetype size, qsizetype blockSize = kBlockSize);
+    // The places from `index` to the end of its block, while the list is filled. Threads may fill
+    // different places of one list at once: nothing of it is shared yet.
+    std::span<quint32> placesFrom(qsizetype index);
+    // Notes the last number of each block and chunk, once every place is filled.
+    void seal();
     // The list without the numbers of `out` and with those of `in` (both increasing, without
     // repeats). A block whose numbers go below a quarter joins a neighbour that has room, and so
     // does a chunk whose blocks go below a quarter, or to one.

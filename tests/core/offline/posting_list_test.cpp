@@ -8,6 +8,7 @@
 #include <limits>
 #include <numeric>
 #include <set>
+#include <span>
 #include <string_view>
 
 using namespace corvanta;
@@ -155,6 +156,37 @@ TEST(PostingList, JoinedPartsFillWholeBlocks)
     expectHolds(listOf({}), {});
 }
 
+// A list made at its size and filled in place, in pieces written in any order (as each processor
+// writes its own), holds its numbers in full blocks and full chunks but for the last.
+TEST(PostingList, FilledInPlaceInWholeBlocks)
+{
+    for (const quint32 size : {1U, 8U, 9U, 23U, 150U}) {
+        SCOPED_TRACE(size);
+        const Numbers numbers = range(5, 5 + 3 * (size - 1), 3);
+        PostingList list = PostingList::ofSize(qsizetype(size), kBlock);
+        // Pieces that start and end inside blocks as well as at their edges.
+        const Numbers cuts = {0, size / 3, size / 2, size - 1, size};
+        for (size_t piece = cuts.size() - 1; piece > 0; --piece) {
+            std::span<quint32> free;
+            for (quint32 index = cuts[piece - 1]; index < cuts[piece]; ++index) {
+                if (free.empty())
+                    free = list.placesFrom(index);
+                free.front() = numbers[index];
+                free = free.subspan(1);
+            }
+        }
+        list.seal();
+        expectHolds(list, numbers);
+        std::vector<qsizetype> blocks = list.blockSizes();
+        EXPECT_EQ(blocks.back(), qsizetype(size - 1) % kBlock + 1);
+        blocks.pop_back();
+        EXPECT_EQ(blocks, std::vector<qsizetype>(blocks.size(), kBlock));
+        std::vector<qsizetype> chunks = list.chunkSizes();
+        chunks.pop_back();
+        EXPECT_EQ(chunks, std::vector<qsizetype>(chunks.size(), kChunk));
+    }
+}
+
 // Each edit made to the list the one before gave, from blocks 10..80, 90..160, ... 330..400.
 TEST(PostingList, EditsAnswerLikeThePlainList)
 {
@@ -280,7 +312,7 @@ TEST(PostingList, ThinnedOutChunkByChunkGathersWhatIsLeft)
         plain = editedPlainly(plain, out, {});
         expectHolds(list, plain);
     }
-    EXPECT_LE(list.blockSizes().size(), 2 * kChunks / kBlock);
+    EXPECT_LE(list.blockSizes().size(), size_t(2 * qsizetype(kChunks) / kBlock));
     EXPECT_LE(list.chunkSizes().size(), 2u);
 }
 
