@@ -7,20 +7,28 @@
 
 namespace corvanta {
 
-CentredPage makeCentredPage(bool wideMargins, int maxWidth)
+CentredPageOptions housePageOptions(bool wideMargins, int maxWidth)
+{
+    const int margin = wideMargins ? 24 : 16;
+    return {.maxWidth = maxWidth, .margins = QMargins(margin, margin, margin, 24)};
+}
+
+CentredPage makeCentredPage(const CentredPageOptions &options)
 {
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setProperty("surface", QStringLiteral("page"));
-    page->setMaximumWidth(maxWidth);
+    page->setMaximumWidth(options.maxWidth);
     auto *column = new QVBoxLayout(page);
-    const int margin = wideMargins ? 24 : 16;
-    column->setContentsMargins(margin, margin, margin, 24);
-    column->setSpacing(16);
+    column->setContentsMargins(options.margins);
+    column->setSpacing(options.spacing);
     auto *centre = new QWidget;
     centre->setProperty("surface", QStringLiteral("page"));
+    // The scroll area sizes the centre to no less than its smallest width, unless it is ignored.
+    if (options.fitsViewport)
+        centre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *centred = new QHBoxLayout(centre);
     centred->setContentsMargins(0, 0, 0, 0);
     centred->addWidget(page);

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 
 using namespace corvanta;
@@ -269,6 +270,30 @@ TEST_F(ExpensesScreenTest, TheFilterPanelOpensOnAWideWindowAndClearingClosesIt)
         3000));
     EXPECT_FALSE(find<QWidget>(QStringLiteral("expensesFilterPanel"))->isVisible());
     EXPECT_EQ(find<QPushButton>(QStringLiteral("expensesClearFilters")), nullptr);
+}
+
+// The preset row is drawn again whenever the list or its filters change; it keeps its pills and
+// the one stretch after them however often that is.
+TEST_F(ExpensesScreenTest, ThePresetRowKeepsOneStretchAcrossRedraws)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    ExpensesProvider &book = screen->provider();
+    click(QStringLiteral("expensesFiltersToggle"));
+    click(QStringLiteral("expensesFiltersToggle"));
+    click(QStringLiteral("expensesPreset_week"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return book.preset() == u"week" && book.loaded() && !book.loading(); }, 5000));
+
+    const QLayout *row = find<QScrollArea>(QStringLiteral("expensesPresets"))->widget()->layout();
+    int stretches = 0;
+    int pills = 0;
+    for (int at = 0; at < row->count(); ++at) {
+        stretches += row->itemAt(at)->spacerItem() ? 1 : 0;
+        pills += row->itemAt(at)->widget() ? 1 : 0;
+    }
+    EXPECT_EQ(stretches, 1);
+    EXPECT_EQ(pills, ExpensesProvider::presets().size());
 }
 
 TEST_F(ExpensesScreenTest, TheNewestFilterWinsOverALateAnswer)

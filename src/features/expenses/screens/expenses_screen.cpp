@@ -64,6 +64,16 @@ void clearChildren(QWidget *holder)
     qDeleteAll(holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
+// Empties a row that is drawn anew: its widgets go at once, and so does the stretch between them,
+// which would otherwise be left behind on every redraw.
+void clearRow(QLayout *row)
+{
+    while (QLayoutItem *item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
 QString summaryLine(const std::optional<ExpenseSummary> &summary, const Translator &translator,
                     const FormatContext &format)
 {
@@ -356,7 +366,7 @@ void ExpensesScreen::renderStats()
 void ExpensesScreen::renderFilters()
 {
     const Translator &translator = *_app.translator;
-    clearChildren(_presets);
+    clearRow(_presets->layout());
     for (const QString &preset : ExpensesProvider::presets()) {
         QPushButton *button =
             filterPill(translator.tr(QStringLiteral("expenses.preset.") + preset),

@@ -2,6 +2,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/window_size.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -80,20 +80,11 @@ QFrame *editCard(QVBoxLayout *&parts)
 
 QScrollArea *editPage(int windowWidth, QVBoxLayout *&column)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    page->setMaximumWidth(1280);
-    scroll->setWidget(page);
-    scroll->setAlignment(Qt::AlignHCenter);
-    column = new QVBoxLayout(page);
     const int margin = windowWidth >= Breakpoints::wide ? 24 : 16;
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(16);
-    return scroll;
+    const CentredPage page = makeCentredPage(
+        {.margins = QMargins(margin, margin, margin, margin), .fitsViewport = true});
+    column = page.column;
+    return page.scroll;
 }
 
 QFrame *editPanel(QVBoxLayout *&parts)

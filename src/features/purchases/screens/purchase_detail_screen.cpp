@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/flow_layout.h"
@@ -187,20 +188,13 @@ QWidget *PurchaseDetailScreen::buildContent()
     const bool mayPay = mayRecordPurchases(_app);
     const bool mayDelete = mayDeletePurchases(_app);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    page->setMaximumWidth(896 + 48);
-    scroll->setWidget(page);
-    scroll->setAlignment(Qt::AlignHCenter);
-    auto *column = new QVBoxLayout(page);
     const int margin = _widthClass == 2 ? 24 : 16;
     const bool narrow = _widthClass == 0;
-    column->setContentsMargins(margin, 16, margin, 24);
-    column->setSpacing(14);
+    const CentredPage frame = makeCentredPage({.maxWidth = 896 + 48,
+                                               .margins = QMargins(margin, 16, margin, 24),
+                                               .spacing = 14,
+                                               .fitsViewport = true});
+    QVBoxLayout *column = frame.column;
 
     PageHeader::Options header;
     header.title = vendorTitle(purchase, translator);
@@ -320,7 +314,7 @@ QWidget *PurchaseDetailScreen::buildContent()
     meta->setProperty("muted", true);
     column->addWidget(meta);
     column->addStretch();
-    return scroll;
+    return frame.scroll;
 }
 
 // Beside the title on wider windows the status leads; on a phone the buttons come first, in a row

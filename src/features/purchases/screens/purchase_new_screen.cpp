@@ -22,6 +22,7 @@
 #include "core/theme/style_state.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/bounce_tap.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/date_pickers.h"
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/elided_label.h"
@@ -413,19 +414,12 @@ void PurchaseNewScreen::build()
     _builtShape = shape();
     const Translator &translator = *_app.translator;
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const int margin = isWide() ? 24 : 16;
-    page->setMaximumWidth(1280 + 2 * margin);
-    scroll->setWidget(page);
-    scroll->setAlignment(Qt::AlignHCenter);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(24);
+    const auto [scroll, page, column] =
+        makeCentredPage({.maxWidth = 1280 + 2 * margin,
+                         .margins = QMargins(margin, margin, margin, margin),
+                         .spacing = 24,
+                         .fitsViewport = true});
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("purchases.add"));
     header.backTo = QStringLiteral("/purchases");

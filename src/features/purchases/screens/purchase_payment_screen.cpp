@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
@@ -142,19 +143,12 @@ QWidget *PurchasePaymentScreen::buildForm()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const int margin = window()->width() >= 768 ? 24 : 16;
-    page->setMaximumWidth(896 + 2 * margin);
-    scroll->setWidget(page);
-    scroll->setAlignment(Qt::AlignHCenter);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(margin, 16, margin, 24);
-    column->setSpacing(12);
+    const CentredPage frame = makeCentredPage({.maxWidth = 896 + 2 * margin,
+                                               .margins = QMargins(margin, 16, margin, 24),
+                                               .spacing = 12,
+                                               .fitsViewport = true});
+    QVBoxLayout *column = frame.column;
 
     const QString vendor = _provider->purchase()->vendorName.value_or(QString()).trimmed();
     PageHeader::Options header;
@@ -259,7 +253,7 @@ QWidget *PurchasePaymentScreen::buildForm()
     connect(send, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(send);
     column->addStretch();
-    return scroll;
+    return frame.scroll;
 }
 
 QWidget *PurchasePaymentScreen::buildAllocationList()

@@ -15,6 +15,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
@@ -190,23 +191,15 @@ QWidget *SupplierDetailScreen::buildPage()
     auto *outerColumn = new QVBoxLayout(outer);
     outerColumn->setContentsMargins(0, 0, 0, 0);
     outerColumn->setSpacing(0);
-    _scroll = new QScrollArea;
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    page->setMaximumWidth(1280);
-    _scroll->setWidget(page);
-    _scroll->setAlignment(Qt::AlignHCenter);
+    const CentredPage frame =
+        makeCentredPage({.margins = QMargins(16, 16, 16, 24), .spacing = 14, .fitsViewport = true});
+    _scroll = frame.scroll;
     outerColumn->addWidget(new AppRefreshIndicator(
                                _app.api->cache(),
                                [this]() -> QCoro::Task<void> { return _provider->load(); },
                                _scroll),
                            1);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(14);
+    QVBoxLayout *column = frame.column;
     column->addWidget(pageHeader());
 
     QBoxLayout *body = _wide ? static_cast<QBoxLayout *>(new QHBoxLayout)

@@ -14,6 +14,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_table_column.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
@@ -106,22 +107,17 @@ void SuppliersScreen::build()
     delete _content;
     _bodyState = nullptr;
     const Translator &translator = *_app.translator;
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("suppliersScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
+    const CentredPage frame = makeCentredPage({.maxWidth = QWIDGETSIZE_MAX,
+                                               .margins = QMargins(24, 16, 24, 16),
+                                               .spacing = 12,
+                                               .fitsViewport = true});
+    frame.scroll->setObjectName(QStringLiteral("suppliersScroll"));
     // Pulled down, the book is read again from the server under the rows, as the header's refresh
     // reads it.
     _content = new AppRefreshIndicator(
-        _app.api->cache(), [this]() -> QCoro::Task<void> { return _book->load(); }, scroll);
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _book->load(); }, frame.scroll);
     layout()->addWidget(_content);
-    _column = new QVBoxLayout(page);
-    _column->setContentsMargins(24, 16, 24, 16);
-    _column->setSpacing(12);
+    _column = frame.column;
 
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("nav.suppliers"));
