@@ -143,7 +143,7 @@ TEST_F(PendingRecords, ShowsTheNewestPageAndTellsHowManyMoreWait)
     EXPECT_EQ(showMore->text(), QStringLiteral("Show more"));
     showMore->click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return list->shownIds().size() == 2 * PendingRecordList::kPageRows; }));
+        [&] { return list->shownIds().size() == 2 * qsizetype(PendingRecordList::kPageRows); }));
     EXPECT_EQ(list->hiddenCount(), 3);
 
     // Sent rows leave the page and those behind move up into it.
