@@ -2,10 +2,13 @@
 
 #include "core/db/db_connection.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -14,27 +17,34 @@ namespace corvanta {
 
 // A query of the local database that is re-run after every change of the tables it reads. It is
 // told on the UI thread; `changed` is emitted when a result differs from the one held before. One
-// run at a time: changes told while a run is under way make one more run after it, so that a burst
-// of writes (a drain marking rows sent) costs the database two runs, not one per write.
+// run at a time, and runs that changes cause start at most every kSpacing: a change after a quiet
+// spell runs the query at once, and the changes of a burst of writes (a drain marking thousands of
+// rows sent) are taken by a run every kSpacing and one after the last. A burst thus costs the
+// database a few runs a second, and leaves the UI thread's event loop to the screens in between.
 class DbWatchBase : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kSpacing{100};
+
     // Whether the last run of the query failed (then the value is none).
     bool hasFailed() const { return _failed; }
     void onTablesChanged(corvanta::DbTables tables);
+    // Runs the query now, or once the run under way has ended.
     virtual void refresh() = 0;
 
 Q_SIGNALS:
     void changed();
 
 protected:
-    DbWatchBase(DbTables tables, QObject *parent)
-        : QObject(parent)
-        , _tables(tables)
-    {}
+    DbWatchBase(DbTables tables, QObject *parent);
 
     static void reportFailure(const std::exception_ptr &error);
+    // Runs the query for a change: now, unless a run started less than kSpacing ago; then when
+    // that much time has passed.
+    void followChange();
+    // A run starts now: it reads every change told so far.
+    void starting();
 
     bool _failed = false;
     bool _running = false;
@@ -43,6 +53,8 @@ protected:
 
 private:
     DbTables _tables;
+    QElapsedTimer _lastStart;
+    QTimer _spaced;
 };
 
 template <typename T>
@@ -66,12 +78,13 @@ public:
             return;
         }
         _running = true;
+        starting();
         auto *watcher = new QFutureWatcher<T>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             watcher->deleteLater();
             _running = false;
             if (std::exchange(_stale, false))
-                refresh();
+                followChange();
             // A stale answer still shows the table as it was after some of the writes: shown,
             // it keeps a long burst from freezing the view.
             take(*watcher);

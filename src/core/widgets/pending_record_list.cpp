@@ -44,16 +44,28 @@ PendingRecordList::PendingRecordList(ItemBuilder itemBuilder, QWidget *placehold
         redraw(*page);
 }
 
+QList<qint64> PendingRecordList::shownIds() const
+{
+    QList<qint64> ids;
+    ids.reserve(_shownRows.size());
+    for (const OutboxData &row : _shownRows)
+        ids.append(row.id);
+    return ids;
+}
+
 void PendingRecordList::redraw(const OutboxPage &page)
 {
-    qDeleteAll(_items);
-    _items.clear();
-    _shownIds.clear();
-    for (const OutboxData &row : page.rows) {
-        QWidget *item = _itemBuilder(row);
-        _layout->insertWidget(_layout->indexOf(_more), item);
-        _items.append(item);
-        _shownIds.append(row.id);
+    // A drain sends the oldest rows first: the count falls many times a second while the newest
+    // rows, those shown, stay as they are, and so do their items.
+    if (page.rows != _shownRows) {
+        qDeleteAll(_items);
+        _items.clear();
+        for (const OutboxData &row : page.rows) {
+            QWidget *item = _itemBuilder(row);
+            _layout->insertWidget(_layout->indexOf(_more), item);
+            _items.append(item);
+        }
+        _shownRows = page.rows;
     }
     if (_placeholder)
         _placeholder->setVisible(page.rows.isEmpty());

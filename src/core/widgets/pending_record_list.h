@@ -32,7 +32,7 @@ public:
                       QWidget *parent = nullptr);
 
     // The row ids shown, top first.
-    const QList<qint64> &shownIds() const { return _shownIds; }
+    QList<qint64> shownIds() const;
     // How many rows wait beyond those shown.
     int hiddenCount() const { return _hidden; }
 
@@ -48,7 +48,7 @@ private:
     QPushButton *_showMore;
     int _hidden = 0;
     QList<QWidget *> _items;
-    QList<qint64> _shownIds;
+    QList<OutboxData> _shownRows;
 };
 
 } // namespace corvanta

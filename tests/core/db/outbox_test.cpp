@@ -3,6 +3,7 @@
 #include "support/queued_takings_from.h"
 #include "support/temp_database.h"
 
+#include <QElapsedTimer>
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
@@ -331,8 +332,42 @@ TEST_F(Outbox, AWatchRunsOnceAtATimeAndOnceMoreForTheChangesMeanwhile)
     Q_EMIT file.db.tablesChanged(DbTable::listCache);
     EXPECT_EQ(runs.size(), 2);
     Q_EMIT file.db.tablesChanged(DbTable::outbox | DbTable::listCache);
-    EXPECT_EQ(runs.size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs.size() == 3; }));
     answer(2, 2);
+
+    // After a quiet spell a change runs it at once.
+    QElapsedTimer quiet;
+    quiet.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiet.hasExpired(DbWatchBase::kSpacing.count()); }));
+    Q_EMIT file.db.tablesChanged(DbTable::outbox);
+    EXPECT_EQ(runs.size(), 4);
+    answer(3, 3);
+}
+
+// Every write of a drain is told to the watches: a watch runs at most every kSpacing meanwhile,
+// however fast the writes come, and ends on the count after the last one.
+TEST_F(Outbox, AWatchFollowsABurstOfWritesSpacedOutAndEndsOnTheLastCount)
+{
+    int runs = 0;
+    QObject owner;
+    auto *count = file.db.watch<int>(
+        DbTable::outbox,
+        [&] {
+            ++runs;
+            return file.db.unsentCount();
+        },
+        &owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count->value() == 0; }));
+    QSignalSpy changed(count, &DbWatchBase::changed);
+    QElapsedTimer burst;
+    burst.start();
+    constexpr int kWrites = 150;
+    for (int i = 0; i < kWrites; ++i)
+        enqueue(QByteArray::number(i).constData());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count->value() == kWrites; }));
+    const qint64 runsAllowed = burst.elapsed() / DbWatchBase::kSpacing.count() + 2;
+    EXPECT_LE(runs - 1, runsAllowed);
+    EXPECT_LE(changed.size(), runsAllowed);
 }
 
 // The list reads the newest rows only, however many wait, and tells how many there are in all;

@@ -11,8 +11,11 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -140,7 +143,7 @@ TEST_F(PendingRecords, ShowsTheNewestPageAndTellsHowManyMoreWait)
     EXPECT_EQ(showMore->text(), QStringLiteral("Show more"));
     showMore->click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return list->shownIds().size() == 2 * PendingRecordList::kPageRows; }));
+        [&] { return list->shownIds().size() == 2 * qsizetype(PendingRecordList::kPageRows); }));
     EXPECT_EQ(list->hiddenCount(), 3);
 
     // Sent rows leave the page and those behind move up into it.
@@ -150,6 +153,35 @@ TEST_F(PendingRecords, ShowsTheNewestPageAndTellsHowManyMoreWait)
     EXPECT_EQ(list->hiddenCount(), 0);
     EXPECT_FALSE(moreShown());
     EXPECT_FALSE(placeholderShown(list));
+}
+
+// A drain sends the oldest rows first: while they go, the newest page stays with its cards as they
+// were, and only the line under them follows the count.
+TEST_F(PendingRecords, RowsSentBehindThePageLeaveItsCardsAlone)
+{
+    QList<qint64> oldestFirst;
+    for (int i = 0; i < PendingRecordList::kPageRows + 5; ++i) {
+        const QByteArray syncId = "s" + QByteArray::number(i);
+        const QByteArray createdAt =
+            QDateTime(QDate(2024, 3, 5), QTime(10, 0)).addSecs(i).toString(Qt::ISODate).toUtf8() +
+            'Z';
+        oldestFirst.append(enqueue(syncId.constData(), "sale", "s1", createdAt.constData()));
+    }
+    translator.attachTo(&window);
+    PendingRecordList *list = makeList(&file.db, QStringLiteral("s1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hiddenCount() == 5; }));
+    QList<QPointer<PendingCard>> cards;
+    for (PendingCard *card : list->findChildren<PendingCard *>())
+        cards.append(card);
+    ASSERT_EQ(cards.size(), PendingRecordList::kPageRows);
+
+    for (const qint64 id : oldestFirst.mid(0, 3))
+        await(file.db.markSynced(id, std::nullopt, std::nullopt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hiddenCount() == 2; }));
+    EXPECT_EQ(list->findChild<QLabel *>(QStringLiteral("pendingMoreText"))->text(),
+              QStringLiteral("2 more waiting"));
+    EXPECT_TRUE(std::all_of(cards.cbegin(), cards.cend(), [](const auto &card) { return card; }));
+    EXPECT_EQ(list->shownIds().first(), oldestFirst.last());
 }
 
 // The end of a long list as the sales page shows it: the last cards, then the line that tells how
