@@ -105,6 +105,7 @@ DeltaPage deltaPageFromJson(QByteArrayView text)
     // "changed" is among the others only when it is no list.
     listOrNone(answer, "changed");
     page.changed = std::move(list->records);
+    page.changedTexts = std::move(list->texts);
     qsizetype leftOut = 0;
     for (const qsizetype at : std::as_const(list->withLongTexts)) {
         std::optional<QString> refusal = overLongText(page.changed.at(at - leftOut));
@@ -112,6 +113,7 @@ DeltaPage deltaPageFromJson(QByteArrayView text)
             continue;
         page.refused.append(*std::move(refusal));
         page.changed.removeAt(at - leftOut);
+        page.changedTexts.removeAt(at - leftOut);
         ++leftOut;
     }
     for (const JsonValue &id : listOrNone(answer, "deletedIds")) {
