@@ -39,12 +39,12 @@ QString utf16(std::string_view text)
     return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
-void insertMember(JsonObject &object, std::string_view key, JsonValue value)
+void insertMember(JsonObject &object, std::string_view key, const JsonValue &value)
 {
     if (isAscii(key))
-        object.insert(latin1(key), std::move(value));
+        object.insert(latin1(key), value);
     else
-        object.insert(utf16(key), std::move(value));
+        object.insert(utf16(key), value);
 }
 
 // The longest text writeNumber() makes: a sign, "0.", five zeros and seventeen digits.
@@ -116,10 +116,22 @@ constexpr std::array<std::pair<char, std::string_view>, 7> kShortEscapes{{{'"', 
                                                                           {'\r', "\\r"},
                                                                           {'\t', "\\t"}}};
 
+// A unit of UTF-8 or UTF-16 as a number, so that bytes beyond ASCII count as large.
+char16_t unitValue(char unit)
+{
+    return char16_t(static_cast<unsigned char>(unit));
+}
+
+char16_t unitValue(char16_t unit)
+{
+    return unit;
+}
+
 void appendEscape(QByteArray &out, char16_t unit)
 {
-    const auto escape = std::find_if(kShortEscapes.begin(), kShortEscapes.end(),
-                                     [unit](const auto &entry) { return entry.first == unit; });
+    const auto escape =
+        std::find_if(kShortEscapes.begin(), kShortEscapes.end(),
+                     [unit](const auto &entry) { return unitValue(entry.first) == unit; });
     if (escape != kShortEscapes.end()) {
         out.append(escape->second.data(), qsizetype(escape->second.size()));
         return;
@@ -132,17 +144,6 @@ void appendEscape(QByteArray &out, char16_t unit)
 bool needsNoEscape(char16_t unit)
 {
     return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\';
-}
-
-// A unit of UTF-8 or UTF-16 as a number, so that bytes beyond ASCII count as large.
-char16_t unitValue(char unit)
-{
-    return char16_t(static_cast<unsigned char>(unit));
-}
-
-char16_t unitValue(char16_t unit)
-{
-    return unit;
 }
 
 // UTF-8 of anything beyond ASCII has no byte that needs an escape.

@@ -128,16 +128,14 @@ TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
 TEST(Json, AListsObjectsComeWithTheTextsThatWritingThemGives)
 {
     const QByteArray objects[] = {
-        R"({"id":"p1","sellingPrice":12.5,"costPrice":12.0,"stock":7,"promoPrice":null,)"
-        R"("isActive":true,"isLooseGood":false})",
-        "{\"id\":\"p2\",\"name\":\"\xC4\x8C"
-        "aj \xE0\xA6\x98\xE0\xA6\xB0 Caf\xC3\xA9 \xF0\x9F\x8D\xB5\"}",
+        R"({"id":"p1","sellingPrice":12.5,"costPrice":12.0,"promoPrice":null,"isActive":true})",
+        R"({"id":"p2","name":"Čaj ঘর Café 🍵","unit":"kg·m","stock":7,"isLooseGood":false})",
         R"({"id":"p3","name":"\u010caj \ud83c\udf75 caf\u00E9","\u00e9":"key"})",
         R"({"id":"p4","note":"a\"b\\c\/d\n\t\r\b\f\u0000\u001f\u007f end"})",
-        R"({ "id" : "p5" , "u" : 18446744073709551615 , "huge" : 123456789012345678901234567890 ,)"
-        R"( "min" : -9223372036854775808, "n" : [1, -0, 0.0, -0.0, 1e21, 1E-7, 100e-2, 2.50] })",
-        "{\"id\":\"\xEF\xBB\xBFp6\",\"\\uFEFFid\":\"\\ufeff\"}",
-        R"({"id":"p7","nested":{"a":[{"b":null},[],{}],"c":""},"e":{}})",
+        R"({ "id" : "p5" , "u" : 18446744073709551615 , "n" : 123456789012345678901234567890 })",
+        R"({"id":"p6","min":-9223372036854775808,"n":[1,-0,0.0,-0.0,1e21,1E-7,100e-2,2.50]})",
+        "{\"id\":\"\xEF\xBB\xBFp7\",\"\\uFEFFid\":\"\\ufeff\"}",
+        R"({"id":"p8","nested":{"a":[{"b":null},[],{}],"c":""},"e":{}})",
         R"({"id":"9007199254740993","ids":["18446744073709551616",9007199254740993]})",
     };
     QByteArray page = R"({"changed":[7,)";

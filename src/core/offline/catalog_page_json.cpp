@@ -59,7 +59,7 @@ std::optional<QString> overLongText(const JsonObject &product)
 
 QString cursorText(const JsonObject &cursor, const char *key)
 {
-    const QString text = JsonReader::str(cursor, key);
+    QString text = JsonReader::str(cursor, key);
     if (text.size() > answer_limits::kProductTextLength) {
         throw MalformedResponseException(
             QStringLiteral("the change feed's cursor \"%1\" holds %2 characters, more than %3")
