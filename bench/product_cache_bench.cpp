@@ -355,7 +355,8 @@ struct Spent
 };
 
 // The client's write of a delta of changed products and the bare program's, one after the other
-// in every round, each in its own copy of the same catalogue: microseconds a product, and the
+// in every round, each in its own copy of the same catalogue and each handed the products' JSON
+// texts, as the client has them from the answer they came in: microseconds a product, and the
 // client's time over the bare program's. The client's time runs from the write being issued until
 // its answer is back on the calling thread, so it includes two hand-overs between threads, which a
 // loaded machine makes slow; the CPU time of the whole process is therefore given too.
@@ -381,17 +382,20 @@ void BM_ChangedProductsBesideBareSqlite(benchmark::State &state)
     int version = 0;
     for (auto _ : state) {
         const QList<JsonObject> changed = changedPage(version + 1, size, count);
+        QList<QByteArray> changedTexts;
         QList<std::pair<QByteArray, QByteArray>> texts;
-        for (const JsonObject &product : changed)
+        for (const JsonObject &product : changed) {
+            changedTexts.append(toJsonBytes(product));
             texts.append(
-                {product.value(QLatin1String("id")).toString().toUtf8(), toJsonBytes(product)});
+                {product.value(QLatin1String("id")).toString().toUtf8(), changedTexts.last()});
+        }
         const DeltaCursor from = cursorAt(version);
         ++version;
         const DeltaCursor to = cursorAt(version);
 
         const Spent before{client.micros + bareSpent.micros};
         client.add([&] {
-            if (!wait(database.applyProductDelta(kStore, changed, {}, from, to)))
+            if (!wait(database.applyProductDelta(kStore, changed, {}, from, to, changedTexts)))
                 state.SkipWithError("the cursor did not match");
         });
         bareSpent.add([&] { bare.write(texts, to); });

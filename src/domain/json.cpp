@@ -39,48 +39,12 @@ QString utf16(std::string_view text)
     return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
-void insertMember(JsonObject &object, std::string_view key, JsonValue value)
+void insertMember(JsonObject &object, std::string_view key, const JsonValue &value)
 {
     if (isAscii(key))
-        object.insert(latin1(key), std::move(value));
+        object.insert(latin1(key), value);
     else
-        object.insert(utf16(key), std::move(value));
-}
-
-JsonValue fromElement(simdjson::dom::element element)
-{
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-    case element_type::OBJECT: {
-        JsonObject object;
-        const simdjson::dom::object fields = element.get_object().value_unsafe();
-        for (auto field : fields)
-            insertMember(object, field.key, fromElement(field.value));
-        return object;
-    }
-    case element_type::ARRAY: {
-        JsonArray array;
-        const simdjson::dom::array items = element.get_array().value_unsafe();
-        for (auto item : items)
-            array.append(fromElement(item));
-        return array;
-    }
-    case element_type::STRING: {
-        const std::string_view text = element.get_string().value_unsafe();
-        return isAscii(text) ? JsonValue(latin1(text)) : JsonValue(utf16(text));
-    }
-    case element_type::INT64:
-        return qint64(element.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return double(element.get_uint64().value_unsafe());
-    case element_type::DOUBLE:
-        return element.get_double().value_unsafe();
-    case element_type::BOOL:
-        return element.get_bool().value_unsafe();
-    case element_type::NULL_VALUE:
-        return JsonValue(JsonValue::Null);
-    }
-    return JsonValue(JsonValue::Null);
+        object.insert(utf16(key), value);
 }
 
 // The longest text writeNumber() makes: a sign, "0.", five zeros and seventeen digits.
@@ -152,10 +116,22 @@ constexpr std::array<std::pair<char, std::string_view>, 7> kShortEscapes{{{'"', 
                                                                           {'\r', "\\r"},
                                                                           {'\t', "\\t"}}};
 
+// A unit of UTF-8 or UTF-16 as a number, so that bytes beyond ASCII count as large.
+char16_t unitValue(char unit)
+{
+    return char16_t(static_cast<unsigned char>(unit));
+}
+
+char16_t unitValue(char16_t unit)
+{
+    return unit;
+}
+
 void appendEscape(QByteArray &out, char16_t unit)
 {
-    const auto escape = std::find_if(kShortEscapes.begin(), kShortEscapes.end(),
-                                     [unit](const auto &entry) { return entry.first == unit; });
+    const auto escape =
+        std::find_if(kShortEscapes.begin(), kShortEscapes.end(),
+                     [unit](const auto &entry) { return unitValue(entry.first) == unit; });
     if (escape != kShortEscapes.end()) {
         out.append(escape->second.data(), qsizetype(escape->second.size()));
         return;
@@ -170,35 +146,158 @@ bool needsNoEscape(char16_t unit)
     return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\';
 }
 
-// Written straight from UTF-16: texts are nearly all ASCII that needs no escape, which goes over a
-// unit a byte without a UTF-8 copy of the whole text first.
-void appendString(QByteArray &out, QStringView text)
+// UTF-8 of anything beyond ASCII has no byte that needs an escape.
+void appendBeyondAscii(QByteArray &out, const char *units, qsizetype size)
+{
+    out.append(units, size);
+}
+
+void appendBeyondAscii(QByteArray &out, const char16_t *units, qsizetype size)
+{
+    out.append(QStringView(units, size).toUtf8());
+}
+
+// Written straight from the text's own units, UTF-16 of a decoded value or UTF-8 of a parsed
+// text: texts are nearly all ASCII that needs no escape, which goes over a unit a byte without a
+// UTF-8 copy of the whole text first.
+template <typename Unit>
+void appendString(QByteArray &out, const Unit *units, qsizetype size)
 {
     out.append('"');
-    const char16_t *units = text.utf16();
-    const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
         qsizetype end = i;
-        while (end < size && needsNoEscape(units[end]))
+        while (end < size && needsNoEscape(unitValue(units[end])))
             ++end;
         if (end > i) {
             const qsizetype at = out.size();
             out.resize(at + (end - i));
             std::copy(units + i, units + end, out.data() + at);
             i = end;
-        } else if (units[i] >= 0x80) {
-            // UTF-8 of anything beyond ASCII has no byte that needs an escape.
-            while (end < size && units[end] >= 0x80)
+        } else if (unitValue(units[i]) >= 0x80) {
+            while (end < size && unitValue(units[end]) >= 0x80)
                 ++end;
-            out.append(text.sliced(i, end - i).toUtf8());
+            appendBeyondAscii(out, units + i, end - i);
             i = end;
         } else {
-            appendEscape(out, units[i]);
+            appendEscape(out, unitValue(units[i]));
             ++i;
         }
     }
     out.append('"');
+}
+
+void appendString(QByteArray &out, QStringView text)
+{
+    appendString(out, text.utf16(), text.size());
+}
+
+void appendString(QByteArray &out, std::string_view utf8)
+{
+    appendString(out, utf8.data(), qsizetype(utf8.size()));
+}
+
+void appendInteger(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, qsizetype(written.ptr - digits));
+}
+
+void appendDouble(QByteArray &out, double value)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument("JSON cannot hold a non-finite number");
+    char text[kNumberTextSize];
+    out.append(text, qsizetype(writeNumber(text, value) - text));
+}
+
+// The JSON text of a value decoded from a parsed text, written as toJsonBytes writes the value,
+// from the parsed text rather than from the value.
+struct DecodedText
+{
+    QByteArray text;
+    // False once an object repeats a key: the decoded object keeps one member, the text both.
+    bool faithful = true;
+};
+
+// Decodes the element and, when `out` is given, writes its text there as it goes.
+JsonValue fromElement(simdjson::dom::element element, DecodedText *out = nullptr)
+{
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::OBJECT: {
+        JsonObject object;
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        if (out)
+            out->text.append('{');
+        bool first = true;
+        for (auto field : fields) {
+            if (out) {
+                if (!first)
+                    out->text.append(',');
+                appendString(out->text, field.key);
+                out->text.append(':');
+            }
+            first = false;
+            insertMember(object, field.key, fromElement(field.value, out));
+        }
+        if (out) {
+            out->text.append('}');
+            out->faithful = out->faithful && object.size() == qsizetype(fields.size());
+        }
+        return object;
+    }
+    case element_type::ARRAY: {
+        JsonArray array;
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        if (out)
+            out->text.append('[');
+        for (auto item : items) {
+            if (out && !array.isEmpty())
+                out->text.append(',');
+            array.append(fromElement(item, out));
+        }
+        if (out)
+            out->text.append(']');
+        return array;
+    }
+    case element_type::STRING: {
+        const std::string_view text = element.get_string().value_unsafe();
+        if (out)
+            appendString(out->text, text);
+        return isAscii(text) ? JsonValue(latin1(text)) : JsonValue(utf16(text));
+    }
+    case element_type::INT64: {
+        const qint64 number = element.get_int64().value_unsafe();
+        if (out)
+            appendInteger(out->text, number);
+        return number;
+    }
+    case element_type::UINT64: {
+        const double number = double(element.get_uint64().value_unsafe());
+        if (out)
+            appendDouble(out->text, number);
+        return number;
+    }
+    case element_type::DOUBLE: {
+        const double number = element.get_double().value_unsafe();
+        if (out)
+            appendDouble(out->text, number);
+        return number;
+    }
+    case element_type::BOOL: {
+        const bool flag = element.get_bool().value_unsafe();
+        if (out)
+            out->text.append(flag ? "true" : "false");
+        return flag;
+    }
+    case element_type::NULL_VALUE:
+        break;
+    }
+    if (out)
+        out->text.append("null");
+    return JsonValue(JsonValue::Null);
 }
 
 void appendValue(QByteArray &out, const JsonValue &value)
@@ -234,20 +333,12 @@ void appendValue(QByteArray &out, const JsonValue &value)
     case JsonValue::String:
         appendString(out, value.toString());
         return;
-    case JsonValue::Integer: {
-        char digits[24];
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), value.toInteger());
-        out.append(digits, qsizetype(written.ptr - digits));
+    case JsonValue::Integer:
+        appendInteger(out, value.toInteger());
         return;
-    }
-    case JsonValue::Double: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number))
-            throw std::invalid_argument("JSON cannot hold a non-finite number");
-        char text[kNumberTextSize];
-        out.append(text, qsizetype(writeNumber(text, number) - text));
+    case JsonValue::Double:
+        appendDouble(out, value.toDouble());
         return;
-    }
     case JsonValue::True:
         out.append("true");
         return;
@@ -356,6 +447,16 @@ QString text(std::string_view utf8)
 JsonValue value(simdjson::dom::element element)
 {
     return fromElement(element);
+}
+
+JsonValue valueAndText(simdjson::dom::element element, QByteArray &text)
+{
+    DecodedText out;
+    // A product's text fits without growing the buffer.
+    out.text.reserve(1024);
+    JsonValue decoded = fromElement(element, &out);
+    text = out.faithful ? std::move(out.text) : QByteArray();
+    return decoded;
 }
 
 std::optional<simdjson::dom::array> arrayAndOthers(simdjson::dom::object object,

@@ -28,6 +28,10 @@ QString text(std::string_view utf8);
 
 // The value as parseJson makes it.
 JsonValue value(simdjson::dom::element element);
+// The value as parseJson makes it, and into `text` the JSON text that toJsonBytes writes for that
+// value, written from the parsed text; empty when an object of it repeats a key, whose decoded form
+// keeps one member only.
+JsonValue valueAndText(simdjson::dom::element element, QByteArray &text);
 
 // The array under `key`, when the object's member of that name (its last one, as in the decoded
 // object) is an array; every other member, and that one when it is no array, goes into `others`

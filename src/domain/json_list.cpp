@@ -32,12 +32,15 @@ std::optional<JsonList<JsonObject>> objectListFromJsonText(QByteArrayView text,
     if (!items)
         return list;
     list.records.reserve(qsizetype(items->size()));
+    list.texts.reserve(qsizetype(items->size()));
     for (const simdjson::dom::element item : *items) {
         if (item.type() != simdjson::dom::element_type::OBJECT)
             continue;
         if (longTextBytes && holdsTextLongerThan(item.get_object().value_unsafe(), *longTextBytes))
             list.withLongTexts.append(list.records.size());
-        list.records.append(json_dom::value(item).toMap());
+        QByteArray itemText;
+        list.records.append(json_dom::valueAndText(item, itemText).toMap());
+        list.texts.append(std::move(itemText));
     }
     return list;
 }

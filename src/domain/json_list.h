@@ -25,12 +25,16 @@ struct JsonList
     // The places in `records`, in order, of the records with a text among their own members that
     // is longer than the reader was asked to look for; empty when it was asked for none.
     QList<qsizetype> withLongTexts;
+    // From objectListFromJsonText, each record's JSON text as toJsonBytes writes it (empty for one
+    // that repeats a key), so that a writer of the records need not write them again.
+    QList<QByteArray> texts;
 };
 
-// The objects of the array `key`, each as parseJson decodes it. With `longTextBytes`, the records
-// that hold a text of more UTF-8 bytes than that are named in `withLongTexts`: the lengths are
-// seen before the texts are decoded, so that a reader can bound its texts at little cost. Nothing
-// when the text is JSON but no object; JsonSyntaxError when it is not JSON.
+// The objects of the array `key`, each as parseJson decodes it, with its text. With
+// `longTextBytes`, the records that hold a text of more UTF-8 bytes than that are named in
+// `withLongTexts`: the lengths are seen before the texts are decoded, so that a reader can bound
+// its texts at little cost. Nothing when the text is JSON but no object; JsonSyntaxError when it is
+// not JSON.
 std::optional<JsonList<JsonObject>>
 objectListFromJsonText(QByteArrayView text, std::string_view key,
                        std::optional<size_t> longTextBytes = std::nullopt);

@@ -1,5 +1,6 @@
 #include "domain/as_double.h"
 #include "domain/json.h"
+#include "domain/json_list.h"
 #include "domain/product_json.h"
 
 #include "support/qt_printers.h"
@@ -120,6 +121,44 @@ TEST(Json, EscapesStringsAndRefusesNonFiniteNumbers)
     EXPECT_THROW(toJsonBytes(json), std::invalid_argument);
     EXPECT_THROW(parseJson("{\"a\":"), JsonSyntaxError);
     EXPECT_THROW(parseJson("{\"a\":NaN}"), JsonSyntaxError);
+}
+
+// A list's objects come with their texts, which a writer stores in their place: each must be what
+// writing the decoded object gives, to the byte, however the answer spelled it.
+TEST(Json, AListsObjectsComeWithTheTextsThatWritingThemGives)
+{
+    const QByteArray objects[] = {
+        R"({"id":"p1","sellingPrice":12.5,"costPrice":12.0,"promoPrice":null,"isActive":true})",
+        R"({"id":"p2","name":"Čaj ঘর Café 🍵","unit":"kg·m","stock":7,"isLooseGood":false})",
+        R"({"id":"p3","name":"\u010caj \ud83c\udf75 caf\u00E9","\u00e9":"key"})",
+        R"({"id":"p4","note":"a\"b\\c\/d\n\t\r\b\f\u0000\u001f\u007f end"})",
+        R"({ "id" : "p5" , "u" : 18446744073709551615 , "n" : 123456789012345678901234567890 })",
+        R"({"id":"p6","min":-9223372036854775808,"n":[1,-0,0.0,-0.0,1e21,1E-7,100e-2,2.50]})",
+        "{\"id\":\"\xEF\xBB\xBFp7\",\"\\uFEFFid\":\"\\ufeff\"}",
+        R"({"id":"p8","nested":{"a":[{"b":null},[],{}],"c":""},"e":{}})",
+        R"({"id":"9007199254740993","ids":["18446744073709551616",9007199254740993]})",
+    };
+    QByteArray page = R"({"changed":[7,)";
+    for (const QByteArray &object : objects)
+        page += object + ",";
+    page += R"("x"],"more":true})";
+    const std::optional<JsonList<JsonObject>> list = objectListFromJsonText(page, "changed");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->records.size(), qsizetype(std::size(objects)));
+    ASSERT_EQ(list->texts.size(), list->records.size());
+    for (qsizetype i = 0; i < list->records.size(); ++i) {
+        SCOPED_TRACE(objects[i].toStdString());
+        EXPECT_EQ(JsonValue(list->records.at(i)), parseJson(objects[i]));
+        EXPECT_EQ(list->texts.at(i), toJsonBytes(list->records.at(i)));
+    }
+
+    // An object that repeats a key, at any depth, is decoded with one member: its text is left to
+    // be written from what was decoded.
+    const std::optional<JsonList<JsonObject>> repeated = objectListFromJsonText(
+        R"({"changed":[{"id":"a","n":1,"n":2},{"id":"b","m":[{"x":1,"x":2}]},{"id":"c"}]})",
+        "changed");
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->texts, (QList<QByteArray>{{}, {}, R"({"id":"c"})"}));
 }
 
 // An empty text, also one without any storage behind it, is refused before the parser sees it.

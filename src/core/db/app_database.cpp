@@ -532,7 +532,8 @@ QFuture<bool> AppDatabase::readStoredProducts(QString storeId, qsizetype partSiz
 QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> changed,
                                              QStringList deletedIds,
                                              std::optional<DeltaCursor> from,
-                                             std::optional<DeltaCursor> to)
+                                             std::optional<DeltaCursor> to,
+                                             QList<QByteArray> changedTexts)
 {
     const Instant now = _clock.now();
     return writeProducts<bool>([=](DbConnection &connection, ProductCacheEdit &edit) {
@@ -546,7 +547,7 @@ QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> 
             }
             edit.kind = ProductCacheEdit::Kind::rows;
             edit.storeId = storeId;
-            edit.changes = product_rows::putAll(connection, storeId, changed);
+            edit.changes = product_rows::putAll(connection, storeId, changed, changedTexts);
             for (const QString &id : deletedIds)
                 edit.changes.append(product_rows::remove(connection, storeId, id));
             edit.changes.append(product_rows::removeWithoutId(connection, storeId));

@@ -112,10 +112,13 @@ public:
     // holds every text at once. False, with no part, without a row.
     QFuture<bool> readStoredProducts(QString storeId, qsizetype partSize,
                                      std::function<void(StoredTexts)> take);
-    // False, and nothing written, when the stored cursor is not `from`.
+    // False, and nothing written, when the stored cursor is not `from`. `changedTexts`, when it
+    // holds one for each of `changed`, are their JSON texts as toJsonBytes writes them (as read
+    // from the answer they came in), stored as they are; an empty one is written here.
     QFuture<bool> applyProductDelta(QString storeId, QList<JsonObject> changed,
                                     QStringList deletedIds, std::optional<DeltaCursor> from,
-                                    std::optional<DeltaCursor> to);
+                                    std::optional<DeltaCursor> to,
+                                    QList<QByteArray> changedTexts = {});
     QFuture<void> patchProductCache(QString storeId, JsonObject product);
     QFuture<void> removeFromProductCache(QString storeId, QString productId);
     QFuture<void> patchProductFields(QString storeId, QHash<QString, JsonObject> fieldsById);

@@ -33,17 +33,18 @@ QVariant idValue(const JsonObject &product)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<QString>());
 }
 
-// The product's stored text, as its parameter in the statements above.
-QVariant textOf(DbConnection &connection, const JsonObject &product)
+// The product's stored text, as its parameter in the statements above: `text`, the product's as
+// toJsonBytes writes it, when the caller has it, else written here.
+QVariant textOf(DbConnection &connection, const JsonObject &product, const QByteArray &text = {})
 {
-    return connection.utf8Text(toJsonBytes(product));
+    return connection.utf8Text(text.isEmpty() ? toJsonBytes(product) : text);
 }
 
 void insertRow(DbConnection &connection, const QString &storeId, qint64 seq,
-               const JsonObject &product, const QVariant &id)
+               const JsonObject &product, const QVariant &id, const QByteArray &text = {})
 {
     connection.write(DbTable::productCache, kInsert,
-                     {storeId, seq, id, textOf(connection, product)});
+                     {storeId, seq, id, textOf(connection, product, text)});
 }
 
 void insertRow(DbConnection &connection, const QString &storeId, qint64 seq,
@@ -136,21 +137,23 @@ QList<ProductRowChange> deleteRows(DbConnection &connection, const QString &stor
     return changes;
 }
 
-// Puts the product in place of the first of `rows`, those of its id in stored order, dropping the
-// others when `dropOthers`; with none, at `next` (read when first needed), which moves on.
+// Puts the product, whose text is `text` if not empty, in place of the first of `rows`, those of
+// its id in stored order, dropping the others when `dropOthers`; with none, at `next` (read when
+// first needed), which moves on.
 QList<ProductRowChange> place(DbConnection &connection, const QString &storeId, const QString &id,
-                              const JsonObject &product, QList<RowPlace> rows, bool dropOthers,
-                              std::optional<qint64> &next)
+                              const JsonObject &product, const QByteArray &text,
+                              QList<RowPlace> rows, bool dropOthers, std::optional<qint64> &next)
 {
     if (rows.isEmpty()) {
         if (!next)
             next = nextSeq(connection, storeId);
-        insertRow(connection, storeId, *next, product, id);
+        insertRow(connection, storeId, *next, product, id, text);
         return {{(*next)++, product}};
     }
     // Rewritten in place, found by its row: the row keeps its id, so no index changes.
     const RowPlace first = rows.takeFirst();
-    connection.write(DbTable::productCache, kUpdateRow, {textOf(connection, product), first.rowid});
+    connection.write(DbTable::productCache, kUpdateRow,
+                     {textOf(connection, product, text), first.rowid});
     QList<ProductRowChange> changes{{first.seq, product}};
     if (dropOthers) {
         QList<qint64> others;
@@ -255,28 +258,33 @@ QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
     if (!id)
         return {};
     std::optional<qint64> next;
-    return place(connection, storeId, *id, product, placesOf(connection, storeId, {*id}).value(*id),
-                 false, next);
+    return place(connection, storeId, *id, product, {},
+                 placesOf(connection, storeId, {*id}).value(*id), false, next);
 }
 
 QList<ProductRowChange> putAll(DbConnection &connection, const QString &storeId,
-                               const QList<JsonObject> &products)
+                               const QList<JsonObject> &products, const QList<QByteArray> &texts)
 {
-    // Each id once, where it first came, with the last product given for it.
+    const bool withTexts = texts.size() == products.size();
+    // Each id once, where it first came, with the place of the last product given for it.
     QStringList ids;
-    QHash<QString, JsonObject> latest;
-    for (const JsonObject &product : products) {
-        if (const auto id = idOf(product)) {
+    QHash<QString, qsizetype> latest;
+    for (qsizetype at = 0; at < products.size(); ++at) {
+        if (const auto id = idOf(products.at(at))) {
             if (!latest.contains(*id))
                 ids.append(*id);
-            latest.insert(*id, product);
+            latest.insert(*id, at);
         }
     }
     const QHash<QString, QList<RowPlace>> stored = placesOf(connection, storeId, ids);
     QList<ProductRowChange> changes;
     std::optional<qint64> next;
-    for (const QString &id : std::as_const(ids))
-        changes.append(place(connection, storeId, id, latest[id], stored.value(id), true, next));
+    for (const QString &id : std::as_const(ids)) {
+        const qsizetype at = latest.value(id);
+        changes.append(place(connection, storeId, id, products.at(at),
+                             withTexts ? texts.at(at) : QByteArray(), stored.value(id), true,
+                             next));
+    }
     return changes;
 }
 

@@ -35,9 +35,11 @@ QList<ProductRowChange> put(DbConnection &connection, const QString &storeId,
                             const JsonObject &product);
 // Puts each product in place of the first one stored with its id, dropping the others with that
 // id, or after the last one, in the order given; a product whose id came before takes the earlier
-// one's place. Products without a text id change nothing.
+// one's place. Products without a text id change nothing. `texts`, when it holds one for each
+// product, are their JSON texts as toJsonBytes writes them; an empty one is written here.
 QList<ProductRowChange> putAll(DbConnection &connection, const QString &storeId,
-                               const QList<JsonObject> &products);
+                               const QList<JsonObject> &products,
+                               const QList<QByteArray> &texts = {});
 // Deletes every product with that id.
 QList<ProductRowChange> remove(DbConnection &connection, const QString &storeId,
                                const QString &productId);

@@ -59,7 +59,7 @@ std::optional<QString> overLongText(const JsonObject &product)
 
 QString cursorText(const JsonObject &cursor, const char *key)
 {
-    const QString text = JsonReader::str(cursor, key);
+    QString text = JsonReader::str(cursor, key);
     if (text.size() > answer_limits::kProductTextLength) {
         throw MalformedResponseException(
             QStringLiteral("the change feed's cursor \"%1\" holds %2 characters, more than %3")
@@ -105,6 +105,7 @@ DeltaPage deltaPageFromJson(QByteArrayView text)
     // "changed" is among the others only when it is no list.
     listOrNone(answer, "changed");
     page.changed = std::move(list->records);
+    page.changedTexts = std::move(list->texts);
     qsizetype leftOut = 0;
     for (const qsizetype at : std::as_const(list->withLongTexts)) {
         std::optional<QString> refusal = overLongText(page.changed.at(at - leftOut));
@@ -112,6 +113,7 @@ DeltaPage deltaPageFromJson(QByteArrayView text)
             continue;
         page.refused.append(*std::move(refusal));
         page.changed.removeAt(at - leftOut);
+        page.changedTexts.removeAt(at - leftOut);
         ++leftOut;
     }
     for (const JsonValue &id : listOrNone(answer, "deletedIds")) {

@@ -22,6 +22,9 @@ CatalogPage catalogPageFromJson(QByteArrayView text);
 struct DeltaPage
 {
     QList<JsonObject> changed;
+    // The JSON text of each of `changed` as toJsonBytes writes it, read from the answer: what the
+    // catalogue stores, without writing it again (empty for one to write).
+    QList<QByteArray> changedTexts;
     QStringList deletedIds;
     std::optional<DeltaCursor> cursor;
     bool hasMore = false;

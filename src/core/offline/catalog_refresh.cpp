@@ -88,6 +88,7 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
 
         std::optional<DeltaCursor> cursor = start;
         QList<JsonObject> changed;
+        QList<QByteArray> changedTexts;
         QStringList deletedIds;
         for (int request = 0; request < kMaxPagesPerPass; ++request) {
             // The pass's own store: a store switch meanwhile must not mix two catalogues.
@@ -105,6 +106,7 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
                 ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(refusal)),
                                       QStringLiteral("CachedProducts.refresh"));
             changed.append(page.changed);
+            changedTexts.append(page.changedTexts);
             deletedIds.append(page.deletedIds);
             const std::optional<DeltaCursor> used = cursor;
             if (page.cursor)
@@ -114,8 +116,8 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
         }
         if (changed.isEmpty() && deletedIds.isEmpty() && cursor == start)
             co_return Pass::unchanged;
-        const bool applied =
-            co_await _database.applyProductDelta(*storeId, changed, deletedIds, start, cursor);
+        const bool applied = co_await _database.applyProductDelta(*storeId, changed, deletedIds,
+                                                                  start, cursor, changedTexts);
         co_return applied ? Pass::applied : Pass::lost;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.refresh"));

@@ -2,9 +2,12 @@
 #include "domain/json_reader.h"
 
 #include "support/json_read_cases.h"
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace corvanta;
@@ -80,11 +83,29 @@ QByteArray written(const CatalogPage &page)
     return out;
 }
 
+// Whether the texts read beside the changed products are theirs to the byte, one each, where there
+// are any (the model reads none, and a product that repeats a key has none).
+bool textsAreTheProducts(const DeltaPage &page)
+{
+    if (page.changedTexts.isEmpty())
+        return true;
+    if (page.changedTexts.size() != page.changed.size())
+        return false;
+    for (qsizetype i = 0; i < page.changed.size(); ++i) {
+        const QByteArray &text = page.changedTexts.at(i);
+        if (!text.isEmpty() && text != toJsonBytes(page.changed.at(i)))
+            return false;
+    }
+    return true;
+}
+
 QByteArray written(const DeltaPage &page)
 {
     QByteArray out = "delta";
     for (const JsonObject &product : page.changed)
         out += ' ' + toJsonBytes(product);
+    if (!textsAreTheProducts(page))
+        out += " (texts that are not the products')";
     out += " deleted " + page.deletedIds.join(u'|').toUtf8();
     if (page.cursor)
         out += " cursor " + page.cursor->id.toUtf8() + '@' + page.cursor->updatedAt.toUtf8();
@@ -268,5 +289,54 @@ TEST(DeltaPageFromJson, RefusesWhatTheFeedDoesNotPromise)
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(outcome([&] { return deltaPageFromJson(test.text); }), test.expected);
+    }
+}
+
+// A page's products are stored with the texts read from it: the catalogue must then hold, to the
+// byte, what storing the decoded products holds, each reading back as the page's product.
+TEST(DeltaPageFromJson, APageStoredWithItsTextsStoresWhatItsProductsWouldStore)
+{
+    const DeltaPage page = deltaPageFromJson(
+        R"({"changed":[)"
+        R"({ "id" : "p2", "name" : "Čaj ঘর Café 🍵", "sellingPrice" : 12.50, "costPrice" : 9.0,)"
+        R"( "stock" : 7, "promoPrice" : null, "isActive" : true },)"
+        R"({"id":"p9","name":"\u00e9t\u00e9 \"quoted\" \/ \ud83c\udf75","taxRate":5,"imageUrl":null},)"
+        R"({"id":"18446744073709551616","stock":18446744073709551615,"n":-9223372036854775808},)"
+        R"({"id":"p1","price":1e21,"small":1E-7,"nested":{"a":[1,2.5,null,-0.0]}},)"
+        R"({"id":"p5","n":1,"n":2})"
+        R"(],"deletedIds":["p3"],"cursor":{"id":"c1","updatedAt":"t1"}})");
+    ASSERT_EQ(page.changed.size(), 5);
+    ASSERT_EQ(page.changedTexts.size(), 5);
+    EXPECT_FALSE(page.changedTexts.first().isEmpty());
+    const QString store = QStringLiteral("s1");
+    const DeltaCursor start{QStringLiteral("c0"), QStringLiteral("t0")};
+    const auto stored = [&](const QList<QByteArray> &texts) {
+        TempDatabase file;
+        QList<JsonObject> catalogue;
+        for (const char *id : {"p1", "p2", "p3", "p4", "p5"})
+            catalogue.append(JsonObject{{QStringLiteral("id"), QString::fromLatin1(id)}});
+        await(file.db.saveProductCache(store, catalogue, start.id, start.updatedAt));
+        EXPECT_TRUE(await(file.db.applyProductDelta(store, page.changed, page.deletedIds, start,
+                                                    page.cursor, texts)));
+        return file.raw(QStringLiteral("SELECT product_id, CAST(payload_json AS BLOB), "
+                                       "typeof(payload_json) FROM product_cache_item "
+                                       "ORDER BY seq"));
+    };
+    const QList<QVariantList> rows = stored(page.changedTexts);
+    EXPECT_EQ(rows, stored({}));
+
+    const QStringList ids{"p1", "p2", "p4", "p5", "p9", "18446744073709551616"};
+    ASSERT_EQ(rows.size(), ids.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(ids.at(i).toStdString());
+        EXPECT_EQ(rows.at(i).at(0).toString(), ids.at(i));
+        EXPECT_EQ(rows.at(i).at(2).toString(), QStringLiteral("text"));
+        const auto given =
+            std::find_if(page.changed.begin(), page.changed.end(), [&](const JsonObject &product) {
+                return product.value(QLatin1String("id")) == ids.at(i);
+            });
+        if (given != page.changed.end()) {
+            EXPECT_EQ(parseJson(rows.at(i).at(1).toByteArray()), JsonValue(*given));
+        }
     }
 }
