@@ -13,6 +13,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/first_grapheme.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
@@ -148,15 +149,11 @@ QWidget *CustomerDetailScreen::buildPage()
 {
     const int width = window() ? window()->width() : this->width();
     const bool medium = width >= Breakpoints::wide;
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    auto *column = new QVBoxLayout(page);
     const int margin = medium ? 24 : 16;
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(20);
+    const CentredPage frame = makeCentredPage({.maxWidth = QWIDGETSIZE_MAX,
+                                               .margins = QMargins(margin, margin, margin, margin),
+                                               .spacing = 20});
+    QVBoxLayout *column = frame.column;
     column->addWidget(buildHeader());
     auto *body = medium ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
     body->setSpacing(24);
@@ -164,8 +161,7 @@ QWidget *CustomerDetailScreen::buildPage()
     body->addWidget(buildHistory(), 7);
     column->addLayout(body);
     column->addStretch();
-    scroll->setWidget(page);
-    return scroll;
+    return frame.scroll;
 }
 
 QWidget *CustomerDetailScreen::buildHeader()

@@ -19,6 +19,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/app_refresh_indicator.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/page_header.h"
@@ -271,14 +272,8 @@ void HomeBody::render()
         delete item;
     }
 
-    auto *page = new QWidget;
+    const auto [scroll, page, column] = makeCentredPage(width >= Breakpoints::wide);
     page->setObjectName(QStringLiteral("homePage"));
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setMaximumWidth(1280);
-    auto *column = new QVBoxLayout(page);
-    const int margin = width >= Breakpoints::wide ? 24 : 16;
-    column->setContentsMargins(margin, margin, margin, 24);
-    column->setSpacing(16);
     column->addWidget(buildHeader(wide));
 
     auto onCountDrawer = [this] { openCountDrawer(); };
@@ -312,16 +307,8 @@ void HomeBody::render()
     }
     column->addStretch();
 
-    auto *centre = new QWidget;
-    centre->setProperty("surface", QStringLiteral("page"));
-    auto *centred = new QHBoxLayout(centre);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    _scroll = new QScrollArea;
+    _scroll = scroll;
     _scroll->setObjectName(QStringLiteral("homeScroll"));
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidget(centre);
     _page = page;
     if (wide) {
         _outer->addWidget(_scroll);

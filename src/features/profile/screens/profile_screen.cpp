@@ -6,6 +6,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/settings_cards.h"
@@ -109,16 +110,12 @@ void ProfileScreen::rebuild()
     _builtShape = currentShape();
     const bool wide = _builtShape.wide;
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    const auto [scroll, page, column] =
+        makeCentredPage({.maxWidth = QWIDGETSIZE_MAX,
+                         .margins = QMargins(wide ? 32 : 16, wide ? 28 : 16, wide ? 32 : 16, 24),
+                         .spacing = 0});
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _content = scroll;
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(wide ? 32 : 16, wide ? 28 : 16, wide ? 32 : 16, 24);
-    column->setSpacing(0);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
@@ -198,7 +195,6 @@ void ProfileScreen::rebuild()
     const int year = int(utcFields(_app.clock->now()).year);
     column->addWidget(settingsCopyright(translator, year));
     column->addStretch(1);
-    scroll->setWidget(page);
     layout()->addWidget(scroll);
     render();
 }

@@ -6,6 +6,7 @@
 #include "core/router/return_to_navigation.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/icon_view.h"
 
 #include <QFrame>
@@ -23,32 +24,19 @@ AdminListPage::AdminListPage(AppContext &app, Router &router, PageHeader::Option
                              QWidget *parent)
     : QWidget(parent)
     , _app(app)
-    , _column(new QVBoxLayout)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const CentredPage frame = makeCentredPage({.margins = QMargins(24, 24, 24, 24)});
+    _column = frame.column;
+    frame.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    auto *page = new QWidget;
-    page->setProperty("surface", QStringLiteral("page"));
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setMaximumWidth(1280);
-    centre->addWidget(content);
-    content->setLayout(_column);
-    _column->setContentsMargins(24, 24, 24, 24);
-    _column->setSpacing(16);
+    outer->addWidget(frame.scroll);
     auto *pageHeader = new PageHeader(*app.translator, app.api->cache(), std::move(header));
     Router *shown = &router;
     connect(pageHeader, &PageHeader::backRequested, this,
             [shown](const QString &fallback) { ReturnToNavigation::goBackOr(*shown, fallback); });
     _column->addWidget(pageHeader);
     _column->addStretch(1);
-    scroll->setWidget(page);
 }
 
 void AdminListPage::setBody(QWidget *body)

@@ -41,7 +41,7 @@ protected:
     AppContext &_app;
 
 private:
-    QVBoxLayout *_column;
+    QVBoxLayout *_column = nullptr;
     QWidget *_body = nullptr;
     int _renderedColumns = 0;
 };
