@@ -23,10 +23,13 @@ void DbWatchBase::followChange()
     // The run the timer starts reads this change too.
     if (_spaced.isActive())
         return;
-    if (!_lastStart.isValid() || _lastStart.hasExpired(kSpacing.count()))
+    // Read once: a second reading could pass the spacing and hand the timer a negative wait, which
+    // it refuses, and the change would never be read.
+    const qint64 since = _lastStart.isValid() ? _lastStart.elapsed() : kSpacing.count();
+    if (since >= kSpacing.count())
         refresh();
     else
-        _spaced.start(kSpacing - std::chrono::milliseconds(_lastStart.elapsed()));
+        _spaced.start(kSpacing - std::chrono::milliseconds(since));
 }
 
 void DbWatchBase::starting()
