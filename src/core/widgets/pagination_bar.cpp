@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/glyph_icon.h"
+#include "core/widgets/layout_clearing.h"
 #include "core/widgets/page_range.h"
 #include "core/widgets/window_size.h"
 
@@ -79,11 +80,9 @@ void PaginationBar::rebuild()
         place(old, stepButton(true));
         _row->addStretch(1);
     }
-    for (QWidget *widget : std::as_const(old)) {
-        // Later: the button being clicked may be the one whose signal led here.
-        widget->hide();
-        widget->deleteLater();
-    }
+    // The button being clicked may be the one whose signal led here.
+    for (QWidget *widget : std::as_const(old))
+        retireWidget(widget);
 }
 
 void PaginationBar::place(QMultiHash<QString, QWidget *> &old, const Control &control)
