@@ -195,8 +195,9 @@ TEST_F(InventoryScreenTest, AFailedPriceChangeAfterTheStockChangeNeverBooksTheSt
     QTest::mouseClick(part<QPushButton>(dialog, "adjustSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !backend.requestsTo("PUT", "/products/lentils").isEmpty(); }, 3000));
-    // Its answer is in by the time a later request is answered.
-    sendMarkerRequest(*context().api);
+    // The failed answer has been taken in once the dialog lets the user save again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [dialog] { return part<QPushButton>(dialog, "adjustSave")->isEnabled(); }, 3000));
     ASSERT_TRUE(root->findChild<StockAdjustDialog *>()) << "the dialog stays open";
     EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0"));
     EXPECT_TRUE(part<QLabel>(dialog, "adjustCurrent")->text().contains(QStringLiteral("3.25")));
