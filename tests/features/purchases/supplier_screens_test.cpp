@@ -5,8 +5,11 @@
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/sheet_dialog.h"
+#include "core/widgets/stat_figure.h"
 #include "features/purchases/providers/supplier_book_provider.h"
 #include "features/purchases/utils/tel_link.h"
+#include "features/purchases/widgets/purchase_rows.h"
+#include "features/purchases/widgets/supplier_row_delegate.h"
 
 #include "support/error_log_capture.h"
 #include "support/recording_url_launcher.h"
@@ -20,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QWheelEvent>
 
 using namespace corvanta;
@@ -326,6 +331,42 @@ TEST_F(SupplierScreensTest, PullingTheBookDownReadsItAgainUnderTheRows)
         backend.releaseHung();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !pull->isRefreshing(); }, 5000));
     }
+}
+
+TEST_F(SupplierScreensTest, AReloadChangesTheRowsAndFiguresInPlace)
+{
+    const QByteArray shop = R"({"id":"s-2","name":"Green Grocer","outstanding":0})";
+    backend.on("GET", "/suppliers", FakeResponse::json("[" + kFarm + "," + shop + "]"));
+    SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.book().supplierCount() == 2; }, 5000));
+    auto *rows = screen.findChild<QStandardItemModel *>();
+    QStandardItem *farm = rows->item(0);
+    QWidget *owed = find<QWidget>("statOwed");
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+    const auto reload = [&](const QByteArray &book) {
+        backend.on("GET", "/suppliers", FakeResponse::json(book));
+        context().api->cache().clear();
+        screen.book().load();
+    };
+
+    const QByteArray paid = QByteArray(kFarm).replace("1150.5", "150.5");
+    reload("[" + paid + "," + shop + "]");
+    const QString total = formatTotal(150.5, *context().format);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rows->item(0)->data(kSupplierAmountRole).toString() == total; }, 5000));
+    EXPECT_EQ(rows->item(0), farm) << "the row is changed, not made again";
+    EXPECT_EQ(resets.size(), 0);
+    for (const QList<QVariant> &change : changes)
+        EXPECT_EQ(change.at(0).toModelIndex().row(), 0) << "only the paid supplier's row";
+    EXPECT_EQ(find<QWidget>("statOwed"), owed) << "the card shows its new figure itself";
+    EXPECT_EQ(owed->findChild<StatFigure *>()->value(), total);
+
+    const QByteArray third = R"({"id":"s-3","name":"Hill Dairy","outstanding":20})";
+    reload("[" + paid + "," + shop + "," + third + "]");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->rowCount() == 3; }, 5000));
+    EXPECT_EQ(resets.size(), 1) << "another supplier changes the book's shape";
+    EXPECT_EQ(rows->item(2)->data(kPurchaseIdRole).toString(), QStringLiteral("s-3"));
 }
 
 TEST(TelLink, KeepsOnlyDialableCharacters)

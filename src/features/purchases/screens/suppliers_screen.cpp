@@ -106,6 +106,8 @@ void SuppliersScreen::build()
 {
     delete _content;
     _bodyState = nullptr;
+    _statCards = {};
+    _statsWide.reset();
     const Translator &translator = *_app.translator;
     const CentredPage frame = makeCentredPage({.maxWidth = QWIDGETSIZE_MAX,
                                                .margins = QMargins(24, 16, 24, 16),
@@ -181,25 +183,16 @@ void SuppliersScreen::renderStats()
 {
     const Translator &translator = *_app.translator;
     const FormatContext &format = *_app.format;
-    qDeleteAll(_stats->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    auto *grid = static_cast<QGridLayout *>(_stats->layout());
     const bool wide = _windowSize->width() >= Breakpoints::wide;
     const int count = _book->supplierCount();
     const double owed = _book->totalOwed();
     const int withDue = _book->suppliersWithDue();
-    const auto add = [&](const char *name, StatCard::Options options, int row, int column,
-                         int span) {
-        auto *card = new StatCard(std::move(options));
-        card->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(card, row, column, 1, span);
-    };
     StatCard::Options all;
     all.icon = AppIcons::localShipping;
     all.tone = StatTone::teal;
     all.label = translator.tr(QStringLiteral("suppliers.totalSuppliers"));
     all.value = formatNumber(count, format);
     all.tag = translator.tr(QStringLiteral("customers.badgeDirectory"));
-    add("statSuppliers", all, 0, 0, 1);
     StatCard::Options total;
     total.icon = AppIcons::payments;
     total.tone = owed > 0 ? StatTone::rose : StatTone::slate;
@@ -207,7 +200,6 @@ void SuppliersScreen::renderStats()
     total.label = translator.tr(QStringLiteral("suppliers.totalOwed"));
     total.value = formatTotal(owed, format);
     total.tag = translator.tr(QStringLiteral("suppliers.badgePayables"));
-    add("statOwed", total, 0, 1, 1);
     StatCard::Options due;
     due.icon = withDue > 0 ? AppIcons::warningAmber : AppIcons::checkCircle;
     due.tone = withDue > 0 ? StatTone::rose : StatTone::emerald;
@@ -218,10 +210,28 @@ void SuppliersScreen::renderStats()
                                         : QStringLiteral("customers.badgeAllClear"));
     due.meterValue = withDue;
     due.meterMax = count;
+    std::array<StatCard::Options, 3> options{std::move(all), std::move(total), std::move(due)};
+    // The cards stay while their places do: a reload changes their figures in place.
+    if (_statsWide == wide) {
+        for (std::size_t card = 0; card < options.size(); ++card)
+            _statCards.at(card)->setOptions(std::move(options.at(card)));
+        return;
+    }
+    qDeleteAll(_stats->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    _statsWide = wide;
+    auto *grid = static_cast<QGridLayout *>(_stats->layout());
+    const QString names[] = {QStringLiteral("statSuppliers"), QStringLiteral("statOwed"),
+                             QStringLiteral("statWithDue")};
+    for (std::size_t card = 0; card < options.size(); ++card) {
+        _statCards.at(card) = new StatCard(std::move(options.at(card)));
+        _statCards.at(card)->setObjectName(names[card]);
+    }
+    grid->addWidget(_statCards[0], 0, 0);
+    grid->addWidget(_statCards[1], 0, 1);
     if (wide)
-        add("statWithDue", due, 0, 2, 1);
+        grid->addWidget(_statCards[2], 0, 2);
     else
-        add("statWithDue", due, 1, 0, 2);
+        grid->addWidget(_statCards[2], 1, 0, 1, 2);
 }
 
 QString SuppliersScreen::detailLine(const Supplier &supplier, bool wide) const
@@ -245,27 +255,42 @@ QString SuppliersScreen::detailLine(const Supplier &supplier, bool wide) const
     return line;
 }
 
+void SuppliersScreen::describe(QStandardItem &item, const Supplier &supplier, bool wide) const
+{
+    const Translator &translator = *_app.translator;
+    const bool owes = supplier.outstanding > 0;
+    item.setText(supplier.name);
+    item.setData(supplier.id, kPurchaseIdRole);
+    item.setData(supplier.phone.value_or(QString()).trimmed(), kSupplierPhoneRole);
+    item.setData(detailLine(supplier, wide), kSupplierDetailRole);
+    item.setData(owes, kSupplierOwesRole);
+    item.setData(owes ? translator.tr(QStringLiteral("suppliers.owed")).toUpper()
+                      : translator.tr(QStringLiteral("suppliers.settled")),
+                 kSupplierTagRole);
+    item.setData(formatTotal(supplier.outstanding, *_app.format), kSupplierAmountRole);
+}
+
 void SuppliersScreen::render()
 {
     const Translator &translator = *_app.translator;
-    const FormatContext &format = *_app.format;
     renderStats();
     const bool wide = _windowSize->width() >= Breakpoints::wide;
-    _rows->clear();
-    for (const Supplier &supplier : _book->visible()) {
-        const bool owes = supplier.outstanding > 0;
-        auto *item = new QStandardItem(supplier.name);
-        item->setData(supplier.id, kPurchaseIdRole);
-        item->setData(supplier.phone.value_or(QString()).trimmed(), kSupplierPhoneRole);
-        item->setData(detailLine(supplier, wide), kSupplierDetailRole);
-        item->setData(owes, kSupplierOwesRole);
-        item->setData(owes ? translator.tr(QStringLiteral("suppliers.owed")).toUpper()
-                           : translator.tr(QStringLiteral("suppliers.settled")),
-                      kSupplierTagRole);
-        item->setData(formatTotal(supplier.outstanding, format), kSupplierAmountRole);
-        _rows->appendRow(item);
+    const QList<Supplier> visible = _book->visible();
+    bool sameRows = visible.size() == _rows->rowCount();
+    for (int row = 0; sameRows && row < visible.size(); ++row)
+        sameRows = _rows->item(row)->data(kPurchaseIdRole).toString() == visible.at(row).id;
+    if (sameRows) {
+        // A reload that keeps the rows changes what differs in them, and the view repaints those.
+        for (int row = 0; row < visible.size(); ++row)
+            describe(*_rows->item(row), visible.at(row), wide);
+    } else {
+        _rows->clear();
+        for (const Supplier &supplier : visible) {
+            auto *item = new QStandardItem;
+            describe(*item, supplier, wide);
+            _rows->appendRow(item);
+        }
     }
-
     delete _bodyState;
     _bodyState = nullptr;
     const bool searching = !_book->search().trimmed().isEmpty();

@@ -4,7 +4,11 @@
 
 #include <QCoroTask>
 
+#include <array>
+#include <optional>
+
 class QPushButton;
+class QStandardItem;
 class QStandardItemModel;
 class QVBoxLayout;
 
@@ -14,6 +18,7 @@ class PageActionBinding;
 class ResponsiveTableOrCards;
 class RowCursor;
 class Router;
+class StatCard;
 class SupplierBookProvider;
 class WindowSize;
 struct AppContext;
@@ -43,6 +48,7 @@ private:
     // The add button, or none for a user who may not add suppliers.
     QPushButton *addButton(const QString &objectName);
     QString detailLine(const Supplier &supplier, bool wide) const;
+    void describe(QStandardItem &item, const Supplier &supplier, bool wide) const;
     void openRow(int row);
     void callRow(int row);
     void bindKeys();
@@ -57,6 +63,9 @@ private:
     PageActionBinding *_keys = nullptr;
     QWidget *_content = nullptr;
     QWidget *_stats = nullptr;
+    std::array<StatCard *, 3> _statCards{};
+    // The width class the cards were placed for: a desk lays them in a row, a phone in two.
+    std::optional<bool> _statsWide;
     QWidget *_bodyState = nullptr;
     ResponsiveTableOrCards *_list = nullptr;
     QVBoxLayout *_column = nullptr;
