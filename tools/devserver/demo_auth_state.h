@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 
@@ -40,7 +41,9 @@ struct DemoInvitation
 struct DemoAuthState
 {
     QMutex mutex;
-    QHash<QString, Account> accounts;    // by lower-case e-mail
+    // By lower-case e-mail, in its order: the staff list answers in an order that holds between
+    // runs.
+    QMap<QString, Account> accounts;
     QHash<QString, QString> signupCodes; // e-mail -> code
     QHash<QString, QString> resetCodes;  // e-mail -> code
     QHash<QString, QString> emailCodes;  // e-mail -> code for an address change
