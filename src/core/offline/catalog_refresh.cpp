@@ -9,8 +9,12 @@
 
 #include <QPointer>
 #include <QScopeGuard>
+#include <QtConcurrentRun>
 
 #include <QCoroFuture>
+
+#include <exception>
+#include <optional>
 
 namespace corvanta {
 
@@ -22,6 +26,23 @@ QList<std::pair<QString, QString>> cursorQuery(const std::optional<DeltaCursor> 
         return {};
     return {{QStringLiteral("cursorUpdatedAt"), cursor->updatedAt},
             {QStringLiteral("cursorId"), cursor->id}};
+}
+
+// A page read on a worker, with what its reading threw: a page of many changed products takes
+// longer than a frame, and its failure must reach the pass as it was thrown.
+struct ReadPage
+{
+    std::optional<DeltaPage> page;
+    std::exception_ptr failure;
+};
+
+ReadPage readPage(const QByteArray &text)
+{
+    try {
+        return {deltaPageFromJson(text), nullptr};
+    } catch (...) {
+        return {std::nullopt, std::current_exception()};
+    }
 }
 
 } // namespace
@@ -101,7 +122,13 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             const ApiResponse answer = co_await _client.get(path, std::move(options));
             if (!self)
                 co_return Pass::unchanged;
-            const DeltaPage page = deltaPageFromJson(answer.jsonBytes);
+            const QFuture<ReadPage> reading = QtConcurrent::run(readPage, answer.jsonBytes);
+            ReadPage read = co_await reading;
+            if (!self)
+                co_return Pass::unchanged;
+            if (read.failure)
+                std::rethrow_exception(read.failure);
+            const DeltaPage page = *std::move(read.page);
             for (const QString &refusal : page.refused)
                 ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(refusal)),
                                       QStringLiteral("CachedProducts.refresh"));
