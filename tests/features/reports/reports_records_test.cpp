@@ -94,9 +94,10 @@ protected:
         return provider;
     }
 
+    // A load takes seconds on a loaded machine; an answer ends the wait at once.
     static void settle(const ReportsProvider &provider)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.loading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.loading(); }, 20000));
     }
 };
 
