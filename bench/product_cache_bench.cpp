@@ -446,9 +446,12 @@ void overCatalogueSizesAndDeltas(benchmark::internal::Benchmark *bench)
 } // namespace
 
 BENCHMARK(BM_WriteProductDelta)->Apply(overCatalogueSizesAndDeltas);
+// Many rounds: a round of 50 products takes a few milliseconds, and which pages of the two files
+// are still in memory changes the ratio of one round by a factor of two.
 BENCHMARK(BM_ChangedProductsBesideBareSqlite)
     ->ArgsProduct({{100'000, 1'000'000}, {50, kPassProducts}})
     ->ArgNames({"products", "delta"})
+    ->MinTime(4)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_PatchPoolDelta)->Apply(overCatalogueSizesAndDeltas);
