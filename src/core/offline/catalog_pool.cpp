@@ -629,8 +629,10 @@ CatalogPool::respreadWindows(const std::vector<KeyGap> &gaps,
                 if (other.before < window.after && window.after < other.after)
                     window.after = other.after;
             }
-            // Windows that meet are one: their entries are numbered together.
-            if (!windows.empty() && window.before < windows.back().after) {
+            // Windows that meet are one: their entries are numbered together. A window widened
+            // past the one before may reach those before it too, whose entries would otherwise be
+            // numbered twice.
+            while (!windows.empty() && window.before < windows.back().after) {
                 window.before = std::min(window.before, windows.back().before);
                 windows.pop_back();
             }

@@ -43,9 +43,10 @@ public:
     using Stored = std::conditional_t<kKeepsHash, Hashed, Key>;
     using Table = QHash<Stored, Value>;
 
-    // Room for about `expected` keys at a few hundred per table.
+    // Room for about `expected` keys at kTableKeys per table.
     explicit ShardedHash(qsizetype expected = 0)
-        : _shardCount(qsizetype(std::bit_ceil(size_t(std::max<qsizetype>(expected / 256, 16)))))
+        : _shardCount(
+              qsizetype(std::bit_ceil(size_t(std::max<qsizetype>(expected / kTableKeys, 16)))))
         , _shardBits(std::countr_zero(size_t(_shardCount)))
     {
         const qsizetype perPage = std::min(_shardCount, kPageTables);
@@ -199,6 +200,10 @@ private:
 
     // Tables a page holds.
     static constexpr qsizetype kPageTables = 64;
+    // Keys a table holds about. A change copies the whole table it lands in, and each copied text
+    // key is a trip to memory for its count: a page of new products changes a hundred tables of a
+    // catalogue's ids and barcodes, which at a few hundred keys each took milliseconds.
+    static constexpr qsizetype kTableKeys = 64;
 
     QList<QList<Table>> _pages;
     qsizetype _shardCount = 0;

@@ -439,3 +439,47 @@ TEST(CatalogPoolPatch, RandomChangesAnswerLikeAFreshPool)
             ASSERT_EQ(dump(changed.pool().products()), dump(changed.fresh().products()));
     }
 }
+
+// Page after page of new products land in the same places of the order: a run of them after the
+// last of their name, and one in each of many names. Each page fits between its neighbours or
+// numbers a stretch around them again; the pool follows a fresh build throughout and is never
+// built afresh, which would number every entry again.
+TEST(CatalogPoolPatch, PagesOfArrivalsInTheSameGapsAnswerLikeAFreshPool)
+{
+    QRandomGenerator random(45);
+    const auto product = [&random](const QString &id, const QString &name) {
+        Product made = named(Product::fromJson(randomProduct(random, 0)), name);
+        made.id = id;
+        return made;
+    };
+    QList<Product> products{product(QStringLiteral("first"), QStringLiteral("aaa"))};
+    for (int i = 0; i < 2000; ++i)
+        products.append(product(QStringLiteral("p%1").arg(i), QStringLiteral("n%1").arg(i, 4)));
+    ChangedPool changed(products);
+    const quint32 firstKey = changed.pool().products().entry(0).key;
+    const auto ids = [](const PoolBlocks &entries) {
+        QStringList all;
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            all.append(entries.at(i).id);
+        return all;
+    };
+    qint64 nextSeq = 1;
+    int nextId = 0;
+    for (int page = 0; page < 60; ++page) {
+        SCOPED_TRACE(page);
+        // Ids grow, so that each arrival comes after those of its name before it.
+        QList<PoolChange> changes;
+        const auto arrive = [&](int name) {
+            changes.append({nextSeq += 2, product(QStringLiteral("q%1").arg(nextId++, 6),
+                                                  QStringLiteral("n%1").arg(name, 4))});
+        };
+        for (int i = 0; i < 25; ++i)
+            arrive(500);
+        for (int name = 0; name < 2000; name += 80)
+            arrive(name);
+        changed.change(changes);
+        ASSERT_EQ(ids(changed.pool().products()), ids(changed.fresh().products()));
+        ASSERT_EQ(changed.pool().products().entry(0).key, firstKey);
+    }
+    expectSameAnswers(changed.pool(), changed.fresh(), 0);
+}
