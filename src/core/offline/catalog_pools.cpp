@@ -31,7 +31,10 @@ struct BuiltPool
 constexpr qsizetype kPartSize = 2048;
 
 // Decodes the parts of a stored catalogue on worker threads while the database reads the next;
-// each part's text goes as soon as it is decoded.
+// each part's text goes as soon as it is decoded. The database reads faster than the workers
+// decode: a reader that is a part ahead of every worker decodes the part itself, so that only a
+// few parts' text is alive at once and the allocator hands the freed buffers to the next parts,
+// and a load never waits on a pool whose workers are all taken.
 class PartDecoder
 {
 public:
@@ -39,7 +42,17 @@ public:
     void take(StoredTexts part)
     {
         const QMutexLocker lock(&_mutex);
-        _parts.append(QtConcurrent::run(decodePart, std::move(part)));
+        if (_undecoded->loadAcquire() > QThreadPool::globalInstance()->maxThreadCount()) {
+            _parts.append(QtFuture::makeReadyFuture(decodePart(part)));
+            return;
+        }
+        _undecoded->ref();
+        _parts.append(QtConcurrent::run([undecoded = _undecoded, part = std::move(part)]() mutable {
+            DecodedPart decoded = decodePart(part);
+            part = {};
+            undecoded->deref();
+            return decoded;
+        }));
     }
     // Every part, in order, once decoded; after the last take().
     std::vector<DecodedPart> finish()
@@ -58,6 +71,9 @@ public:
 private:
     QMutex _mutex;
     QList<QFuture<DecodedPart>> _parts;
+    // Parts handed to workers and not decoded yet; shared with them, which may outlive a load
+    // that failed.
+    std::shared_ptr<QAtomicInt> _undecoded = std::make_shared<QAtomicInt>(0);
 };
 
 // A large pool takes a while to free (a million products: a tenth of a second), and versions of it
