@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
 
 using namespace corvanta;
@@ -65,10 +66,10 @@ TEST_F(CatalogPoolsTest, BuildsFinishOnAPoolOfOneWorker)
     EXPECT_EQ(await(std::move(second))->search(QString(), 10000).size(), 3000);
 }
 
-// A reader ahead of the only worker decodes parts itself: the pool still keeps stored order (the
-// first stored holder of an id and a barcode wins) across parts decoded on either thread, and an
-// unreadable product in a late part costs only itself.
-TEST_F(CatalogPoolsTest, AReaderAheadOfTheWorkersKeepsStoredOrder)
+// A reader that finds the only worker taken for long decodes parts itself: the pool still keeps
+// stored order (the first stored holder of an id and a barcode wins) across parts decoded on
+// either thread, and an unreadable product in a late part costs only itself.
+TEST_F(CatalogPoolsTest, AReaderWhoseWorkersAreTakenKeepsStoredOrder)
 {
     QThreadPool *workers = QThreadPool::globalInstance();
     const int usual = workers->maxThreadCount();
@@ -88,6 +89,9 @@ TEST_F(CatalogPoolsTest, AReaderAheadOfTheWorkersKeepsStoredOrder)
     products[kCount - 20].remove(QStringLiteral("name"));
     await(save(products));
 
+    // Other work holds the worker well past the reader's patience; whichever thread decodes a
+    // part, the answers below are the same.
+    workers->start([] { QThread::msleep(600); });
     const CatalogPoolPtr pool = await(pools.pool(kPoolsStore));
     EXPECT_EQ(pool->size(), kCount - 1);
     EXPECT_EQ(pool->byId(QStringLiteral("twin"))->name, QStringLiteral("First twin"));
