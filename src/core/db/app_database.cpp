@@ -518,7 +518,7 @@ QFuture<QList<StoredProduct>> AppDatabase::loadStoredProductsById(QString storeI
 }
 
 QFuture<bool> AppDatabase::readStoredProducts(QString storeId, qsizetype partSize,
-                                              std::function<void(StoredTexts)> take)
+                                              std::function<StoredTexts(StoredTexts)> take)
 {
     return run([storeId, partSize, take = std::move(take)](DbConnection &connection) {
         DbTransaction transaction(connection);

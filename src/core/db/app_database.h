@@ -109,9 +109,10 @@ public:
     QFuture<QList<StoredProduct>> loadStoredProductsById(QString storeId, QStringList ids);
     // The same as their UTF-8 texts, handed to `take` on the database thread in parts of
     // `partSize` as they are read: a reader decodes one part while the next is read, and no one
-    // holds every text at once. False, with no part, without a row.
+    // holds every text at once. `take` gives back an empty part to read the next texts into: one
+    // it has decoded, emptied, keeps its memory for them. False, with no part, without a row.
     QFuture<bool> readStoredProducts(QString storeId, qsizetype partSize,
-                                     std::function<void(StoredTexts)> take);
+                                     std::function<StoredTexts(StoredTexts)> take);
     // False, and nothing written, when the stored cursor is not `from`. `changedTexts`, when it
     // holds one for each of `changed`, are their JSON texts as toJsonBytes writes them (as read
     // from the answer they came in), stored as they are; an empty one is written here.

@@ -41,6 +41,13 @@ struct StoredTexts
         text.append(json);
         ends.append(text.size());
     }
+    // Empty, keeping its memory for the next texts.
+    void clear()
+    {
+        seqs.clear();
+        text.truncate(0);
+        ends.clear();
+    }
 };
 
 // A row of the catalogue that a write changed.

@@ -189,7 +189,7 @@ std::optional<QString> idOf(const JsonObject &product)
 }
 
 void readParts(DbConnection &connection, const QString &storeId, qsizetype partSize,
-               const std::function<void(StoredTexts)> &take)
+               const std::function<StoredTexts(StoredTexts)> &take)
 {
     // A file in UTF-8 (as SQLite makes them) hands its text over as it is; any other is converted.
     const bool utf8 = connection.storesUtf8();
@@ -213,7 +213,7 @@ void readParts(DbConnection &connection, const QString &storeId, qsizetype partS
                         utf8 ? text.toByteArray() : text.toString().toUtf8());
             if (part.size() == partSize) {
                 lastText = part.text.size();
-                take(std::exchange(part, {}));
+                part = take(std::move(part));
             }
         });
     if (part.size() > 0)

@@ -19,9 +19,10 @@ namespace product_rows {
 // Every stored product of the store, in stored order.
 QList<StoredProduct> all(DbConnection &connection, const QString &storeId);
 // Every stored product of the store, in stored order, handed to `take` in parts of `partSize` as
-// they are read; the texts are read as stored, without a conversion.
+// they are read; the texts are read as stored, without a conversion. `take` gives back an empty
+// part that the next texts are read into.
 void readParts(DbConnection &connection, const QString &storeId, qsizetype partSize,
-               const std::function<void(StoredTexts)> &take);
+               const std::function<StoredTexts(StoredTexts)> &take);
 // The first stored product with each of the ids that the store holds, in the order of the ids.
 QList<StoredProduct> firstWithIds(DbConnection &connection, const QString &storeId,
                                   const QStringList &ids);

@@ -6,10 +6,12 @@
 #include "core/platform/free_heap.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -30,16 +32,31 @@ struct BuiltPool
 // enough that handing it over costs little.
 constexpr qsizetype kPartSize = 2048;
 
-// Decodes the parts of a stored catalogue on worker threads while the database reads the next;
-// each part's text goes as soon as it is decoded.
+// Decodes the parts of a stored catalogue on worker threads while the database reads the next.
+// The database reads faster than the workers decode: a reader a part ahead of every worker waits
+// for one to finish, so that only a few parts' text is alive at once; when none finishes for a
+// while, the workers are busy elsewhere and the reader decodes the parts that find no room itself,
+// without waiting again. A decoded part's
+// buffers go back to the reader for the next texts, which then land in memory already in use
+// instead of pages the system has to supply.
 class PartDecoder
 {
 public:
-    // On the database thread.
-    void take(StoredTexts part)
+    // On the database thread: an empty part to read the next texts into.
+    StoredTexts take(StoredTexts part)
     {
         const QMutexLocker lock(&_mutex);
-        _parts.append(QtConcurrent::run(decodePart, std::move(part)));
+        if (!_decoded->handOver(QThreadPool::globalInstance()->maxThreadCount())) {
+            _parts.append(QtFuture::makeReadyFuture(decodePart(part)));
+            part.clear();
+            return part;
+        }
+        _parts.append(QtConcurrent::run([decoded = _decoded, part = std::move(part)]() mutable {
+            DecodedPart products = decodePart(part);
+            decoded->giveBack(std::move(part));
+            return products;
+        }));
+        return _decoded->emptyPart();
     }
     // Every part, in order, once decoded; after the last take().
     std::vector<DecodedPart> finish()
@@ -56,8 +73,55 @@ public:
     }
 
 private:
+    // What the workers hand back; shared with them, as they may outlive a load that failed.
+    struct Decoded
+    {
+        // Counts one more part handed to the workers once at most `most` wait; false when none
+        // finished in time, or none has room after a wait that ran out.
+        bool handOver(int most)
+        {
+            const QMutexLocker lock(&mutex);
+            const QDeadlineTimer deadline(patient ? kLongestWait : 0);
+            while (undecoded > most) {
+                if (!finished.wait(&mutex, deadline)) {
+                    patient = false;
+                    return false;
+                }
+            }
+            ++undecoded;
+            return true;
+        }
+        void giveBack(StoredTexts part)
+        {
+            part.clear();
+            const QMutexLocker lock(&mutex);
+            emptied.push_back(std::move(part));
+            --undecoded;
+            finished.wakeAll();
+        }
+        StoredTexts emptyPart()
+        {
+            const QMutexLocker lock(&mutex);
+            if (emptied.empty())
+                return {};
+            StoredTexts part = std::move(emptied.back());
+            emptied.pop_back();
+            return part;
+        }
+
+        // Far longer than a worker takes for a part.
+        static constexpr int kLongestWait = 200;
+        QMutex mutex;
+        QWaitCondition finished;
+        // Parts handed to workers and not decoded yet.
+        int undecoded = 0;
+        bool patient = true;
+        std::vector<StoredTexts> emptied;
+    };
+
     QMutex _mutex;
     QList<QFuture<DecodedPart>> _parts;
+    std::shared_ptr<Decoded> _decoded = std::make_shared<Decoded>();
 };
 
 // A large pool takes a while to free (a million products: a tenth of a second), and versions of it
@@ -208,8 +272,10 @@ QCoro::Task<> CatalogPools::load(QString storeId, quint64 generation,
     std::optional<HeldPool> pool;
     try {
         const auto decoder = std::make_shared<PartDecoder>();
-        const QFuture<bool> reading = _database.readStoredProducts(
-            storeId, kPartSize, [decoder](StoredTexts part) { decoder->take(std::move(part)); });
+        const QFuture<bool> reading =
+            _database.readStoredProducts(storeId, kPartSize, [decoder](StoredTexts part) {
+                return decoder->take(std::move(part));
+            });
         const bool stored = co_await reading;
         if (stored && self) {
             const QFuture<BuiltPool> building = QtConcurrent::run(buildPool, decoder);

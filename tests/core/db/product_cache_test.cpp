@@ -217,26 +217,38 @@ TEST_F(ProductCache, EveryWriteIsAnnounced)
 }
 
 // The texts of a cold load come as stored, letters beyond ASCII and malformed elements included, in
-// stored order and in parts of the size asked for.
+// stored order and in parts of the size asked for; also when each part is read into the memory of
+// the one before, given back emptied.
 TEST_F(ProductCache, ReadsTheStoredTextsInParts)
 {
     save(R"([{"id":"a","name":"Čaj"},{"id":"b"},[1,2],{"id":"c","name":"চা"},{"id":"d"}])");
-    QList<StoredTexts> parts;
-    const auto take = [&parts](StoredTexts part) { parts.append(std::move(part)); };
-    EXPECT_TRUE(await(file.db.readStoredProducts(kStore, 2, take)));
-    QList<qsizetype> sizes;
-    QList<StoredProduct> read;
-    for (const StoredTexts &part : std::as_const(parts)) {
-        sizes.append(part.size());
-        for (qsizetype i = 0; i < part.size(); ++i)
-            read.append({part.seqs.at(i), QString::fromUtf8(part.at(i))});
-    }
-    EXPECT_EQ(sizes, (QList<qsizetype>{2, 2, 1}));
-    EXPECT_EQ(read, await(file.db.loadStoredProducts(kStore)).value());
+    for (const bool givesBack : {false, true}) {
+        SCOPED_TRACE(givesBack);
+        QList<StoredTexts> parts;
+        const auto take = [&parts, givesBack](StoredTexts part) {
+            // A copy of its own, so that the part given back still holds its memory.
+            parts.append(
+                {part.seqs, QByteArray(part.text.constData(), part.text.size()), part.ends});
+            if (!givesBack)
+                return StoredTexts{};
+            part.clear();
+            return part;
+        };
+        EXPECT_TRUE(await(file.db.readStoredProducts(kStore, 2, take)));
+        QList<qsizetype> sizes;
+        QList<StoredProduct> read;
+        for (const StoredTexts &part : std::as_const(parts)) {
+            sizes.append(part.size());
+            for (qsizetype i = 0; i < part.size(); ++i)
+                read.append({part.seqs.at(i), QString::fromUtf8(part.at(i))});
+        }
+        EXPECT_EQ(sizes, (QList<qsizetype>{2, 2, 1}));
+        EXPECT_EQ(read, await(file.db.loadStoredProducts(kStore)).value());
 
-    parts.clear();
-    EXPECT_FALSE(await(file.db.readStoredProducts(QStringLiteral("other"), 2, take)));
-    EXPECT_TRUE(parts.isEmpty());
+        parts.clear();
+        EXPECT_FALSE(await(file.db.readStoredProducts(QStringLiteral("other"), 2, take)));
+        EXPECT_TRUE(parts.isEmpty());
+    }
 }
 
 // Every way a product is written stores its JSON as text, letters beyond ASCII as they were: what

@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
 
 using namespace corvanta;
@@ -63,6 +64,40 @@ TEST_F(CatalogPoolsTest, BuildsFinishOnAPoolOfOneWorker)
     auto second = pools.pool(QStringLiteral("s2"));
     EXPECT_EQ(await(std::move(first))->search(QString(), 10000).size(), 5000);
     EXPECT_EQ(await(std::move(second))->search(QString(), 10000).size(), 3000);
+}
+
+// A reader that finds the only worker taken for long decodes parts itself: the pool still keeps
+// stored order (the first stored holder of an id and a barcode wins) across parts decoded on
+// either thread, and an unreadable product in a late part costs only itself.
+TEST_F(CatalogPoolsTest, AReaderWhoseWorkersAreTakenKeepsStoredOrder)
+{
+    QThreadPool *workers = QThreadPool::globalInstance();
+    const int usual = workers->maxThreadCount();
+    workers->setMaxThreadCount(1);
+    const auto restore = qScopeGuard([&] { workers->setMaxThreadCount(usual); });
+
+    // Six parts of a load.
+    constexpr int kCount = 6 * 2048;
+    QList<JsonObject> products;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        products.append(productJson(("p" + number).constData(), ("Item " + number).constData(),
+                                    ("code" + number).constData()));
+    }
+    products[10] = productJson("twin", "First twin", "shared-code");
+    products[kCount - 10] = productJson("twin", "Last twin", "shared-code");
+    products[kCount - 20].remove(QStringLiteral("name"));
+    await(save(products));
+
+    // Other work holds the worker well past the reader's patience; whichever thread decodes a
+    // part, the answers below are the same.
+    workers->start([] { QThread::msleep(600); });
+    const CatalogPoolPtr pool = await(pools.pool(kPoolsStore));
+    EXPECT_EQ(pool->size(), kCount - 1);
+    EXPECT_EQ(pool->byId(QStringLiteral("twin"))->name, QStringLiteral("First twin"));
+    EXPECT_EQ(pool->byBarcode(QStringLiteral("shared-code"))->name, QStringLiteral("First twin"));
+    EXPECT_EQ(pool->byId(QStringLiteral("p%1").arg(kCount - 1))->name,
+              QStringLiteral("Item %1").arg(kCount - 1));
 }
 
 // A question asked after a write was issued sees it, even before the write has finished.
