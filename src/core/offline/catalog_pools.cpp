@@ -36,9 +36,8 @@ constexpr qsizetype kPartSize = 2048;
 // The database reads faster than the workers decode: a reader a part ahead of every worker waits
 // for one to finish, so that only a few parts' text is alive at once; when none finishes for a
 // while, the workers are busy elsewhere and the reader decodes the parts that find no room itself,
-// without waiting again. A decoded part's
-// buffers go back to the reader for the next texts, which then land in memory already in use
-// instead of pages the system has to supply.
+// without waiting again. A decoded part's buffers go back to the reader for the next texts, which
+// then land in memory already in use instead of pages the system has to supply.
 class PartDecoder
 {
 public:
