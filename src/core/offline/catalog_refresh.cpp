@@ -28,21 +28,36 @@ QList<std::pair<QString, QString>> cursorQuery(const std::optional<DeltaCursor> 
             {QStringLiteral("cursorId"), cursor->id}};
 }
 
-// A page read on a worker, with what its reading threw: a page of many changed products takes
-// longer than a frame, and its failure must reach the pass as it was thrown.
+// Text of a page beyond which it is read on a worker: a usual page of a few dozen changed
+// products reads in well under a millisecond, and the hand-over would only delay it.
+constexpr qsizetype kReadOnWorkerBytes = 256 * 1024;
+
+// A page read on a worker, with what its reading threw, so that the pass gets it as thrown.
 struct ReadPage
 {
     std::optional<DeltaPage> page;
     std::exception_ptr failure;
 };
 
-ReadPage readPage(const QByteArray &text)
+ReadPage readOnWorker(const QByteArray &text)
 {
     try {
         return {deltaPageFromJson(text), nullptr};
     } catch (...) {
         return {std::nullopt, std::current_exception()};
     }
+}
+
+// A page of many changed products takes longer than a frame to read: it is read off the UI thread.
+QCoro::Task<DeltaPage> readPage(QByteArray text)
+{
+    if (text.size() < kReadOnWorkerBytes)
+        co_return deltaPageFromJson(text);
+    const QFuture<ReadPage> reading = QtConcurrent::run(readOnWorker, std::move(text));
+    ReadPage read = co_await reading;
+    if (read.failure)
+        std::rethrow_exception(read.failure);
+    co_return *std::move(read.page);
 }
 
 } // namespace
@@ -122,13 +137,9 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             const ApiResponse answer = co_await _client.get(path, std::move(options));
             if (!self)
                 co_return Pass::unchanged;
-            const QFuture<ReadPage> reading = QtConcurrent::run(readPage, answer.jsonBytes);
-            ReadPage read = co_await reading;
+            const DeltaPage page = co_await readPage(answer.jsonBytes);
             if (!self)
                 co_return Pass::unchanged;
-            if (read.failure)
-                std::rethrow_exception(read.failure);
-            const DeltaPage page = *std::move(read.page);
             for (const QString &refusal : page.refused)
                 ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(refusal)),
                                       QStringLiteral("CachedProducts.refresh"));

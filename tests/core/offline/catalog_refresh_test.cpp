@@ -243,6 +243,14 @@ TEST_F(CatalogRefreshTest, AMalformedPageFailsItsPassAndTheNextGoodOneIsTaken)
 {
     const DeltaCursor c1{"c1", "t1"};
     const QByteArray good = toJsonBytes(feedPage({productJson("p2", "Tea")}, {}, c1, false));
+    // Long enough to be read off the UI thread.
+    QList<JsonObject> many;
+    for (int i = 0; i < 8000; ++i) {
+        const QByteArray id = "m" + QByteArray::number(i);
+        many.append(productJson(id.constData(), "Many"));
+    }
+    const QByteArray longPage = toJsonBytes(feedPage(many, {}, c1, false));
+    ASSERT_GT(longPage.size() / 2, 256 * 1024);
     const struct
     {
         const char *name;
@@ -256,6 +264,7 @@ TEST_F(CatalogRefreshTest, AMalformedPageFailsItsPassAndTheNextGoodOneIsTaken)
         {"a gateway's page", FakeResponse{200, "<html>Bad gateway</html>", "text/html", {}}},
         {"an empty answer", FakeResponse::json("")},
         {"cut-off JSON", FakeResponse::json(good.left(good.size() / 2))},
+        {"a long page cut off", FakeResponse::json(longPage.left(longPage.size() / 2))},
         {"a server failure", FakeResponse::error(500, "INTERNAL", "down")},
     };
     for (const auto &c : cases) {
@@ -271,6 +280,7 @@ TEST_F(CatalogRefreshTest, AMalformedPageFailsItsPassAndTheNextGoodOneIsTaken)
             const QStringList lines = log.lines();
             ASSERT_EQ(lines.size(), 1);
             EXPECT_TRUE(lines[0].contains("[CachedProducts.refresh]")) << lines[0].toStdString();
+            EXPECT_FALSE(lines[0].contains("Unhandled")) << "reported as thrown";
         }
         backend.on("GET", "/products/sync", FakeResponse::json(good));
         EXPECT_TRUE(await(catalog.refresh()));
