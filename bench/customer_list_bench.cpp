@@ -31,13 +31,6 @@ using bench::VersionedAnswers;
 namespace {
 
 constexpr int kCustomers = 200;
-// Changed in turn: rows the window shows without scrolling.
-constexpr int kChanged = 5;
-
-double dueOf(int customer, int version)
-{
-    return 100 + customer + (customer < kChanged ? version * 0.25 : 0);
-}
 
 QByteArray customerPage(int version)
 {
@@ -48,7 +41,7 @@ QByteArray customerPage(int version)
                         {"storeId", "s1"},
                         {"name", QStringLiteral("Customer %1").arg(i)},
                         {"phone", QStringLiteral("0171100%1").arg(i, 4, 10, QChar(u'0'))},
-                        {"totalDue", dueOf(i, version)},
+                        {"totalDue", bench::amountAt(i, version)},
                         {"createdAt", "2026-01-01T00:00:00Z"},
                         {"updatedAt", "2026-01-01T00:00:00Z"}});
     }
@@ -90,23 +83,18 @@ void BM_CustomerChangeToFrame(benchmark::State &state)
     }
     const FormatContext &format = *program.app().context().format;
     ReloadArrivals arrivals(answers);
-    const QMetaObject::Connection taken =
-        QObject::connect(&screen->provider(), &CustomersProvider::changed, [&] {
-            if (!screen->provider().loading())
-                arrivals.taken();
-        });
+    arrivals.follow(screen->provider());
     const auto expected = [&](int version) -> bench::ExpectedFrame {
-        const int changed = version % kChanged;
+        const int changed = version % bench::kChangedRows;
         CustomerRow *row = rowOf(*screen, QStringLiteral("c-%1").arg(changed));
         auto *due = row ? row->findChild<QLabel *>(QStringLiteral("customerDue")) : nullptr;
         if (!due)
             return {};
-        const QString shown = formatTotal(dueOf(changed, version), format);
+        const QString shown = formatTotal(bench::amountAt(changed, version), format);
         return {due, [due, shown] { return due->isVisible() && due->text() == shown; }};
     };
     bench::measureReloadToFrame(state, program, answers, arrivals, expected,
                                 [screen] { screen->provider().refresh(); });
-    QObject::disconnect(taken);
 }
 BENCHMARK(BM_CustomerChangeToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -50,7 +50,7 @@ private:
 };
 
 // When the UI thread took a reload's answer: the start of the queued call, the way answers of the
-// network reach it, in which the list's provider said it changed.
+// network reach it, in which the followed provider said it changed.
 class ReloadArrivals : public QObject
 {
 public:
@@ -59,11 +59,14 @@ public:
     ReloadArrivals(const ReloadArrivals &) = delete;
     ReloadArrivals &operator=(const ReloadArrivals &) = delete;
 
-    // Called from the provider's change once its reload is in.
-    void taken()
+    // Notes the arrival at the provider's first change with no load under way.
+    template <typename Provider>
+    void follow(const Provider &provider)
     {
-        if (_arrived < 0)
-            _arrived = _last;
+        connect(&provider, &Provider::changed, this, [this, &provider] {
+            if (!provider.loading() && _arrived < 0)
+                _arrived = _last;
+        });
     }
     void forget() { _arrived = -1; }
     qint64 arrived() const { return _arrived; }
@@ -76,6 +79,16 @@ private:
     qint64 _last = -1;
     qint64 _arrived = -1;
 };
+
+// Rows whose amount changes, in turn from one version to the next: rows the window shows without
+// scrolling.
+constexpr int kChangedRows = 5;
+
+// The amount of a list's row at a version of the backend's answers.
+inline double amountAt(int row, int version)
+{
+    return 100 + row + (row < kChangedRows ? version * 0.25 : 0);
+}
 
 // What a frame must show once a version's answer is in: the widget painted and its test.
 struct ExpectedFrame

@@ -34,14 +34,6 @@ using bench::VersionedAnswers;
 namespace {
 
 constexpr int kSuppliers = 200;
-// Changed in turn: rows the window shows without scrolling.
-constexpr int kChanged = 5;
-
-double owedTo(int supplier, int version)
-{
-    return 100 + supplier + (supplier < kChanged ? version * 0.25 : 0);
-}
-
 QByteArray supplierBook(int version)
 {
     QJsonArray suppliers;
@@ -52,8 +44,8 @@ QByteArray supplierBook(int version)
                         {"phone", QStringLiteral("0171200%1").arg(i, 4, 10, QChar(u'0'))},
                         {"purchaseCount", 3},
                         {"totalPurchased", 1000},
-                        {"totalPaid", 1000 - owedTo(i, version)},
-                        {"outstanding", owedTo(i, version)},
+                        {"totalPaid", 1000 - bench::amountAt(i, version)},
+                        {"outstanding", bench::amountAt(i, version)},
                         {"lastPurchaseAt", "2026-01-01T00:00:00Z"}});
     }
     return QJsonDocument(suppliers).toJson(QJsonDocument::Compact);
@@ -82,14 +74,10 @@ void BM_SupplierChangeToFrame(benchmark::State &state)
     const FormatContext &format = *program.app().context().format;
     QListView *cards = screen->list()->cardView();
     ReloadArrivals arrivals(answers);
-    const QMetaObject::Connection taken =
-        QObject::connect(&screen->book(), &SupplierBookProvider::changed, [&] {
-            if (!screen->book().loading())
-                arrivals.taken();
-        });
+    arrivals.follow(screen->book());
     const auto expected = [&](int version) -> bench::ExpectedFrame {
-        const int changed = version % kChanged;
-        const QString shown = formatTotal(owedTo(changed, version), format);
+        const int changed = version % bench::kChangedRows;
+        const QString shown = formatTotal(bench::amountAt(changed, version), format);
         return {cards->viewport(), [cards, changed, shown] {
                     const QModelIndex row = cards->model()->index(changed, 0);
                     return cards->visualRect(row).isValid() &&
@@ -98,7 +86,6 @@ void BM_SupplierChangeToFrame(benchmark::State &state)
     };
     bench::measureReloadToFrame(state, program, answers, arrivals, expected,
                                 [screen] { screen->book().load(); });
-    QObject::disconnect(taken);
 }
 BENCHMARK(BM_SupplierChangeToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
