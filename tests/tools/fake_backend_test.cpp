@@ -69,6 +69,21 @@ TEST_F(FakeBackendTest, AnswersFromRoutesAndRecordsWhatTheClientSent)
               QByteArray(R"({"offlineSyncId":"u1"})"));
 }
 
+// A client that takes compressed answers gets them as they are: compressing each one at the
+// library's slowest setting cost tens of milliseconds an answer.
+TEST_F(FakeBackendTest, AnswersUncompressedWhateverTheClientAccepts)
+{
+    const QByteArray body = "[" + QByteArray(R"({"name":"Rice 5 kg"},)").repeated(100) + "{}]";
+    _backend.on("GET", "/products", FakeResponse::json(body));
+    QNetworkRequest get = request("/products");
+    // Set by hand, Qt hands the bytes over as they came.
+    get.setRawHeader("Accept-Encoding", "br, gzip, deflate");
+    std::unique_ptr<QNetworkReply> reply(_network.get(get));
+    ASSERT_TRUE(finish(reply.get()));
+    EXPECT_FALSE(reply->hasRawHeader("Content-Encoding"));
+    EXPECT_EQ(reply->readAll(), body);
+}
+
 TEST_F(FakeBackendTest, FaultsFailDropHangAndSlowARoute)
 {
     _backend.on("GET", "/users/me", FakeResponse::json("{}"));

@@ -126,6 +126,13 @@ FakeBackend::Server::Server(int requestedPort)
     // One request per connection: no idle connection can hold up the shutdown.
     _http.set_keep_alive_max_count(1);
     _http.set_keep_alive_timeout(1);
+    // The HTTP library compresses an answer that the client accepts compressed, with brotli at its
+    // slowest setting: tens of milliseconds for a page of products, which no shop's backend spends
+    // on every answer. Its request is its own, not a caller's constant.
+    _http.set_pre_routing_handler([](const httplib::Request &request, httplib::Response &) {
+        const_cast<httplib::Request &>(request).headers.erase("Accept-Encoding");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     const auto handler = [this](const httplib::Request &request, httplib::Response &response) {
         dispatch(request, response);
     };
