@@ -41,32 +41,26 @@ void forEachGram(const GramIndex::Fields &fields, Visit visit)
     }
 }
 
-// The documents of one gram that a change takes out and puts in.
-struct GramEdit
+// A change's steps, in the order RecentGrams takes them.
+std::vector<RecentGrams::Step> stepsOf(const GramIndex::Change &change)
 {
-    std::vector<quint32> out;
-    std::vector<quint32> in;
-};
-
-using GramEdits = QHash<quint64, GramEdit>;
-
-void collect(GramEdits &edits, const std::vector<GramIndex::Document> &documents,
-             std::vector<quint32> GramEdit::*list)
-{
-    for (const GramIndex::Document &document : documents) {
-        forEachGram(document.fields, [&](quint64 gram) {
-            std::vector<quint32> &numbers = edits[gram].*list;
-            if (numbers.empty() || numbers.back() != document.number)
-                numbers.push_back(document.number);
-        });
+    std::vector<RecentGrams::Step> steps;
+    for (const bool arrives : {false, true}) {
+        for (const GramIndex::Document &document : arrives ? change.arrived : change.left) {
+            forEachGram(document.fields, [&](quint64 gram) {
+                steps.push_back({gram, document.number, arrives});
+            });
+        }
     }
+    std::sort(steps.begin(), steps.end());
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    return steps;
 }
 
-void sortOut(std::vector<quint32> &numbers)
-{
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-}
+// Noted changes are written into the lists once there are about this many: each written change
+// costs a copy of what lies around it in a shared index, and a list found by a search is read
+// with its changes. A page of 50 new products notes a few thousand.
+constexpr qsizetype kChangesWrittenAt = qsizetype(1) << 16;
 
 // The places of a piece's grams, by open addressing: a small table, made afresh for each piece.
 class GramPlaces
@@ -314,49 +308,81 @@ GramIndex GramIndex::built(qsizetype count, const std::function<Document(qsizety
 
 GramIndex GramIndex::changed(const Change &change) const
 {
-    GramEdits edits;
-    collect(edits, change.left, &GramEdit::out);
-    collect(edits, change.arrived, &GramEdit::in);
     GramIndex next = *this;
-    for (auto it = edits.begin(); it != edits.end(); ++it) {
-        sortOut(it->out);
-        sortOut(it->in);
-        if (PostingList *postings = next._grams.findToChange(it.key())) {
-            *postings = postings->edited(it->out, it->in);
+    next._recent = _recent.with(stepsOf(change));
+    if (next._recent.size() >= kChangesWrittenAt)
+        next.writeChanges();
+    return next;
+}
+
+void GramIndex::writeChanges()
+{
+    const std::span<const RecentGrams::Entry> changes = _recent.all();
+    std::vector<quint32> out;
+    std::vector<quint32> in;
+    for (auto first = changes.begin(); first != changes.end();) {
+        const quint64 gram = first->gram;
+        out.clear();
+        in.clear();
+        auto last = first;
+        for (; last != changes.end() && last->gram == gram; ++last)
+            (last->arrived ? in : out).push_back(last->number);
+        first = last;
+        if (PostingList *postings = _grams.findToChange(gram)) {
+            *postings = postings->edited(out, in);
             if (postings->isEmpty())
-                next._grams.remove(it.key());
-        } else if (!it->in.empty()) {
-            next._grams.insert(it.key(), PostingList().edited({}, it->in));
+                _grams.remove(gram);
+        } else {
+            _grams.insert(gram, PostingList().edited({}, in));
         }
     }
-    return next;
+    _recent = {};
+}
+
+std::optional<GramIndex::GramList> GramIndex::listOf(quint64 gram) const
+{
+    GramList list{gram, _grams.find(gram), _recent.of(gram), 0};
+    list.size = list.held ? list.held->size() : 0;
+    for (const RecentGrams::Entry &change : list.changes)
+        list.size += change.arrived ? 1 : -1;
+    if (list.size == 0)
+        return std::nullopt;
+    return list;
 }
 
 void GramIndex::forEachCandidate(QStringView needle, quint32 first,
                                  const std::function<bool(quint32)> &visit) const
 {
     // A document that holds the needle holds each of its grams; the rarest leads.
-    std::vector<const PostingList *> lists;
+    std::vector<quint64> grams;
     if (needle.size() == 2) {
-        lists.push_back(_grams.find(bigram(needle[0], needle[1])));
+        grams.push_back(bigram(needle[0], needle[1]));
     } else {
         for (qsizetype i = 0; i + 2 < needle.size(); ++i)
-            lists.push_back(_grams.find(trigram(needle[i], needle[i + 1], needle[i + 2])));
+            grams.push_back(trigram(needle[i], needle[i + 1], needle[i + 2]));
     }
-    if (lists.empty() || std::find(lists.begin(), lists.end(), nullptr) != lists.end())
+    std::sort(grams.begin(), grams.end());
+    grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+    std::vector<GramList> lists;
+    for (const quint64 gram : grams) {
+        const std::optional<GramList> list = listOf(gram);
+        if (!list)
+            return;
+        lists.push_back(*list);
+    }
+    if (lists.empty())
         return;
-    std::sort(lists.begin(), lists.end(), [](const PostingList *a, const PostingList *b) {
-        return a->size() != b->size() ? a->size() < b->size() : std::less<>()(a, b);
-    });
-    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    std::stable_sort(lists.begin(), lists.end(),
+                     [](const GramList &a, const GramList &b) { return a.size < b.size; });
 
-    std::vector<PostingList::Cursor> cursors;
+    static const PostingList none;
+    std::vector<RecentGrams::Cursor> cursors;
     cursors.reserve(lists.size());
-    for (const PostingList *list : lists) {
-        cursors.emplace_back(*list);
+    for (const GramList &list : lists) {
+        cursors.emplace_back(list.held ? *list.held : none, list.changes);
         cursors.back().seek(first);
     }
-    PostingList::Cursor &lead = cursors.front();
+    RecentGrams::Cursor &lead = cursors.front();
     for (; !lead.atEnd(); lead.next()) {
         const quint32 document = *lead;
         bool inAll = true;

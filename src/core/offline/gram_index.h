@@ -2,12 +2,15 @@
 
 #include "core/offline/lower_text.h"
 #include "core/offline/posting_list.h"
+#include "core/offline/recent_grams.h"
 #include "core/offline/sharded_hash.h"
 
 #include <QStringView>
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace corvanta {
@@ -16,7 +19,8 @@ namespace corvanta {
 // left for documents that come later; each has a few fields, and every run of two and three
 // characters of a field lists the documents that hold it, in increasing order. A longer piece is
 // found through its runs of three. Versions of an index made with changed() share the lists that
-// the change leaves alone, and the blocks of a long list that it leaves alone.
+// the change leaves alone: a change is noted beside the lists, and the noted changes are written
+// into them once they are many, each list then copying only the blocks they land in.
 class GramIndex
 {
 public:
@@ -50,9 +54,25 @@ public:
     // candidatesMatch(), the caller checks each.
     void forEachCandidate(QStringView needle, quint32 first,
                           const std::function<bool(quint32)> &visit) const;
+    // Changes noted beside the lists and not yet written into them.
+    qsizetype noted() const { return _recent.size(); }
 
 private:
+    // One gram's list: the list held with the changes noted since.
+    struct GramList
+    {
+        quint64 gram = 0;
+        const PostingList *held = nullptr;
+        std::span<const RecentGrams::Entry> changes;
+        qsizetype size = 0;
+    };
+    // None when no document holds the gram.
+    std::optional<GramList> listOf(quint64 gram) const;
+    // Writes the noted changes into the lists held.
+    void writeChanges();
+
     ShardedHash<quint64, PostingList> _grams;
+    RecentGrams _recent;
 };
 
 } // namespace corvanta

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 using namespace corvanta;
@@ -35,25 +38,50 @@ public:
         QRandomGenerator random(7);
         quint32 number = 0;
         for (size_t i = 0; i < _texts.size(); ++i) {
-            for (QString &field : _texts[i]) {
-                for (int length = random.bounded(0, 9); length > 0; --length)
-                    field += kLetters.at(random.bounded(int(kLetters.size())));
-            }
+            _texts[i] = randomFields(random);
             number += 1 + random.bounded(5U);
             _numbers[i] = number;
         }
     }
 
     static inline const QString kLetters = QStringLiteral(u"abé");
+    using Texts = std::array<QString, 3>;
+
+    static Texts randomFields(QRandomGenerator &random)
+    {
+        Texts fields;
+        for (QString &field : fields) {
+            for (int length = random.bounded(0, 9); length > 0; --length)
+                field += kLetters.at(random.bounded(int(kLetters.size())));
+        }
+        return fields;
+    }
+    static GramIndex::Document document(quint32 number, const Texts &fields)
+    {
+        return {number,
+                {LowerText(fields[0], false), LowerText(fields[1], false),
+                 LowerText(fields[2], false)}};
+    }
+    // Every needle of two and three letters, and a few longer ones and one held by none.
+    static QStringList needles()
+    {
+        QStringList all = {QStringLiteral("zz"), QStringLiteral("abba"), QStringLiteral(u"éabé"),
+                           QStringLiteral("aaaa")};
+        for (const QChar a : kLetters) {
+            for (const QChar b : kLetters) {
+                all.append(QString(a) + b);
+                for (const QChar c : kLetters)
+                    all.append(QString(a) + b + c);
+            }
+        }
+        return all;
+    }
 
     qsizetype size() const { return qsizetype(_texts.size()); }
     quint32 last() const { return _numbers.back(); }
     GramIndex::Document at(qsizetype i) const
     {
-        const auto &fields = _texts[size_t(i)];
-        return {_numbers[size_t(i)],
-                {LowerText(fields[0], false), LowerText(fields[1], false),
-                 LowerText(fields[2], false)}};
+        return document(_numbers[size_t(i)], _texts[size_t(i)]);
     }
     // The documents that hold the needle within one field.
     DocumentNumbers holders(const QString &needle, quint32 first) const
@@ -69,7 +97,7 @@ public:
     }
 
 private:
-    std::vector<std::array<QString, 3>> _texts;
+    std::vector<Texts> _texts;
     DocumentNumbers _numbers;
 };
 
@@ -85,15 +113,7 @@ TEST(GramIndex, BuiltListsWhatAddedDocumentsList)
         all.arrived.push_back(documents.at(i));
     const GramIndex added = GramIndex().changed(all);
 
-    QStringList needles = {QStringLiteral("zz"), QStringLiteral("abba"), QStringLiteral(u"éabé")};
-    for (const QChar a : FewLetters::kLetters) {
-        for (const QChar b : FewLetters::kLetters) {
-            needles.append(QString(a) + b);
-            for (const QChar c : FewLetters::kLetters)
-                needles.append(QString(a) + b + c);
-        }
-    }
-    for (const QString &needle : std::as_const(needles)) {
+    for (const QString &needle : FewLetters::needles()) {
         for (const quint32 first : {0U, documents.last() / 2, documents.last() + 1}) {
             SCOPED_TRACE(QStringLiteral("%1 from %2").arg(needle).arg(first).toStdString());
             const DocumentNumbers listed = candidates(built, needle, first);
@@ -103,6 +123,79 @@ TEST(GramIndex, BuiltListsWhatAddedDocumentsList)
             }
         }
     }
+}
+
+// Changes noted beside the lists answer as the lists written afresh do, before and after they are
+// written into them: documents that leave, arrive, change their fields in place, or leave and come
+// back within one change, with needles read from several starts. More letters than above, so that
+// a changed document's old and new fields share few grams and the notes pile up.
+TEST(GramIndex, ChangedListsWhatBuiltAfreshLists)
+{
+    const QString letters = QStringLiteral(u"abcdéfgh");
+    QRandomGenerator random(11);
+    const auto randomFields = [&] {
+        FewLetters::Texts fields;
+        for (QString &field : fields) {
+            for (int length = random.bounded(4, 12); length > 0; --length)
+                field += letters.at(random.bounded(int(letters.size())));
+        }
+        return fields;
+    };
+    QStringList needles = {QStringLiteral("abcd"), QStringLiteral(u"héé"), QStringLiteral("zz")};
+    for (const QChar a : letters) {
+        for (const QChar b : letters)
+            needles.append({QString(a) + b, QString(a) + b + letters.at(needles.size() % 8)});
+    }
+    std::map<quint32, FewLetters::Texts> held;
+    for (quint32 number = 1; number <= 3000; number += 1 + random.bounded(3U))
+        held[number] = randomFields();
+    const auto builtOf = [](const std::map<quint32, FewLetters::Texts> &documents) {
+        std::vector<GramIndex::Document> ordered;
+        for (const auto &[number, fields] : documents)
+            ordered.push_back(FewLetters::document(number, fields));
+        return GramIndex::built(qsizetype(ordered.size()),
+                                [&ordered](qsizetype i) { return ordered[size_t(i)]; });
+    };
+    GramIndex index = builtOf(held);
+    int writes = 0;
+    for (int round = 0; round < 40; ++round) {
+        GramIndex::Change change;
+        std::set<quint32> changed;
+        // A document's fields are views: the texts that left stay until the change is made.
+        std::vector<FewLetters::Texts> gone;
+        gone.reserve(150);
+        for (int i = 0; i < 150; ++i) {
+            const quint32 number = 1 + random.bounded(3200U);
+            if (!changed.insert(number).second)
+                continue;
+            const auto found = held.find(number);
+            const bool arrives = found == held.end() || random.bounded(2) == 0;
+            if (found != held.end()) {
+                gone.push_back(found->second);
+                change.left.push_back(FewLetters::document(number, gone.back()));
+                held.erase(found);
+            }
+            if (arrives) {
+                held[number] = randomFields();
+                change.arrived.push_back(FewLetters::document(number, held[number]));
+            }
+        }
+        const qsizetype notedBefore = index.noted();
+        index = index.changed(change);
+        writes += index.noted() < notedBefore ? 1 : 0;
+        const GramIndex fresh = builtOf(held);
+        for (const QString &needle : std::as_const(needles)) {
+            for (const quint32 first : {0U, 1600U}) {
+                SCOPED_TRACE(QStringLiteral("round %1: %2 from %3")
+                                 .arg(round)
+                                 .arg(needle)
+                                 .arg(first)
+                                 .toStdString());
+                ASSERT_EQ(candidates(index, needle, first), candidates(fresh, needle, first));
+            }
+        }
+    }
+    EXPECT_GE(writes, 2);
 }
 
 TEST(GramIndex, BuiltOfNoDocumentsListsNone)
