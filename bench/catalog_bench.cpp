@@ -198,6 +198,7 @@ void BM_PoolChanges(benchmark::State &state)
     auto pool = std::make_unique<CatalogPool>(poolOf(int(state.range(0))).withChanges({}));
     const bool newProducts = state.range(1) != 0;
     qint64 nextSeq = products.size();
+    std::vector<double> micros;
     for (auto _ : state) {
         state.PauseTiming();
         QList<PoolChange> changes;
@@ -216,11 +217,18 @@ void BM_PoolChanges(benchmark::State &state)
         if (newProducts)
             changes.append({nextSeq % products.size(), std::nullopt});
         state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
         auto next = std::make_unique<CatalogPool>(pool->withChanges(changes));
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+                .count());
         state.PauseTiming();
         pool = std::move(next);
         state.ResumeTiming();
     }
+    // Now and then a change renumbers a stretch of products or writes the search index's noted
+    // changes into its lists: the mean counts those, the median is a usual change.
+    reportPercentiles(state, micros);
     state.counters["products_per_s"] =
         benchmark::Counter(50.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
