@@ -1,8 +1,8 @@
 // The till at a shop size of 100,000 products: a scan from the code to the cart's new totals with
 // 200 lines in the cart, the browse order with popularity scores, and the cart draft of three full
 // carts written after a change and read back when the sale screen opens; and a search of one
-// letter or digit at 100,000 and 1,000,000 products (aim 0.5 ms, "aim_p99_us"). Each operation is
-// timed on its own; the counters give the 50th and 99th percentiles.
+// letter or digit at 100,000 and 1,000,000 products (aim 0.5 ms, "aim_p99_us"), the first after the
+// load apart. Each operation is timed on its own; the counters give the 50th and 99th percentiles.
 #include "core/db/app_database.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
@@ -73,12 +73,21 @@ struct Till
     {
         backend.on("GET", "/products/sync", fake::FakeResponse::json("{}"));
         preferences.setString(QStringLiteral("active_store_id"), QStringLiteral("store-1"));
+        saveCatalogue(size);
+        QCoro::waitFor(products.fetchProducts());
+    }
+
+    // The program finds its catalogue saved by an earlier run: what making it here allocated is
+    // freed before the load, whose heap trim gathers it. Freed after, its small blocks, one a
+    // product, would wait in the allocator's fast lists until the UI thread's next large allocation
+    // gathers them all: a stall of tens of milliseconds at the first letter that is the bench's.
+    void saveCatalogue(int size)
+    {
         QList<JsonObject> stored;
         for (const Product &product : bench::generatedProducts(size))
             stored.append(product.toJson());
         database.saveProductCache(QStringLiteral("store-1"), stored, std::nullopt, std::nullopt)
             .waitForFinished();
-        QCoro::waitFor(products.fetchProducts());
     }
 
     QTemporaryDir dir;
@@ -115,7 +124,7 @@ void BM_ScanIntoCartOf200Lines(benchmark::State &state)
     if (!till.products.hasCatalog())
         state.SkipWithError("the catalogue did not load");
     const QList<Product> all = bench::generatedProducts(kCatalogSize);
-    for (int i = 0; i < kCartLines; ++i)
+    for (qsizetype i = 0; i < kCartLines; ++i)
         cart.addItem(lineOf(all.at(i * 400)));
     std::mt19937 random(5);
     std::vector<double> micros;
@@ -151,7 +160,9 @@ BENCHMARK(BM_ScanIntoCartOf200Lines)->Unit(benchmark::kMicrosecond)->Iterations(
 // What the till's search field asks for one letter or digit: the call that answers it on the UI
 // thread (its first page; the rest follows from a worker thread), on the clock and in the UI
 // thread's own processor time ("cpu_", which a loaded machine does not stretch), and the whole
-// answer's arrival.
+// answer's arrival. The call for the first letter after the load is its own figure
+// ("first_letter_"), out of the call's percentiles, where a cost paid once (freed memory left for
+// the UI thread's allocator to gather, say) would hide; the whole answer counts every letter.
 void BM_OneCharacterSearch(benchmark::State &state)
 {
     Till till(int(state.range(0)));
@@ -174,6 +185,12 @@ void BM_OneCharacterSearch(benchmark::State &state)
             wholeMicros.push_back(microsSince(start));
             products.setSearchQuery(QString());
         }
+    }
+    if (!micros.empty()) {
+        state.counters["first_letter_us"] = micros.front();
+        state.counters["first_letter_cpu_us"] = cpuMicros.front();
+        micros.erase(micros.begin());
+        cpuMicros.erase(cpuMicros.begin());
     }
     reportPercentiles(state, micros);
     reportPercentiles(state, cpuMicros, "cpu_");
