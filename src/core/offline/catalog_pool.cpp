@@ -47,6 +47,16 @@ quint32 spreadKey(qsizetype position, qsizetype count)
     return quint32(quint64(position + 1) * (kKeySpace / quint64(count + 1)));
 }
 
+// The first four characters of a name as one number, ordered as names are where these differ: a
+// name that ends within them is followed by zeros, and comes first as the shorter name does.
+quint64 orderPrefix(QStringView name)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < name.size() ? name[i].unicode() : 0U);
+    return prefix;
+}
+
 // Whether `a`, stored at `aSeq`, comes before `b`, stored at `bSeq`, in a pool's order.
 bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
 {
@@ -346,14 +356,29 @@ CatalogPool::CatalogPool(std::vector<DecodedPart> parts)
 
 void CatalogPool::build(std::vector<DecodedPart> &parts)
 {
-    // Each entry with its place in stored order, sorted into the pool's order.
-    std::vector<std::pair<PoolEntry *, qsizetype>> sorted;
+    // Each entry with its place in stored order, sorted into the pool's order. Its name is kept
+    // beside it, so that a comparison reads the two names' texts alone rather than three pointers
+    // deep in each entry, and its first characters as one number, so that most read no text.
+    struct Sorting
+    {
+        quint64 prefix = 0;
+        QStringView name;
+        PoolEntry *entry = nullptr;
+        qsizetype storedPlace = 0;
+    };
+    std::vector<Sorting> sorted;
     for (DecodedPart &part : parts) {
-        for (PoolEntry &entry : part.entries)
-            sorted.emplace_back(&entry, qsizetype(sorted.size()));
+        for (PoolEntry &entry : part.entries) {
+            const QString &name = entry.product().name;
+            sorted.push_back({orderPrefix(name), name, &entry, qsizetype(sorted.size())});
+        }
     }
-    parallelStableSort(sorted, [](const auto &a, const auto &b) {
-        return byNameThenId(a.first->product(), b.first->product());
+    parallelStableSort(sorted, [](const Sorting &a, const Sorting &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        if (const int names = a.name.compare(b.name, Qt::CaseSensitive); names != 0)
+            return names < 0;
+        return byNameThenId(a.entry->product(), b.entry->product());
     });
 
     // Blocks on all processors, each run of blocks on its own.
@@ -369,7 +394,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
             std::vector<PoolEntry> entries;
             entries.reserve(size_t(last - first));
             for (qsizetype position = first; position < last; ++position) {
-                PoolEntry &entry = *sorted[size_t(position)].first;
+                PoolEntry &entry = *sorted[size_t(position)].entry;
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
                 const GramIndex::Document document = documentOf(entries.back());
@@ -410,7 +435,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     // The key tables keep the first stored holder of a key: they read the entries in stored order.
     std::vector<const PoolEntry *> byStoredPlace(static_cast<size_t>(count));
     for (qsizetype position = 0; position < count; ++position) {
-        byStoredPlace[size_t(sorted[size_t(position)].second)] =
+        byStoredPlace[size_t(sorted[size_t(position)].storedPlace)] =
             &blocks[size_t(position / PoolBlocks::kBlockSize)]
                  ->entries[size_t(position % PoolBlocks::kBlockSize)];
     }
