@@ -332,7 +332,7 @@ void GramIndex::writeChanges()
             *postings = postings->edited(out, in);
             if (postings->isEmpty())
                 _grams.remove(gram);
-        } else {
+        } else if (!in.empty()) {
             _grams.insert(gram, PostingList().edited({}, in));
         }
     }
