@@ -208,7 +208,7 @@ void BM_PoolChanges(benchmark::State &state)
                 product.id = QStringLiteral("n%1").arg(nextSeq);
                 changes.append({nextSeq++, product});
             } else {
-                const qint64 seq = (i * 9973 + nextSeq++) % products.size();
+                const qint64 seq = (qint64(i) * 9973 + nextSeq++) % products.size();
                 Product product = products.at(seq);
                 product.sellingPrice += 1;
                 changes.append({seq, product});

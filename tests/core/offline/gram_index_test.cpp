@@ -151,6 +151,7 @@ TEST(GramIndex, ChangedListsWhatBuiltAfreshLists)
         held[number] = randomFields();
     const auto builtOf = [](const std::map<quint32, FewLetters::Texts> &documents) {
         std::vector<GramIndex::Document> ordered;
+        ordered.reserve(documents.size());
         for (const auto &[number, fields] : documents)
             ordered.push_back(FewLetters::document(number, fields));
         return GramIndex::built(qsizetype(ordered.size()),
