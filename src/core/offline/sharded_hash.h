@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -64,29 +65,30 @@ public:
                              QList<Key> *repeated = nullptr)
     {
         ShardedHash built(count);
-        // Each key hashed once, on all processors.
-        constexpr size_t kNone = std::numeric_limits<size_t>::max();
-        std::vector<size_t> hashes(size_t(count), kNone);
+        // Each key read once, on all processors, and kept with its hash: reaching a key is a few
+        // trips to memory on a large catalogue, and the tables take it from here by a move.
+        std::vector<std::optional<Stored>> keys(static_cast<size_t>(count));
         std::vector<quint32> shardOfKey(static_cast<size_t>(count));
         forRanges(rangesOf(count), [&](IndexRange range) {
             for (qsizetype i = range.begin; i < range.end; ++i) {
                 if (const Key *key = keyAt(i)) {
-                    hashes[size_t(i)] = hashOf(*key);
-                    shardOfKey[size_t(i)] = quint32(built.shardOfHash(hashes[size_t(i)]));
+                    const size_t hash = hashOf(*key);
+                    keys[size_t(i)] = stored(*key, hash);
+                    shardOfKey[size_t(i)] = quint32(built.shardOfHash(hash));
                 }
             }
         });
         // The keys of each table in the order given: a counting sort by table.
         std::vector<qsizetype> starts(size_t(built._shardCount) + 1);
         for (qsizetype i = 0; i < count; ++i) {
-            if (hashes[size_t(i)] != kNone)
+            if (keys[size_t(i)])
                 ++starts[shardOfKey[size_t(i)] + 1];
         }
         std::partial_sum(starts.begin(), starts.end(), starts.begin());
         std::vector<qsizetype> next(starts.begin(), starts.end() - 1);
         std::vector<qsizetype> places(size_t(starts.back()));
         for (qsizetype i = 0; i < count; ++i) {
-            if (hashes[size_t(i)] != kNone)
+            if (keys[size_t(i)])
                 places[size_t(next[shardOfKey[size_t(i)]]++)] = i;
         }
         // Every table on its own, sized for its keys at once.
@@ -100,13 +102,11 @@ public:
                     for (qsizetype place = starts[size_t(shard)]; place < starts[size_t(shard) + 1];
                          ++place) {
                         const qsizetype i = places[size_t(place)];
-                        const Key &key = *keyAt(i);
-                        const qsizetype held = table.size();
-                        Value &value = table[stored(key, hashes[size_t(i)])];
-                        if (table.size() != held)
-                            value = valueAt(i);
+                        Stored &key = *keys[size_t(i)];
+                        if (table.contains(key))
+                            again.append(keyOf(key));
                         else
-                            again.append(key);
+                            table.emplace(std::move(key), valueAt(i));
                     }
                 }
                 return again;
@@ -189,6 +189,13 @@ private:
             return Hashed{key, hash};
         else
             return key;
+    }
+    static const Key &keyOf(const Stored &stored)
+    {
+        if constexpr (kKeepsHash)
+            return stored.key;
+        else
+            return stored;
     }
     qsizetype shardOfHash(size_t hash) const
     {
