@@ -341,7 +341,7 @@ void GramIndex::writeChanges()
 
 std::optional<GramIndex::GramList> GramIndex::listOf(quint64 gram) const
 {
-    GramList list{gram, _grams.find(gram), _recent.of(gram), 0};
+    GramList list{_grams.find(gram), _recent.of(gram), 0};
     list.size = list.held ? list.held->size() : 0;
     for (const RecentGrams::Entry &change : list.changes)
         list.size += change.arrived ? 1 : -1;

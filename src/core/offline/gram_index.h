@@ -61,7 +61,6 @@ private:
     // One gram's list: the list held with the changes noted since.
     struct GramList
     {
-        quint64 gram = 0;
         const PostingList *held = nullptr;
         std::span<const RecentGrams::Entry> changes;
         qsizetype size = 0;

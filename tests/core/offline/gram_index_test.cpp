@@ -38,7 +38,7 @@ public:
         QRandomGenerator random(7);
         quint32 number = 0;
         for (size_t i = 0; i < _texts.size(); ++i) {
-            _texts[i] = randomFields(random);
+            _texts[i] = randomFields(random, kLetters, 0, 9);
             number += 1 + random.bounded(5U);
             _numbers[i] = number;
         }
@@ -47,12 +47,14 @@ public:
     static inline const QString kLetters = QStringLiteral(u"abé");
     using Texts = std::array<QString, 3>;
 
-    static Texts randomFields(QRandomGenerator &random)
+    // Fields of `letters`, each at least `shortest` and fewer than `tooLong` long.
+    static Texts randomFields(QRandomGenerator &random, const QString &letters, int shortest,
+                              int tooLong)
     {
         Texts fields;
         for (QString &field : fields) {
-            for (int length = random.bounded(0, 9); length > 0; --length)
-                field += kLetters.at(random.bounded(int(kLetters.size())));
+            for (int length = random.bounded(shortest, tooLong); length > 0; --length)
+                field += letters.at(random.bounded(int(letters.size())));
         }
         return fields;
     }
@@ -133,14 +135,7 @@ TEST(GramIndex, ChangedListsWhatBuiltAfreshLists)
 {
     const QString letters = QStringLiteral(u"abcdéfgh");
     QRandomGenerator random(11);
-    const auto randomFields = [&] {
-        FewLetters::Texts fields;
-        for (QString &field : fields) {
-            for (int length = random.bounded(4, 12); length > 0; --length)
-                field += letters.at(random.bounded(int(letters.size())));
-        }
-        return fields;
-    };
+    const auto randomFields = [&] { return FewLetters::randomFields(random, letters, 4, 12); };
     QStringList needles = {QStringLiteral("abcd"), QStringLiteral(u"héé"), QStringLiteral("zz")};
     for (const QChar a : letters) {
         for (const QChar b : letters)
