@@ -3,7 +3,8 @@
 // write of the whole catalogue. With it the process's resident memory: once the pool is loaded and
 // the load's leftovers are returned ("resident_mb"), and the most during the load ("peak_mb"); the
 // "_growth" counters are the same less the process before the load. "cpu_ms" is the processor time
-// of every thread over the load: well above the time when the load uses every core. Medians of
+// of every thread over the load: well above the time when the load uses every core; "system_ms" is
+// its part in the kernel and "page_faults" the fresh pages the load was given. Medians of
 // three loads; each load reads the same stored catalogue with a fresh set of pools. The aim of
 // "cpu_ms" is 1 s at 100,000 products and 10 s at 1,000,000 ("aim_cpu_ms").
 #include "core/db/app_database.h"
@@ -25,6 +26,9 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <memory>
+
+#include <sys/resource.h>
 
 using namespace corvanta;
 
@@ -36,6 +40,26 @@ double processCpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+// The processor time spent in the kernel for the process, and the pages it was given: on a virtual
+// machine each fresh page can cost microseconds, which the load's share of the processor shows.
+struct KernelUsage
+{
+    double systemMs = 0;
+    long pageFaults = 0;
+
+    static KernelUsage now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return {double(usage.ru_stime.tv_sec) * 1e3 + double(usage.ru_stime.tv_usec) / 1e3,
+                usage.ru_minflt + usage.ru_majflt};
+    }
+    KernelUsage operator-(const KernelUsage &before) const
+    {
+        return {systemMs - before.systemMs, pageFaults - before.pageFaults};
+    }
+};
 
 // The database file of a saved catalogue of `count` products, made once per run.
 QString databaseOf(int count)
@@ -65,24 +89,30 @@ void BM_ColdLoad(benchmark::State &state)
     double resident = 0;
     double peak = 0;
     double cpu = 0;
+    KernelUsage kernel;
     for (auto _ : state) {
-        CatalogPools pools(database);
+        auto pools = std::make_unique<CatalogPools>(database);
         idle = bench::residentMiB();
         bench::resetPeakResident();
+        const KernelUsage kernelBefore = KernelUsage::now();
         const double cpuBefore = processCpuMs();
         const auto start = std::chrono::steady_clock::now();
-        CatalogPoolPtr pool = QCoro::waitFor(pools.pool(bench::kShopStore));
+        CatalogPoolPtr pool = QCoro::waitFor(pools->pool(bench::kShopStore));
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         // What the load left behind is given back after the pool is handed over.
         QThreadPool::globalInstance()->waitForDone();
         cpu = processCpuMs() - cpuBefore;
+        kernel = KernelUsage::now() - kernelBefore;
         resident = bench::residentMiB();
         peak = bench::peakResidentMiB();
         if (pool->size() != count)
             state.SkipWithError("the pool lost products");
         state.PauseTiming();
         pool.reset();
+        pools.reset();
+        // The pool is freed off the UI thread: done before the next load is counted.
+        QThreadPool::globalInstance()->waitForDone();
         returnFreeHeap();
         state.ResumeTiming();
     }
@@ -91,6 +121,8 @@ void BM_ColdLoad(benchmark::State &state)
     state.counters["resident_growth_mb"] = resident - idle;
     state.counters["peak_growth_mb"] = peak - idle;
     state.counters["cpu_ms"] = cpu;
+    state.counters["system_ms"] = kernel.systemMs;
+    state.counters["page_faults"] = double(kernel.pageFaults);
     state.counters["aim_cpu_ms"] = state.range(0) >= 1'000'000 ? 10'000 : 1'000;
 }
 
