@@ -150,8 +150,10 @@ void SyncEngine::start()
         _started = true;
         connect(&_connectivity, &ConnectivityMonitor::connectivityChanged, this,
                 [this](const ConnectivityReading &reading) {
-                    if (hasConnection(reading))
+                    if (hasConnection(reading)) {
+                        ++_connection;
                         requestDrain();
+                    }
                 });
         connect(&_lifecycle, &AppLifecycle::resumed, this, &SyncEngine::requestDrain);
     }
@@ -183,7 +185,9 @@ void SyncEngine::publishRecorded(std::optional<StockDelta> delta)
 
 bool SyncEngine::isPaused(Instant now) const
 {
-    return _connectionPause.until && now < *_connectionPause.until;
+    const Pause &pause = _connectionPause;
+    const bool sameConnection = !pause.connection || *pause.connection == _connection;
+    return pause.until && now < *pause.until && sameConnection;
 }
 
 bool SyncEngine::maySend(const OutboxData &row, Instant now, Backoff backoff) const
@@ -320,6 +324,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::sendRow(qint64 rowId, std::optional
 QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
 {
     QPointer<SyncEngine> self(this);
+    const int connection = _connection;
     std::optional<ApiException> failure;
     std::exception_ptr fault;
     try {
@@ -341,7 +346,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
     if (!self)
         co_return Outcome::stop;
     if (failure)
-        co_return classify(row, *failure);
+        co_return classify(row, *failure, connection);
     ErrorReporter::report(fault, drainContext(row));
     co_await _database.markAttemptFailed(row.id, row.retryCount);
     co_return Outcome::next;
@@ -418,7 +423,8 @@ QCoro::Task<> SyncEngine::marksWritten()
     co_await marking;
 }
 
-SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiException &failure)
+SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiException &failure,
+                                         int connection)
 {
     const std::optional<int> status = failure.statusCode();
     if (status == 401) {
@@ -433,12 +439,13 @@ SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiExcepti
     }
     if (status == 429) {
         _connectionPause.until = _clock.now() + retryAfter(failure).value_or(kDefaultRetryAfter);
+        _connectionPause.connection.reset();
         return Outcome::stop;
     }
     switch (failure.kind()) {
     case ApiErrorKind::BadResponse:
         if (status.value_or(0) >= 500) {
-            pauseFor(_connectionPause);
+            pauseFor(_connectionPause, std::nullopt);
             return Outcome::stop;
         }
         recordFailedAttempt(row);
@@ -459,14 +466,15 @@ SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiExcepti
     case ApiErrorKind::ConnectionError:
         break;
     }
-    pauseFor(_connectionPause);
+    pauseFor(_connectionPause, connection);
     return Outcome::stop;
 }
 
-void SyncEngine::pauseFor(Pause &pause)
+void SyncEngine::pauseFor(Pause &pause, std::optional<int> connection)
 {
     pause.streak += 1;
     pause.until = _clock.now() + backoffFor(pause.streak);
+    pause.connection = connection;
 }
 
 void SyncEngine::recordFailedAttempt(const OutboxData &row)

@@ -34,7 +34,9 @@ class ConnectivityMonitor;
 // at fault: the row (it is retried later with a growing delay and given up after ten attempts; a
 // store that refuses the row with 403 counts as the row's fault), the connection or the backend
 // (sending pauses with a growing delay), the rate limit (sending pauses as long as the backend
-// asks) or the session (sending stops until the next sign-in).
+// asks) or the session (sending stops until the next sign-in). A pause for want of an answer lasts
+// only while the connection it was met on does: a request that went out before the connection
+// returned may fail after it, and the sales waiting then go at once rather than after the delay.
 class SyncEngine : public QObject
 {
     Q_OBJECT
@@ -89,11 +91,13 @@ private:
     enum class Outcome { next, stop };
     // A drain leaves a row alone during its delay after a failure; a send of a new write does not.
     enum class Backoff { honour, ignore };
-    // A pause with its streak of failures.
+    // A pause with its streak of failures, and the connection whose lack of an answer caused it:
+    // none when the backend asked for it, which holds whatever the connection does.
     struct Pause
     {
         int streak = 0;
         std::optional<Instant> until;
+        std::optional<int> connection;
     };
 
     // A row the backend acknowledged, with its answer, on its way to being written as sent.
@@ -122,8 +126,9 @@ private:
     QCoro::Task<> marksWritten();
     // The row is no longer taken.
     void release(qint64 rowId);
-    Outcome classify(const OutboxData &row, const ApiException &failure);
-    void pauseFor(Pause &pause);
+    // `connection` is the one the request went out on.
+    Outcome classify(const OutboxData &row, const ApiException &failure, int connection);
+    void pauseFor(Pause &pause, std::optional<int> connection);
     void recordFailedAttempt(const OutboxData &row);
     QCoro::Task<> rearmHeartbeat();
     // One pass over the rows waiting now, oldest first, read a chunk at a time.
@@ -143,6 +148,8 @@ private:
     bool _authStopped = false;
     std::optional<QString> _sessionUser;
     Pause _connectionPause;
+    // Counts the readings that found a connection: each may be a new one.
+    int _connection = 0;
     // Rows on the network right now, and rows acknowledged but not yet written as sent: a row is
     // never sent twice at the same time.
     QSet<qint64> _inFlight;

@@ -191,6 +191,37 @@ TEST_F(SyncEngineTest, ServerFailuresPauseWithAGrowingDelayThatASuccessResets)
     EXPECT_EQ(sync.engine.pausedUntil(), now + 1s);
 }
 
+TEST(SyncEnginePauses, AnAnswerLostOnTheOldConnectionDoesNotHoldBackTheNewOne)
+{
+    // The request goes out, the connection comes back (a new one) and only then does the old
+    // request fail for want of an answer: the sale goes at once, with no clock moving. In either
+    // order of the two, the pause belongs to the connection that is gone.
+    SyncHarness slowClient(300ms);
+    slowClient.outbox.loseAnswers(1, 1500ms);
+    slowClient.queueSale();
+    slowClient.engine.start();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return slowClient.outbox.received().size() == 1; }, kPatience));
+    slowClient.connectivity.setReading({ConnectivityKind::ethernet});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slowClient.engine.syncedCount() == 1; }, kPatience));
+    const QString syncId = slowClient.outboxSyncIds().value(0);
+    EXPECT_EQ(slowClient.outbox.received(), (QStringList{syncId, syncId}));
+    EXPECT_EQ(slowClient.outbox.applied(), QStringList{syncId});
+
+    // A rate limit is the backend's own ask: a new connection does not end it.
+    slowClient.queueSale();
+    slowClient.outbox.setScript([](int, const fake::RecordedRequest &) {
+        return std::optional(FakeResponse::error(429, QStringLiteral("SLOW"), QString()));
+    });
+    await(slowClient.engine.drain());
+    ASSERT_TRUE(slowClient.engine.pausedUntil());
+    slowClient.outbox.setScript({});
+    const qsizetype before = slowClient.outbox.received().size();
+    slowClient.connectivity.setReading({ConnectivityKind::wifi});
+    await(slowClient.engine.drain());
+    EXPECT_EQ(slowClient.outbox.received().size(), before);
+}
+
 TEST_F(SyncEngineTest, RateLimitPausesAsLongAsTheBackendAsks)
 {
     const struct
@@ -319,7 +350,8 @@ TEST(SyncEngineAcknowledgement, OnlyAJsonObjectMarksARowOfAnyKindSent)
         {"a list", FakeResponse::json("[]"), false, {}, "with a list"},
         {"a text", FakeResponse::json(R"("ok")"), false, {}, "with a text (application/json)"},
         {"a body above its size",
-         FakeResponse::json(R"({"receiptNumber":")" + QByteArray(1024 * 1024, '9') + R"("})", 201),
+         FakeResponse::json(
+             R"({"receiptNumber":")" + QByteArray(qsizetype{1024} * 1024, '9') + R"("})", 201),
          false,
          {},
          "answered with a body of more than 1 MB"},
