@@ -208,18 +208,30 @@ TEST(SyncEnginePauses, AnAnswerLostOnTheOldConnectionDoesNotHoldBackTheNewOne)
     EXPECT_EQ(slowClient.outbox.received(), (QStringList{syncId, syncId}));
     EXPECT_EQ(slowClient.outbox.applied(), QStringList{syncId});
 
-    // A rate limit is the backend's own ask: a new connection does not end it.
+    // A rate limit is the backend's own ask: a new connection does not end it, even where the
+    // pause before it was a connection's.
     slowClient.queueSale();
+    slowClient.backend.fault("POST", "/sync", Fault::dropped());
+    await(slowClient.engine.drain());
+    ASSERT_TRUE(slowClient.engine.pausedUntil());
+    slowClient.backend.clearFaults();
     slowClient.outbox.setScript([](int, const fake::RecordedRequest &) {
         return std::optional(FakeResponse::error(429, QStringLiteral("SLOW"), QString()));
     });
-    await(slowClient.engine.drain());
-    ASSERT_TRUE(slowClient.engine.pausedUntil());
-    slowClient.outbox.setScript({});
     const qsizetype before = slowClient.outbox.received().size();
     slowClient.connectivity.setReading({ConnectivityKind::wifi});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return slowClient.outbox.received().size() == before + 1 &&
+                   !slowClient.engine.isDraining();
+        },
+        kPatience));
+    slowClient.outbox.setScript({});
+    slowClient.connectivity.setReading({ConnectivityKind::ethernet});
+    // A drain the reading started would be under way until the backend answered.
+    EXPECT_FALSE(slowClient.engine.isDraining());
     await(slowClient.engine.drain());
-    EXPECT_EQ(slowClient.outbox.received().size(), before);
+    EXPECT_EQ(slowClient.outbox.received().size(), before + 1);
 }
 
 TEST_F(SyncEngineTest, RateLimitPausesAsLongAsTheBackendAsks)
