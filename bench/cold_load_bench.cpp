@@ -4,7 +4,11 @@
 // the load's leftovers are returned ("resident_mb"), and the most during the load ("peak_mb"); the
 // "_growth" counters are the same less the process before the load. "cpu_ms" is the processor time
 // of every thread over the load: well above the time when the load uses every core; "system_ms" is
-// its part in the kernel and "page_faults" the fresh pages the load was given. Medians of
+// its part in the kernel and "page_faults" the fresh pages the load was given. "fresh_page_us" is
+// what this machine charges for a fresh page, measured apart, and "cpu_less_pages_ms" the load's
+// processor time less that price of its pages: on a virtual machine a page can cost many times
+// what it costs on the shop's own computer, and a large catalogue takes hundreds of thousands of
+// them. Medians of
 // three loads; each load reads the same stored catalogue with a fresh set of pools. The aim of
 // "cpu_ms" is 1 s at 100,000 products and 10 s at 1,000,000 ("aim_cpu_ms").
 #include "core/db/app_database.h"
@@ -28,7 +32,9 @@
 #include <map>
 #include <memory>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace corvanta;
 
@@ -61,6 +67,27 @@ struct KernelUsage
     }
 };
 
+// The processor time, in microseconds, of the first write to each page of fresh memory: the kernel
+// supplying the page, and whatever the machine's host adds. Ordinary pages, as the heap gets them.
+double freshPageUs()
+{
+    constexpr size_t kPages = 16384;
+    const auto pageSize = size_t(sysconf(_SC_PAGESIZE));
+    const size_t bytes = kPages * pageSize;
+    void *const memory =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return 0;
+    madvise(memory, bytes, MADV_NOHUGEPAGE);
+    auto *const first = static_cast<volatile char *>(memory);
+    const double before = processCpuMs();
+    for (size_t page = 0; page < kPages; ++page)
+        first[page * pageSize] = 1;
+    const double spent = processCpuMs() - before;
+    munmap(memory, bytes);
+    return spent * 1e3 / double(kPages);
+}
+
 // The database file of a saved catalogue of `count` products, made once per run.
 QString databaseOf(int count)
 {
@@ -90,6 +117,7 @@ void BM_ColdLoad(benchmark::State &state)
     double peak = 0;
     double cpu = 0;
     KernelUsage kernel;
+    double pageUs = 0;
     for (auto _ : state) {
         auto pools = std::make_unique<CatalogPools>(database);
         idle = bench::residentMiB();
@@ -114,6 +142,7 @@ void BM_ColdLoad(benchmark::State &state)
         // The pool is freed off the UI thread: done before the next load is counted.
         QThreadPool::globalInstance()->waitForDone();
         returnFreeHeap();
+        pageUs = freshPageUs();
         state.ResumeTiming();
     }
     state.counters["resident_mb"] = resident;
@@ -123,6 +152,8 @@ void BM_ColdLoad(benchmark::State &state)
     state.counters["cpu_ms"] = cpu;
     state.counters["system_ms"] = kernel.systemMs;
     state.counters["page_faults"] = double(kernel.pageFaults);
+    state.counters["fresh_page_us"] = pageUs;
+    state.counters["cpu_less_pages_ms"] = cpu - double(kernel.pageFaults) * pageUs / 1e3;
     state.counters["aim_cpu_ms"] = state.range(0) >= 1'000'000 ? 10'000 : 1'000;
 }
 
