@@ -3,6 +3,7 @@
 #include "core/offline/json_array_text.h"
 #include "core/offline/letter_bits.h"
 #include "core/offline/parallel_ranges.h"
+#include "core/offline/pool_order.h"
 #include "domain/json_reader.h"
 #include "domain/product_json.h"
 
@@ -45,16 +46,6 @@ constexpr quint64 kKeySpace = quint64(1) << 32;
 quint32 spreadKey(qsizetype position, qsizetype count)
 {
     return quint32(quint64(position + 1) * (kKeySpace / quint64(count + 1)));
-}
-
-// The first four characters of a name as one number, ordered as names are where these differ: a
-// name that ends within them is followed by zeros, and comes first as the shorter name does.
-quint64 orderPrefix(QStringView name)
-{
-    quint64 prefix = 0;
-    for (qsizetype i = 0; i < 4; ++i)
-        prefix = (prefix << 16) | (i < name.size() ? name[i].unicode() : 0U);
-    return prefix;
 }
 
 // Whether `a`, stored at `aSeq`, comes before `b`, stored at `bSeq`, in a pool's order.
@@ -356,30 +347,17 @@ CatalogPool::CatalogPool(std::vector<DecodedPart> parts)
 
 void CatalogPool::build(std::vector<DecodedPart> &parts)
 {
-    // Each entry with its place in stored order, sorted into the pool's order. Its name is kept
-    // beside it, so that a comparison reads the two names' texts alone rather than three pointers
-    // deep in each entry, and its first characters as one number, so that most read no text.
-    struct Sorting
-    {
-        quint64 prefix = 0;
-        QStringView name;
-        PoolEntry *entry = nullptr;
-        qsizetype storedPlace = 0;
-    };
-    std::vector<Sorting> sorted;
+    // Each entry's name and id with its place in stored order, sorted into the pool's order.
+    std::vector<PoolEntry *> stored;
+    std::vector<PoolOrderItem> sorted;
     for (DecodedPart &part : parts) {
         for (PoolEntry &entry : part.entries) {
-            const QString &name = entry.product().name;
-            sorted.push_back({orderPrefix(name), name, &entry, qsizetype(sorted.size())});
+            sorted.push_back(
+                {entry.product().name, entry.product().id, qsizetype(stored.size()), {}});
+            stored.push_back(&entry);
         }
     }
-    parallelStableSort(sorted, [](const Sorting &a, const Sorting &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (const int names = a.name.compare(b.name, Qt::CaseSensitive); names != 0)
-            return names < 0;
-        return byNameThenId(a.entry->product(), b.entry->product());
-    });
+    sortIntoPoolOrder(sorted);
 
     // Blocks on all processors, each run of blocks on its own.
     using Block = PoolBlocks::Block;
@@ -394,7 +372,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
             std::vector<PoolEntry> entries;
             entries.reserve(size_t(last - first));
             for (qsizetype position = first; position < last; ++position) {
-                PoolEntry &entry = *sorted[size_t(position)].entry;
+                PoolEntry &entry = *stored[size_t(sorted[size_t(position)].storedPlace)];
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
                 const GramIndex::Document document = documentOf(entries.back());
@@ -423,6 +401,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     ranges = {};
     // The entries live in the blocks now: what is left of the parts goes before the index's lists
     // and the key tables are made.
+    stored = {};
     parts = {};
     _recent = RecentProducts::joined(recent);
     _first = FirstMatches::joined(std::move(first));
