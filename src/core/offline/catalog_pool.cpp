@@ -348,8 +348,13 @@ CatalogPool::CatalogPool(std::vector<DecodedPart> parts)
 void CatalogPool::build(std::vector<DecodedPart> &parts)
 {
     // Each entry's name and id with its place in stored order, sorted into the pool's order.
+    qsizetype count = 0;
+    for (const DecodedPart &part : parts)
+        count += qsizetype(part.entries.size());
     std::vector<PoolEntry *> stored;
+    stored.reserve(size_t(count));
     std::vector<PoolOrderItem> sorted;
+    sorted.reserve(size_t(count));
     for (DecodedPart &part : parts) {
         for (PoolEntry &entry : part.entries) {
             sorted.push_back(
@@ -361,7 +366,6 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
 
     // Blocks on all processors, each run of blocks on its own.
     using Block = PoolBlocks::Block;
-    const qsizetype count = qsizetype(sorted.size());
     const qsizetype blockCount = (count + PoolBlocks::kBlockSize - 1) / PoolBlocks::kBlockSize;
     std::vector<std::shared_ptr<const Block>> blocks(static_cast<size_t>(blockCount));
     const auto build = [&](IndexRange range) {

@@ -51,6 +51,7 @@ TEST(PoolOrder, OrdersByNameThenIdThenStoredPlace)
             ids.append(QStringLiteral("p%1").arg(random() % 5));
 
         std::vector<PoolOrderItem> items;
+        items.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
             items.push_back({names.at(i), ids.at(i), i, {}});
         sortIntoPoolOrder(items);
@@ -63,6 +64,7 @@ TEST(PoolOrder, OrdersByNameThenIdThenStoredPlace)
             return QString::compare(ids.at(a), ids.at(b)) < 0;
         });
         std::vector<qsizetype> sorted;
+        sorted.reserve(items.size());
         for (const PoolOrderItem &item : items)
             sorted.push_back(item.storedPlace);
         ASSERT_EQ(sorted, expected);
