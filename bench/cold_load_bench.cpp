@@ -8,9 +8,8 @@
 // what this machine charges for a fresh page, measured apart, and "cpu_less_pages_ms" the load's
 // processor time less that price of its pages: on a virtual machine a page can cost many times
 // what it costs on the shop's own computer, and a large catalogue takes hundreds of thousands of
-// them. Medians of
-// three loads; each load reads the same stored catalogue with a fresh set of pools. The aim of
-// "cpu_ms" is 1 s at 100,000 products and 10 s at 1,000,000 ("aim_cpu_ms").
+// them. Medians of three loads; each load reads the same stored catalogue with a fresh set of
+// pools. The aim of "cpu_ms" is 1 s at 100,000 products and 10 s at 1,000,000 ("aim_cpu_ms").
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
