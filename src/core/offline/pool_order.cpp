@@ -77,6 +77,14 @@ void orderRun(std::vector<PoolOrderItem> &items, const Run &whole)
         }
         for (auto item = first; item != last; ++item)
             item->chunk = chunkAt(item->name, run.depth);
+        // Names that agree here too keep their order: many products of one long name cost a pass
+        // over them per four characters, not a sort.
+        const bool alike = std::all_of(
+            first, last, [first](const PoolOrderItem &item) { return item.chunk == first->chunk; });
+        if (alike) {
+            pending.append({run.begin, run.end, run.depth + kChunkLength});
+            continue;
+        }
         std::sort(first, last, byChunk);
         addTies(items, run.begin, run.end, run.depth + kChunkLength, pending);
     }
