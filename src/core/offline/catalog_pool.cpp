@@ -347,20 +347,15 @@ CatalogPool::CatalogPool(std::vector<DecodedPart> parts)
 
 void CatalogPool::build(std::vector<DecodedPart> &parts)
 {
-    // Each entry's name and id with its place in stored order, sorted into the pool's order.
+    // Each entry with its place in stored order, sorted into the pool's order.
     qsizetype count = 0;
     for (const DecodedPart &part : parts)
         count += qsizetype(part.entries.size());
-    std::vector<PoolEntry *> stored;
-    stored.reserve(size_t(count));
     std::vector<PoolOrderItem> sorted;
     sorted.reserve(size_t(count));
     for (DecodedPart &part : parts) {
-        for (PoolEntry &entry : part.entries) {
-            sorted.push_back(
-                {entry.product().name, entry.product().id, qsizetype(stored.size()), {}});
-            stored.push_back(&entry);
-        }
+        for (PoolEntry &entry : part.entries)
+            sorted.push_back({entry.product().name, &entry, qsizetype(sorted.size()), 0});
     }
     sortIntoPoolOrder(sorted);
 
@@ -376,7 +371,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
             std::vector<PoolEntry> entries;
             entries.reserve(size_t(last - first));
             for (qsizetype position = first; position < last; ++position) {
-                PoolEntry &entry = *stored[size_t(sorted[size_t(position)].storedPlace)];
+                PoolEntry &entry = *sorted[size_t(position)].entry;
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
                 const GramIndex::Document document = documentOf(entries.back());
@@ -405,7 +400,6 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     ranges = {};
     // The entries live in the blocks now: what is left of the parts goes before the index's lists
     // and the key tables are made.
-    stored = {};
     parts = {};
     _recent = RecentProducts::joined(recent);
     _first = FirstMatches::joined(std::move(first));

@@ -33,7 +33,9 @@ bool byLengthThenId(const PoolOrderItem &a, const PoolOrderItem &b)
 {
     if (a.name.size() != b.name.size())
         return a.name.size() < b.name.size();
-    if (const int ids = a.id.compare(b.id, Qt::CaseSensitive); ids != 0)
+    const QString &aId = a.entry->product().id;
+    const QString &bId = b.entry->product().id;
+    if (const int ids = aId.compare(bId, Qt::CaseSensitive); ids != 0)
         return ids < 0;
     return a.storedPlace < b.storedPlace;
 }

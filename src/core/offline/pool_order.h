@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/offline/pool_blocks.h"
+
 #include <QStringView>
 
 #include <vector>
@@ -9,8 +11,9 @@ namespace corvanta {
 // A product on its way into a pool's order.
 struct PoolOrderItem
 {
+    // The entry's name, kept beside it: the sort reads the entry itself only for names alike.
     QStringView name;
-    QStringView id;
+    PoolEntry *entry = nullptr;
     qsizetype storedPlace = 0;
     // Four characters of the name, read once per item at each depth the sort reaches.
     quint64 chunk = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 
@@ -50,10 +51,17 @@ TEST(PoolOrder, OrdersByNameThenIdThenStoredPlace)
         for (int i = 0; i < count; ++i)
             ids.append(QStringLiteral("p%1").arg(random() % 5));
 
+        std::vector<PoolEntry> entries(static_cast<size_t>(count));
         std::vector<PoolOrderItem> items;
         items.reserve(size_t(count));
-        for (int i = 0; i < count; ++i)
-            items.push_back({names.at(i), ids.at(i), i, {}});
+        for (int i = 0; i < count; ++i) {
+            Product product;
+            product.name = names.at(i);
+            product.id = ids.at(i);
+            PoolEntry &entry = entries[size_t(i)];
+            entry.item = std::make_shared<const PoolEntry::Item>(PoolEntry::Item::of(product));
+            items.push_back({entry.product().name, &entry, i, 0});
+        }
         sortIntoPoolOrder(items);
 
         std::vector<qsizetype> expected(size_t(count), 0);
