@@ -212,8 +212,10 @@ TEST(SyncEnginePauses, AnAnswerLostOnTheOldConnectionDoesNotHoldBackTheNewOne)
     // pause before it was a connection's.
     slowClient.queueSale();
     slowClient.backend.fault("POST", "/sync", Fault::dropped());
+    // A drain the reading started may still be ending, and this one then returns at once: the
+    // sale goes with the drain that follows it.
     await(slowClient.engine.drain());
-    ASSERT_TRUE(slowClient.engine.pausedUntil());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(slowClient.engine.pausedUntil()); }, kPatience));
     slowClient.backend.clearFaults();
     slowClient.outbox.setScript([](int, const fake::RecordedRequest &) {
         return std::optional(FakeResponse::error(429, QStringLiteral("SLOW"), QString()));
