@@ -54,6 +54,29 @@ bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
     return byNameThenId(a, b) || (!byNameThenId(b, a) && aSeq < bSeq);
 }
 
+// Entries taken out of their stored order lie scattered over the heap, each a trip to memory for
+// the entry, one for its item and one for each text. Asked for a few places ahead, one stage at a
+// time, the trips of several entries overlap instead of following one another. `entryAt` gives
+// the entry at a place, positions from `position` up to `end` are read next.
+template <typename EntryAt>
+void readAhead(const EntryAt &entryAt, qsizetype position, qsizetype end)
+{
+    constexpr qsizetype kEntryAhead = 12;
+    constexpr qsizetype kItemAhead = 8;
+    constexpr qsizetype kTextsAhead = 4;
+    if (position + kEntryAhead < end)
+        __builtin_prefetch(entryAt(position + kEntryAhead));
+    if (position + kItemAhead < end)
+        __builtin_prefetch(entryAt(position + kItemAhead)->item.get());
+    if (position + kTextsAhead < end) {
+        const PoolEntry::Item &item = *entryAt(position + kTextsAhead)->item;
+        for (const QString *text : {&item.product.id, &item.product.name, &item.product.sku})
+            __builtin_prefetch(text->constData());
+        if (item.lowerBarcode)
+            __builtin_prefetch(item.lowerBarcode->constData());
+    }
+}
+
 // `interned` shares the texts that repeat; none for a product read with them shared already.
 PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned *interned)
 {
@@ -363,14 +386,20 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     using Block = PoolBlocks::Block;
     const qsizetype blockCount = (count + PoolBlocks::kBlockSize - 1) / PoolBlocks::kBlockSize;
     std::vector<std::shared_ptr<const Block>> blocks(static_cast<size_t>(blockCount));
+    // Entries that other threads move are not read ahead.
+    const auto entryInOrder = [&sorted](qsizetype position) {
+        return static_cast<const PoolEntry *>(sorted[size_t(position)].entry);
+    };
     const auto build = [&](IndexRange range) {
         RangeIndex part;
+        const qsizetype rangeEnd = std::min(count, range.end * PoolBlocks::kBlockSize);
         for (qsizetype block = range.begin; block < range.end; ++block) {
             const qsizetype first = block * PoolBlocks::kBlockSize;
             const qsizetype last = std::min(count, first + PoolBlocks::kBlockSize);
             std::vector<PoolEntry> entries;
             entries.reserve(size_t(last - first));
             for (qsizetype position = first; position < last; ++position) {
+                readAhead(entryInOrder, position, rangeEnd);
                 PoolEntry &entry = *sorted[size_t(position)].entry;
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
@@ -404,9 +433,13 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     _recent = RecentProducts::joined(recent);
     _first = FirstMatches::joined(std::move(first));
     _firstLoose = FirstMatches::joined(std::move(firstLoose));
-    _grams = GramIndex::built(count, [&blocks](qsizetype position) {
-        return documentOf(blocks[size_t(position / PoolBlocks::kBlockSize)]
-                              ->entries[size_t(position % PoolBlocks::kBlockSize)]);
+    const auto entryAt = [&blocks](qsizetype position) {
+        return &blocks[size_t(position / PoolBlocks::kBlockSize)]
+                    ->entries[size_t(position % PoolBlocks::kBlockSize)];
+    };
+    _grams = GramIndex::built(count, [&](qsizetype position) {
+        readAhead(entryAt, position, count);
+        return documentOf(*entryAt(position));
     });
 
     // The key tables keep the first stored holder of a key: they read the entries in stored order.
@@ -419,16 +452,26 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     sorted = {};
     _entries = PoolBlocks(std::move(blocks));
     const auto entryKey = [&byStoredPlace](qsizetype i) { return byStoredPlace[size_t(i)]->key; };
+    const auto storedEntry = [&byStoredPlace](qsizetype i) { return byStoredPlace[size_t(i)]; };
     _bySeq = ShardedHash<qint64, quint32>::build(
         count, [&](qsizetype i) { return &byStoredPlace[size_t(i)]->seq; }, entryKey);
     QList<QString> repeated;
     _byId = ShardedHash<QString, quint32>::build(
-        count, [&](qsizetype i) { return idOf(*byStoredPlace[size_t(i)]); }, entryKey, &repeated);
+        count,
+        [&](qsizetype i) {
+            readAhead(storedEntry, i, count);
+            return idOf(*byStoredPlace[size_t(i)]);
+        },
+        entryKey, &repeated);
     _idHolders = holdersOf(repeated, byStoredPlace, idOf);
     repeated.clear();
     _byBarcode = ShardedHash<QString, quint32>::build(
-        count, [&](qsizetype i) { return barcodeOf(*byStoredPlace[size_t(i)]); }, entryKey,
-        &repeated);
+        count,
+        [&](qsizetype i) {
+            readAhead(storedEntry, i, count);
+            return barcodeOf(*byStoredPlace[size_t(i)]);
+        },
+        entryKey, &repeated);
     _barcodeHolders = holdersOf(repeated, byStoredPlace, barcodeOf);
 }
 
