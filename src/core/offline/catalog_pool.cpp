@@ -72,8 +72,8 @@ void readAhead(const EntryAt &entryAt, qsizetype position, qsizetype end)
         const PoolEntry::Item &item = *entryAt(position + kTextsAhead)->item;
         for (const QString *text : {&item.product.id, &item.product.name, &item.product.sku})
             __builtin_prefetch(text->constData());
-        if (item.lowerBarcode)
-            __builtin_prefetch(item.lowerBarcode->constData());
+        if (item.product.barcode)
+            __builtin_prefetch(item.product.barcode->constData());
     }
 }
 
@@ -140,7 +140,7 @@ const QString *idOf(const PoolEntry &entry)
 
 const QString *barcodeOf(const PoolEntry &entry)
 {
-    return entry.item->lowerBarcode ? &*entry.item->lowerBarcode : nullptr;
+    return entry.item->lowerBarcode();
 }
 
 // Every holder of each key that more than one product holds, by its number in the order.

@@ -26,9 +26,10 @@ QString lowerCopy(const QString &text)
     return LowerText::isAsciiLowering(text, lower) ? QString() : lower;
 }
 
-LowerText lowerOf(const QString &text, const QString &copy)
+// `copy` is the text's own lower-case copy, when it has one.
+LowerText lowerOf(const QString &text, const QString *copy)
 {
-    return copy.isNull() ? LowerText(text, true) : LowerText(copy, false);
+    return copy && !copy->isNull() ? LowerText(*copy, false) : LowerText(text, true);
 }
 
 // Whether the lower case of a text holds the lower-case text, without a copy for most texts.
@@ -36,41 +37,53 @@ bool holdsLowered(const std::optional<QString> &text, QStringView lowerText)
 {
     if (!text)
         return false;
-    return lowerOf(*text, lowerCopy(*text)).contains(lowerText);
+    const QString copy = lowerCopy(*text);
+    return lowerOf(*text, &copy).contains(lowerText);
 }
 
 } // namespace
 
 PoolEntry::Item PoolEntry::Item::of(Product product)
 {
+    LowerCopies copies{lowerCopy(product.name), lowerCopy(product.sku), {}};
+    if (product.barcode) {
+        if (QString lowered = product.barcode->toLower(); lowered != *product.barcode)
+            copies.barcode = std::move(lowered);
+    }
     Item item;
-    item.lowerName = lowerCopy(product.name);
-    item.lowerSku = lowerCopy(product.sku);
-    if (product.barcode)
-        item.lowerBarcode = product.barcode->toLower();
+    if (!copies.name.isNull() || !copies.sku.isNull() || !copies.barcode.isNull())
+        item.lower = std::make_unique<const LowerCopies>(std::move(copies));
     item.product = std::move(product);
     return item;
 }
 
+const QString *PoolEntry::Item::lowerBarcode() const
+{
+    if (!product.barcode)
+        return nullptr;
+    return lower && !lower->barcode.isNull() ? &lower->barcode : &*product.barcode;
+}
+
 LowerText PoolEntry::name() const
 {
-    return lowerOf(item->product.name, item->lowerName);
+    return lowerOf(item->product.name, item->lower ? &item->lower->name : nullptr);
 }
 
 LowerText PoolEntry::sku() const
 {
-    return lowerOf(item->product.sku, item->lowerSku);
+    return lowerOf(item->product.sku, item->lower ? &item->lower->sku : nullptr);
 }
 
 LowerText PoolEntry::barcode() const
 {
-    return item->lowerBarcode ? LowerText(*item->lowerBarcode, false) : LowerText();
+    const QString *lower = item->lowerBarcode();
+    return lower ? LowerText(*lower, false) : LowerText();
 }
 
 bool PoolEntry::matchesSearch(QStringView lowerText) const
 {
     return name().contains(lowerText) || sku().contains(lowerText) ||
-           (item->lowerBarcode && barcode().contains(lowerText));
+           (item->product.barcode && barcode().contains(lowerText));
 }
 
 bool PoolEntry::matchesSuggestion(QStringView lowerText) const

@@ -29,13 +29,22 @@ struct PoolEntry
     {
         static Item of(Product product);
 
-        Product product;
         // Lower-case copies of the name and SKU where lowering their ASCII letters is not their
-        // lower case; null otherwise, which most are.
-        QString lowerName;
-        QString lowerSku;
-        // Shares the product's barcode where that is lower case already.
-        std::optional<QString> lowerBarcode;
+        // lower case, and of the barcode where it is not lower case already; null otherwise.
+        struct LowerCopies
+        {
+            QString name;
+            QString sku;
+            QString barcode;
+        };
+
+        // The lower-case barcode; none when the product has none.
+        const QString *lowerBarcode() const;
+
+        Product product;
+        // Most products need no copy: none then, which keeps every item a pointer in size above
+        // its product, a large catalogue's items being most of its memory.
+        std::unique_ptr<const LowerCopies> lower;
     };
 
     const Product &product() const { return item->product; }
