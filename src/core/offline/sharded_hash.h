@@ -65,15 +65,18 @@ public:
                              QList<Key> *repeated = nullptr)
     {
         ShardedHash built(count);
-        // Each key read once, on all processors, and kept with its hash: reaching a key is a few
-        // trips to memory on a large catalogue, and the tables take it from here by a move.
+        // Each key and its value read once, on all processors, the key kept with its hash: reaching
+        // a key is a few trips to memory on a large catalogue, and the tables take it from here by
+        // a move.
         std::vector<std::optional<Stored>> keys(static_cast<size_t>(count));
+        std::vector<Value> values(static_cast<size_t>(count));
         std::vector<quint32> shardOfKey(static_cast<size_t>(count));
         forRanges(rangesOf(count), [&](IndexRange range) {
             for (qsizetype i = range.begin; i < range.end; ++i) {
                 if (const Key *key = keyAt(i)) {
                     const size_t hash = hashOf(*key);
                     keys[size_t(i)] = stored(*key, hash);
+                    values[size_t(i)] = valueAt(i);
                     shardOfKey[size_t(i)] = quint32(built.shardOfHash(hash));
                 }
             }
@@ -99,14 +102,19 @@ public:
                 for (qsizetype shard = range.begin; shard < range.end; ++shard) {
                     Table &table = *tables[size_t(shard)];
                     table.reserve(starts[size_t(shard) + 1] - starts[size_t(shard)]);
-                    for (qsizetype place = starts[size_t(shard)]; place < starts[size_t(shard) + 1];
-                         ++place) {
+                    const qsizetype end = starts[size_t(shard) + 1];
+                    for (qsizetype place = starts[size_t(shard)]; place < end; ++place) {
+                        if (place + kKeysAhead < end) {
+                            const size_t ahead = size_t(places[size_t(place + kKeysAhead)]);
+                            __builtin_prefetch(&keys[ahead]);
+                            __builtin_prefetch(&values[ahead]);
+                        }
                         const qsizetype i = places[size_t(place)];
                         Stored &key = *keys[size_t(i)];
                         if (table.contains(key))
                             again.append(keyOf(key));
                         else
-                            table.emplace(std::move(key), valueAt(i));
+                            table.emplace(std::move(key), values[size_t(i)]);
                     }
                 }
                 return again;
@@ -173,6 +181,10 @@ public:
     }
 
 private:
+    // Keys taken out of their order are asked for this many places ahead, so that the trips to
+    // memory of several overlap.
+    static constexpr qsizetype kKeysAhead = 8;
+
     static size_t hashOf(const Key &key)
     {
         // Qt's own overloads too, which a qHash of this namespace would hide from plain keys.
