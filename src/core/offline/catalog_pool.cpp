@@ -56,8 +56,8 @@ bool comesBefore(const Product &a, qint64 aSeq, const Product &b, qint64 bSeq)
 
 // Entries taken out of their stored order lie scattered over the heap, each a trip to memory for
 // the entry, one for its item and one for each text. Asked for a few places ahead, one stage at a
-// time, the trips of several entries overlap instead of following one another. `entryAt` gives
-// the entry at a place, positions from `position` up to `end` are read next.
+// time, the trips of several entries overlap instead of following one another. `entryAt(p)` gives
+// the entry at place p; the places from `position` up to `end` are the ones read next.
 template <typename EntryAt>
 void readAhead(const EntryAt &entryAt, qsizetype position, qsizetype end)
 {

@@ -42,8 +42,8 @@ struct PoolEntry
         const QString *lowerBarcode() const;
 
         Product product;
-        // Most products need no copy: none then, which keeps every item a pointer in size above
-        // its product, a large catalogue's items being most of its memory.
+        // None for most products, which need no copy: an item is then its product and a pointer,
+        // a large catalogue's items being most of its memory.
         std::unique_ptr<const LowerCopies> lower;
     };
 
