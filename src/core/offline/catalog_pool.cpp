@@ -386,12 +386,12 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     using Block = PoolBlocks::Block;
     const qsizetype blockCount = (count + PoolBlocks::kBlockSize - 1) / PoolBlocks::kBlockSize;
     std::vector<std::shared_ptr<const Block>> blocks(static_cast<size_t>(blockCount));
-    // Entries that other threads move are not read ahead.
     const auto entryInOrder = [&sorted](qsizetype position) {
-        return static_cast<const PoolEntry *>(sorted[size_t(position)].entry);
+        return sorted[size_t(position)].entry;
     };
     const auto build = [&](IndexRange range) {
         RangeIndex part;
+        // Entries that other threads move are not read ahead.
         const qsizetype rangeEnd = std::min(count, range.end * PoolBlocks::kBlockSize);
         for (qsizetype block = range.begin; block < range.end; ++block) {
             const qsizetype first = block * PoolBlocks::kBlockSize;
@@ -453,25 +453,21 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     _entries = PoolBlocks(std::move(blocks));
     const auto entryKey = [&byStoredPlace](qsizetype i) { return byStoredPlace[size_t(i)]->key; };
     const auto storedEntry = [&byStoredPlace](qsizetype i) { return byStoredPlace[size_t(i)]; };
-    _bySeq = ShardedHash<qint64, quint32>::build(
-        count, [&](qsizetype i) { return &byStoredPlace[size_t(i)]->seq; }, entryKey);
-    QList<QString> repeated;
-    _byId = ShardedHash<QString, quint32>::build(
-        count,
-        [&](qsizetype i) {
+    // The key of each stored place, its texts read ahead.
+    const auto storedKey = [&](KeyOf keyOf) {
+        return [&, keyOf](qsizetype i) {
             readAhead(storedEntry, i, count);
-            return idOf(*byStoredPlace[size_t(i)]);
-        },
-        entryKey, &repeated);
+            return keyOf(*storedEntry(i));
+        };
+    };
+    _bySeq = ShardedHash<qint64, quint32>::build(
+        count, [&](qsizetype i) { return &storedEntry(i)->seq; }, entryKey);
+    QList<QString> repeated;
+    _byId = ShardedHash<QString, quint32>::build(count, storedKey(idOf), entryKey, &repeated);
     _idHolders = holdersOf(repeated, byStoredPlace, idOf);
     repeated.clear();
-    _byBarcode = ShardedHash<QString, quint32>::build(
-        count,
-        [&](qsizetype i) {
-            readAhead(storedEntry, i, count);
-            return barcodeOf(*byStoredPlace[size_t(i)]);
-        },
-        entryKey, &repeated);
+    _byBarcode =
+        ShardedHash<QString, quint32>::build(count, storedKey(barcodeOf), entryKey, &repeated);
     _barcodeHolders = holdersOf(repeated, byStoredPlace, barcodeOf);
 }
 
