@@ -11,10 +11,12 @@
 #include "core/platform/clock.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QStandardPaths>
 
 #include <atomic>
 #include <exception>
+#include <utility>
 
 namespace corvanta {
 
@@ -520,13 +522,50 @@ QFuture<QList<StoredProduct>> AppDatabase::loadStoredProductsById(QString storeI
 QFuture<bool> AppDatabase::readStoredProducts(QString storeId, qsizetype partSize,
                                               std::function<StoredTexts(StoredTexts)> take)
 {
-    return run([storeId, partSize, take = std::move(take)](DbConnection &connection) {
-        DbTransaction transaction(connection);
-        if (!loadHeader(connection, storeId))
-            return false;
-        product_rows::readParts(connection, storeId, partSize, take);
-        return true;
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> reading = promise->future();
+    promise->start();
+    // Reading a large catalogue takes seconds, and it waits whenever it is ahead of its decoders:
+    // on the database thread it would hold up every statement meanwhile, a sale's included. It
+    // runs on a connection of its own, whose transaction is begun here, in turn, so that it sees
+    // exactly the writes issued before it.
+    post([this, promise, storeId, partSize, take = std::move(take)](DbConnection &connection) {
+        try {
+            // The tables are brought up to date before another connection opens the file.
+            connection.ensureOpen();
+        } catch (...) {
+            promise->setException(std::current_exception());
+            promise->finish();
+            return;
+        }
+        QSemaphore begun;
+        const auto read = [&begun, path = _path, promise, storeId, partSize, take] {
+            bool released = false;
+            const auto release = [&] {
+                if (!std::exchange(released, true))
+                    begun.release();
+            };
+            try {
+                DbConnection reader(path, nextConnectionName());
+                DbTransaction transaction(reader);
+                // The first read fixes what the transaction sees.
+                const bool stored = loadHeader(reader, storeId).has_value();
+                release();
+                if (stored)
+                    product_rows::readParts(reader, storeId, partSize, take);
+                promise->addResult(stored);
+            } catch (...) {
+                release();
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        };
+        // With every reader busy, the read runs here, as the other statements do.
+        if (!_readers.tryStart(read))
+            read();
+        begun.acquire();
     });
+    return reading;
 }
 
 QFuture<bool> AppDatabase::applyProductDelta(QString storeId, QList<JsonObject> changed,

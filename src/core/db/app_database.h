@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPromise>
 #include <QThread>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -107,10 +108,12 @@ public:
     // The first stored product with each of the ids, in the order of the ids; those the store
     // does not hold are left out.
     QFuture<QList<StoredProduct>> loadStoredProductsById(QString storeId, QStringList ids);
-    // The same as their UTF-8 texts, handed to `take` on the database thread in parts of
-    // `partSize` as they are read: a reader decodes one part while the next is read, and no one
-    // holds every text at once. `take` gives back an empty part to read the next texts into: one
-    // it has decoded, emptied, keeps its memory for them. False, with no part, without a row.
+    // The same as their UTF-8 texts, handed to `take` in parts of `partSize` as they are read: a
+    // reader decodes one part while the next is read, and no one holds every text at once. `take`
+    // gives back an empty part to read the next texts into: one it has decoded, emptied, keeps
+    // its memory for them. False, with no part, without a row. Read on a thread and a connection
+    // of their own, as the file stood after the writes issued before this call: the other
+    // statements go on meanwhile.
     QFuture<bool> readStoredProducts(QString storeId, qsizetype partSize,
                                      std::function<StoredTexts(StoredTexts)> take);
     // False, and nothing written, when the stored cursor is not `from`. `changedTexts`, when it
@@ -176,6 +179,8 @@ private:
     // Created, used and destroyed on the database thread only.
     std::unique_ptr<DbConnection> _connection;
     quint64 _productCacheWrites = 0;
+    // The long reads, each on a connection of its own. Last, so that it waits for them first.
+    QThreadPool _readers;
 };
 
 template <typename Work>

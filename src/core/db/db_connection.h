@@ -39,6 +39,9 @@ public:
     DbConnection(const DbConnection &) = delete;
     DbConnection &operator=(const DbConnection &) = delete;
 
+    // Opens the file, if not yet open, and brings its tables up to date. Statements do it
+    // themselves; a caller that opens another connection to the file does it first.
+    void ensureOpen();
     // Runs a statement without parameters (schema changes, pragmas).
     void execute(const QString &sql);
     // Runs a statement with bound values and reads every row with `read`.
@@ -84,7 +87,6 @@ public:
     static QString tableName(DbTable table);
 
 private:
-    void ensureOpen();
     QSqlQuery &run(const QString &sql, const QVariantList &values);
     // Runs a statement that reads nothing, prepared once.
     void step(const QString &sql);

@@ -3,6 +3,7 @@
 
 #include "core/db/product_list.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,42 @@ TEST_F(ProductCache, ReadsTheStoredTextsInParts)
         EXPECT_FALSE(await(file.db.readStoredProducts(QStringLiteral("other"), 2, take)));
         EXPECT_TRUE(parts.isEmpty());
     }
+}
+
+// A read of the stored texts, however long it waits for its taker, leaves the database free for
+// every other statement, and reads the file as it stood after the writes issued before it: a write
+// issued before it is in what it reads, one issued after is not.
+TEST_F(ProductCache, AReadOfTheStoredTextsHoldsUpNoOtherStatement)
+{
+    save(R"([{"id":"a"},{"id":"b"},{"id":"c"}])");
+    QSemaphore held;
+    QList<QByteArray> texts;
+    const auto take = [&](StoredTexts part) {
+        for (qsizetype i = 0; i < part.size(); ++i)
+            texts.append(part.at(i).toByteArray());
+        if (texts.size() == 1)
+            held.acquire();
+        return StoredTexts{};
+    };
+    file.db.patchProductStock(kStore, {{QStringLiteral("a"), 5}});
+    const QFuture<bool> reading = file.db.readStoredProducts(kStore, 1, take);
+    const QFuture<void> after = file.db.patchProductCache(kStore, product("d"));
+    const QFuture<void> listed = file.db.saveList(kStore, QStringLiteral("k"), {});
+    const bool others =
+        QTest::qWaitFor([&] { return after.isFinished() && listed.isFinished(); }, 10'000);
+    const bool stillReading = !reading.isFinished();
+    held.release();
+    EXPECT_TRUE(others);
+    EXPECT_TRUE(stillReading);
+    ASSERT_TRUE(await(reading));
+    QStringList read;
+    for (const QByteArray &text : std::as_const(texts)) {
+        const JsonObject stored = parseJson(text).toMap();
+        read.append(stored.value(QStringLiteral("id")).toString() + u':' +
+                    QString::number(stored.value(QStringLiteral("stock")).toDouble()));
+    }
+    EXPECT_EQ(read,
+              (QStringList{QStringLiteral("a:5"), QStringLiteral("b:0"), QStringLiteral("c:0")}));
 }
 
 // Every way a product is written stores its JSON as text, letters beyond ASCII as they were: what
