@@ -10,6 +10,8 @@
 // what it costs on the shop's own computer, and a large catalogue takes hundreds of thousands of
 // them. Medians of three loads; each load reads the same stored catalogue with a fresh set of
 // pools. The aim of "cpu_ms" is 1 s at 100,000 products and 10 s at 1,000,000 ("aim_cpu_ms").
+// "statement_ms" is how long a statement issued as the load begins waits for its answer: the
+// database goes on with other work while the catalogue is read.
 #include "core/db/app_database.h"
 #include "core/offline/catalog_pools.h"
 #include "core/platform/clock.h"
@@ -26,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -117,6 +120,7 @@ void BM_ColdLoad(benchmark::State &state)
     double cpu = 0;
     KernelUsage kernel;
     double pageUs = 0;
+    double statementMs = 0;
     for (auto _ : state) {
         auto pools = std::make_unique<CatalogPools>(database);
         idle = bench::residentMiB();
@@ -124,9 +128,19 @@ void BM_ColdLoad(benchmark::State &state)
         const KernelUsage kernelBefore = KernelUsage::now();
         const double cpuBefore = processCpuMs();
         const auto start = std::chrono::steady_clock::now();
-        CatalogPoolPtr pool = QCoro::waitFor(pools->pool(bench::kShopStore));
+        QCoro::Task<CatalogPoolPtr> loading = pools->pool(bench::kShopStore);
+        // A statement issued as the load begins, as a sale's write or a screen's read may be.
+        std::atomic<std::chrono::steady_clock::time_point> answered;
+        QFuture<void> statement =
+            database.loadDeltaCursor(bench::kShopStore)
+                .then(QtFuture::Launch::Sync, [&answered](const std::optional<DeltaCursor> &) {
+                    answered = std::chrono::steady_clock::now();
+                });
+        CatalogPoolPtr pool = QCoro::waitFor(std::move(loading));
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        statement.waitForFinished();
+        statementMs = std::chrono::duration<double, std::milli>(answered.load() - start).count();
         // What the load left behind is given back after the pool is handed over.
         QThreadPool::globalInstance()->waitForDone();
         cpu = processCpuMs() - cpuBefore;
@@ -154,6 +168,7 @@ void BM_ColdLoad(benchmark::State &state)
     state.counters["fresh_page_us"] = pageUs;
     state.counters["cpu_less_pages_ms"] = cpu - double(kernel.pageFaults) * pageUs / 1e3;
     state.counters["aim_cpu_ms"] = state.range(0) >= 1'000'000 ? 10'000 : 1'000;
+    state.counters["statement_ms"] = statementMs;
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -128,16 +129,20 @@ bool isWithin(QWidget *widget, const QWidget *ancestor)
     return ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
 }
 
-// The program of an owner with 100,000 products on the device, started on the home page.
+// The program of an owner with 100,000 products on the device, started on the home page. Programs
+// given one folder start one after another over the same shop, saved by the first.
 class Shop
 {
 public:
-    Shop()
+    explicit Shop(std::shared_ptr<QTemporaryDir> folder = std::make_shared<QTemporaryDir>())
+        : _dir(std::move(folder))
     {
-        const QString preferencesPath = _dir.filePath(QStringLiteral("preferences.json"));
-        const QString databasePath = _dir.filePath(QStringLiteral("kestrova.sqlite"));
-        bench::saveOwnerSession(preferencesPath);
-        bench::saveCatalogue(databasePath, kCatalogSize);
+        const QString preferencesPath = _dir->filePath(QStringLiteral("preferences.json"));
+        const QString databasePath = _dir->filePath(QStringLiteral("kestrova.sqlite"));
+        if (!QFileInfo::exists(databasePath)) {
+            bench::saveOwnerSession(preferencesPath);
+            bench::saveCatalogue(databasePath, kCatalogSize);
+        }
         _backend.serveEvents(QStringLiteral("/products/events"));
         _backend.on("GET", "/products/sync",
                     fake::FakeResponse::json(
@@ -190,17 +195,31 @@ public:
     ProductGridSection *grid() const { return _root->findChild<ProductGridSection *>(); }
 
 private:
-    QTemporaryDir _dir;
+    std::shared_ptr<QTemporaryDir> _dir;
     fake::FakeBackend _backend;
     PluginRegistry _plugins;
     std::unique_ptr<QWidget> _root;
     CorvantaApp *_app = nullptr;
 };
 
-// From the router's go to the end of the event loop's pass that drew the grid with products.
+// From the router's go to the end of the event loop's pass that drew the grid with products. The
+// shop has sold before: an earlier start opened its till, which kept its browse order. That first
+// opening of all ("first_ever_us", apart) loads the fonts and the style once per process and,
+// with no order kept, shows the grid once the whole catalogue is read.
 void BM_OpenTillToFirstGrid(benchmark::State &state)
 {
-    Shop shop;
+    auto folder = std::make_shared<QTemporaryDir>();
+    {
+        Shop earlier(folder);
+        QElapsedTimer timer;
+        timer.start();
+        if (!earlier.openTill()) {
+            state.SkipWithError("the earlier till did not draw its grid");
+            return;
+        }
+        state.counters["first_ever_us"] = micros(timer);
+    }
+    Shop shop(folder);
     std::vector<double> times;
     for (auto _ : state) {
         QElapsedTimer timer;
