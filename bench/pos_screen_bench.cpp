@@ -309,7 +309,7 @@ void BM_QuantityStepInCartOf200Lines(benchmark::State &state, const char *layout
     shop.setTillLayout(QString::fromLatin1(layout));
     PosScreen *till = shop.openTill();
     const QList<Product> all = bench::generatedProducts(kCatalogSize);
-    for (int i = 0; i < 200; ++i)
+    for (qsizetype i = 0; i < 200; ++i)
         till->addWithPending(all.at(i * 400));
     QCoreApplication::processEvents();
     const QStringList lines = till->cart().lineIds();
