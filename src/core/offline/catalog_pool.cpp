@@ -400,7 +400,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
             entries.reserve(size_t(last - first));
             for (qsizetype position = first; position < last; ++position) {
                 readAhead(entryInOrder, position, rangeEnd);
-                PoolEntry &entry = *sorted[size_t(position)].entry;
+                PoolEntry &entry = *entryInOrder(position);
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
                 const GramIndex::Document document = documentOf(entries.back());
@@ -451,8 +451,8 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
     }
     sorted = {};
     _entries = PoolBlocks(std::move(blocks));
-    const auto entryKey = [&byStoredPlace](qsizetype i) { return byStoredPlace[size_t(i)]->key; };
     const auto storedEntry = [&byStoredPlace](qsizetype i) { return byStoredPlace[size_t(i)]; };
+    const auto entryKey = [&storedEntry](qsizetype i) { return storedEntry(i)->key; };
     // The key of each stored place, its texts read ahead.
     const auto storedKey = [&](KeyOf keyOf) {
         return [&, keyOf](qsizetype i) {

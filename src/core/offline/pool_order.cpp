@@ -1,6 +1,7 @@
 #include "core/offline/pool_order.h"
 
 #include "core/offline/parallel_ranges.h"
+#include "core/offline/pool_blocks.h"
 
 #include <QList>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/offline/pool_blocks.h"
-
 #include <QStringView>
 
 #include <vector>
 
 namespace corvanta {
+
+struct PoolEntry;
 
 // A product on its way into a pool's order.
 struct PoolOrderItem

@@ -1,3 +1,4 @@
+#include "core/offline/pool_blocks.h"
 #include "core/offline/pool_order.h"
 
 #include <QString>
