@@ -101,9 +101,11 @@ PaymentModal::PaymentModal(QWidget *context, AppContext &app, CartProvider &cart
     connect(_state, &PaymentModalProvider::closeRequested, this, [this] { closeWith(QVariant()); });
     connect(_state, &PaymentModalProvider::setupPrinterRequested, this,
             &PaymentModal::setUpPrinter);
+    // A closed checkout waits hidden for its deletion, and keys that came in one batch with the
+    // one that closed it are meant for the next sale: its Ctrl+P would print this receipt again.
     _keyHandler = KeyClaimBarrier::instance().addHandler(
-        [state = QPointer<PaymentModalProvider>(_state)](const QKeyEvent &event) {
-            return state && state->handleKey(event);
+        [modal = QPointer<PaymentModal>(this)](const QKeyEvent &event) {
+            return modal && modal->isVisible() && modal->_state->handleKey(event);
         });
     refreshFrame();
 }

@@ -4,6 +4,7 @@
 #include "support/till_fixture.h"
 
 #include "core/db/app_database.h"
+#include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/widgets/stock_adjust_dialog.h"
 #include "features/pos/widgets/payment_modal.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace corvanta;
@@ -205,6 +207,37 @@ TEST_F(TillSaleTest, ALineOverItsStockOffersTheOwnerTheStockFix)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return root->findChildren<StockAdjustDialog *>().isEmpty(); }, 5000));
     EXPECT_EQ(cart().items().first().quantity, 4);
+}
+
+// Keys that come in one batch all reach the till before the checkout that the first of them closed
+// is deleted: the Ctrl+P meant for the next sale must not print the closed sale's receipt again.
+TEST_F(TillSaleTest, AClosedCheckoutTakesNoMoreKeys)
+{
+    PosScreen &screen = openTill();
+    useLoopbackPrinter();
+    PrintService &service = *context().printService;
+    const auto drawn = std::make_shared<QStringList>();
+    service.renderRaster = [drawn, draw = service.renderRaster](const ReceiptData &data,
+                                                                const QString &language, int dots) {
+        drawn->append(data.receiptNumber);
+        return draw(data, language, dots);
+    };
+    scan(QStringLiteral("8901234567890"));
+    press(Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkout() != nullptr; }, 3000));
+    const QPointer<PaymentModal> sold(checkout());
+    press(Qt::Key_Return); // the total handed over
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sold->state().step() == PaymentStep::success; }, 5000));
+
+    const auto keyTarget = [this] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : root->window();
+    };
+    QTest::keyClick(keyTarget(), Qt::Key_Return);
+    ASSERT_TRUE(sold && !sold->isVisible()) << "closed, and waiting for its deletion";
+    QTest::keyClick(keyTarget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(drawn->isEmpty()) << "printed again: " << drawn->join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.isPaymentOpen(); }, 3000));
 }
 
 } // namespace
