@@ -179,6 +179,7 @@ TEST_F(ShellLookTest, SidebarTitleStartsAtTheStartEdgeInBothDirections)
     }
 }
 
+// The "More" cell is never marked; the sheet marks the page reached through it.
 TEST_F(ShellLookTest, BottomBarAndMoreSheetMarkTheCurrentPage)
 {
     startSignedIn({Role::owner}, {900, 700});
@@ -191,11 +192,11 @@ TEST_F(ShellLookTest, BottomBarAndMoreSheetMarkTheCurrentPage)
         QStringList sheet;
     } cases[] = {
         {"/inventory", {"/inventory"}, {}},
-        {"/customers", {""}, {translator.tr(QStringLiteral("nav.customers"))}},
+        {"/customers", {}, {translator.tr(QStringLiteral("nav.customers"))}},
         {"/sales/8f14e45f-ceea-467a-9f0e-0b3a7f4e2c11",
-         {""},
+         {},
          {translator.tr(QStringLiteral("nav.sales"))}},
-        {"/settings/stores", {""}, {translator.tr(QStringLiteral("nav.settings"))}},
+        {"/settings/stores", {}, {translator.tr(QStringLiteral("nav.settings"))}},
         {"/support", {}, {}},
     };
     for (const auto &c : cases) {
@@ -228,30 +229,39 @@ TEST_F(ShellLookTest, BarsFollowTheLanguageWithoutAnotherPage)
     EXPECT_TRUE(labels.contains(home)) << labels.join(u',').toStdString();
 }
 
-TEST_F(ShellLookTest, BreadcrumbStartsAtThePagesOwnPlaceInTheLanguageShown)
+// Every trail begins with the till's crumb; each crumb but the last goes to its target.
+TEST_F(ShellLookTest, BreadcrumbBeginsAtTheTillInTheLanguageShown)
 {
     startSignedIn({Role::owner}, {1280, 900});
     const Translator &translator = *context().translator;
     auto tr = [&translator](const char *key) { return translator.tr(QString::fromLatin1(key)); };
+    // Each crumb as "label > target", or the label alone where it cannot be tapped.
     auto trail = [this] {
-        QStringList labels;
-        for (const QLabel *label : root->findChild<QWidget *>(QStringLiteral("breadcrumbs"))
-                                       ->findChildren<QLabel *>(QStringLiteral("crumbLabel")))
-            labels.append(label->text());
-        return labels;
+        QStringList crumbs;
+        for (const QWidget *crumb : root->findChild<QWidget *>(QStringLiteral("breadcrumbs"))
+                                        ->findChildren<QWidget *>(QStringLiteral("crumb"))) {
+            const QString label = crumb->findChild<QLabel *>(QStringLiteral("crumbLabel"))->text();
+            crumbs.append(crumb->isEnabled()
+                              ? label + QStringLiteral(" > ") + crumb->property("target").toString()
+                              : label);
+        }
+        return crumbs;
     };
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("bn")}) {
         SCOPED_TRACE(language.toStdString());
         context().translator->setLanguage(language);
+        const QString till = tr("nav.pos") + QStringLiteral(" > /pos");
         const struct
         {
             const char *location;
             QStringList crumbs;
         } cases[] = {
             {"/pos", {tr("nav.pos")}},
-            {"/home", {tr("nav.home")}},
-            {"/sales/8f14e45f-ceea-467a-9f0e-0b3a7f4e2c11", {tr("nav.sales"), tr("sales.receipt")}},
-            {"/settings/stores", {tr("nav.settings"), tr("settings.stores")}},
+            {"/home", {till, tr("nav.home")}},
+            {"/sales/8f14e45f-ceea-467a-9f0e-0b3a7f4e2c11",
+             {till, tr("nav.sales") + QStringLiteral(" > /sales"), tr("sales.receipt")}},
+            {"/settings/stores",
+             {till, tr("nav.settings") + QStringLiteral(" > /settings"), tr("settings.stores")}},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.location);

@@ -1,3 +1,4 @@
+#include "core/offline/catalog_page_json.h"
 #include "domain/json.h"
 #include "domain/json_reader.h"
 #include "domain/store_info.h"
@@ -157,6 +158,11 @@ TEST(DevServer, ServesTheDemoShopOnThePortItWritesAndStopsOnTerminate)
         parseJson(get(network, base + "/products/sync?cursorId=" + cursorId, "store-market"))
             .toMap();
     EXPECT_TRUE(caughtUp.value(QLatin1String("changed")).toArray().isEmpty());
+    // A store without products, as a newly registered one: the client reads the page.
+    const DeltaPage empty =
+        deltaPageFromJson(get(network, base + "/products/sync", "store-without-products"));
+    EXPECT_TRUE(empty.changed.isEmpty());
+    EXPECT_FALSE(empty.cursor);
     EXPECT_TRUE(get(network, base + "/products/by-barcode/8901234567817", "store-main")
                     .contains(R"("id":"prod-tea")"));
     EXPECT_TRUE(get(network, base + "/products/by-barcode/8901234567817", "store-market")

@@ -141,10 +141,11 @@ FakeResponse changeFeed(DemoCatalog &catalog, const RecordedRequest &request)
         if (!cursorId.isEmpty() && it.value() > cursorStamp)
             deletedIds.append(it.key());
     }
-    QJsonObject cursor;
+    // A store without products has no place in the feed yet: no cursor, not an empty one.
+    QJsonValue cursor;
     if (!all.isEmpty())
-        cursor = {{"updatedAt", all.last()[QLatin1String("updatedAt")]},
-                  {"id", all.last()[QLatin1String("id")]}};
+        cursor = QJsonObject{{"updatedAt", all.last()[QLatin1String("updatedAt")]},
+                             {"id", all.last()[QLatin1String("id")]}};
     return FakeResponse::json(jsonBytesOf(QJsonObject{
         {"changed", changed}, {"deletedIds", deletedIds}, {"cursor", cursor}, {"hasMore", false}}));
 }

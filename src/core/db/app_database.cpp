@@ -363,6 +363,17 @@ DbWatch<int> *AppDatabase::watchPendingCount(QObject *parent)
         DbTable::outbox, [this] { return unsentCount(); }, parent);
 }
 
+DbWatch<int> *AppDatabase::watchPendingCountOf(std::function<std::optional<QString>()> user,
+                                               QObject *parent)
+{
+    const auto query = [this, user = std::move(user)] {
+        if (const std::optional<QString> id = user())
+            return pendingCountOf(*id);
+        return run([](DbConnection &) { return 0; });
+    };
+    return watch<int>(DbTable::outbox, query, parent);
+}
+
 DbWatch<OutboxPage> *AppDatabase::watchPendingOfKind(QString kind, QString storeId,
                                                      std::function<int()> limit, QObject *parent)
 {

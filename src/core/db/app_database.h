@@ -87,6 +87,10 @@ public:
     DbWatch<std::optional<OutboxData>> *watchRowById(qint64 id, QObject *parent);
     // The number of unsent rows (waiting or failed).
     DbWatch<int> *watchPendingCount(QObject *parent);
+    // The number of rows waiting to be sent under the identity that `user` names at each run; 0
+    // while it names none.
+    DbWatch<int> *watchPendingCountOf(std::function<std::optional<QString>()> user,
+                                      QObject *parent);
     // The newest `limit` unsent rows of one kind and store, newest first, and how many there are;
     // failed rows carry their status. `limit` is read at every run.
     DbWatch<OutboxPage> *watchPendingOfKind(QString kind, QString storeId,

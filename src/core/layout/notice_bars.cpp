@@ -17,8 +17,9 @@ namespace corvanta {
 
 namespace {
 
-// One centred line: the glyph and the text, cut with an ellipsis.
-void buildStrip(QWidget *strip, char16_t glyph, const QString &text)
+// One centred line: the glyph and the text of `key`, cut with an ellipsis. The shell keeps its
+// strips when the language changes: the text follows it.
+void buildStrip(QWidget *strip, char16_t glyph, const Translator &translator, const QString &key)
 {
     strip->setAttribute(Qt::WA_StyledBackground);
     strip->setProperty("noticeBar", true);
@@ -27,8 +28,10 @@ void buildStrip(QWidget *strip, char16_t glyph, const QString &text)
     row->setSpacing(8);
     row->addStretch(1);
     row->addWidget(new IconView(glyph, 16, QColor(AppColors::onWarningContainer)));
-    auto *label = new ElidedLabel(text);
+    auto *label = new ElidedLabel(translator.tr(key));
     label->setObjectName(QStringLiteral("noticeText"));
+    QObject::connect(translator.notifier(), &TranslatorNotifier::languageChanged, label,
+                     [label, &translator, key] { label->setText(translator.tr(key)); });
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(label, 0);
     row->addStretch(1);
@@ -47,7 +50,7 @@ OfflineBar::OfflineBar(ConnectivityMonitor *monitor, const Translator &translato
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("offlineBar"));
-    buildStrip(this, AppIcons::warning, translator.tr(QStringLiteral("sync.offlineBar")));
+    buildStrip(this, AppIcons::warning, translator, QStringLiteral("sync.offlineBar"));
     hide();
     if (!monitor)
         return;
@@ -74,7 +77,7 @@ MaintenanceBar::MaintenanceBar(const MaintenanceProvider &maintenance, const Tra
     , _translator(translator)
 {
     setObjectName(QStringLiteral("maintenanceBar"));
-    buildStrip(this, AppIcons::build, translator.tr(QStringLiteral("maintenance.bar")));
+    buildStrip(this, AppIcons::build, translator, QStringLiteral("maintenance.bar"));
     setVisible(maintenance.isActive());
     connect(&maintenance, &MaintenanceProvider::changed, this,
             [this] { setVisible(_maintenance.isActive()); });

@@ -221,18 +221,14 @@ QWidget *Topbar::trail()
         crumb->setMaximumWidth(text->fontMetrics().horizontalAdvance(label) + 8);
         row->addWidget(crumb, 1);
     };
-    // The trail starts at the page's own place: a page that is not under the till does not
-    // belong to it.
-    if (segments.isEmpty() || segments.first() == u"pos") {
-        addCrumb(_nav.translator.tr(QStringLiteral("nav.pos")), true, QStringLiteral("/pos"));
-    } else {
-        for (int i = 0; i < segments.size(); ++i) {
-            // The icon font mirrors the chevron itself in right-to-left text.
-            if (i > 0)
-                row->addWidget(new IconView(AppIcons::chevronRight, 16, QColor(AppColors::faint)));
-            addCrumb(labelForSegment(_nav.translator, segments, i), i == segments.size() - 1,
-                     targetPathFor(segments, i));
-        }
+    // Every trail begins at the till; the till's own pages add nothing after it.
+    const bool rootOnly = segments.isEmpty() || segments.first() == u"pos";
+    addCrumb(_nav.translator.tr(QStringLiteral("nav.pos")), rootOnly, QStringLiteral("/pos"));
+    for (int i = 0; !rootOnly && i < segments.size(); ++i) {
+        // The icon font mirrors the chevron itself in right-to-left text.
+        row->addWidget(new IconView(AppIcons::chevronRight, 16, QColor(AppColors::faint)));
+        addCrumb(labelForSegment(_nav.translator, segments, i), i == segments.size() - 1,
+                 targetPathFor(segments, i));
     }
     row->addStretch(1);
     return trail;
@@ -330,11 +326,9 @@ void BottomNav::rebuild()
             _nav.translator.tr(item.labelKey), item.icon, item.isActiveAt(_location),
             [this, path] { _nav.go(path); }, path);
     }
-    // A page reached through the sheet marks the sheet's cell: the bar always shows where the
-    // user is.
     addCell(
-        _nav.translator.tr(QStringLiteral("nav.more")), AppIcons::moreHoriz,
-        moreMenuItemAt(_nav.roles(), _location).has_value(), [this] { _openMore(); }, QString());
+        _nav.translator.tr(QStringLiteral("nav.more")), AppIcons::moreHoriz, false,
+        [this] { _openMore(); }, QString());
     layout()->addWidget(_content);
 }
 

@@ -61,8 +61,8 @@ private:
     int _builtFor = -1; // 0 phone, 1 narrow, 2 wide
 };
 
-// The phone bar at the bottom: up to four main pages and "More", which is marked while the
-// page shown is one of the sheet's.
+// The phone bar at the bottom: up to four main pages, the one shown marked, and "More", which
+// opens the sheet of every other page.
 class BottomNav : public QWidget
 {
     Q_OBJECT

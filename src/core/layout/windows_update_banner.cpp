@@ -29,11 +29,12 @@ WindowsUpdateBanner::WindowsUpdateBanner(Service service, const Translator &tran
     : QWidget(parent)
     , _service(std::move(service))
     , _translator(translator)
+    , _title(new QLabel)
     , _subtitle(new QLabel)
     , _status(new QLabel)
-    , _failed(new QLabel(translator.tr(QStringLiteral("update.windows.failed"))))
+    , _failed(new QLabel)
     , _bar(new QProgressBar)
-    , _later(new QPushButton(translator.tr(QStringLiteral("update.windows.later"))))
+    , _later(new QPushButton)
     , _primary(new QPushButton)
 {
     setObjectName(QStringLiteral("windowsUpdateBanner"));
@@ -47,9 +48,9 @@ WindowsUpdateBanner::WindowsUpdateBanner(Service service, const Translator &tran
     heading->addWidget(new IconView(AppIcons::update, 24, QColor(AppColors::primary)), 0,
                        Qt::AlignTop);
     auto *titles = new QVBoxLayout;
-    auto *title = new QLabel(translator.tr(QStringLiteral("update.windows.title")));
-    title->setProperty("textStyle", QStringLiteral("titleSmall"));
-    titles->addWidget(title);
+    _title->setObjectName(QStringLiteral("updateTitle"));
+    _title->setProperty("textStyle", QStringLiteral("titleSmall"));
+    titles->addWidget(_title);
     _subtitle->setObjectName(QStringLiteral("updateSubtitle"));
     _subtitle->setProperty("muted", true);
     titles->addWidget(_subtitle);
@@ -73,6 +74,9 @@ WindowsUpdateBanner::WindowsUpdateBanner(Service service, const Translator &tran
     column->addLayout(actions);
     connect(_later, &QPushButton::clicked, this, &WindowsUpdateBanner::dismiss);
     connect(_primary, &QPushButton::clicked, this, [this] { install(); });
+    // The card stays above every page while the language changes: its texts follow.
+    connect(translator.notifier(), &TranslatorNotifier::languageChanged, this,
+            &WindowsUpdateBanner::redraw);
 
     _firstCheck.setSingleShot(true);
     _firstCheck.setInterval(firstCheck);
@@ -145,6 +149,9 @@ void WindowsUpdateBanner::redraw()
     setVisible(_phase != Phase::hidden && _update);
     if (!_update)
         return;
+    _title->setText(_translator.tr(QStringLiteral("update.windows.title")));
+    _failed->setText(_translator.tr(QStringLiteral("update.windows.failed")));
+    _later->setText(_translator.tr(QStringLiteral("update.windows.later")));
     _subtitle->setText(_translator.trParams(QStringLiteral("update.windows.ready"),
                                             {{QStringLiteral("version"), _update->version}}));
     const bool busy = _phase == Phase::downloading || _phase == Phase::installing;

@@ -62,6 +62,7 @@ private:
     QTimer _firstCheck;
     QTimer _repeatCheck;
 
+    QLabel *_title;
     QLabel *_subtitle;
     QLabel *_status;
     QLabel *_failed;

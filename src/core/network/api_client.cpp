@@ -346,7 +346,9 @@ void ApiClient::reactToFailure(const ApiException &failure)
 std::optional<ApiResponse> ApiClient::offlineFallback(const Request &request,
                                                       const ApiException &failure)
 {
-    if (!request.isGet() || !isNetworkFailure(failure))
+    // A caller that asks the network alone (a change feed, a live status) learns of the failure:
+    // an earlier answer would pass for the current one.
+    if (!request.isGet() || request.options.noCache || !isNetworkFailure(failure))
         return std::nullopt;
     const auto entry = _cache.getEntry(request.key(), std::nullopt);
     if (!entry)

@@ -33,8 +33,8 @@ struct ApiRequestOptions
     // Sent as given, except that a stored session token replaces any "Authorization" here; an
     // "x-store-id" here addresses another store than the active one.
     HttpHeaders headers{};
-    // GET only: neither answered from the cache nor joined to an identical request on the
-    // network; the answer is still kept, and still the fallback when the network fails.
+    // GET only: answered by the network alone, neither from the cache (not even when the network
+    // fails) nor joined to an identical request; the answer is still kept for other requests.
     bool noCache = false;
     // GET only: always asks the network, and the answer replaces the cached one.
     bool refresh = false;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace corvanta {
@@ -64,7 +65,63 @@ QStringList keyWords(QStringView key)
     return words;
 }
 
+// One-time codes the client sent, newest last; a handful covers every code still valid.
+constexpr qsizetype kRememberedSecrets = 16;
+// Shorter values would hide ordinary numbers; no code the backend sends is that short.
+constexpr qsizetype kShortestRememberedSecret = 4;
+
+struct SentSecrets
+{
+    std::mutex mutex;
+    QStringList values;
+};
+
+SentSecrets &sentSecrets()
+{
+    static SentSecrets instance;
+    return instance;
+}
+
+bool isWordCharacter(const QString &text, qsizetype at)
+{
+    return at >= 0 && at < text.size() && text[at].isLetterOrNumber();
+}
+
+// Each remembered value that stands as a whole word.
+QString hideSentSecrets(QString text)
+{
+    QStringList values;
+    {
+        const std::lock_guard lock(sentSecrets().mutex);
+        values = sentSecrets().values;
+    }
+    for (const QString &value : std::as_const(values)) {
+        for (qsizetype at = text.indexOf(value); at >= 0; at = text.indexOf(value, at)) {
+            const qsizetype end = at + value.size();
+            if (isWordCharacter(text, at - 1) || isWordCharacter(text, end)) {
+                at += 1;
+                continue;
+            }
+            text.replace(at, value.size(), kRedacted);
+            at += kRedacted.size();
+        }
+    }
+    return text;
+}
+
 } // namespace
+
+void rememberSentSecret(const QString &value)
+{
+    if (value.size() < kShortestRememberedSecret)
+        return;
+    SentSecrets &secrets = sentSecrets();
+    const std::lock_guard lock(secrets.mutex);
+    secrets.values.removeAll(value);
+    secrets.values.append(value);
+    if (secrets.values.size() > kRememberedSecrets)
+        secrets.values.removeFirst();
+}
 
 bool isSecretKey(QStringView key)
 {
@@ -90,7 +147,7 @@ QString scrubSecrets(const QString &text)
     QString scrubbed = text;
     scrubbed.replace(bearer, QStringLiteral("Bearer ") + kRedacted);
     scrubbed.replace(webToken, kRedacted);
-    return scrubKeyValues(scrubbed);
+    return hideSentSecrets(scrubKeyValues(scrubbed));
 }
 
 } // namespace corvanta

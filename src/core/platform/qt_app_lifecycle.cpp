@@ -6,18 +6,22 @@ namespace corvanta {
 
 QtAppLifecycle::QtAppLifecycle(QObject *parent)
     : AppLifecycle(parent)
-    , _active(QGuiApplication::applicationState() == Qt::ApplicationActive)
+    , _foreground(QGuiApplication::applicationState() != Qt::ApplicationHidden &&
+                  QGuiApplication::applicationState() != Qt::ApplicationSuspended)
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QtAppLifecycle::apply);
 }
 
 void QtAppLifecycle::apply(Qt::ApplicationState state)
 {
-    const bool active = state == Qt::ApplicationActive;
-    if (active == _active)
+    // A window that only lost the focus (inactive) is still in the foreground.
+    if (state == Qt::ApplicationInactive)
         return;
-    _active = active;
-    if (active)
+    const bool foreground = state == Qt::ApplicationActive;
+    if (foreground == _foreground)
+        return;
+    _foreground = foreground;
+    if (foreground)
         Q_EMIT resumed();
     else
         Q_EMIT paused();

@@ -4,8 +4,9 @@
 
 namespace corvanta {
 
-// Follows the application state of the toolkit: active is resumed, anything else is paused. Each
-// change is told once, however many steps the toolkit reports on the way (inactive, then hidden).
+// Follows the application state of the toolkit: active is resumed, hidden and suspended are
+// paused, and inactive (a window that lost the focus) changes nothing. Each change is told once,
+// however many steps the toolkit reports on the way (inactive, then hidden).
 class QtAppLifecycle final : public AppLifecycle
 {
     Q_OBJECT
@@ -16,7 +17,7 @@ public:
 private:
     void apply(Qt::ApplicationState state);
 
-    bool _active;
+    bool _foreground;
 };
 
 } // namespace corvanta

@@ -78,11 +78,11 @@ std::optional<QString> storeToKeep(const QList<StoreInfo> &stores,
     return std::nullopt;
 }
 
-// The store in use at sign-in: the assigned store, unless the user's stores are known and do not
-// include it; else the first one.
+// The store in use at sign-in: the assigned store as the backend names it, listed or not; else
+// the first one.
 std::optional<QString> storeAtSignIn(const QList<StoreInfo> &stores, const UserInfo &user)
 {
-    if (user.assignedStoreId && (stores.isEmpty() || hasStore(stores, user.assignedStoreId)))
+    if (user.assignedStoreId)
         return user.assignedStoreId;
     if (!stores.isEmpty())
         return stores.constFirst().id;

@@ -48,9 +48,7 @@ QCoro::Task<> MaintenanceProvider::check()
         const ApiResponse response = co_await _api.get(path, std::move(options));
         if (!self)
             co_return;
-        // A kept copy of an earlier answer, given because the network failed, says nothing
-        // about now.
-        if (!response.isFromExpiredCache && response.data.isMap()) {
+        if (response.data.isMap()) {
             const JsonObject body = response.data.toMap();
             const JsonValue maintenance = body.value(QLatin1String("maintenance"));
             const JsonValue message = body.value(QLatin1String("message"));

@@ -6,17 +6,18 @@
 
 namespace corvanta {
 
-class AppDatabase;
+struct AppContext;
 template <typename T>
 class DbWatch;
 
-// The live number of unsent outbox rows (waiting or failed) of every kind and store. Without a
-// database it holds nothing.
+// The live number of outbox rows of every kind and store that wait to be sent under the identity
+// of the signed-in user: what "send now" can send. Rows given up on and rows of other users are
+// not counted. Without a database it holds nothing.
 class PendingCount : public QObject
 {
     Q_OBJECT
 public:
-    explicit PendingCount(AppDatabase *database, QObject *parent = nullptr);
+    explicit PendingCount(const AppContext &app, QObject *parent = nullptr);
 
     // None while unknown: before the first reading, after a failed one, without a database.
     std::optional<int> value() const;

@@ -1,6 +1,7 @@
 #include "core/services/user_settings_api_service.h"
 
 #include "core/network/api_client.h"
+#include "core/observability/secret_scrubber.h"
 #include "domain/json_body.h"
 #include "domain/json_reader.h"
 
@@ -98,6 +99,7 @@ QCoro::Task<> UserSettingsApiService::requestEmailChange(QString currentPassword
 
 QCoro::Task<> UserSettingsApiService::verifyEmailChange(QString code, QString newEmail) const
 {
+    rememberSentSecret(code);
     const std::optional<JsonValue> body =
         JsonValue(JsonObject{{kNewEmail, newEmail}, {QStringLiteral("code"), code}});
     const QString path = kMe + QStringLiteral("/verify-email-change");

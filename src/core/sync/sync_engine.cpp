@@ -35,6 +35,13 @@ std::optional<std::chrono::seconds> retryAfter(const ApiException &failure)
     return ok ? std::optional(std::chrono::seconds(seconds)) : std::nullopt;
 }
 
+// The backend's ask, held no longer than the longest back-off: a stray or hostile header must
+// not stop the outbox for a day.
+std::chrono::seconds rateLimitPause(const ApiException &failure)
+{
+    return std::min(retryAfter(failure).value_or(kDefaultRetryAfter), kMaxBackoff);
+}
+
 QCoro::Task<> drainReportingFailures(QPointer<SyncEngine> engine)
 {
     try {
@@ -74,8 +81,8 @@ QString jsonKindOf(const JsonValue &value)
 
 // The backend acknowledges a write with a JSON object. Anything else that comes with a success
 // status (a proxy's or gateway's page, an empty body, null, a list, a text) says nothing of
-// whether the backend has the write: the try has failed, and the row goes again with its sync id,
-// which the backend applies once.
+// whether the backend has the write: the row goes again with its sync id, which the backend
+// applies once.
 JsonObject acknowledgement(const OutboxData &row, const ApiResponse &response)
 {
     if (response.data.isMap())
@@ -150,10 +157,8 @@ void SyncEngine::start()
         _started = true;
         connect(&_connectivity, &ConnectivityMonitor::connectivityChanged, this,
                 [this](const ConnectivityReading &reading) {
-                    if (hasConnection(reading)) {
-                        ++_connection;
+                    if (hasConnection(reading))
                         requestDrain();
-                    }
                 });
         connect(&_lifecycle, &AppLifecycle::resumed, this, &SyncEngine::requestDrain);
     }
@@ -173,7 +178,7 @@ void SyncEngine::setSessionUser(std::optional<QString> userId)
 void SyncEngine::resumeAfterLogin()
 {
     _authStopped = false;
-    _connectionPause = {};
+    _pause = {};
     requestDrain();
 }
 
@@ -185,9 +190,7 @@ void SyncEngine::publishRecorded(std::optional<StockDelta> delta)
 
 bool SyncEngine::isPaused(Instant now) const
 {
-    const Pause &pause = _connectionPause;
-    const bool sameConnection = !pause.connection || *pause.connection == _connection;
-    return pause.until && now < *pause.until && sameConnection;
+    return _pause.until && now < *_pause.until;
 }
 
 bool SyncEngine::maySend(const OutboxData &row, Instant now, Backoff backoff) const
@@ -201,27 +204,20 @@ bool SyncEngine::maySend(const OutboxData &row, Instant now, Backoff backoff) co
 
 QCoro::Task<> SyncEngine::drain()
 {
-    if (_draining) {
-        // A row written during this drain is not in its list: one more pass takes it.
-        _drainAgain = true;
-        co_return;
-    }
-    if (_authStopped || !_sessionUser || isPaused(_clock.now()))
+    // A drain asked for while one runs is dropped: a row it would have found waits for the next
+    // trigger, the heartbeat at the latest.
+    if (_draining || _authStopped || !_sessionUser || isPaused(_clock.now()))
         co_return;
     QPointer<SyncEngine> self(this);
     _draining = true;
     try {
-        // The clean-up is part of the pass: a sale asked for while it runs takes one more pass.
-        do {
-            _drainAgain = false;
-            co_await drainPass();
-            if (!self)
-                co_return;
-            const auto keepFrom = _clock.now() - kKeepSynced;
-            co_await _database.pruneSyncedBefore(keepFrom);
-            if (!self)
-                co_return;
-        } while (_drainAgain && !_authStopped && !isPaused(_clock.now()));
+        co_await drainPass();
+        if (!self)
+            co_return;
+        const auto keepFrom = _clock.now() - kKeepSynced;
+        co_await _database.pruneSyncedBefore(keepFrom);
+        if (!self)
+            co_return;
     } catch (...) {
         if (self)
             _draining = false;
@@ -262,11 +258,7 @@ QCoro::Task<> SyncEngine::drainPass()
 
 QCoro::Task<> SyncEngine::pushImmediately(qint64 rowId)
 {
-    if (_draining) {
-        _drainAgain = true; // the running drain sends it once its pass ends
-        co_return;
-    }
-    if (_authStopped || isPaused(_clock.now()))
+    if (_draining || _authStopped || isPaused(_clock.now()))
         co_return;
     if (!hasConnection(_connectivity.checkConnectivity()))
         co_return;
@@ -324,29 +316,41 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::sendRow(qint64 rowId, std::optional
 QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
 {
     QPointer<SyncEngine> self(this);
-    const int connection = _connection;
     std::optional<ApiException> failure;
+    // The answer came with a success status but is no acknowledgement.
+    std::exception_ptr unacknowledged;
+    // The payload cannot be read.
     std::exception_ptr fault;
     try {
         ApiRequestOptions options;
         options.body = row.payload();
         options.headers = {{QByteArrayLiteral("x-store-id"), row.storeId.toUtf8()}};
         options.maxBodySize = answer_limits::kOutboxAnswerBody;
-        const ApiResponse response = co_await _client.post(row.endpoint, std::move(options));
-        if (!self)
-            co_return Outcome::stop;
-        markSentLater(row, acknowledgement(row, response));
-        co_return Outcome::next;
+        try {
+            const ApiResponse response = co_await _client.post(row.endpoint, std::move(options));
+            if (!self)
+                co_return Outcome::stop;
+            markSentLater(row, acknowledgement(row, response));
+            co_return Outcome::next;
+        } catch (const MalformedResponseException &) {
+            unacknowledged = std::current_exception();
+        }
     } catch (const ApiException &error) {
         failure = error;
     } catch (...) {
-        // The payload cannot be read, or the answer is not the backend's acknowledgement.
         fault = std::current_exception();
     }
     if (!self)
         co_return Outcome::stop;
     if (failure)
-        co_return classify(row, *failure, connection);
+        co_return classify(row, *failure);
+    if (unacknowledged) {
+        // Something on the way (a portal, a proxy) answers in the backend's place, alike for
+        // every row: sending pauses as when no answer comes, and no row pays for it.
+        ErrorReporter::report(unacknowledged, drainContext(row));
+        pauseSending();
+        co_return Outcome::stop;
+    }
     ErrorReporter::report(fault, drainContext(row));
     co_await _database.markAttemptFailed(row.id, row.retryCount);
     co_return Outcome::next;
@@ -355,7 +359,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxData row)
 void SyncEngine::markSentLater(const OutboxData &row, const JsonObject &body)
 {
     // The backend answered: whatever paused sending is over.
-    _connectionPause = {};
+    _pause = {};
     _acknowledged.insert(row.id);
     _unmarked.append({receiptOf(row, body), row.storeId, row.retryCount});
     if (_marking)
@@ -423,8 +427,7 @@ QCoro::Task<> SyncEngine::marksWritten()
     co_await marking;
 }
 
-SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiException &failure,
-                                         int connection)
+SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiException &failure)
 {
     const std::optional<int> status = failure.statusCode();
     if (status == 401) {
@@ -438,14 +441,13 @@ SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiExcepti
         return Outcome::next;
     }
     if (status == 429) {
-        _connectionPause.until = _clock.now() + retryAfter(failure).value_or(kDefaultRetryAfter);
-        _connectionPause.connection.reset();
+        _pause.until = _clock.now() + rateLimitPause(failure);
         return Outcome::stop;
     }
     switch (failure.kind()) {
     case ApiErrorKind::BadResponse:
         if (status.value_or(0) >= 500) {
-            pauseFor(_connectionPause, std::nullopt);
+            pauseSending();
             return Outcome::stop;
         }
         recordFailedAttempt(row);
@@ -466,15 +468,14 @@ SyncEngine::Outcome SyncEngine::classify(const OutboxData &row, const ApiExcepti
     case ApiErrorKind::ConnectionError:
         break;
     }
-    pauseFor(_connectionPause, connection);
+    pauseSending();
     return Outcome::stop;
 }
 
-void SyncEngine::pauseFor(Pause &pause, std::optional<int> connection)
+void SyncEngine::pauseSending()
 {
-    pause.streak += 1;
-    pause.until = _clock.now() + backoffFor(pause.streak);
-    pause.connection = connection;
+    _pause.streak += 1;
+    _pause.until = _clock.now() + backoffFor(_pause.streak);
 }
 
 void SyncEngine::recordFailedAttempt(const OutboxData &row)

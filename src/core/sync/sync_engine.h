@@ -28,15 +28,15 @@ class ConnectivityMonitor;
 // Sends the outbox to the backend, one row at a time, oldest first, each to its endpoint for its
 // own store and only under the identity of the user who queued it: rows of other users wait for
 // them. A row is written as sent only once the backend acknowledged it with a success whose body
-// is a JSON object (any other success is a failed try); while one such write reaches the disk the
-// next rows go out, and the rows they acknowledge meanwhile are written together, so that a drain
-// costs about one disk sync per batch rather than one per row. After a failure it decides who is
-// at fault: the row (it is retried later with a growing delay and given up after ten attempts; a
-// store that refuses the row with 403 counts as the row's fault), the connection or the backend
-// (sending pauses with a growing delay), the rate limit (sending pauses as long as the backend
-// asks) or the session (sending stops until the next sign-in). A pause for want of an answer lasts
-// only while the connection it was met on does: a request that went out before the connection
-// returned may fail after it, and the sales waiting then go at once rather than after the delay.
+// is a JSON object; while one such write reaches the disk the next rows go out, and the rows they
+// acknowledge meanwhile are written together, so that a drain costs about one disk sync per batch
+// rather than one per row. After a failure it decides who is at fault: the row (it is retried
+// later with a growing delay and given up after ten attempts; a store that refuses the row with
+// 403 counts as the row's fault), the path to the backend or the backend itself (no answer, a
+// server error, or a success that is no acknowledgement: sending pauses with a growing delay),
+// the rate limit (sending pauses as long as the backend asks, five minutes at most) or the
+// session (sending stops until the next sign-in). A pause holds until its time has passed,
+// whatever the connection does meanwhile.
 class SyncEngine : public QObject
 {
     Q_OBJECT
@@ -54,8 +54,7 @@ public:
     void start();
     // Completes when the drain has ended, or at once when it is skipped.
     QCoro::Task<> drain();
-    // Sends one row now, unless sending is paused, stopped or offline; while a drain runs, that
-    // drain takes it.
+    // Sends one row now, unless a drain runs, or sending is paused, stopped or offline.
     QCoro::Task<> pushImmediately(qint64 rowId);
     // Starts a drain without waiting for it; its failures are reported.
     void requestDrain();
@@ -76,7 +75,7 @@ public:
 
     bool isDraining() const { return _draining; }
     bool isAuthStopped() const { return _authStopped; }
-    std::optional<Instant> pausedUntil() const { return _connectionPause.until; }
+    std::optional<Instant> pausedUntil() const { return _pause.until; }
     bool heartbeatActive() const { return _heartbeat.isActive(); }
     // Tests shorten the heartbeat.
     void setHeartbeatInterval(std::chrono::milliseconds interval);
@@ -91,13 +90,11 @@ private:
     enum class Outcome { next, stop };
     // A drain leaves a row alone during its delay after a failure; a send of a new write does not.
     enum class Backoff { honour, ignore };
-    // A pause with its streak of failures, and the connection whose lack of an answer caused it:
-    // none when the backend asked for it, which holds whatever the connection does.
+    // No sending before `until`; `streak` counts the failures of the path in a row.
     struct Pause
     {
         int streak = 0;
         std::optional<Instant> until;
-        std::optional<int> connection;
     };
 
     // A row the backend acknowledged, with its answer, on its way to being written as sent.
@@ -126,9 +123,9 @@ private:
     QCoro::Task<> marksWritten();
     // The row is no longer taken.
     void release(qint64 rowId);
-    // `connection` is the one the request went out on.
-    Outcome classify(const OutboxData &row, const ApiException &failure, int connection);
-    void pauseFor(Pause &pause, std::optional<int> connection);
+    Outcome classify(const OutboxData &row, const ApiException &failure);
+    // One more failure of the path: sending pauses for the back-off of the streak.
+    void pauseSending();
     void recordFailedAttempt(const OutboxData &row);
     QCoro::Task<> rearmHeartbeat();
     // One pass over the rows waiting now, oldest first, read a chunk at a time.
@@ -143,13 +140,9 @@ private:
     int _drainChunk = kDrainChunk;
     bool _started = false;
     bool _draining = false;
-    // Something asked to send while a drain ran.
-    bool _drainAgain = false;
     bool _authStopped = false;
     std::optional<QString> _sessionUser;
-    Pause _connectionPause;
-    // Counts the readings that found a connection: each may be a new one.
-    int _connection = 0;
+    Pause _pause;
     // Rows on the network right now, and rows acknowledged but not yet written as sent: a row is
     // never sent twice at the same time.
     QSet<qint64> _inFlight;

@@ -75,7 +75,7 @@ protected:
     }
 
     MaintenanceProvider maintenance{client, 1h};
-    const Translator translator;
+    Translator translator;
     QWidget window;
     MaintenanceBar *bar = nullptr;
 };
@@ -102,4 +102,27 @@ TEST_F(MaintenanceBarTest, TheNoticeKeepsTheTextOfTheTapUntilClosed)
     QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("maintenanceClose")),
                       Qt::LeftButton);
     EXPECT_FALSE(notice->isVisible());
+}
+
+// The shell keeps both strips while the language changes: their texts follow it.
+TEST_F(MaintenanceBarTest, BothStripsSpeakTheLanguageChosenLast)
+{
+    FakeConnectivityMonitor monitor({Kind::none});
+    auto *offline = new OfflineBar(&monitor, translator, &window);
+    offline->move(0, 60);
+    maintenance.report(QString(), false);
+    const auto textOf = [](const QWidget *strip) {
+        return strip->findChild<QLabel *>(QStringLiteral("noticeText"))->text();
+    };
+    const QString englishOffline = textOf(offline);
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        translator.setLanguage(QString::fromLatin1(language));
+        EXPECT_EQ(textOf(offline), translator.tr(QStringLiteral("sync.offlineBar")));
+        EXPECT_EQ(textOf(bar), translator.tr(QStringLiteral("maintenance.bar")));
+    }
+    EXPECT_EQ(textOf(offline), englishOffline);
+    translator.setLanguage(QStringLiteral("ar"));
+    EXPECT_NE(textOf(offline), englishOffline);
+    saveCheckedPicture(window, QStringLiteral("notice-bars-ar.png"));
 }

@@ -125,6 +125,34 @@ TEST_F(WindowsUpdateBannerTest, DownloadProgressInstallingAndRetry)
     QCoreApplication::processEvents();
 }
 
+// The card stays above every page while the language changes: its texts follow it.
+TEST_F(WindowsUpdateBannerTest, TheCardSpeaksTheLanguageChosenLast)
+{
+    next = offered();
+    test::await(banner->check());
+    banner->install();
+    Q_EMIT fake.finished(false);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(banner->phase(), WindowsUpdateBanner::Phase::failed);
+    const auto textOf = [this](const char *name) {
+        const QString objectName = QString::fromLatin1(name);
+        if (const auto *button = banner->findChild<QPushButton *>(objectName))
+            return button->text();
+        return banner->findChild<QLabel *>(objectName)->text();
+    };
+    const QString english = textOf("updateTitle");
+    translator.setLanguage(QStringLiteral("ar"));
+    EXPECT_NE(textOf("updateTitle"), english);
+    const std::pair<const char *, const char *> texts[] = {
+        {"updateTitle", "update.windows.title"},
+        {"updateFailed", "update.windows.failed"},
+        {"updateLater", "update.windows.later"},
+        {"updateInstall", "update.windows.retry"},
+    };
+    for (const auto &[name, key] : texts)
+        EXPECT_EQ(textOf(name), translator.tr(QString::fromLatin1(key))) << name;
+}
+
 TEST(UpdateRequiredScreen, UpdateNowIsBusyWhileTheActionRuns)
 {
     FakeDownload gate;

@@ -61,7 +61,7 @@ TEST_F(ApiClientTest, BytesAndDecodedAnswersAreCachedApart)
     EXPECT_TRUE(joined.isCoalesced);
     EXPECT_EQ(joined.jsonBytes, R"({"n":3})");
     backend.fault("GET", "/products", Fault::dropped());
-    const ApiResponse fallback = get("/products", {.noCache = true, .keepJsonBytes = true});
+    const ApiResponse fallback = get("/products", {.refresh = true, .keepJsonBytes = true});
     EXPECT_TRUE(fallback.isFromExpiredCache);
     EXPECT_EQ(fallback.jsonBytes, R"({"n":3})");
     EXPECT_EQ(*count, 3);

@@ -129,6 +129,9 @@ TEST_F(ApiClientTest, ANetworkFailureFallsBackToAnyCachedCopyButAnErrorAnswerNev
     EXPECT_EQ(n(fallback), 1);
     EXPECT_EQ(failureOf(client.get("/products", {.query = {{"page", "2"}}})).kind(),
               ApiErrorKind::ConnectionError);
+    // Who asks the network alone hears that it failed, not an earlier answer.
+    EXPECT_EQ(failureOf(client.get("/products", {.noCache = true})).kind(),
+              ApiErrorKind::ConnectionError);
 
     backend.fault("GET", "/customers", Fault::answer(FakeResponse::json("{}", 500)));
     EXPECT_EQ(failureOf(client.get("/customers")).statusCode(), 500);

@@ -102,9 +102,15 @@ TEST(AppLifecycle, TellsEachMoveBetweenForegroundAndBackgroundOnce)
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     told.clear();
 
+    // A window that only loses the focus and gets it back stays in the foreground.
+    for (const Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive,
+                                             Qt::ApplicationInactive, Qt::ApplicationActive})
+        Q_EMIT qGuiApp->applicationStateChanged(state);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u',').toStdString();
+
     for (const Qt::ApplicationState state :
-         {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationActive,
-          Qt::ApplicationActive, Qt::ApplicationSuspended})
+         {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationInactive,
+          Qt::ApplicationActive, Qt::ApplicationActive, Qt::ApplicationSuspended})
         Q_EMIT qGuiApp->applicationStateChanged(state);
     EXPECT_EQ(told, QStringList({"paused", "resumed", "paused"}));
 }

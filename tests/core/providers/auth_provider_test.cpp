@@ -138,7 +138,7 @@ TEST_F(SessionTest, SignInRunsTheIdentityHookFirstAndTheSignedInHookOnceStored)
     EXPECT_EQ(steps.last(), QString("identity with user"));
 }
 
-TEST_F(SessionTest, SignInPicksTheAssignedStoreOnlyWhenItIsOneOfTheUsersStores)
+TEST_F(SessionTest, SignInTakesTheAssignedStoreAsItIsElseTheFirstStore)
 {
     const QList<StoreInfo> two{store("S1"), store("S2")};
     const struct
@@ -149,7 +149,7 @@ TEST_F(SessionTest, SignInPicksTheAssignedStoreOnlyWhenItIsOneOfTheUsersStores)
         std::optional<QString> active;
     } cases[] = {
         {"assigned and listed", "S2", two, "S2"},
-        {"assigned but not listed", "S9", two, "S1"},
+        {"assigned but not listed", "S9", two, "S9"},
         {"not assigned", std::nullopt, two, "S1"},
         {"assigned, stores not known", "S9", {}, "S9"},
         {"nothing to choose", std::nullopt, {}, std::nullopt},

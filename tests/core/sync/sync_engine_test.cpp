@@ -191,49 +191,50 @@ TEST_F(SyncEngineTest, ServerFailuresPauseWithAGrowingDelayThatASuccessResets)
     EXPECT_EQ(sync.engine.pausedUntil(), now + 1s);
 }
 
-TEST(SyncEnginePauses, AnAnswerLostOnTheOldConnectionDoesNotHoldBackTheNewOne)
+// However often the connection comes back meanwhile, a pause ends only when its time has passed.
+TEST(SyncEnginePauses, APauseHoldsAcrossReconnectsUntilItsTimeHasPassed)
 {
-    // The request goes out, the connection comes back (a new one) and only then does the old
-    // request fail for want of an answer: the sale goes at once, with no clock moving. In either
-    // order of the two, the pause belongs to the connection that is gone.
-    SyncHarness slowClient(300ms);
-    slowClient.outbox.loseAnswers(1, 1500ms);
-    slowClient.queueSale();
-    slowClient.engine.start();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return slowClient.outbox.received().size() == 1; }, kPatience));
-    slowClient.connectivity.setReading({ConnectivityKind::ethernet});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slowClient.engine.syncedCount() == 1; }, kPatience));
-    const QString syncId = slowClient.outboxSyncIds().value(0);
-    EXPECT_EQ(slowClient.outbox.received(), (QStringList{syncId, syncId}));
-    EXPECT_EQ(slowClient.outbox.applied(), QStringList{syncId});
+    const struct
+    {
+        const char *name;
+        Fault fault;
+        std::chrono::seconds pause;
+    } cases[] = {
+        {"no answer", Fault::dropped(), 1s},
+        {"a rate limit",
+         Fault::answer(FakeResponse::error(429, QStringLiteral("RATE"), QString())
+                           .withHeader("Retry-After", "120")),
+         120s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncHarness sync;
+        sync.queueSale();
+        sync.backend.fault("POST", "/sync", c.fault);
+        sync.engine.start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sync.engine.pausedUntil() && !sync.engine.isDraining(); }, kPatience));
+        sync.backend.clearFaults();
+        const qsizetype tries = sync.backend.requestsTo("POST", "/sync").size();
 
-    // A rate limit is the backend's own ask: a new connection does not end it, even where the
-    // pause before it was a connection's.
-    slowClient.queueSale();
-    slowClient.backend.fault("POST", "/sync", Fault::dropped());
-    // A drain the reading started may still be ending, and this one then returns at once: the
-    // sale goes with the drain that follows it.
-    await(slowClient.engine.drain());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(slowClient.engine.pausedUntil()); }, kPatience));
-    slowClient.backend.clearFaults();
-    slowClient.outbox.setScript([](int, const fake::RecordedRequest &) {
-        return std::optional(FakeResponse::error(429, QStringLiteral("SLOW"), QString()));
-    });
-    const qsizetype before = slowClient.outbox.received().size();
-    slowClient.connectivity.setReading({ConnectivityKind::wifi});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return slowClient.outbox.received().size() == before + 1 &&
-                   !slowClient.engine.isDraining();
-        },
-        kPatience));
-    slowClient.outbox.setScript({});
-    slowClient.connectivity.setReading({ConnectivityKind::ethernet});
-    // A drain the reading started would be under way until the backend answered.
-    EXPECT_FALSE(slowClient.engine.isDraining());
-    await(slowClient.engine.drain());
-    EXPECT_EQ(slowClient.outbox.received().size(), before + 1);
+        sync.file.clock.advance(c.pause - 1s);
+        for (const ConnectivityReading &reading :
+             {ConnectivityReading{ConnectivityKind::none},
+              ConnectivityReading{ConnectivityKind::wifi},
+              ConnectivityReading{ConnectivityKind::ethernet}}) {
+            sync.connectivity.setReading(reading);
+            // A drain it started would be under way until the backend answered.
+            EXPECT_FALSE(sync.engine.isDraining());
+        }
+        sync.lifecycle.resume();
+        EXPECT_FALSE(sync.engine.isDraining());
+        EXPECT_EQ(sync.backend.requestsTo("POST", "/sync").size(), tries);
+
+        sync.file.clock.advance(1s);
+        sync.connectivity.setReading({ConnectivityKind::wifi});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sync.engine.syncedCount() == 1; }, kPatience));
+        EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
+    }
 }
 
 TEST_F(SyncEngineTest, RateLimitPausesAsLongAsTheBackendAsks)
@@ -242,7 +243,8 @@ TEST_F(SyncEngineTest, RateLimitPausesAsLongAsTheBackendAsks)
     {
         const char *retryAfter;
         std::chrono::seconds pause;
-    } cases[] = {{"120", 120s}, {"Wed, 21 Oct 2026 07:28:00 GMT", 300s}, {nullptr, 300s}};
+    } cases[] = {
+        {"120", 120s}, {"86400", 300s}, {"Wed, 21 Oct 2026 07:28:00 GMT", 300s}, {nullptr, 300s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.retryAfter ? c.retryAfter : "no header");
         SyncHarness limited;
@@ -340,7 +342,8 @@ TEST_F(SyncEngineTest, AnswerWithoutReceiptOrWithANumberAndConflicts)
 }
 
 // Only a success whose body is a JSON object acknowledges a write, whatever its kind; any other
-// success is a failed try of the row, logged, and the row goes again with its sync id.
+// success is logged and pauses sending as a lost answer does, counting nothing against the row,
+// which goes again with its sync id.
 TEST(SyncEngineAcknowledgement, OnlyAJsonObjectMarksARowOfAnyKindSent)
 {
     const FakeResponse gatewayPage{
@@ -385,37 +388,41 @@ TEST(SyncEngineAcknowledgement, OnlyAJsonObjectMarksARowOfAnyKindSent)
                                     sync.queueWrite("/stock-purchases", "purchase"),
                                     sync.queueWrite("/expenses", "expense")};
         const QStringList syncIds = sync.outboxSyncIds();
-        // The first try of each row hears the case's answer; later ones reach the backend.
+        // An acknowledgement answers each row's first try; any other answer the first try of
+        // all, after which sending pauses. Later tries reach the backend.
+        const int heard = c.acknowledged ? 3 : 1;
         const FakeResponse answer = c.answer;
-        sync.outbox.setScript([answer](int n, const fake::RecordedRequest &) {
-            return n <= 3 ? std::optional(answer) : std::nullopt;
+        sync.outbox.setScript([answer, heard](int n, const fake::RecordedRequest &) {
+            return n <= heard ? std::optional(answer) : std::nullopt;
         });
         const ErrorLogCapture log;
+        const Instant now = sync.file.clock.now();
         await(sync.engine.drain());
 
         const QStringList lines = log.lines();
-        EXPECT_EQ(lines.size(), c.logged ? rows.size() : 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.size(), c.logged ? heard : 0) << lines.join(u'\n').toStdString();
         for (qsizetype i = 0; i < lines.size(); ++i) {
             EXPECT_TRUE(lines[i].contains(c.logged)) << lines[i].toStdString();
             EXPECT_TRUE(lines[i].contains(sync.row(rows[i]).endpoint)) << lines[i].toStdString();
         }
-        EXPECT_FALSE(sync.engine.pausedUntil()) << "the row's fault, not the connection's";
+        EXPECT_EQ(sync.engine.pausedUntil(),
+                  c.acknowledged ? std::nullopt : std::optional(now + 1s));
         for (const qint64 id : rows) {
             const OutboxData row = sync.row(id);
             EXPECT_EQ(row.status,
                       QString(c.acknowledged ? OutboxStatus::synced : OutboxStatus::pending));
-            EXPECT_EQ(row.retryCount, c.acknowledged ? 0 : 1);
+            EXPECT_EQ(row.retryCount, 0);
             EXPECT_EQ(row.receiptNumber, c.receipt);
         }
         if (c.acknowledged)
             continue;
 
-        // Sent again after its delay, each write reaches the backend once.
-        sync.file.clock.advance(SyncEngine::backoffFor(1));
+        // Sent again once the pause is over, each write reaches the backend once.
+        sync.file.clock.advance(1s);
         await(sync.engine.drain());
         EXPECT_EQ(sync.outbox.applied(), syncIds);
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(sync.outbox.postsOf(syncIds[i]), 2);
+            EXPECT_EQ(sync.outbox.postsOf(syncIds[i]), i == 0 ? 2 : 1);
             const OutboxData row = sync.row(rows[i]);
             EXPECT_EQ(row.status, QString(OutboxStatus::synced));
             EXPECT_EQ(row.receiptNumber, sync.outbox.receiptOf(syncIds[i]));
@@ -453,6 +460,34 @@ TEST(SyncEngineAcknowledgement, ASaleWhoseFirstAnswerWasAGatewaysPageIsAppliedOn
     }
 }
 
+// A portal that answers every write with its own page for a long time costs no row a try: the
+// outbox pauses up to its longest back-off, and once the path is clear every sale goes once.
+TEST_F(SyncEngineTest, APathAnsweringEveryWriteWithAPageFailsNoRow)
+{
+    QList<qint64> rows;
+    for (int n = 0; n < 4; ++n)
+        rows.append(queueSale());
+    failEveryOutboxRequestWith(
+        {200, "<html><body>Sign in to the hotspot</body></html>", "text/html", {}});
+    const ErrorLogCapture log;
+    for (int drain = 0; drain < 14; ++drain) {
+        const Instant now = sync.file.clock.now();
+        await(sync.engine.drain());
+        EXPECT_EQ(sync.engine.pausedUntil(), now + SyncEngine::backoffFor(drain + 1)) << drain;
+        sync.file.clock.advance(SyncEngine::backoffFor(drain + 1));
+    }
+    EXPECT_EQ(sent(), 14) << "one try a pause";
+    for (const qint64 id : rows) {
+        EXPECT_EQ(status(id), QString(OutboxStatus::pending));
+        EXPECT_EQ(retries(id), 0);
+    }
+
+    answerNormally();
+    await(sync.engine.drain());
+    EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
+    EXPECT_FALSE(sync.engine.pausedUntil());
+}
+
 TEST_F(SyncEngineTest, ARowIsNeverOnTheNetworkTwiceAtOnce)
 {
     const qint64 id = queueSale();
@@ -480,10 +515,14 @@ TEST_F(SyncEngineTest, WithoutFaultsEverySaleIsPostedExactlyOnce)
     }
     for (const QFuture<bool> &delivery : deliveries)
         await(delivery);
+    // A sale whose send met a running drain waits for the next one.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return sync.outbox.applied().size() == kSales && !sync.engine.isDraining(); },
+        [&] {
+            if (!sync.engine.isDraining())
+                sync.engine.requestDrain();
+            return sync.outbox.applied().size() == kSales && !sync.engine.isDraining();
+        },
         kPatience));
-    await(sync.engine.drain());
 
     const QStringList ids = sync.outboxSyncIds();
     ASSERT_EQ(ids.size(), kSales);
@@ -603,8 +642,9 @@ TEST_F(SyncEngineTest, AFailureAfterASuccessInOneDrainStillPauses)
     EXPECT_EQ(status(refused), QString(OutboxStatus::pending));
 }
 
-// Without another pass the later sale would wait for the next heartbeat, a minute away.
-TEST_F(SyncEngineTest, ASaleQueuedDuringADrainGoesWhenThatDrainEnds)
+// While a drain runs, a push or another drain asked for is dropped, not queued: the later sale
+// waits for the next trigger, with the heartbeat armed, and goes once.
+TEST_F(SyncEngineTest, ASendAskedForWhileADrainRunsIsDropped)
 {
     const qint64 first = queueSale();
     sync.backend.fault("POST", "/sync", Fault::hanging().once());
@@ -612,17 +652,23 @@ TEST_F(SyncEngineTest, ASaleQueuedDuringADrainGoesWhenThatDrainEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.backend.hungRequests() == 1; }, kPatience));
     const qint64 second = queueSale();
     await(sync.engine.pushImmediately(second));
-    EXPECT_EQ(sync.backend.requestsTo("POST", "/sync").size(), 1) << "the drain takes it";
+    await(sync.engine.drain());
+    sync.engine.requestDrain();
     sync.backend.releaseHung();
     await(std::move(draining));
+    EXPECT_EQ(sync.backend.requestsTo("POST", "/sync").size(), 1);
     EXPECT_EQ(status(first), QString(OutboxStatus::synced));
+    EXPECT_EQ(status(second), QString(OutboxStatus::pending));
+    EXPECT_TRUE(sync.engine.heartbeatActive());
+
+    await(sync.engine.drain());
     EXPECT_EQ(status(second), QString(OutboxStatus::synced));
     EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds());
 }
 
-// A sale may be queued at any step of a drain, the clean-up after its last pass included; each
-// must go before that drain ends, not a heartbeat later.
-TEST_F(SyncEngineTest, ASaleQueuedAtAnyStepOfADrainGoesBeforeItEnds)
+// A sale may be queued at any step of a drain, the clean-up after its pass included; it is
+// never lost nor posted twice: that drain or the next sends it once.
+TEST_F(SyncEngineTest, ASaleQueuedAtAnyStepOfADrainGoesOnce)
 {
     for (int steps = 0; steps < 40; ++steps) {
         auto draining = sync.engine.drain();
@@ -633,7 +679,11 @@ TEST_F(SyncEngineTest, ASaleQueuedAtAnyStepOfADrainGoesBeforeItEnds)
         const qint64 late = queueSale();
         await(sync.engine.pushImmediately(late));
         await(std::move(draining));
+        EXPECT_TRUE(status(late) == QString(OutboxStatus::synced) || sync.engine.heartbeatActive())
+            << "queued after " << steps;
+        await(sync.engine.drain());
         ASSERT_EQ(status(late), QString(OutboxStatus::synced)) << "queued after " << steps;
+        ASSERT_EQ(sync.outbox.postsOf(sync.row(late).offlineSyncId), 1);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "support/error_log_capture.h"
 #include "support/sign_in_fixture.h"
 
 #include "features/auth/providers/forgot_password_provider.h"
@@ -95,16 +96,55 @@ TEST_F(ForgotPasswordScreenTest, AFailedResetKeepsTheStepAndAnEditClearsTheBanne
     EXPECT_EQ(banner(), QString());
 }
 
+// A reset refused for its password leaves the code valid: the error answer that echoes the request
+// is logged with its own code and without the one the user was sent.
+TEST_F(ForgotPasswordScreenTest, AnEchoedResetCodeNeverReachesTheErrorLog)
+{
+    reachCodeStep();
+    backend.on("POST", kReset,
+               FakeResponse::json(R"({"code":"WEAK_PASSWORD","message":"Password too weak",)"
+                                  R"("request":{"email":"amina@shop.test","code":"482619"}})",
+                                  400));
+    const ErrorLogCapture log;
+    type(QStringLiteral("forgotCode"), QStringLiteral("482619"));
+    type(QStringLiteral("forgotNewPassword"), QStringLiteral("pw"));
+    click(QStringLiteral("forgotReset"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return banner() == QStringLiteral("Password too weak"); }, 5000));
+    const QString logged = log.lines().join(u'\n');
+    EXPECT_TRUE(logged.contains(QStringLiteral(R"("code":"WEAK_PASSWORD")")))
+        << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("482619"))) << logged.toStdString();
+}
+
 TEST_F(ForgotPasswordScreenTest, AFailedRequestForACodeStaysOnTheEmailStep)
 {
     backend.on("POST", kForgot, FakeResponse::error(404, "NOT_FOUND", "No such account"));
     open<ForgotPasswordScreen>();
-    click(QStringLiteral("forgotSend"));
-    EXPECT_EQ(banner(), tr("validation.required"));
     type(QStringLiteral("forgotEmail"), QStringLiteral("x@y.zz"));
     click(QStringLiteral("forgotSend"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return banner() == QStringLiteral("No such account"); }, 5000));
     EXPECT_TRUE(field(QStringLiteral("forgotEmail"))->isVisibleTo(&_window));
     EXPECT_EQ(hits("POST", kForgot), 1);
+}
+
+// The backend alone judges the address: an empty or malformed one is sent, trimmed, and its
+// refusal shows in the banner.
+TEST_F(ForgotPasswordScreenTest, AnyAddressGoesToTheBackend)
+{
+    backend.on("POST", kForgot, FakeResponse::error(422, "INVALID_EMAIL", "Not an address"));
+    open<ForgotPasswordScreen>();
+    for (const char *typed : {"", "  amina@shop "}) {
+        SCOPED_TRACE(typed);
+        const int before = hits("POST", kForgot);
+        field(QStringLiteral("forgotEmail"))->clear();
+        type(QStringLiteral("forgotEmail"), QString::fromLatin1(typed));
+        click(QStringLiteral("forgotSend"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hits("POST", kForgot) == before + 1; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return banner() == QStringLiteral("Not an address"); }, 5000));
+        EXPECT_EQ(lastBody(kForgot),
+                  JsonObject({{QStringLiteral("email"), QString::fromLatin1(typed).trimmed()}}));
+    }
 }

@@ -85,7 +85,7 @@ TEST_F(RegisterScreenTest, RegisterThenCodeThenLandingPage)
     reachCodeStep();
     const JsonObject sent = lastBody(kRegister);
     EXPECT_EQ(sent.value(QStringLiteral("name")).toString(), QStringLiteral(" Amina "));
-    EXPECT_EQ(sent.value(QStringLiteral("email")).toString(), QStringLiteral("amina@shop.test"));
+    EXPECT_EQ(sent.value(QStringLiteral("email")).toString(), QStringLiteral("amina@shop.test "));
     EXPECT_EQ(sent.value(QStringLiteral("country")).toString(), QStringLiteral("Bangladesh"));
     EXPECT_EQ(sent.value(QStringLiteral("organizationName")).toString(),
               QStringLiteral("Amina Traders"));
@@ -99,7 +99,7 @@ TEST_F(RegisterScreenTest, RegisterThenCodeThenLandingPage)
     ASSERT_TRUE(QTest::qWaitFor([&] { return location() == QStringLiteral("/home"); }, 5000));
     EXPECT_EQ(hits("POST", kVerify), 1);
     EXPECT_EQ(lastBody(kVerify),
-              JsonObject({{QStringLiteral("email"), QStringLiteral("amina@shop.test")},
+              JsonObject({{QStringLiteral("email"), QStringLiteral("amina@shop.test ")},
                           {QStringLiteral("code"), QStringLiteral("123456")}}));
     EXPECT_EQ(auth.token(), signInToken());
 }
@@ -114,8 +114,6 @@ TEST_F(RegisterScreenTest, TheFormIsCheckedInOrderBeforeAnythingIsSent)
     };
     Form blankStore;
     blankStore.store = QStringLiteral("   ");
-    Form badEmail;
-    badEmail.email = QStringLiteral("amina@shop");
     Form shortAndDifferent;
     shortAndDifferent.password = QStringLiteral("abcde");
     shortAndDifferent.confirm = QStringLiteral("zzzzz");
@@ -126,7 +124,6 @@ TEST_F(RegisterScreenTest, TheFormIsCheckedInOrderBeforeAnythingIsSent)
     const QList<Case> cases = {
         {"blank store name", blankStore, "validation.required"},
         {"blank name before password rules", shortAndBlank, "validation.required"},
-        {"bad e-mail", badEmail, "auth.invalidEmail"},
         {"short password that also differs", shortAndDifferent, "auth.passwordMin"},
         {"different confirmation", different, "auth.passwordsDoNotMatch"},
     };
@@ -139,6 +136,21 @@ TEST_F(RegisterScreenTest, TheFormIsCheckedInOrderBeforeAnythingIsSent)
     }
     sendMarkerRequest(client);
     EXPECT_EQ(hits("POST", kRegister), 0);
+}
+
+// The backend alone judges the address: a malformed one is sent and its refusal shown.
+TEST_F(RegisterScreenTest, AnAddressTheBackendRefusesIsSentAndItsAnswerShown)
+{
+    backend.on("POST", kRegister, FakeResponse::error(422, "INVALID_EMAIL", "Not an address"));
+    openForm();
+    Form form;
+    form.email = QStringLiteral("amina@shop");
+    fill(form);
+    click(QStringLiteral("registerSubmit"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return banner() == QStringLiteral("Not an address"); }, 5000));
+    EXPECT_EQ(lastBody(kRegister).value(QStringLiteral("email")).toString(),
+              QStringLiteral("amina@shop"));
 }
 
 TEST_F(RegisterScreenTest, WithoutATrueVerificationFlagTheOwnerGoesToSignIn)
@@ -186,7 +198,7 @@ TEST_F(RegisterScreenTest, ResendWaitsForTheCountdownThenEmptiesTheBoxesAndStart
     ASSERT_TRUE(QTest::qWaitFor([&] { return _provider->secondsLeft() == 60; }, 5000));
     EXPECT_EQ(hits("POST", kResend), 1);
     EXPECT_EQ(lastBody(kResend).value(QStringLiteral("email")).toString(),
-              QStringLiteral("amina@shop.test"));
+              QStringLiteral("amina@shop.test "));
     EXPECT_EQ(_window.findChild<OtpCodeInput *>()->code(), QString());
     EXPECT_EQ(banner(), QString());
 }

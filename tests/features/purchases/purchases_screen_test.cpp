@@ -252,6 +252,41 @@ TEST_F(PurchasesScreenTest, APurchaseTheOutboxGaveUpOnIsSentAgainOrThrownAwayOnl
     EXPECT_EQ(outbox.applied().size(), 1) << "a purchase thrown away is never sent";
 }
 
+// The notice counts what "send now" can send: the user's waiting rows. A row given up on is
+// still listed but not counted, nor is a row that waits for another user's sign-in.
+TEST_F(PurchasesScreenTest, ThePendingNoticeCountsOnlyTheUsersWaitingRows)
+{
+    start();
+    backend.fault("POST", "/stock-purchases", fake::Fault::dropped());
+    AppDatabase &database = *context().database;
+    const auto queue = [&](const char *syncId, const char *owner) {
+        const JsonObject payload{{"vendorName", "Fresh Farm"}, {"offlineSyncId", syncId}};
+        return await(database.enqueue(clock.now(), QStringLiteral("/stock-purchases"),
+                                      QStringLiteral("purchase"), QString::fromLatin1(syncId),
+                                      payload, 120, QStringLiteral("s1"),
+                                      QString::fromLatin1(owner)));
+    };
+    const qint64 failed = queue("sync-a", "u-1");
+    await(database.markAttemptFailed(failed, 9));
+    queue("sync-b", "u-2");
+    queue("sync-c", "u-1");
+    openList();
+    auto *notice = find<QWidget>("purchasesPendingNotice");
+    auto *title = notice->findChild<QLabel *>(QStringLiteral("pendingSyncTitle"));
+    const QString one = context().translator->trParams(QStringLiteral("sync.pendingTitle"),
+                                                       {{QStringLiteral("count"), "1"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && title->text() == one; }, 5000))
+        << title->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return root->findChild<PendingRecordList *>(QStringLiteral("purchasesPending"))
+                ->shownIds()
+                .contains(failed);
+        },
+        5000))
+        << "given up on, yet listed";
+}
+
 TEST_F(PurchasesScreenTest, ACustomRangeIsPickedOnTheCalendarAndADismissedOneChangesNothing)
 {
     PurchasesScreen &screen = openList();

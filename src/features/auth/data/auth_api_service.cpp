@@ -1,6 +1,7 @@
 #include "features/auth/data/auth_api_service.h"
 
 #include "core/network/api_client.h"
+#include "core/observability/secret_scrubber.h"
 #include "domain/json_reader.h"
 
 namespace corvanta {
@@ -74,6 +75,7 @@ QCoro::Task<bool> AuthApiService::registerAccount(Registration registration)
 QCoro::Task<SignInResult> AuthApiService::verifyOtp(QString email, QString code)
 {
     ApiClient *api = _api;
+    rememberSentSecret(code);
     const JsonObject body{{kEmail, email}, {QStringLiteral("code"), code}};
     const QString path = QStringLiteral("/auth/verify-otp");
     const ApiResponse response = co_await postJson(api, path, body);
@@ -99,6 +101,7 @@ QCoro::Task<> AuthApiService::forgotPassword(QString email)
 QCoro::Task<> AuthApiService::resetPassword(QString email, QString code, QString password)
 {
     ApiClient *api = _api;
+    rememberSentSecret(code);
     const JsonObject body{
         {kEmail, email}, {QStringLiteral("code"), code}, {QStringLiteral("password"), password}};
     const QString path = QStringLiteral("/auth/reset-password");

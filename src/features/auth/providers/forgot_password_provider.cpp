@@ -1,7 +1,6 @@
 #include "features/auth/providers/forgot_password_provider.h"
 
 #include "core/observability/error_reporter.h"
-#include "features/auth/utils/email_address.h"
 
 #include <QPointer>
 
@@ -21,12 +20,9 @@ ForgotPasswordProvider::ForgotPasswordProvider(AuthApiService api, const Transla
 
 void ForgotPasswordProvider::sendCode(const QString &email)
 {
+    // The backend judges the address; its refusal shows in the banner.
     if (isLoading())
         return;
-    if (const std::optional<QString> problem = emailProblem(email)) {
-        setError(text(*problem));
-        return;
-    }
     requestCode(email.trimmed());
 }
 

@@ -1,7 +1,6 @@
 #include "features/auth/providers/register_provider.h"
 
 #include "core/observability/error_reporter.h"
-#include "features/auth/utils/email_address.h"
 #include "features/auth/utils/session_start.h"
 
 #include <QPointer>
@@ -32,8 +31,6 @@ std::optional<QString> RegisterProvider::problemOf(const Registration &form,
                                  &form.organizationName, &form.storeName})
         if (field->trimmed().isEmpty())
             return QStringLiteral("validation.required");
-    if (const std::optional<QString> problem = emailProblem(form.email))
-        return problem;
     if (form.password.size() < kMinimumPasswordLength)
         return QStringLiteral("auth.passwordMin");
     if (form.password != confirmPassword)
@@ -49,7 +46,7 @@ void RegisterProvider::submit(Registration form, const QString &confirmPassword)
         setError(text(*problem));
         return;
     }
-    form.email = form.email.trimmed();
+    // Every text goes as typed: the backend judges the address.
     form.country = _country;
     registerAccount(std::move(form));
 }

@@ -255,7 +255,7 @@ void ExpensesScreen::build()
             _app.syncEngine->requestDrain();
     });
     notice->setObjectName(QStringLiteral("expensesPendingNotice"));
-    auto *count = new PendingCount(_app.database, notice);
+    auto *count = new PendingCount(_app, notice);
     connect(count, &PendingCount::changed, notice,
             [notice, count] { notice->setPendingCount(count->value()); });
     column->addWidget(notice);

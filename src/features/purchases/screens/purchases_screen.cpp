@@ -230,7 +230,7 @@ void PurchasesScreen::build()
             _app.syncEngine->requestDrain();
     });
     notice->setObjectName(QStringLiteral("purchasesPendingNotice"));
-    auto *count = new PendingCount(_app.database, notice);
+    auto *count = new PendingCount(_app, notice);
     connect(count, &PendingCount::changed, notice,
             [notice, count] { notice->setPendingCount(count->value()); });
     column->addWidget(notice);
