@@ -146,10 +146,10 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             changed.append(page.changed);
             changedTexts.append(page.changedTexts);
             deletedIds.append(page.deletedIds);
-            const std::optional<DeltaCursor> used = cursor;
-            if (page.cursor)
-                cursor = page.cursor;
-            if (!page.hasMore || !page.cursor || page.cursor == used)
+            // A page without a cursor leaves none: the next pass downloads the whole catalogue
+            // rather than go on from a place the backend no longer vouches for.
+            const std::optional<DeltaCursor> used = std::exchange(cursor, page.cursor);
+            if (!page.hasMore || !cursor || cursor == used)
                 break;
         }
         if (changed.isEmpty() && deletedIds.isEmpty() && cursor == start)

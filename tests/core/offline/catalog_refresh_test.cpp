@@ -122,6 +122,24 @@ TEST_F(CatalogRefreshTest, AFirstPageWithoutACursorMakesTheNextRefreshAFullDownl
     EXPECT_EQ(storedRow()->cursorId, QStringLiteral("c1"));
 }
 
+// However far a pass came, a page that names no cursor leaves none: the page before it vouched for
+// nothing after itself, and going on from there could skip changes for good.
+TEST_F(CatalogRefreshTest, APageWithoutACursorLeavesNoneWhateverTheStartingCursor)
+{
+    storeProducts({productJson("p1", "Rice"), productJson("p2", "Tea")}, c0);
+    feed({{"c0", feedPage({productJson("p2", "Green Tea")}, {}, DeltaCursor{"c1", "t1"}, true)},
+          {"c1", feedPage({productJson("p3", "Oil")}, {}, std::nullopt, true)}});
+    EXPECT_TRUE(await(catalog.refresh()));
+    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1", "p2", "p3"}));
+    EXPECT_EQ(storedRow()->cursorId, std::nullopt);
+    EXPECT_EQ(storedRow()->cursorUpdatedAt, std::nullopt);
+
+    feed({{"", feedPage({productJson("p3", "Oil")}, {}, DeltaCursor{"c2", "t2"}, false)}});
+    EXPECT_TRUE(await(catalog.refresh()));
+    EXPECT_EQ(feedQueries().last(), QByteArray());
+    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p3"}));
+}
+
 TEST_F(CatalogRefreshTest, APassStopsPagingWhenTheFeedHasNoNewCursor)
 {
     const struct
