@@ -140,8 +140,8 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             const DeltaPage page = co_await readPage(answer.jsonBytes);
             if (!self)
                 co_return Pass::unchanged;
-            for (const QString &refusal : page.refused)
-                ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(refusal)),
+            for (const QString &cut : page.shortened)
+                ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(cut)),
                                       QStringLiteral("CachedProducts.refresh"));
             changed.append(page.changed);
             changedTexts.append(page.changedTexts);
