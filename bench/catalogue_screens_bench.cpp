@@ -11,16 +11,16 @@
 // - BM_ProductsScreenLetter: a letter typed into the products screen's search, to its page shown:
 //   the UI thread's longest busy stretch ("ui_busy_", aim 16 ms), and the time after the field's
 //   300 ms pause ("shown_");
-// - BM_StartToTillWithProducts: a saved cashier's session started (from the host's call into the
-//   application) to the first frame of the till's grid with products (aim 250 ms at 100,000), the
-//   first frame of the window ("first_paint_"), and the program's resident memory once the whole
-//   catalogue is loaded ("resident_mb", aim 250 MB at 100,000) with what its allocations hold of
-//   it ("heap_in_use_mb");
+// - BM_StartToTillWithProducts: a saved cashier's session started in a new process, as a user
+//   starts the program, to the first frame of the till's grid with products (aim 250 ms at
+//   100,000), the first frame of the window ("first_paint_"), the first start on the device apart
+//   ("first_start_us"), and the resident memory of a new process once the whole catalogue is
+//   loaded ("resident_mb", aim 250 MB at 100,000) with what its allocations hold of it
+//   ("heap_in_use_mb");
 // - BM_NewProductsIntoOpenTill: 50 new products in the backend's change feed, from the change
 //   event to the open till listing them in its catalogue and browse order (aim 20 ms at
 //   1,000,000), with the UI thread's longest busy stretch meanwhile.
 #include "app/corvanta_app.h"
-#include "core/platform/free_heap.h"
 #include "core/router/router.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/screens/pos_screen.h"
@@ -29,6 +29,7 @@
 #include "features/products/providers/products_provider.h"
 #include "features/products/screens/products_screen.h"
 
+#include "child_process.h"
 #include "generated_catalog.h"
 #include "percentiles.h"
 #include "resident_memory.h"
@@ -41,12 +42,14 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QThreadPool>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
@@ -345,7 +348,7 @@ BENCHMARK(BM_ProductsScreenLetter)
     ->Iterations(1);
 
 // Notes the first frame of any widget of the program, and the first frame of the till's grid
-// with products.
+// with products, on the machine's monotonic clock.
 class StartFrames : public QObject
 {
 public:
@@ -354,7 +357,6 @@ public:
 
     qint64 firstPaint = -1;
     qint64 gridWithProducts = -1;
-    QElapsedTimer clock;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -362,62 +364,140 @@ protected:
         if (event->type() != QEvent::Paint)
             return false;
         if (firstPaint < 0)
-            firstPaint = clock.nsecsElapsed();
+            firstPaint = bench::monotonicNs();
         auto *view =
             watched->parent() ? qobject_cast<ProductGridView *>(watched->parent()) : nullptr;
         if (gridWithProducts < 0 && view && view->viewport() == watched && view->model() &&
             view->model()->rowCount() > 0) {
             // The frame ends with the event that paints it.
             QMetaObject::invokeMethod(
-                this, [this] { gridWithProducts = clock.nsecsElapsed(); }, Qt::QueuedConnection);
+                this, [this] { gridWithProducts = bench::monotonicNs(); }, Qt::QueuedConnection);
             gridWithProducts = 0;
         }
         return false;
     }
 };
 
+// Where the program of a new process finds its files and its backend.
+const char kShopFilesVariable[] = "CORVANTA_BENCH_SHOP_FILES";
+const char kShopBackendVariable[] = "CORVANTA_BENCH_SHOP_BACKEND";
+
+// A new process started as a user starts the program: the toolkit, its style and fonts, then the
+// saved cashier's session and catalogue. It writes on one line the end of the first frame of the
+// till's grid with products (-1 for none) and of the first frame of all, on the machine's
+// monotonic clock, then its resident memory and what its allocations hold once the catalogue is
+// loaded: the memory of a process that has run nothing else.
+int startTillInNewProcess(int &argc, char **argv)
+{
+    QApplication application(argc, argv);
+    StartFrames frames;
+    const QStringList files = qEnvironmentVariable(kShopFilesVariable).split(u'\n');
+    if (files.size() != 2)
+        return 2;
+    PluginRegistry plugins;
+    bench::registerShopPlugins(plugins);
+    const std::unique_ptr<QWidget> root =
+        bench::startShopProgram(bench::ShopProgram::User::cashier, files.at(0), files.at(1),
+                                QUrl(qEnvironmentVariable(kShopBackendVariable)), plugins);
+    const bool loaded = bench::waitUntil([&] {
+        auto *till = root->findChild<PosScreen *>();
+        return till && !till->products().isLoading() &&
+               (!till->products().hasCatalog() || frames.gridWithProducts > 0);
+    });
+    if (!loaded)
+        return 3;
+    // What the load leaves behind goes back to the system on a worker thread.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    std::printf("%lld %lld %.1f %.1f\n", static_cast<long long>(frames.gridWithProducts),
+                static_cast<long long>(frames.firstPaint), bench::residentMiB(),
+                bench::heapInUseMiB());
+    std::fflush(stdout);
+    return 0;
+}
+[[maybe_unused]] const bool kStartTillRegistered =
+    bench::registerChildTask("start-till", startTillInNewProcess);
+
+// What a new process of the program told of its start, with its start on the same clock.
+struct NewProcessStart
+{
+    qint64 startedAt = 0;
+    qint64 gridWithProducts = -1;
+    qint64 firstPaint = -1;
+    double residentMb = 0;
+    double heapMb = 0;
+};
+
+// Starts this bench program again as the program of `shop`, which serves it meanwhile, and waits
+// for its account; none when it failed.
+std::optional<NewProcessStart> startInNewProcess(bench::ShopProgram &shop)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(bench::kChildTaskVariable),
+                       QStringLiteral("start-till"));
+    environment.insert(QString::fromLatin1(kShopFilesVariable),
+                       shop.preferencesPath() + u'\n' + shop.databasePath());
+    environment.insert(QString::fromLatin1(kShopBackendVariable),
+                       shop.backend().baseUrl().toString());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    NewProcessStart start;
+    start.startedAt = bench::monotonicNs();
+    process.start(QCoreApplication::applicationFilePath(), {});
+    if (!bench::waitUntil([&] { return process.state() == QProcess::NotRunning; }) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> told = process.readAllStandardOutput().trimmed().split(' ');
+    if (told.size() != 4)
+        return std::nullopt;
+    start.gridWithProducts = told.at(0).toLongLong();
+    start.firstPaint = told.at(1).toLongLong();
+    start.residentMb = told.at(2).toDouble();
+    start.heapMb = told.at(3).toDouble();
+    return start;
+}
+
+// Each start is a new process, as a user starts the program: the process itself, the program's
+// libraries, the toolkit's fonts and style, then the session and the till, up to the end of the
+// first frame of its grid with products. The first start on the device, which finds no browse
+// order kept by an earlier till, is its own figure ("first_start_us"). The resident memory is the
+// most that a new process held once its catalogue was loaded.
 void BM_StartToTillWithProducts(benchmark::State &state)
 {
     const bool withProducts = state.range(0) > 0;
-    ShopProgram program(ShopProgram::User::cashier, int(state.range(0)));
-    const auto loaded = [&] {
-        auto *till = program.find<PosScreen>();
-        return till && till->products().hasCatalog() == withProducts &&
-               !till->products().isLoading();
-    };
-    // The first start loads the fonts and the style once per process, and finds no browse order
-    // kept from an earlier till.
-    program.start();
-    bench::waitUntil(loaded);
-    program.stop();
+    bench::ShopProgram shop(bench::ShopProgram::User::cashier, int(state.range(0)));
     std::vector<double> starts;
     std::vector<double> firstPaints;
     double resident = 0;
     double heap = 0;
-    for (auto _ : state) {
-        StartFrames frames;
-        frames.clock.start();
-        program.start();
-        if (withProducts && !bench::waitUntil([&] { return frames.gridWithProducts > 0; })) {
-            state.SkipWithError("the till showed no products");
-            return;
+    double firstStart = -1;
+    const auto run = [&]() -> std::optional<NewProcessStart> {
+        std::optional<NewProcessStart> start = startInNewProcess(shop);
+        if (!start || (withProducts && start->gridWithProducts <= 0)) {
+            state.SkipWithError("the till showed no products in a new process");
+            return std::nullopt;
         }
-        starts.push_back(double(std::max<qint64>(frames.gridWithProducts, 0)) / 1e3);
-        firstPaints.push_back(double(frames.firstPaint) / 1e3);
+        resident = std::max(resident, start->residentMb);
+        heap = std::max(heap, start->heapMb);
+        return start;
+    };
+    if (const std::optional<NewProcessStart> first = run())
+        firstStart = microsBetween(first->startedAt, std::max(first->gridWithProducts, qint64(0)));
+    else
+        return;
+    for (auto _ : state) {
+        const std::optional<NewProcessStart> start = run();
+        if (!start)
+            return;
+        starts.push_back(withProducts ? microsBetween(start->startedAt, start->gridWithProducts)
+                                      : 0);
+        firstPaints.push_back(microsBetween(start->startedAt, start->firstPaint));
         state.SetIterationTime(starts.back() / 1e6);
-        state.PauseTiming();
-        bench::waitUntil(loaded);
-        // What the load leaves behind goes back to the system on a worker thread.
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        resident = std::max(resident, bench::residentMiB());
-        heap = std::max(heap, bench::heapInUseMiB());
-        program.stop();
-        returnFreeHeap();
-        state.ResumeTiming();
     }
     bench::reportPercentiles(state, starts);
     bench::reportPercentiles(state, firstPaints, "first_paint_");
+    state.counters["first_start_us"] = withProducts ? firstStart : 0;
     state.counters["aim_p50_us"] = 250'000;
     state.counters["resident_mb"] = resident;
     state.counters["heap_in_use_mb"] = heap;

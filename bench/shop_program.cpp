@@ -70,8 +70,7 @@ ShopProgram::ShopProgram(User user, int products)
     _backend.on("GET", "/products/sync",
                 fake::FakeResponse::json(
                     R"({"changed":[],"deletedIds":[],"cursor":null,"hasMore":false})"));
-    _plugins.add(QString(ConnectivityMonitor::kPluginName),
-                 std::make_unique<test::FakeConnectivityMonitor>());
+    registerShopPlugins(_plugins);
 }
 
 ShopProgram::~ShopProgram()
@@ -79,31 +78,46 @@ ShopProgram::~ShopProgram()
     stop();
 }
 
-void ShopProgram::start()
+void registerShopPlugins(PluginRegistry &plugins)
+{
+    plugins.add(QString(ConnectivityMonitor::kPluginName),
+                std::make_unique<test::FakeConnectivityMonitor>());
+}
+
+std::unique_ptr<QWidget> startShopProgram(ShopProgram::User user, const QString &preferencesPath,
+                                          const QString &databasePath, const QUrl &apiBase,
+                                          PluginRegistry &plugins)
 {
     StartupEnvironment environment;
-    environment.arguments = {QStringLiteral("--api-base"), _backend.baseUrl().toString()};
-    environment.preferencesPath = _preferencesPath;
-    environment.databasePath = _databasePath;
+    environment.arguments = {QStringLiteral("--api-base"), apiBase.toString()};
+    environment.preferencesPath = preferencesPath;
+    environment.databasePath = databasePath;
     environment.deviceLocales = {QStringLiteral("en-US")};
-    environment.plugins = &_plugins;
+    environment.plugins = &plugins;
     environment.secrets = std::make_unique<test::MemorySecretStore>(
-        _user == User::cashier ? validCashierToken() : validOwnerToken());
+        user == ShopProgram::User::cashier ? validCashierToken() : validOwnerToken());
     environment.lifecycle = std::make_unique<test::FakeAppLifecycle>();
-    _root.reset(bootstrap(std::move(environment)));
-    _app = qobject_cast<CorvantaApp *>(_root.get());
-    if (!_app)
+    std::unique_ptr<QWidget> root(bootstrap(std::move(environment)));
+    auto *app = qobject_cast<CorvantaApp *>(root.get());
+    if (!app)
         throw std::runtime_error("the program did not start");
-    _root->resize(1280, 720);
-    _root->show();
-    auto *pages = _app->findChild<RouterView *>();
+    root->resize(1280, 720);
+    root->show();
+    auto *pages = app->findChild<RouterView *>();
     const bool shown = waitUntil([&] {
-        const QString path = _app->router().currentLocation().path;
+        const QString path = app->router().currentLocation().path;
         return (path == u"/home" || path == u"/pos") && pages->currentPage() &&
                pages->currentPage()->isVisible();
     });
     if (!shown)
         throw std::runtime_error("the program showed no first page");
+    return root;
+}
+
+void ShopProgram::start()
+{
+    _root = startShopProgram(_user, _preferencesPath, _databasePath, _backend.baseUrl(), _plugins);
+    _app = qobject_cast<CorvantaApp *>(_root.get());
 }
 
 void ShopProgram::stop()

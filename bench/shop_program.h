@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,8 @@ public:
     void stop();
 
     QWidget *root() const { return _root.get(); }
+    const QString &preferencesPath() const { return _preferencesPath; }
+    const QString &databasePath() const { return _databasePath; }
     CorvantaApp &app() const { return *_app; }
     fake::FakeBackend &backend() { return _backend; }
     template <typename T>
@@ -56,6 +59,14 @@ private:
     std::unique_ptr<QWidget> _root;
     CorvantaApp *_app = nullptr;
 };
+
+// The plug-ins the program runs with on the bench: a network that is always there.
+void registerShopPlugins(PluginRegistry &plugins);
+// Starts the program from its saved files against the backend at `apiBase`: from the host's call
+// into the application until it has shown the first page of the session. `plugins` outlive it.
+std::unique_ptr<QWidget> startShopProgram(ShopProgram::User user, const QString &preferencesPath,
+                                          const QString &databasePath, const QUrl &apiBase,
+                                          PluginRegistry &plugins);
 
 // Notes when a frame of a widget that shows what is expected ends: the paint, and the rest of the
 // event that made it (the window's update), as the event loop runs it. Times are nanoseconds on

@@ -6,15 +6,28 @@ namespace corvanta {
 
 namespace {
 
-bool holdsTextLongerThan(simdjson::dom::object object, size_t bytes)
+// Whether the value holds a text, or an object a key, of more than `bytes` anywhere in it: a text
+// nested in a list or an object takes as much room as one of the record's own.
+bool holdsTextLongerThan(simdjson::dom::element value, size_t bytes)
 {
-    for (const auto field : object) {
-        if (field.value.type() == simdjson::dom::element_type::STRING &&
-            field.value.get_string().value_unsafe().size() > bytes) {
-            return true;
+    switch (value.type()) {
+    case simdjson::dom::element_type::STRING:
+        return value.get_string().value_unsafe().size() > bytes;
+    case simdjson::dom::element_type::OBJECT:
+        for (const auto field : value.get_object().value_unsafe()) {
+            if (field.key.size() > bytes || holdsTextLongerThan(field.value, bytes))
+                return true;
         }
+        return false;
+    case simdjson::dom::element_type::ARRAY:
+        for (const simdjson::dom::element item : value.get_array().value_unsafe()) {
+            if (holdsTextLongerThan(item, bytes))
+                return true;
+        }
+        return false;
+    default:
+        return false;
     }
-    return false;
 }
 
 } // namespace
@@ -36,7 +49,7 @@ std::optional<JsonList<JsonObject>> objectListFromJsonText(QByteArrayView text,
     for (const simdjson::dom::element item : *items) {
         if (item.type() != simdjson::dom::element_type::OBJECT)
             continue;
-        if (longTextBytes && holdsTextLongerThan(item.get_object().value_unsafe(), *longTextBytes))
+        if (longTextBytes && holdsTextLongerThan(item, *longTextBytes))
             list.withLongTexts.append(list.records.size());
         QByteArray itemText;
         list.records.append(json_dom::valueAndText(item, itemText).toMap());

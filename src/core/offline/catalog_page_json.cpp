@@ -30,41 +30,128 @@ JsonArray listOrNone(const JsonObject &answer, const char *key)
     return value.toArray();
 }
 
-// Why a changed product of the feed cannot be kept: a text of it beyond its length. None when it
-// can.
-std::optional<QString> overLongText(const JsonObject &product)
+// Characters, as a person counts them: a letter beyond the basic plane is one, not two UTF-16
+// units.
+qsizetype characterCount(QStringView text)
 {
-    for (auto member = product.constBegin(); member != product.constEnd(); ++member) {
-        if (!member.value().isString())
-            continue;
-        const qsizetype length = member.value().toString().size();
-        if (length <= answer_limits::kProductTextLength)
-            continue;
-        const QString key = member.key().toString();
-        const qsizetype limit = key == QLatin1String("imageUrl")
-                                    ? answer_limits::kProductImageUrlLength
-                                    : answer_limits::kProductTextLength;
-        if (length > limit) {
-            const QString id = product.value(QLatin1String("id")).toString();
-            return QStringLiteral("the change feed's product \"%1\" was left out: its \"%2\" holds "
-                                  "%3 characters, more than %4")
-                .arg(id.left(answer_limits::kProductTextLength),
-                     key.left(answer_limits::kProductTextLength))
-                .arg(length)
-                .arg(limit);
-        }
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at, ++count) {
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
     }
-    return std::nullopt;
+    return count;
 }
+
+// The first `count` characters of the text.
+QString firstCharacters(const QString &text, qsizetype count)
+{
+    qsizetype at = 0;
+    for (qsizetype taken = 0; taken < count && at < text.size(); ++taken) {
+        const bool pair =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        at += pair ? 2 : 1;
+    }
+    return text.left(at);
+}
+
+// A changed product with every text bound to its length: a product whose name, say, runs too long
+// is still kept with its price and stock, its texts cut, so that the till never sells at a price
+// the backend has changed. The cuts are noted for the log.
+class ProductBounds
+{
+public:
+    explicit ProductBounds(const JsonObject &product)
+        : _id(product.value(QLatin1String("id")).toString())
+    {}
+
+    // The product bound; an id beyond its length fails the page, as a cut id would name another
+    // product.
+    JsonObject bound(const JsonObject &product)
+    {
+        if (characterCount(_id) > answer_limits::kProductTextLength) {
+            throw MalformedResponseException(
+                QStringLiteral("the change feed's product id holds %1 characters, more than %2")
+                    .arg(characterCount(_id))
+                    .arg(answer_limits::kProductTextLength));
+        }
+        JsonObject kept;
+        for (auto member = product.constBegin(); member != product.constEnd(); ++member) {
+            const QString key = member.key().toString();
+            const qsizetype limit = key == QLatin1String("imageUrl")
+                                        ? answer_limits::kProductImageUrlLength
+                                        : answer_limits::kProductTextLength;
+            if (keyFits(key))
+                kept.insert(key, bound(member.value(), key, limit));
+        }
+        return kept;
+    }
+
+    const QStringList &notes() const { return _notes; }
+
+private:
+    bool keyFits(const QString &key)
+    {
+        const qsizetype length = characterCount(key);
+        if (length <= answer_limits::kProductTextLength)
+            return true;
+        _notes.append(QStringLiteral("the change feed's product \"%1\" lost a member whose name "
+                                     "holds %2 characters, more than %3")
+                          .arg(_id)
+                          .arg(length)
+                          .arg(answer_limits::kProductTextLength));
+        return false;
+    }
+
+    JsonValue bound(const JsonValue &value, const QString &path, qsizetype limit)
+    {
+        if (value.isString()) {
+            const QString text = value.toString();
+            const qsizetype length = characterCount(text);
+            if (length <= limit)
+                return value;
+            _notes.append(QStringLiteral("the change feed's product \"%1\" was kept with its "
+                                         "\"%2\" cut: it holds %3 characters, more than %4")
+                              .arg(_id, path.left(answer_limits::kProductTextLength))
+                              .arg(length)
+                              .arg(limit));
+            return firstCharacters(text, limit);
+        }
+        if (value.isMap()) {
+            JsonObject kept;
+            const JsonObject object = value.toMap();
+            for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
+                const QString key = member.key().toString();
+                if (keyFits(key)) {
+                    kept.insert(key, bound(member.value(), path + u'.' + key,
+                                           answer_limits::kProductTextLength));
+                }
+            }
+            return kept;
+        }
+        if (value.isArray()) {
+            JsonArray kept;
+            const JsonArray items = value.toArray();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                kept.append(bound(items.at(i), path + u'[' + QString::number(i) + u']',
+                                  answer_limits::kProductTextLength));
+            }
+            return kept;
+        }
+        return value;
+    }
+
+    QString _id;
+    QStringList _notes;
+};
 
 QString cursorText(const JsonObject &cursor, const char *key)
 {
     QString text = JsonReader::str(cursor, key);
-    if (text.size() > answer_limits::kProductTextLength) {
+    if (const qsizetype length = characterCount(text); length > answer_limits::kProductTextLength) {
         throw MalformedResponseException(
             QStringLiteral("the change feed's cursor \"%1\" holds %2 characters, more than %3")
                 .arg(QLatin1String(key))
-                .arg(text.size())
+                .arg(length)
                 .arg(answer_limits::kProductTextLength));
     }
     return text;
@@ -106,15 +193,15 @@ DeltaPage deltaPageFromJson(QByteArrayView text)
     listOrNone(answer, "changed");
     page.changed = std::move(list->records);
     page.changedTexts = std::move(list->texts);
-    qsizetype leftOut = 0;
     for (const qsizetype at : std::as_const(list->withLongTexts)) {
-        std::optional<QString> refusal = overLongText(page.changed.at(at - leftOut));
-        if (!refusal)
+        ProductBounds bounds(page.changed.at(at));
+        JsonObject bound = bounds.bound(page.changed.at(at));
+        if (bounds.notes().isEmpty())
             continue;
-        page.refused.append(*std::move(refusal));
-        page.changed.removeAt(at - leftOut);
-        page.changedTexts.removeAt(at - leftOut);
-        ++leftOut;
+        page.shortened.append(bounds.notes());
+        page.changed[at] = std::move(bound);
+        // Written again from the bound product: the page's own text is no longer it.
+        page.changedTexts[at].clear();
     }
     for (const JsonValue &id : listOrNone(answer, "deletedIds")) {
         if (id.isString())

@@ -28,17 +28,18 @@ struct DeltaPage
     QStringList deletedIds;
     std::optional<DeltaCursor> cursor;
     bool hasMore = false;
-    // Changed products left out because a text of theirs is beyond its length, each as the
-    // failure to report.
-    QStringList refused;
+    // Texts of changed products cut to their length (counted in characters, nested texts
+    // included), each as the fault to report; the products themselves are kept.
+    QStringList shortened;
 };
 
 // Absent or null members count as empty lists, no cursor and no more pages; elements of "changed"
 // that are not objects and of "deletedIds" that are not texts are skipped. Anything else that is
 // not what the feed promises throws MalformedResponseException, so that the page is not taken for
 // "no changes": an answer that is no JSON object (an empty one included), "changed" or
-// "deletedIds" that is no list, "hasMore" that is no flag, or a cursor that is not an object of
-// the texts "updatedAt" and "id" within answer_limits::kProductTextLength.
+// "deletedIds" that is no list, "hasMore" that is no flag, a cursor that is not an object of the
+// texts "updatedAt" and "id" within answer_limits::kProductTextLength, or a changed product whose
+// "id" is beyond that length.
 DeltaPage deltaPageFromJson(QByteArrayView text);
 
 } // namespace corvanta

@@ -37,9 +37,6 @@ private:
     QSet<QString> _texts;
 };
 
-// The most candidates that a first page reads: well under a millisecond.
-constexpr qsizetype kFirstPageBudget = 16'384;
-
 // Keys of a pool's order spread over all 32 bits, with equal gaps for products that come later.
 constexpr quint64 kKeySpace = quint64(1) << 32;
 
@@ -94,6 +91,7 @@ PoolEntry entryOf(Product product, qint64 seq, quint32 key, Interned *interned)
     entry.letters = letter_bits::of(entry.name()) | letter_bits::of(entry.sku()) |
                     letter_bits::of(entry.barcode());
     entry.looseGood = entry.product().isLooseGood;
+    entry.barcodeHasCapitals = entry.item->lower && !entry.item->lower->barcode.isNull();
     return entry;
 }
 
@@ -102,10 +100,11 @@ GramIndex::Document documentOf(const PoolEntry &entry)
     return {entry.key, {entry.name(), entry.sku(), entry.barcode()}};
 }
 
+// What the till's search finds a product by, at its stored place: its name and SKU in lower case,
+// its barcode as stored.
 FirstMatches::Document firstDocumentOf(const PoolEntry &entry)
 {
-    const GramIndex::Document document = documentOf(entry);
-    return {document.number, document.fields};
+    return {entry.seq, {entry.name(), entry.sku(), entry.storedBarcode()}};
 }
 
 // Whether the entry holds the character in a search field; its letters say so, or rule it out.
@@ -114,6 +113,19 @@ bool entryHolds(const PoolEntry &entry, char16_t character)
     if (!(entry.letters & letter_bits::bitOf(character)))
         return false;
     return letter_bits::isExact(character) || entry.matchesSearch(QStringView(&character, 1));
+}
+
+// Whether an entry that the catalogue's search finds by the lower-case text is found by the till's
+// too: they differ only for a barcode with capitals, whose letters the till's search compares as
+// stored.
+bool tillFindsToo(const PoolEntry &entry, QStringView lowerText)
+{
+    return !entry.barcodeHasCapitals || entry.matchesTillSearch(lowerText);
+}
+
+bool entryHoldsForTill(const PoolEntry &entry, char16_t character)
+{
+    return entryHolds(entry, character) && tillFindsToo(entry, QStringView(&character, 1));
 }
 
 RecentProducts::Document recentDocumentOf(const PoolEntry &entry)
@@ -403,10 +415,10 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
                 PoolEntry &entry = *entryInOrder(position);
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
-                const GramIndex::Document document = documentOf(entries.back());
-                part.first.add({document.number, document.fields});
+                const FirstMatches::Document document = firstDocumentOf(entries.back());
+                part.first.add(document);
                 if (entries.back().looseGood) {
-                    part.firstLoose.add({document.number, document.fields});
+                    part.firstLoose.add(document);
                     ++part.looseCount;
                 }
                 part.recent.add(recentDocumentOf(entries.back()));
@@ -414,6 +426,8 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
             blocks[size_t(block)] = std::make_shared<const Block>(std::move(entries));
         }
         part.recent.finish();
+        part.first.finish();
+        part.firstLoose.finish();
         return part;
     };
     std::vector<RangeIndex> ranges = mapRanges<RangeIndex>(rangesOf(blockCount, 16), build);
@@ -787,8 +801,7 @@ CatalogPool CatalogPool::changedBy(std::vector<PoolBlocks::Edit> edits,
         }
     }
     for (const bool looseOnly : {false, true}) {
-        const auto refill = [&next, looseOnly](char16_t character, quint32 after,
-                                               qsizetype wanted) {
+        const auto refill = [&next, looseOnly](char16_t character, qint64 after, qsizetype wanted) {
             return next.holdersAfter(character, looseOnly, after, wanted);
         };
         const FirstMatches &held = looseOnly ? _firstLoose : _first;
@@ -810,42 +823,30 @@ std::shared_ptr<const CatalogPool> CatalogPool::empty()
     return none;
 }
 
-bool CatalogPool::forEachMatch(const QString &lowerText,
-                               const std::function<bool(qsizetype, const PoolEntry &)> &visit,
-                               qsizetype *budget) const
+void CatalogPool::forEachMatch(const QString &lowerText,
+                               const std::function<bool(qsizetype, const PoolEntry &)> &visit) const
 {
     if (isEmpty())
-        return true;
-    const auto spend = [budget] { return !budget || (*budget)-- > 0; };
-    bool finished = true;
+        return;
     if (lowerText.size() < 2) {
         // A single character narrows nothing through the index: every product's letters are read,
         // and its text only when they cannot tell.
         const char16_t character = lowerText.isEmpty() ? 0 : lowerText.at(0).unicode();
         _entries.forEachFrom(0, [&](qsizetype position, const PoolEntry &entry) {
-            if (!spend()) {
-                finished = false;
-                return false;
-            }
             return (!lowerText.isEmpty() && !entryHolds(entry, character)) ||
                    visit(position, entry);
         });
-        return finished;
+        return;
     }
     // A common search has a match in every few products: reading each one's text again to confirm
     // what its one gram already says would cost a trip to memory per match.
     const bool confirm = !GramIndex::candidatesMatch(lowerText);
     PoolBlocks::KeyCursor cursor(_entries);
     _grams.forEachCandidate(lowerText, 0, [&](quint32 key) {
-        if (!spend()) {
-            finished = false;
-            return false;
-        }
         const qsizetype position = cursor.seek(key);
         const PoolEntry &entry = cursor.entry();
         return (confirm && !entry.matchesSearch(lowerText)) || visit(position, entry);
     });
-    return finished;
 }
 
 std::vector<RecentProducts::Item> CatalogPool::recentAfter(RecentProducts::Time time,
@@ -878,17 +879,26 @@ std::vector<RecentProducts::Item> CatalogPool::recentAfter(RecentProducts::Time 
     return found;
 }
 
-std::vector<quint32> CatalogPool::holdersAfter(char16_t character, bool looseOnly, quint32 after,
-                                               qsizetype wanted) const
+std::vector<qint64> CatalogPool::holdersAfter(char16_t character, bool looseOnly, qint64 after,
+                                              qsizetype wanted) const
 {
-    std::vector<quint32> found;
-    if (after == std::numeric_limits<quint32>::max())
-        return found;
-    _entries.forEachFrom(_entries.lowerBound(after + 1), [&](qsizetype, const PoolEntry &entry) {
-        if ((!looseOnly || entry.looseGood) && entryHolds(entry, character))
-            found.push_back(entry.key);
-        return qsizetype(found.size()) < wanted;
+    // The first `wanted` after the bound in stored order, kept as a heap with the last on top.
+    std::vector<qint64> found;
+    _entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
+        if (entry.seq <= after || (looseOnly && !entry.looseGood) ||
+            !entryHoldsForTill(entry, character))
+            return true;
+        if (qsizetype(found.size()) < wanted) {
+            found.push_back(entry.seq);
+            std::push_heap(found.begin(), found.end());
+        } else if (!found.empty() && entry.seq < found.front()) {
+            std::pop_heap(found.begin(), found.end());
+            found.back() = entry.seq;
+            std::push_heap(found.begin(), found.end());
+        }
+        return true;
     });
+    std::sort_heap(found.begin(), found.end());
     return found;
 }
 
@@ -923,52 +933,69 @@ CatalogPage CatalogPool::query(const CatalogQuery &query) const
 QList<qsizetype> CatalogPool::matchingPositions(const QString &search, bool looseOnly,
                                                 std::stop_token stop) const
 {
-    QList<qsizetype> positions;
-    forEachMatch(searchKey(search), [&](qsizetype position, const PoolEntry &entry) {
-        if (!looseOnly || entry.looseGood)
-            positions.append(position);
+    const QString text = search.toLower();
+    if (text.isEmpty())
+        return {};
+    // Found in the pool's order through its indexes, then put in stored order.
+    struct Match
+    {
+        qint64 seq = 0;
+        qsizetype position = 0;
+    };
+    std::vector<Match> matches;
+    forEachMatch(text, [&](qsizetype position, const PoolEntry &entry) {
+        if ((!looseOnly || entry.looseGood) && tillFindsToo(entry, text))
+            matches.push_back({entry.seq, position});
         return !stop.stop_requested();
     });
+    std::sort(matches.begin(), matches.end(),
+              [](const Match &a, const Match &b) { return a.seq < b.seq; });
+    QList<qsizetype> positions;
+    positions.reserve(qsizetype(matches.size()));
+    for (const Match &match : matches)
+        positions.append(match.position);
     return positions;
 }
 
 CatalogPool::FirstPage CatalogPool::firstMatches(const QString &search, bool looseOnly,
                                                  qsizetype count) const
 {
-    const QString text = searchKey(search);
+    const QString text = search.toLower();
     FirstPage first;
-    if (text.size() == 1 && count <= FirstMatches::kPage) {
-        const FirstMatches::Page *page =
-            (looseOnly ? _firstLoose : _first).find(text.at(0).unicode());
-        if (!page) {
+    if (text.isEmpty()) {
+        first.complete = true;
+        return first;
+    }
+    // Every match holds each character of the text: among the first holders of one of them are the
+    // first matches, up to that page's last holder. The page that reaches furthest is read.
+    const FirstMatches &pages = looseOnly ? _firstLoose : _first;
+    const auto reach = [](const FirstMatches::Page *page) {
+        return page->complete ? std::numeric_limits<qint64>::max() : page->numbers.back();
+    };
+    const FirstMatches::Page *page = nullptr;
+    for (const QChar character : text) {
+        const FirstMatches::Page *candidate = pages.find(character.unicode());
+        if (!candidate) {
             first.complete = true;
             return first;
         }
-        const qsizetype taken = std::min(count, qsizetype(page->numbers.size()));
-        PoolBlocks::KeyCursor cursor(_entries);
-        for (qsizetype i = 0; i < taken; ++i)
-            first.positions.append(cursor.seek(page->numbers[size_t(i)]));
-        first.complete = page->complete && taken == qsizetype(page->numbers.size());
-        return first;
+        if (!page || reach(candidate) > reach(page))
+            page = candidate;
     }
-    // A search that many products match is answered by its first candidates; one that few
-    // products of those asked for match stops after a bounded read, and the rest comes later.
-    qsizetype budget = kFirstPageBudget;
-    bool more = false;
-    const bool finished = forEachMatch(
-        text,
-        [&](qsizetype position, const PoolEntry &entry) {
-            if (looseOnly && !entry.looseGood)
-                return true;
-            if (first.positions.size() == count) {
-                more = true;
-                return false;
-            }
-            first.positions.append(position);
-            return true;
-        },
-        &budget);
-    first.complete = finished && !more;
+    // A page lists only holders, so a text of one character needs no other check.
+    const bool confirm = text.size() > 1;
+    for (const qint64 seq : page->numbers) {
+        const quint32 *key = _bySeq.find(seq);
+        if (!key)
+            continue;
+        const qsizetype position = _entries.positionOfKey(*key);
+        if (confirm && !_entries.entry(position).matchesTillSearch(text))
+            continue;
+        if (first.positions.size() == count)
+            return first;
+        first.positions.append(position);
+    }
+    first.complete = page->complete;
     return first;
 }
 

@@ -79,13 +79,15 @@ public:
     const RecentProducts &recent() const { return _recent; }
 
     CatalogPage query(const CatalogQuery &query) const;
-    // The positions in products() of the products that query() with the same search and
-    // loose-goods filter lists, in its order: a long list without copying products. Stops early,
-    // with a part of the list, once `stop` is requested.
+    // The till's search: the positions in products() of the products whose lower-case name or SKU
+    // holds the search lower-cased (as given, not trimmed), or whose barcode holds it as stored, in
+    // stored order; with `looseOnly`, loose goods alone. A long list without copying products.
+    // Stops early, with a part of the list, once `stop` is requested.
     QList<qsizetype> matchingPositions(const QString &search, bool looseOnly,
                                        std::stop_token stop = {}) const;
-    // The start of matchingPositions(), at most `count` of them, for the price of a page: at once
-    // for a search of one character, else within a bounded number of products read.
+    // The start of matchingPositions(), at most `count` of them, for the price of a page: read
+    // from the first holders of a character of the search, so a page may be short of `count`
+    // while more matches follow.
     struct FirstPage
     {
         QList<qsizetype> positions;
@@ -155,14 +157,13 @@ private:
     const Product &productOfKey(quint32 key) const;
 
     // Visits the positions and entries of the products matching `lowerText` (all for an empty
-    // text) in sorted order, until `visit` returns false. With a `budget`, at most that many
-    // candidates are read: false when it ran out first.
-    bool forEachMatch(const QString &lowerText,
-                      const std::function<bool(qsizetype, const PoolEntry &)> &visit,
-                      qsizetype *budget = nullptr) const;
-    // The holders of a character after the entry with key `after`, as FirstMatches refills.
-    std::vector<quint32> holdersAfter(char16_t character, bool looseOnly, quint32 after,
-                                      qsizetype wanted) const;
+    // text) in sorted order, until `visit` returns false.
+    void forEachMatch(const QString &lowerText,
+                      const std::function<bool(qsizetype, const PoolEntry &)> &visit) const;
+    // The holders of a character for the till's search after the stored place `after`, in stored
+    // order, as FirstMatches refills.
+    std::vector<qint64> holdersAfter(char16_t character, bool looseOnly, qint64 after,
+                                     qsizetype wanted) const;
     // The products after `bound` in the order by that time, as RecentProducts refills.
     std::vector<RecentProducts::Item> recentAfter(RecentProducts::Time time, bool looseOnly,
                                                   const RecentProducts::Item &bound,
@@ -180,7 +181,7 @@ private:
     QHash<QString, QList<quint32>> _idHolders;
     QHash<QString, QList<quint32>> _barcodeHolders;
     GramIndex _grams;
-    // The first page of each search of one character, of all products and of loose goods.
+    // The first page of the till's search of each character, of all products and of loose goods.
     FirstMatches _first;
     FirstMatches _firstLoose;
     RecentProducts _recent;

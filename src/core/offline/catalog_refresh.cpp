@@ -140,16 +140,16 @@ QCoro::Task<CatalogRefresh::Pass> CatalogRefresh::runPass()
             const DeltaPage page = co_await readPage(answer.jsonBytes);
             if (!self)
                 co_return Pass::unchanged;
-            for (const QString &refusal : page.refused)
-                ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(refusal)),
+            for (const QString &cut : page.shortened)
+                ErrorReporter::report(std::make_exception_ptr(MalformedResponseException(cut)),
                                       QStringLiteral("CachedProducts.refresh"));
             changed.append(page.changed);
             changedTexts.append(page.changedTexts);
             deletedIds.append(page.deletedIds);
-            const std::optional<DeltaCursor> used = cursor;
-            if (page.cursor)
-                cursor = page.cursor;
-            if (!page.hasMore || !page.cursor || page.cursor == used)
+            // A page without a cursor leaves none: the next pass downloads the whole catalogue
+            // rather than go on from a place the backend no longer vouches for.
+            const std::optional<DeltaCursor> used = std::exchange(cursor, page.cursor);
+            if (!page.hasMore || !cursor || cursor == used)
                 break;
         }
         if (changed.isEmpty() && deletedIds.isEmpty() && cursor == start)

@@ -54,15 +54,30 @@ void FirstMatches::forEachPage(Visit visit) const
 
 void FirstMatches::add(const Document &document)
 {
+    // While a part is made, each page is a heap with its last number on top: a holder that comes
+    // before it takes its place.
     forEachCharacter(document.fields, [&](char16_t character) {
-        Page &page = pageOf(character);
-        if (!page.complete)
+        std::vector<qint64> &numbers = pageOf(character).numbers;
+        if (qsizetype(numbers.size()) < kPage) {
+            numbers.push_back(document.number);
+            std::push_heap(numbers.begin(), numbers.end());
             return;
-        if (qsizetype(page.numbers.size()) < kPage)
-            page.numbers.push_back(document.number);
-        else
-            page.complete = false;
+        }
+        pageOf(character).complete = false;
+        if (document.number < numbers.front()) {
+            std::pop_heap(numbers.begin(), numbers.end());
+            numbers.back() = document.number;
+            std::push_heap(numbers.begin(), numbers.end());
+        }
     });
+}
+
+void FirstMatches::finish()
+{
+    for (Page &page : _ascii)
+        std::sort_heap(page.numbers.begin(), page.numbers.end());
+    for (Page &page : _others)
+        std::sort_heap(page.numbers.begin(), page.numbers.end());
 }
 
 FirstMatches FirstMatches::joined(std::vector<FirstMatches> parts)
@@ -71,13 +86,13 @@ FirstMatches FirstMatches::joined(std::vector<FirstMatches> parts)
     for (const FirstMatches &part : parts) {
         part.forEachPage([&whole](char16_t character, const Page &theirs) {
             Page &page = whole.pageOf(character);
-            if (!page.complete)
-                return;
-            const qsizetype room = kPage - qsizetype(page.numbers.size());
-            const qsizetype taken = std::min(room, qsizetype(theirs.numbers.size()));
-            page.numbers.insert(page.numbers.end(), theirs.numbers.cbegin(),
-                                theirs.numbers.cbegin() + taken);
-            page.complete = taken == qsizetype(theirs.numbers.size()) && theirs.complete;
+            std::vector<qint64> numbers;
+            numbers.reserve(page.numbers.size() + theirs.numbers.size());
+            std::merge(page.numbers.cbegin(), page.numbers.cend(), theirs.numbers.cbegin(),
+                       theirs.numbers.cend(), std::back_inserter(numbers));
+            page.complete = page.complete && theirs.complete && qsizetype(numbers.size()) <= kPage;
+            numbers.resize(std::min(numbers.size(), size_t(kPage)));
+            page.numbers = std::move(numbers);
         });
     }
     return whole;
@@ -88,8 +103,8 @@ FirstMatches FirstMatches::changed(const std::vector<Document> &left,
 {
     struct Edit
     {
-        std::vector<quint32> out;
-        std::vector<quint32> in;
+        std::vector<qint64> out;
+        std::vector<qint64> in;
     };
     QHash<char16_t, Edit> edits;
     for (const Document &document : left)
@@ -105,20 +120,20 @@ FirstMatches FirstMatches::changed(const std::vector<Document> &left,
         std::sort(it->in.begin(), it->in.end());
         Page &page = next.pageOf(it.key());
         // A full page holds the holders up to its last one: holders after it are not known here.
-        const quint32 bound =
-            page.complete ? std::numeric_limits<quint32>::max() : page.numbers.back();
-        std::vector<quint32> kept;
+        const qint64 bound =
+            page.complete ? std::numeric_limits<qint64>::max() : page.numbers.back();
+        std::vector<qint64> kept;
         kept.reserve(page.numbers.size() + it->in.size());
         std::set_difference(page.numbers.cbegin(), page.numbers.cend(), it->out.cbegin(),
                             it->out.cend(), std::back_inserter(kept));
         const auto inBound = std::upper_bound(it->in.cbegin(), it->in.cend(), bound);
-        std::vector<quint32> numbers;
+        std::vector<qint64> numbers;
         numbers.reserve(kept.size() + size_t(inBound - it->in.cbegin()));
         std::merge(kept.cbegin(), kept.cend(), it->in.cbegin(), inBound,
                    std::back_inserter(numbers));
         if (!page.complete && qsizetype(numbers.size()) < kPage) {
             const qsizetype wanted = kPage - qsizetype(numbers.size());
-            const std::vector<quint32> more = refill(it.key(), bound, wanted);
+            const std::vector<qint64> more = refill(it.key(), bound, wanted);
             numbers.insert(numbers.end(), more.cbegin(), more.cend());
             page.complete = qsizetype(more.size()) < wanted;
         }

@@ -11,9 +11,8 @@
 namespace corvanta {
 
 // For every character that the products of a pool hold in a search field, the first products in
-// the pool's order that hold it: the first page of a search of one character without going through
-// the catalogue, whose most common characters every product holds. Products carry numbers that
-// follow the pool's order.
+// stored order that hold it: the first page of a search of one character without going through the
+// catalogue, whose most common characters every product holds. Products carry their stored places.
 class FirstMatches
 {
 public:
@@ -22,26 +21,28 @@ public:
     using Fields = std::array<LowerText, 3>;
     struct Document
     {
-        quint32 number = 0;
+        qint64 number = 0;
         Fields fields;
     };
     struct Page
     {
         // Increasing.
-        std::vector<quint32> numbers;
+        std::vector<qint64> numbers;
         // Every holder of the character is in the page; else the first kPage are.
         bool complete = true;
     };
     // The holders of the character after the product `after`, in order, until `wanted` are found:
     // fewer only when there are no more.
     using Refill =
-        std::function<std::vector<quint32>(char16_t character, quint32 after, qsizetype wanted)>;
+        std::function<std::vector<qint64>(char16_t character, qint64 after, qsizetype wanted)>;
 
-    // Products are added in increasing order.
+    // Products are added in any order; finish() puts each page in order.
     void add(const Document &document);
-    // The parts in one, each part's numbers above those of the part before.
+    void finish();
+    // The parts in one, each made with finish().
     static FirstMatches joined(std::vector<FirstMatches> parts);
-    // Products that went (with the fields they had) and products that came, none in both.
+    // Products that went (with the fields they had) and products that came. A number may be in
+    // both: that product changed its fields.
     FirstMatches changed(const std::vector<Document> &left, const std::vector<Document> &arrived,
                          const Refill &refill) const;
 

@@ -80,10 +80,21 @@ LowerText PoolEntry::barcode() const
     return lower ? LowerText(*lower, false) : LowerText();
 }
 
+LowerText PoolEntry::storedBarcode() const
+{
+    return item->product.barcode ? LowerText(*item->product.barcode, false) : LowerText();
+}
+
 bool PoolEntry::matchesSearch(QStringView lowerText) const
 {
     return name().contains(lowerText) || sku().contains(lowerText) ||
            (item->product.barcode && barcode().contains(lowerText));
+}
+
+bool PoolEntry::matchesTillSearch(QStringView lowerText) const
+{
+    return name().contains(lowerText) || sku().contains(lowerText) ||
+           storedBarcode().contains(lowerText);
 }
 
 bool PoolEntry::matchesSuggestion(QStringView lowerText) const

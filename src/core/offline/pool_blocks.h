@@ -52,8 +52,13 @@ struct PoolEntry
     LowerText sku() const;
     // Empty for none.
     LowerText barcode() const;
+    // The barcode as stored, read as lower case: a search for lower-case text finds only what it
+    // holds as it is. Empty for none.
+    LowerText storedBarcode() const;
     // The name, SKU or barcode holds the lower-case text.
     bool matchesSearch(QStringView lowerText) const;
+    // The till's rule: the name or SKU holds the lower-case text, or the barcode as stored does.
+    bool matchesTillSearch(QStringView lowerText) const;
     // So does the category or brand.
     bool matchesSuggestion(QStringView lowerText) const;
 
@@ -64,6 +69,8 @@ struct PoolEntry
     quint64 letters = 0;
     quint32 key = 0;
     bool looseGood = false;
+    // The barcode holds capitals: the till's search then finds less by it than `letters` tell.
+    bool barcodeHasCapitals = false;
 };
 
 // A pool's products in order, in blocks of a few hundred that never change once made, and the

@@ -110,8 +110,8 @@ QByteArray written(const DeltaPage &page)
     if (page.cursor)
         out += " cursor " + page.cursor->id.toUtf8() + '@' + page.cursor->updatedAt.toUtf8();
     out += page.hasMore ? " more" : " last";
-    if (!page.refused.isEmpty())
-        out += " refused: " + page.refused.join(u'|').toUtf8();
+    if (!page.shortened.isEmpty())
+        out += " shortened: " + page.shortened.join(u'|').toUtf8();
     return out;
 }
 
@@ -221,8 +221,6 @@ TEST(DeltaPageFromJson, ReadsWhatTheJsonModelReads)
 TEST(DeltaPageFromJson, RefusesWhatTheFeedDoesNotPromise)
 {
     const QByteArray longName(1001, 'n');
-    const QByteArray longImage = "https://img.example/" + QByteArray(8192 - 20, 'i');
-    const QByteArray wideName = QString(1001, QChar(0xE9)).toUtf8();
     const struct
     {
         const char *name;
@@ -256,35 +254,80 @@ TEST(DeltaPageFromJson, RefusesWhatTheFeedDoesNotPromise)
         {"more as 1", R"({"hasMore":1})", "delta deleted  more"},
         {"nulls", R"({"changed":null,"deletedIds":null,"cursor":null,"hasMore":null})",
          "delta deleted  last"},
-        // One product with an over-long text is left out, not the page.
-        {"a name beyond its length",
-         R"({"changed":[{"id":"p1","name":")" + longName + R"("},{"id":"p2","name":"Tea"}]})",
-         R"(delta {"id":"p2","name":"Tea"} deleted  last refused: the change feed's product "p1")"
-         R"( was left out: its "name" holds 1001 characters, more than 1000)"},
-        {"two names beyond their length among others",
-         R"({"changed":[{"id":"p1"},{"id":"p2","name":")" + longName +
-             R"("},{"id":"p3"},)"
-             R"({"id":"p4","sku":")" +
-             longName + R"("},{"id":"p5"}]})",
-         R"(delta {"id":"p1"} {"id":"p3"} {"id":"p5"} deleted  last refused: the change feed's )"
-         R"(product "p2" was left out: its "name" holds 1001 characters, more than 1000|the )"
-         R"(change feed's product "p4" was left out: its "sku" holds 1001 characters, more )"
-         R"(than 1000)"},
-        // Characters are counted, not bytes.
+        {"an id beyond its length",
+         R"({"changed":[{"id":")" + longName + R"(","sellingPrice":2}]})",
+         "malformed: the change feed's product id holds 1001 characters, more than 1000"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(outcome([&] { return deltaPageFromJson(test.text); }), test.expected);
+    }
+}
+
+// A text beyond its length costs the product that text's end, never the product: its price and
+// stock are what the till sells by. Lengths are counted in characters, and a text nested in a list
+// or an object is bound as well as one of the product's own.
+TEST(DeltaPageFromJson, KeepsAProductWithATextBeyondItsLengthCut)
+{
+    const QByteArray longName(1001, 'n');
+    const QByteArray cutName(1000, 'n');
+    const QByteArray longImage = "https://img.example/" + QByteArray(8192 - 20, 'i');
+    const QByteArray wideName = QString(1001, QChar(0xE9)).toUtf8();
+    QString emoji;
+    for (int i = 0; i < 1000; ++i)
+        emoji += QStringLiteral("🍵");
+    const QByteArray emojiName = emoji.toUtf8();
+    const QByteArray nested(2 * 1024 * 1024, 'x');
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QByteArray expected;
+    } cases[] = {
+        {"a name beyond its length, among others",
+         R"({"changed":[{"id":"p1","name":")" + longName +
+             R"(","sellingPrice":12.5,"stock":7},{"id":"p2","name":"Tea"}]})",
+         R"(delta {"id":"p1","name":")" + cutName +
+             R"(","sellingPrice":12.5,"stock":7} {"id":"p2","name":"Tea"} deleted  last )"
+             R"(shortened: the change feed's product "p1" was kept with its "name" cut: it )"
+             R"(holds 1001 characters, more than 1000)"},
         {"a name of two-byte letters within its length",
          R"({"changed":[{"id":"p1","name":")" + wideName.left(2000) + R"("}]})",
          R"(delta {"id":"p1","name":")" + wideName.left(2000) + R"("} deleted  last)"},
         {"a name of two-byte letters beyond its length",
          R"({"changed":[{"id":"p1","name":")" + wideName + R"("}]})",
-         R"(delta deleted  last refused: the change feed's product "p1" was left out: its "name")"
-         R"( holds 1001 characters, more than 1000)"},
+         R"(delta {"id":"p1","name":")" + wideName.left(2000) +
+             R"("} deleted  last shortened: the change feed's product "p1" was kept with its )"
+             R"("name" cut: it holds 1001 characters, more than 1000)"},
+        {"a thousand letters beyond the basic plane: a thousand characters",
+         R"({"changed":[{"id":"p1","name":")" + emojiName + R"("}]})",
+         R"(delta {"id":"p1","name":")" + emojiName + R"("} deleted  last)"},
+        {"a thousand and one of them, cut between two letters, not inside one",
+         R"({"changed":[{"id":"p1","name":")" + emojiName + "ðµ" + R"("}]})",
+         R"(delta {"id":"p1","name":")" + emojiName +
+             R"("} deleted  last shortened: the change feed's product "p1" was kept with its )"
+             R"("name" cut: it holds 1001 characters, more than 1000)"},
         {"an image address at its length",
          R"({"changed":[{"id":"p1","imageUrl":")" + longImage + R"("}]})",
          R"(delta {"id":"p1","imageUrl":")" + longImage + R"("} deleted  last)"},
         {"an image address beyond its length",
          R"({"changed":[{"id":"p1","imageUrl":")" + longImage + R"(i"}]})",
-         R"(delta deleted  last refused: the change feed's product "p1" was left out: its )"
-         R"("imageUrl" holds 8193 characters, more than 8192)"},
+         R"(delta {"id":"p1","imageUrl":")" + longImage +
+             R"("} deleted  last shortened: the change feed's product "p1" was kept with its )"
+             R"("imageUrl" cut: it holds 8193 characters, more than 8192)"},
+        {"texts nested in an object and a list",
+         R"({"changed":[{"id":"p1","stock":3,"meta":{"notes":[1,")" + nested + R"("]},"tags":[")" +
+             longName + R"("]}]})",
+         R"(delta {"id":"p1","stock":3,"meta":{"notes":[1,")" + QByteArray(1000, 'x') +
+             R"("]},"tags":[")" + cutName +
+             R"("]} deleted  last shortened: the change feed's product "p1" was kept with its )"
+             R"("meta.notes[1]" cut: it holds 2097152 characters, more than 1000|the change )"
+             R"(feed's product "p1" was kept with its "tags[0]" cut: it holds 1001 characters, )"
+             R"(more than 1000)"},
+        {"a member whose name is beyond its length",
+         R"({"changed":[{"id":"p1",")" + longName + R"(":1,"stock":4}]})",
+         R"(delta {"id":"p1","stock":4} deleted  last shortened: the change feed's product )"
+         R"("p1" lost a member whose name holds 1001 characters, more than 1000)"},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);

@@ -101,8 +101,10 @@ void expectSameAnswers(const CatalogPool &patched, const CatalogPool &fresh, int
             EXPECT_EQ(patched.matchingPositions(text, looseOnly), all);
             for (const qsizetype count : {1, 7, 100}) {
                 const CatalogPool::FirstPage first = patched.firstMatches(text, looseOnly, count);
-                EXPECT_EQ(first.positions, all.first(std::min(count, all.size())));
-                EXPECT_EQ(first.complete, count >= all.size());
+                const CatalogPool::FirstPage built = fresh.firstMatches(text, looseOnly, count);
+                EXPECT_EQ(first.positions, built.positions);
+                EXPECT_EQ(first.complete, built.complete);
+                EXPECT_EQ(first.positions, all.first(first.positions.size()));
             }
         }
         EXPECT_EQ(dump(patched.search(text, 9)), dump(fresh.search(text, 9)));

@@ -21,6 +21,22 @@ std::optional<Product> firstWithId(const QList<Product> &products, const QString
     return std::nullopt;
 }
 
+// The till's search as its rule reads: the lower-case name or SKU holds the lower-cased text, or
+// the barcode as stored does, in stored order.
+QList<Product> tillMatches(const QList<Product> &products, const QString &search, bool looseOnly)
+{
+    const QString text = search.toLower();
+    QList<Product> matches;
+    for (const Product &product : products) {
+        if (text.isEmpty() || (looseOnly && !product.isLooseGood))
+            continue;
+        if (product.name.toLower().contains(text) || product.sku.toLower().contains(text) ||
+            product.barcode.value_or(QString()).contains(text))
+            matches.append(product);
+    }
+    return matches;
+}
+
 // Small shops, and a few large enough that the pool is sorted, built and indexed in parts on
 // several threads.
 TEST(CatalogPool, AnswersLikeTheListQueries)
@@ -44,22 +60,24 @@ TEST(CatalogPool, AnswersLikeTheListQueries)
             ASSERT_EQ(page.meta.outOfStockCount, expected.meta.outOfStockCount);
 
             // The till's list, and its first page, which comes before the rest.
-            const QList<Product> listed =
-                queryCatalog(products, {.search = query.search,
-                                        .isLooseGood = query.isLooseGood,
-                                        .limit = int(products.size()) + 1})
-                    .items;
             const QList<qsizetype> positions =
                 pool.matchingPositions(query.search, query.isLooseGood);
             QList<Product> atPositions;
             for (const qsizetype position : positions)
                 atPositions.append(pool.products().at(position));
-            ASSERT_EQ(idsOf(atPositions), idsOf(listed));
+            ASSERT_EQ(idsOf(atPositions),
+                      idsOf(tillMatches(products, query.search, query.isLooseGood)));
             const qsizetype count = shop.pick(1, 120);
             const CatalogPool::FirstPage first =
                 pool.firstMatches(query.search, query.isLooseGood, count);
-            ASSERT_EQ(first.positions, positions.first(std::min(count, positions.size())));
-            ASSERT_EQ(first.complete, count >= positions.size());
+            ASSERT_LE(first.positions.size(), count);
+            ASSERT_EQ(first.positions, positions.first(first.positions.size()));
+            if (first.complete)
+                ASSERT_EQ(first.positions, positions);
+            if (query.search.toLower().size() == 1) {
+                ASSERT_EQ(first.positions.size(), std::min(count, positions.size()));
+                ASSERT_EQ(first.complete, count >= positions.size());
+            }
 
             const QList<Product> firstSix =
                 queryCatalog(products, {.search = query.search, .limit = kSearchResults}).items;
@@ -90,26 +108,33 @@ TEST(CatalogPool, AnswersLikeTheListQueries)
     }
 }
 
-// A first page that few products of a large catalogue fill stops after a bounded read and says
-// that more may follow; what it lists is where the whole answer starts.
-TEST(CatalogPool, AFirstPageThatFewMatchStopsEarly)
+// A first page is read from the first holders of one of the text's characters: when few of them
+// match, it is short and says that more may follow; what it lists is where the whole answer starts,
+// in stored order, whatever the names.
+TEST(CatalogPool, AShortFirstPageIsWhereTheWholeAnswerStarts)
 {
     QList<Product> products;
     for (int i = 0; i < 40'000; ++i) {
         Product product;
         product.id = QStringLiteral("p%1").arg(i);
-        product.name = QStringLiteral("tea %1").arg(i, 5, 10, QLatin1Char('0'));
-        product.isLooseGood = i % 5'000 == 4'999;
+        product.name = i % 97 == 3 ? QStringLiteral("tea %1").arg(40'000 - i)
+                                   : QStringLiteral("ta en %1").arg(i);
+        product.isLooseGood = i % 3 == 0;
         products.append(product);
     }
     const CatalogPool pool(products);
-    const QList<qsizetype> all = pool.matchingPositions(QStringLiteral("te"), true);
-    ASSERT_EQ(all.size(), 8);
-    const CatalogPool::FirstPage first = pool.firstMatches(QStringLiteral("te"), true, 20);
-    EXPECT_FALSE(first.complete);
-    EXPECT_FALSE(first.positions.isEmpty());
-    EXPECT_LT(first.positions.size(), all.size());
-    EXPECT_EQ(first.positions, all.first(first.positions.size()));
+    for (const bool looseOnly : {false, true}) {
+        SCOPED_TRACE(looseOnly);
+        const QList<qsizetype> all = pool.matchingPositions(QStringLiteral("Te"), looseOnly);
+        ASSERT_EQ(all.size(), looseOnly ? 138 : 413);
+        const CatalogPool::FirstPage first =
+            pool.firstMatches(QStringLiteral("Te"), looseOnly, 100);
+        EXPECT_FALSE(first.complete);
+        EXPECT_FALSE(first.positions.isEmpty());
+        EXPECT_LT(first.positions.size(), all.size());
+        EXPECT_EQ(first.positions, all.first(first.positions.size()));
+        EXPECT_EQ(pool.products().at(all.first()).id, QStringLiteral("p3"));
+    }
 }
 
 // A piece that spans the end of one field and the start of the next is in no field.

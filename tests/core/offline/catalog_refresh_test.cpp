@@ -122,6 +122,24 @@ TEST_F(CatalogRefreshTest, AFirstPageWithoutACursorMakesTheNextRefreshAFullDownl
     EXPECT_EQ(storedRow()->cursorId, QStringLiteral("c1"));
 }
 
+// However far a pass came, a page that names no cursor leaves none: the page before it vouched for
+// nothing after itself, and going on from there could skip changes for good.
+TEST_F(CatalogRefreshTest, APageWithoutACursorLeavesNoneWhateverTheStartingCursor)
+{
+    storeProducts({productJson("p1", "Rice"), productJson("p2", "Tea")}, c0);
+    feed({{"c0", feedPage({productJson("p2", "Green Tea")}, {}, DeltaCursor{"c1", "t1"}, true)},
+          {"c1", feedPage({productJson("p3", "Oil")}, {}, std::nullopt, true)}});
+    EXPECT_TRUE(await(catalog.refresh()));
+    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1", "p2", "p3"}));
+    EXPECT_EQ(storedRow()->cursorId, std::nullopt);
+    EXPECT_EQ(storedRow()->cursorUpdatedAt, std::nullopt);
+
+    feed({{"", feedPage({productJson("p3", "Oil")}, {}, DeltaCursor{"c2", "t2"}, false)}});
+    EXPECT_TRUE(await(catalog.refresh()));
+    EXPECT_EQ(feedQueries().last(), QByteArray());
+    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p3"}));
+}
+
 TEST_F(CatalogRefreshTest, APassStopsPagingWhenTheFeedHasNoNewCursor)
 {
     const struct
@@ -290,23 +308,35 @@ TEST_F(CatalogRefreshTest, AMalformedPageFailsItsPassAndTheNextGoodOneIsTaken)
     }
 }
 
-TEST_F(CatalogRefreshTest, AProductWithAnOverLongTextIsLeftOutAndLogged)
+// A product whose text runs beyond its length is kept with that text cut: the cursor moves past
+// it, so leaving it out would leave the till selling at its old price until it changes again.
+TEST_F(CatalogRefreshTest, AProductWithAnOverLongTextKeepsItsNewPriceAndStock)
 {
-    storeProducts({productJson("p1", "Rice")}, c0);
+    JsonObject before = productJson("p2", "Tea");
+    before.insert(QStringLiteral("sellingPrice"), 10.0);
+    before.insert(QStringLiteral("stock"), 5);
+    storeProducts({productJson("p1", "Rice"), before}, c0);
     const DeltaCursor c1{"c1", "t1"};
-    JsonObject huge = productJson("p2", "Tea");
+    JsonObject huge = before;
     huge.insert(QStringLiteral("name"), QString(8 * 1024 * 1024, u'x'));
+    huge.insert(QStringLiteral("sellingPrice"), 12.5);
+    huge.insert(QStringLiteral("stock"), 40);
     feed({{"c0", feedPage({huge, productJson("p3", "Salt")}, {}, c1, false)}});
     const ErrorLogCapture log;
     EXPECT_TRUE(await(catalog.refresh()));
     EXPECT_FALSE(catalog.lastRefreshFailure());
-    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1", "p3"}));
+    EXPECT_EQ(storedIds(storedRow().value()), QStringList({"p1", "p2", "p3"}));
     EXPECT_EQ(storedRow()->cursorId, c1.id);
+    const std::optional<Product> kept = await(catalog.byId("p2"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->sellingPrice, 12.5);
+    EXPECT_EQ(kept->stock, 40);
+    EXPECT_EQ(kept->name, QString(1000, u'x'));
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(R"([CachedProducts.refresh] MalformedResponseException: the )"
-                                  R"(change feed's product "p2" was left out: its "name" holds )"
-                                  R"(8388608 characters, more than 1000)"))
+                                  R"(change feed's product "p2" was kept with its "name" cut: it )"
+                                  R"(holds 8388608 characters, more than 1000)"))
         << lines[0].toStdString();
 }
 

@@ -137,10 +137,12 @@ TEST_F(ProductProviderTest, TheServerIsSearchedOnlyWhenNothingLocalMatches)
         int serverSearches;
     } cases[] = {
         {"a local match by name in any case", "RI", {"p1"}, 0},
-        {"by sku", "sku-p2", {"p2"}, 0},
-        {"by barcode letters in any case", "abc", {"p1"}, 0},
+        {"by sku in any case", "SKU-P2", {"p2"}, 0},
+        {"by the barcode's digits", "-77", {"p1"}, 0},
         {"one character never asks the server", "z", {}, 0},
         {"two without a local match do", "zz", {"p9"}, 1},
+        // The barcode is compared as stored: its capitals are not the search's lower case.
+        {"not by the barcode's letters", "ABC", {"p9"}, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +170,30 @@ TEST_F(ProductProviderTest, TheServerIsSearchedOnlyWhenNothingLocalMatches)
               "sortBy=popular&limit=100&page=1&search=zz");
     provider->setSearchQuery({});
     EXPECT_EQ(shown(), QStringList({"p1", "p2"}));
+}
+
+// Matches come in the catalogue's own order, the text as typed: a space is part of it.
+TEST_F(ProductProviderTest, LocalMatchesComeInTheCataloguesOrder)
+{
+    storeCurrent({productJson("p1", "Tea", "x7a"), productJson("p2", "Rice Basmati"),
+                  productJson("p3", "Brown Rice", "7X"), productJson("p4", "Atta")});
+    answerSync({productJson("p5", "Rice Bran"), productJson("p2", "Rice Basmati, aged")});
+    open();
+    const struct
+    {
+        const char *text;
+        QStringList shown;
+    } cases[] = {
+        {"ric", {"p2", "p3", "p5"}}, {"a", {"p1", "p2", "p4", "p5"}},
+        {"7", {"p1", "p3"}},         {"x", {"p1"}},
+        {" rice", {"p3"}},           {"rice ", {"p2", "p5"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        provider->setSearchQuery(QString::fromUtf8(c.text));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider->isSearchComplete(); }, 5000));
+        EXPECT_EQ(shown(), c.shown);
+    }
 }
 
 TEST_F(ProductProviderTest, AnAnswerForAnOlderSearchTextIsIgnored)

@@ -427,12 +427,8 @@ void CartProvider::restoreDraft()
                                    [&wanted](const OpenCart &open) { return open.id == wanted; });
         if (active == carts.end())
             active = carts.begin();
+        // Every cart of the draft returns, empty ones too: a cart left out would lose its lines.
         const OpenCart activeCart = *active;
-        // Never more carts than the till offers: the active one and the first others in tab order.
-        qsizetype others = kMaxCarts - 1;
-        carts.removeIf(
-            [&](const OpenCart &open) { return open.id != activeCart.id && others-- <= 0; });
-
         _parked.clear();
         _cartOrder.clear();
         for (const OpenCart &open : carts) {

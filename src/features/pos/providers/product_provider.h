@@ -55,8 +55,8 @@ public:
     QCoro::Task<> fetchProducts(bool silent = false);
 
     // The grid: the server's answer while it is the only match for the search, else the local
-    // result (search matches by name, or the browse order). A search's result lists the
-    // catalogue's products where they are, so it costs no copy whatever its length.
+    // result (search matches in the catalogue's own order, or the browse order). A search's result
+    // lists the catalogue's products where they are, so it costs no copy whatever its length.
     const ProductResults &products() const;
     bool isLoading() const;
     // The local search has gone through the whole catalogue.

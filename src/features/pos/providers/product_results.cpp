@@ -39,8 +39,15 @@ qsizetype ProductResults::rowOf(const QString &productId) const
         return -1;
     }
     const qsizetype position = _pool->positionOf(productId);
-    const auto found = std::lower_bound(_positions.cbegin(), _positions.cend(), position);
-    if (position < 0 || found == _positions.cend() || *found != position)
+    if (position < 0)
+        return -1;
+    // The rows follow the stored places of their products.
+    const PoolBlocks &entries = _pool->products();
+    const qint64 seq = entries.entry(position).seq;
+    const auto found = std::lower_bound(
+        _positions.cbegin(), _positions.cend(), seq,
+        [&entries](qsizetype at, qint64 wanted) { return entries.entry(at).seq < wanted; });
+    if (found == _positions.cend() || *found != position)
         return -1;
     return found - _positions.cbegin();
 }

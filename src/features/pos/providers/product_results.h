@@ -20,7 +20,7 @@ class ProductResults
 public:
     ProductResults() = default;
     explicit ProductResults(QList<Product> products);
-    // `positions` in increasing order.
+    // `positions` of products in stored order, as the till's search lists them.
     ProductResults(CatalogPoolPtr pool, QList<qsizetype> positions);
 
     qsizetype size() const;
