@@ -1,7 +1,6 @@
 #include "core/services/products_api_service.h"
 
 #include "core/network/api_client.h"
-#include "core/network/api_exception.h"
 #include "core/network/url_encoding.h"
 #include "core/observability/error_reporter.h"
 #include "domain/json_body.h"
@@ -174,24 +173,8 @@ QCoro::Task<BarcodeLookupResult> ProductsApiService::lookupBarcode(QString code)
     } catch (...) {
         first = std::current_exception();
     }
-    if (!isRetryableFailure(first))
-        std::rethrow_exception(first);
     ErrorReporter::report(first, QStringLiteral("barcode lookup, first attempt"));
     co_return co_await lookupOnce(path);
-}
-
-bool isRetryableFailure(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &error) {
-        if (error.kind() == ApiErrorKind::Cancelled || error.kind() == ApiErrorKind::BadCertificate)
-            return false;
-        const std::optional<int> status = error.statusCode();
-        return !status || *status >= 500;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace corvanta

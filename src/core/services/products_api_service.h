@@ -67,8 +67,8 @@ public:
     QCoro::Task<ProductBarcode> updateBarcode(QString productId, QString barcodeId,
                                               JsonObject fields) const;
     QCoro::Task<> removeBarcode(QString productId, QString barcodeId) const;
-    // Asked a second time when the first attempt got no answer or a 5xx; the backend's refusal and
-    // an unreadable answer fail at once.
+    // Asked a second time, at once, after any failure of the first attempt (no answer, a refusal,
+    // an unreadable answer): the second attempt's answer or failure is the result.
     QCoro::Task<BarcodeLookupResult> lookupBarcode(QString code) const;
 
 private:
@@ -76,9 +76,5 @@ private:
 
     ApiClient *_client;
 };
-
-// Whether a failed request may be sent again without asking the user: it got no answer, or the
-// server failed (5xx). A refusal (4xx) or an unreadable answer would only fail again.
-bool isRetryableFailure(const std::exception_ptr &failure);
 
 } // namespace corvanta

@@ -36,6 +36,8 @@ inline constexpr QRgb outlineStrong = 0xFFCBD5E1;
 inline constexpr QRgb background = 0xFFF8FAFC;
 // Verdicts on amounts: money in or a match, money out or short, over.
 inline constexpr QRgb success = 0xFF16A34A;
+// A product in stock, and a profit on a product's price.
+inline constexpr QRgb inStock = 0xFF2EBA7C;
 inline constexpr QRgb rose = 0xFFE11D48;
 inline constexpr QRgb amber = 0xFFD97706;
 inline constexpr QRgb teal = 0xFF0D9488;

@@ -77,6 +77,13 @@ inline constexpr char16_t pin = 0xF045;
 inline constexpr char16_t pointOfSale = 0xF17E;
 inline constexpr char16_t priceChange = 0xF04A;
 inline constexpr char16_t print = 0xE8AD;
+inline constexpr char16_t priorityHigh = 0xE645;
+// The unit families: counted, weighed, measured by volume, length and area.
+inline constexpr char16_t numbered = 0xE242;
+inline constexpr char16_t scale = 0xEB5F;
+inline constexpr char16_t waterDrop = 0xE798;
+inline constexpr char16_t straighten = 0xE41C;
+inline constexpr char16_t squareFoot = 0xEA49;
 inline constexpr char16_t qrCode = 0xEF6B;
 inline constexpr char16_t qrCodeScanner = 0xF206;
 inline constexpr char16_t noPhotography = 0xF1A8;

@@ -8,7 +8,42 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace corvanta {
+
+namespace {
+
+// Keeps the part of an edit that matches a pattern spanning the whole text: all of it, or nothing.
+class EmptyingValidator : public QValidator
+{
+public:
+    EmptyingValidator(const QString &pattern, QObject *parent)
+        : QValidator(parent)
+        , _pattern(pattern)
+    {}
+
+    State validate(QString &input, int &position) const override
+    {
+        if (!_pattern.match(input).hasMatch()) {
+            input.clear();
+            position = 0;
+        }
+        return Acceptable;
+    }
+
+private:
+    QRegularExpression _pattern;
+};
+
+} // namespace
+
+QValidator *patternValidator(const QString &pattern, PatternMiss miss, QObject *parent)
+{
+    if (miss == PatternMiss::empty)
+        return new EmptyingValidator(pattern, parent);
+    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
+}
 
 QValidator *decimalValidator(int decimals, QObject *parent)
 {
@@ -29,7 +64,7 @@ QString PriceInput::startText(double value)
 }
 
 PriceInput::PriceInput(const QString &currencySymbol, double value, bool emphasized,
-                       QWidget *parent)
+                       PatternMiss miss, QWidget *parent)
     : QWidget(parent)
     , _field(new QLineEdit(startText(value)))
     , _symbol(new QLabel(currencySymbol, _field))
@@ -43,7 +78,7 @@ PriceInput::PriceInput(const QString &currencySymbol, double value, bool emphasi
     _symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
     _field->installEventFilter(this);
     _field->setPlaceholderText(QStringLiteral("0.00"));
-    _field->setValidator(decimalValidator(2, _field));
+    _field->setValidator(patternValidator(QString::fromLatin1(kDecimalPattern), miss, _field));
     _field->setMinimumHeight(48);
     if (emphasized) {
         QFont font = _field->font();
@@ -73,6 +108,12 @@ bool PriceInput::eventFilter(QObject *watched, QEvent *event)
 double PriceInput::value() const
 {
     return decimalValue(_field->text());
+}
+
+bool PriceInput::hasAmount() const
+{
+    const QString text = _field->text();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace corvanta

@@ -6,7 +6,6 @@
 #include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/shop/margin.h"
-#include "core/shop/money.h"
 #include "core/shop/money_format.h"
 #include "core/shop/stock_rules.h"
 #include "core/theme/app_colors.h"
@@ -29,8 +28,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <cmath>
 #include <functional>
@@ -350,9 +349,9 @@ QWidget *StockAdjustDialog::buildPriceSection()
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     const QString symbol = currencySymbol(_app.format->currency);
-    _cost = new PriceInput(symbol, _product.costPrice, false);
+    _cost = new PriceInput(symbol, _product.costPrice, false, PatternMiss::empty);
     _cost->field()->setObjectName(QStringLiteral("adjustCost"));
-    _selling = new PriceInput(symbol, _product.sellingPrice, true);
+    _selling = new PriceInput(symbol, _product.sellingPrice, true, PatternMiss::empty);
     _selling->field()->setObjectName(QStringLiteral("adjustSelling"));
     connect(_cost, &PriceInput::valueChanged, this, &StockAdjustDialog::refresh);
     connect(_selling, &PriceInput::valueChanged, this, &StockAdjustDialog::refresh);
@@ -416,15 +415,13 @@ void StockAdjustDialog::setType(const QString &type)
     if (type == _type && _amount->validator())
         return;
     _type = type;
-    // Units counted whole take whole adjustments; damage takes no sign.
-    const QString decimals =
-        keepsFractionalStock(_product.unit) ? QStringLiteral("\\.?\\d{0,3}") : QString();
-    const QString sign = type == kCorrection ? QStringLiteral("-?") : QString();
+    // Damage takes no sign. An edit that breaks the pattern empties the field, which reads as 0;
+    // the resulting stock of a unit counted whole is rounded, the amount is sent as typed.
     delete _amount->validator();
-    _amount->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^") + sign + QStringLiteral("\\d*") + decimals +
-                           QStringLiteral("$")),
-        _amount));
+    _amount->setValidator(patternValidator(type == kCorrection
+                                               ? QStringLiteral("^-?\\d*\\.?\\d*$")
+                                               : QString::fromLatin1(kDecimalPattern),
+                                           PatternMiss::empty, _amount));
     _amount->setText(QStringLiteral("0"));
     const Translator &translator = *_app.translator;
     const bool damage = type == kDamage;
@@ -467,8 +464,7 @@ bool StockAdjustDialog::hasChanges() const
 
 bool StockAdjustDialog::pricesChanged() const
 {
-    return toMoney(_cost->value()) != toMoney(_product.costPrice) ||
-           toMoney(_selling->value()) != toMoney(_product.sellingPrice);
+    return _cost->value() != _product.costPrice || _selling->value() != _product.sellingPrice;
 }
 
 void StockAdjustDialog::refresh()
@@ -583,13 +579,14 @@ QCoro::Task<> StockAdjustDialog::save()
             done << translator.tr(QStringLiteral("inventory.stockUpdated"));
             _amount->setText(QStringLiteral("0"));
         }
-        const double cost = toMoney(_cost->value());
-        const double selling = toMoney(_selling->value());
-        if (cost != toMoney(_product.costPrice) || selling != toMoney(_product.sellingPrice)) {
+        // Prices go as typed: a price per gram keeps its decimals.
+        const double cost = _cost->value();
+        const double selling = _selling->value();
+        if (pricesChanged()) {
             JsonObject fields;
-            if (cost != toMoney(_product.costPrice))
+            if (cost != _product.costPrice)
                 fields.insert(QStringLiteral("costPrice"), cost);
-            if (selling != toMoney(_product.sellingPrice))
+            if (selling != _product.sellingPrice)
                 fields.insert(QStringLiteral("sellingPrice"), selling);
             if (!reason.isEmpty())
                 fields.insert(QStringLiteral("adjustmentReason"), reason);

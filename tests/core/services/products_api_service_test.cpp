@@ -140,7 +140,7 @@ TEST_F(ProductsApiServiceTest, AddingABarcodeSendsOnlyWhatWasChosen)
     }
 }
 
-TEST_F(ProductsApiServiceTest, LookupRetriesOnlyWhenTheServerFailedOrDidNotAnswer)
+TEST_F(ProductsApiServiceTest, LookupAsksOnceMoreAfterAnyFailureOfTheFirstAttempt)
 {
     const QString route = QStringLiteral("/products/lookup/:code");
     backend.on("GET", route,
@@ -148,28 +148,22 @@ TEST_F(ProductsApiServiceTest, LookupRetriesOnlyWhenTheServerFailedOrDidNotAnswe
     const struct
     {
         const char *name;
-        std::optional<FakeResponse> firstAnswer;
-        int requests;
-        bool fails;
+        Fault first;
     } cases[] = {
-        {"server error, then an answer", FakeResponse::error(502, "X", "gateway"), 2, false},
-        {"refused", FakeResponse::error(404, "NOT_FOUND", "no"), 1, true},
-        {"unreadable", FakeResponse::json(R"({"data":[]})"), 1, true},
+        {"server error", Fault::answer(FakeResponse::error(502, "X", "gateway"))},
+        {"refused", Fault::answer(FakeResponse::error(404, "NOT_FOUND", "no"))},
+        {"unreadable", Fault::answer(FakeResponse::json(R"({"data":[]})"))},
     };
     int code = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         backend.clearRequests();
-        backend.fault("GET", route, Fault::answer(*c.firstAnswer).once());
+        backend.fault("GET", route, c.first.once());
         const QString scanned = QStringLiteral("code-%1").arg(++code);
-        if (c.fails) {
-            EXPECT_ANY_THROW(await(api.lookupBarcode(scanned)));
-        } else {
-            const BarcodeLookupResult found = await(api.lookupBarcode(scanned));
-            EXPECT_EQ(found.name, QStringLiteral("Tea"));
-            EXPECT_FALSE(found.productId.has_value());
-        }
-        EXPECT_EQ(backend.requests().size(), c.requests);
+        const BarcodeLookupResult found = await(api.lookupBarcode(scanned));
+        EXPECT_EQ(found.name, QStringLiteral("Tea"));
+        EXPECT_FALSE(found.productId.has_value());
+        EXPECT_EQ(backend.requests().size(), 2);
         backend.clearFaults();
     }
 

@@ -4,6 +4,7 @@
 #include "core/i18n/translator.h"
 #include "core/offline/cached_products.h"
 #include "core/router/router.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/filter_select.h"
 #include "core/widgets/inventory_painting.h"
 #include "core/widgets/modal_sheet.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/stat_figure.h"
 #include "core/widgets/stock_adjust_dialog.h"
 #include "features/inventory/providers/inventory_provider.h"
+#include "features/inventory/widgets/inventory_filter_tab.h"
 #include "features/inventory/widgets/inventory_kpi_strip.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
@@ -158,15 +160,42 @@ TEST_F(InventoryScreenTest, NegativeStockIsOutOfStockInTheTabAndItsCount)
     saveCheckedPicture(*root, QStringLiteral("inventory-ar-1280.png"));
 }
 
-TEST_F(InventoryScreenTest, DamageOfALooseGoodKeepsItsDecimalsAndWholeUnitsTakeWholeAmounts)
+TEST_F(InventoryScreenTest, AnEditThatBreaksThePatternEmptiesTheFieldAndAmountsGoAsTyped)
 {
     InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
     StockAdjustDialog *dialog = adjust(screen, "tea");
-    QTest::keyClicks(part(dialog, "adjustAmount"), QStringLiteral("1.5"));
-    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("015"))
-        << "pieces are adjusted in whole numbers";
-    QTest::mouseClick(part<QPushButton>(dialog, "adjustCancel"), Qt::LeftButton);
+    QLineEdit *amount = part(dialog, "adjustAmount");
+    QLineEdit *selling = part(dialog, "adjustSelling");
+    const struct
+    {
+        QLineEdit *field;
+        const char *typed, *shown;
+    } edits[] = {
+        {amount, "-3.4", "-3.4"},    {amount, "1-", ""},     {amount, "1.2.", ""},
+        {amount, "2a", ""},          {selling, "12.5x", ""}, {selling, "-1", "1"},
+        {selling, "0.015", "0.015"},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.typed);
+        edit.field->selectAll();
+        QTest::keyClicks(edit.field, QString::fromLatin1(edit.typed));
+        EXPECT_EQ(edit.field->text(), QString::fromLatin1(edit.shown));
+    }
+    EXPECT_DOUBLE_EQ(dialog->resultingStock(), 3) << "an emptied amount reads as 0";
+    selling->selectAll();
+    QTest::keyClicks(selling, QStringLiteral("100"));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("-3.4"));
+    EXPECT_DOUBLE_EQ(dialog->resultingStock(), 0) << "pieces: the result is rounded";
+    EXPECT_TRUE(part<QPushButton>(dialog, "adjustSave")->isEnabled());
+    QTest::mouseClick(part<QPushButton>(dialog, "adjustSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
+    EXPECT_EQ(parseJson(backend.requestsTo("POST", "/products/tea/stock-adjustment").last().body)
+                  .toMap()
+                  .value(QLatin1String("delta")),
+              JsonValue(-3.4))
+        << "the amount as typed";
+    EXPECT_TRUE(backend.requestsTo("PUT", "/products/tea").isEmpty());
 
     dialog = adjust(screen, "lentils");
     part(dialog, "adjustAmount")->setText(QStringLiteral("1.3"));
@@ -175,7 +204,8 @@ TEST_F(InventoryScreenTest, DamageOfALooseGoodKeepsItsDecimalsAndWholeUnitsTakeW
     QTest::mouseClick(part<QPushButton>(dialog, "adjustDamage"), Qt::LeftButton);
     EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0"));
     QTest::keyClicks(part(dialog, "adjustAmount"), QStringLiteral("-0.3"));
-    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("00.3")) << "no sign for damage";
+    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0.3"))
+        << "a sign for damage empties the field";
     EXPECT_DOUBLE_EQ(dialog->resultingStock(), 0.95);
     QTest::mouseClick(part<QPushButton>(dialog, "adjustSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !root->findChild<StockAdjustDialog *>(); }, 3000));
@@ -403,6 +433,74 @@ TEST(InventoryPainting, TilesBarsAndSharesFollowTheirRules)
     EXPECT_EQ(shareOf(2, 0), 0);
     EXPECT_EQ(shareOf(1, 3), 33);
     EXPECT_EQ(shareOf(1, 8), 13) << "halves round away from zero";
+}
+
+// Each tab fills in its own colour when chosen and keeps its count in a pill of its own; a search
+// that finds nothing shows the empty state's tile, title and description.
+TEST_F(InventoryScreenTest, TabsFillInTheirColoursWithACountPillAndAnEmptyResultSaysSo)
+{
+    for (const auto &[language, location] :
+         {std::pair{"en", "/inventory"}, std::pair{"ar", "/inventory?filter=all"}}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        InventoryScreen *screen = openAt(QString::fromLatin1(location));
+        const struct
+        {
+            const char *tab, *label;
+            QRgb fill;
+            const char *count;
+        } tabs[] = {
+            {"all", "inventory.tabAll", AppColors::primary, "5"},
+            {"low", "inventory.tabLow", AppColors::orange500, "2"},
+            {"out", "inventory.tabOut", AppColors::rose500, "2"},
+        };
+        for (const auto &t : tabs) {
+            SCOPED_TRACE(t.tab);
+            auto *tab = screen->findChild<InventoryFilterTab *>(QStringLiteral("inventoryTab_") +
+                                                                QString::fromLatin1(t.tab));
+            ASSERT_TRUE(tab);
+            QTest::mouseClick(tab, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return screen->provider().filter() == QLatin1String(t.tab) &&
+                           !screen->provider().isLoading();
+                },
+                3000));
+            EXPECT_TRUE(tab->isChecked());
+            EXPECT_EQ(tab->label(), context().translator->tr(QString::fromLatin1(t.label)));
+            EXPECT_EQ(tab->countText(), QString::fromLatin1(t.count));
+            EXPECT_EQ(tab->grab().toImage().pixelColor(4, tab->height() / 2), QColor(t.fill));
+        }
+        for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
+            resizeTo(width);
+            root->resize(width, height);
+            waitForSettledLayout(*root, 3000);
+            saveCheckedPicture(*root, QStringLiteral("inventory-tabs-%1-%2.png")
+                                          .arg(QString::fromLatin1(language))
+                                          .arg(width));
+        }
+        screen->provider().setFilter(QStringLiteral("all"));
+        screen->provider().setSearch(QStringLiteral("no such product"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto *title = screen->findChild<QLabel *>(QStringLiteral("inventoryEmptyTitle"));
+                return title && title->isVisible();
+            },
+            3000));
+        EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("inventoryEmptyDesc"))->text(),
+                  context().translator->tr(QStringLiteral("inventory.emptyDesc")));
+        EXPECT_TRUE(
+            screen->findChild<QWidget *>(QStringLiteral("inventoryEmptyIcon"))->isVisible());
+        waitForSettledLayout(*root, 3000);
+        saveCheckedPicture(
+            *root, QStringLiteral("inventory-empty-%1-400.png").arg(QString::fromLatin1(language)));
+        resizeTo(1280);
+        root->resize(1280, 720);
+        waitForSettledLayout(*root, 3000);
+        saveCheckedPicture(
+            *root,
+            QStringLiteral("inventory-empty-%1-1280.png").arg(QString::fromLatin1(language)));
+    }
 }
 
 } // namespace

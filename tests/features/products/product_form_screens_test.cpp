@@ -113,10 +113,10 @@ TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
     EXPECT_EQ(backend.requestsTo("GET", "/products/lookup/Abc-123x").size(), 1);
     EXPECT_EQ(field(screen, "productBarcode")->text(), QStringLiteral("Abc-123x"));
     QTest::keyClicks(field(screen, "productName"), QStringLiteral("Mango juice"));
-    QTest::keyClicks(field(screen, "productCost"), QStringLiteral("60.255"));
+    QTest::keyClicks(field(screen, "productCost"), QStringLiteral("60.2.55"));
     QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("8-0"));
-    EXPECT_EQ(field(screen, "productCost")->text(), QStringLiteral("60.25"))
-        << "a third decimal is refused";
+    EXPECT_EQ(field(screen, "productCost")->text(), QStringLiteral("60.255"))
+        << "a second point is refused, a third decimal taken";
     EXPECT_EQ(field(screen, "productSelling")->text(), QStringLiteral("80"))
         << "a minus sign is refused, not read as 0";
     QTest::keyClicks(field(screen, "productStock"), QStringLiteral("12.5"));
@@ -154,7 +154,7 @@ TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
     EXPECT_EQ(location(), QStringLiteral("/pos?cart=2&addBarcode=Abc-123x"));
     const JsonObject body = lastBody("POST", "/products");
     EXPECT_EQ(body.value(QLatin1String("barcode")), JsonValue("Abc-123x"));
-    EXPECT_EQ(body.value(QLatin1String("costPrice")), JsonValue(60.25));
+    EXPECT_EQ(body.value(QLatin1String("costPrice")), JsonValue(60.255));
     EXPECT_EQ(body.value(QLatin1String("stock")), JsonValue(125.0));
     EXPECT_EQ(body.value(QLatin1String("taxRate")), JsonValue(100.0));
     EXPECT_EQ(backend.requestsTo("POST", "/products").size(), 1);
@@ -178,11 +178,13 @@ TEST_F(ProductFormScreensTest, OnlyALocalReturnTargetIsFollowedAndAGeneratedCode
         auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new?returnTo=") +
                                                 QString::fromLatin1(target));
         QTest::keyClicks(field(screen, "productName"), QStringLiteral("Tea"));
+        QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("10"));
         QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products"; }, 5000));
     }
     auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new?returnTo=%2Fpos"));
     QTest::keyClicks(field(screen, "productName"), QStringLiteral("Loose dates"));
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("10"));
     QTest::mouseClick(field<QWidget>(screen, "productAutoGenerate"), Qt::LeftButton);
     QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return location().startsWith(u"/pos"); }, 5000));
@@ -229,6 +231,7 @@ TEST_F(ProductFormScreensTest, ANewProductStartsWithALowStockThresholdOfOne)
     auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
     EXPECT_EQ(field(screen, "productThreshold")->text(), QStringLiteral("1"));
     QTest::keyClicks(field(screen, "productName"), QStringLiteral("Tea"));
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("0"));
     QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !backend.requestsTo("POST", "/products").isEmpty(); }, 5000));
@@ -268,9 +271,79 @@ TEST_F(ProductFormScreensTest, ACodeOfThisShopIsRefusedAndABlankNameIsNeverSent)
     ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products/new"; }, 5000));
     auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
     QTest::keyClicks(field(screen, "productName"), QStringLiteral("   "));
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("10"));
     QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
-    EXPECT_TRUE(field<QLabel>(screen, "productFormError")->isVisible());
+    EXPECT_TRUE(field<QLabel>(screen, "productNameProblem")->isVisible());
     EXPECT_TRUE(backend.requestsTo("POST", "/products").isEmpty());
+}
+
+// A required field left empty is named at the field, in view, until it is filled; a product
+// without a selling price is never sent (the till would sell it for nothing).
+TEST_F(ProductFormScreensTest, ASellingPriceLeftEmptyIsAskedForAtItsFieldAndNothingIsSent)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Tea"));
+    QTest::keyClicks(field(screen, "productCost"), QStringLiteral("8"));
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    auto *problem = field<QLabel>(screen, "productSellingProblem");
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !problem->visibleRegion().isEmpty(); }, 3000))
+        << "the message is in view";
+    const Translator &words = *context().translator;
+    EXPECT_EQ(problem->text(), words.tr(QStringLiteral("product.sellingPrice")) + QLatin1Char(' ') +
+                                   words.tr(QStringLiteral("validation.required")));
+    EXPECT_FALSE(field<QLabel>(screen, "productFormError")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
+    saveCheckedPicture(*root, QStringLiteral("product-new-required-1280.png"));
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("."));
+    EXPECT_FALSE(problem->isHidden()) << "a lone point is no price";
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("5"));
+    EXPECT_TRUE(problem->isHidden()) << "gone once the field is filled";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(field(screen, "productName"), Qt::Key_Backspace);
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    EXPECT_FALSE(field<QLabel>(screen, "productNameProblem")->isHidden());
+    EXPECT_TRUE(problem->isHidden());
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Tea"));
+    EXPECT_TRUE(field<QLabel>(screen, "productNameProblem")->isHidden());
+    EXPECT_TRUE(backend.requestsTo("POST", "/products").isEmpty());
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products"; }, 5000));
+    EXPECT_EQ(lastBody("POST", "/products").value(QLatin1String("sellingPrice")), JsonValue(0.5));
+}
+
+// Prices are kept to the figure the user left: a price per gram is typed and sent with its
+// decimals, and a stored price of more than two decimals goes back unchanged when only the name
+// is edited.
+TEST_F(ProductFormScreensTest, PricesAndTaxRatesAreSentWithEveryDecimalAsTypedOrStored)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Saffron"));
+    QTest::keyClicks(field(screen, "productCost"), QStringLiteral("0.015"));
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("0.0225"));
+    QTest::keyClicks(field(screen, "productTaxCustom"), QStringLiteral("8.875"));
+    EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("8.875"));
+    QTest::mouseClick(field<QPushButton>(screen, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products"; }, 5000));
+    const JsonObject created = lastBody("POST", "/products");
+    EXPECT_EQ(created.value(QLatin1String("costPrice")), JsonValue(0.015));
+    EXPECT_EQ(created.value(QLatin1String("sellingPrice")), JsonValue(0.0225));
+    EXPECT_EQ(created.value(QLatin1String("taxRate")), JsonValue(8.875));
+
+    Product saffron = catalogProduct("p1", "Saffron", "8901234567817");
+    saffron.costPrice = 0.125;
+    saffron.sellingPrice = 0.1875;
+    backend.on("GET", "/products/:id", FakeResponse::json(toJsonBytes(saffron.toJson())));
+    auto *edit = openAt<ProductEditScreen>(QStringLiteral("/products/p1/edit"));
+    QTest::keyClicks(field(edit, "productName"), QStringLiteral(" 1 g"));
+    QTest::mouseClick(field<QPushButton>(edit, "productSave"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return location() == u"/products"; }, 5000));
+    const JsonObject updated = lastBody("PUT", "/products/p1");
+    EXPECT_EQ(updated.value(QLatin1String("name")), JsonValue("Saffron 1 g"));
+    EXPECT_EQ(updated.value(QLatin1String("costPrice")), JsonValue(0.125));
+    EXPECT_EQ(updated.value(QLatin1String("sellingPrice")), JsonValue(0.1875));
 }
 
 TEST_F(ProductFormScreensTest, EditingPriceAndTaxNeverSendsStockAndGoesBack)
@@ -332,15 +405,24 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
         waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("unit-picker-sheet-%1.png").arg(width));
     }
+    // The chosen unit's tile is filled with its family's accent; the others are white.
+    auto *pieces = sheet->findChild<QWidget *>(QStringLiteral("unitTile_pcs"));
+    auto *kilos = sheet->findChild<QWidget *>(QStringLiteral("unitTile_kg"));
+    ASSERT_TRUE(pieces && kilos);
+    EXPECT_LE(pieces->width(), 96);
+    EXPECT_EQ(pieces->height(), 48);
+    EXPECT_EQ(pieces->grab().toImage().pixelColor(4, 24), QColor(AppColors::textSoft));
+    EXPECT_EQ(kilos->grab().toImage().pixelColor(4, 24), QColor(AppColors::surface));
+    EXPECT_TRUE(sheet->findChild<QWidget *>(QStringLiteral("unitFamily_weight")));
     const struct
     {
         const char *typed;
         const char *shown;
         const char *hidden;
     } cases[] = {
-        {"", "unitRow_kg", nullptr},
-        {"  DOZ ", "unitRow_dozen", "unitRow_kg"},
-        {"zzz", nullptr, "unitRow_pcs"},
+        {"", "unitTile_kg", nullptr},
+        {"  DOZ ", "unitTile_dozen", "unitTile_kg"},
+        {"zzz", nullptr, "unitTile_pcs"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -368,9 +450,10 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
     input->setText(QStringLiteral("doz"));
     Q_EMIT input->textEdited(input->text());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return sheet->findChild<QWidget *>(QStringLiteral("unitRow_dozen")) != nullptr; },
+        [&] { return sheet->findChild<QWidget *>(QStringLiteral("unitTile_dozen")) != nullptr; },
         3000));
-    QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("unitRow_dozen")), Qt::LeftButton);
+    QTest::mouseClick(sheet->findChild<QWidget *>(QStringLiteral("unitTile_dozen")),
+                      Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             auto *chip = field<QPushButton>(screen, "unit_dozen");
@@ -447,6 +530,34 @@ TEST_F(ProductFormScreensTest, TheFormOnAPhoneAndInArabic)
     arabic.resize(1280, 720);
     EXPECT_TRUE(QTest::qWaitFor([&] { return layoutFaults(arabic).isEmpty(); }, 3000));
     saveCheckedPicture(arabic, QStringLiteral("product-edit-ar-1280.png"));
+}
+
+TEST_F(ProductFormScreensTest, UnitChipsWrapAndTheSheetReadsRightToLeftInArabic)
+{
+    startAsTaxedOwner();
+    context().translator->setLanguage(QStringLiteral("ar"));
+    QCoreApplication::processEvents();
+    root->resize(400, 800);
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    auto *picker = field<QWidget>(screen, "unitPicker");
+    ASSERT_TRUE(picker);
+    auto *scroll = screen->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    scroll->ensureWidgetVisible(picker);
+    waitForSettledLayout(*root);
+    EXPECT_GT(field<QWidget>(screen, "unitMore")->y(), field<QWidget>(screen, "unit_pcs")->y())
+        << "the chips wrap onto further lines";
+    saveCheckedPicture(*root, QStringLiteral("product-new-units-ar-400.png"));
+    QTest::mouseClick(field<QPushButton>(screen, "unitMore"), Qt::LeftButton);
+    UnitPickerSheet *sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (sheet = root->findChild<UnitPickerSheet *>()) != nullptr; }, 3000));
+    for (const auto &[width, height] : {std::pair{400, 800}, std::pair{1280, 720}}) {
+        root->resize(width, height);
+        (void)QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 1000);
+        waitForSettledLayout(*root);
+        saveCheckedPicture(*root, QStringLiteral("unit-picker-sheet-ar-%1.png").arg(width));
+    }
 }
 
 } // namespace

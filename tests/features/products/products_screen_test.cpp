@@ -1,14 +1,19 @@
 #include "features/products/screens/products_screen.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/money_format.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/responsive_table_or_cards.h"
 #include "core/widgets/row_cursor.h"
 #include "features/products/providers/products_provider.h"
+#include "features/products/widgets/product_delegates.h"
+#include "features/products/widgets/product_table_model.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 
@@ -160,6 +165,50 @@ TEST_F(ProductsScreenTest, TheRouteTakesItsStatusAndEditCarriesTheReturnTarget)
     shown->rowCursor().rowDown();
     shown->rowCursor().openActiveRow();
     EXPECT_EQ(location(), QStringLiteral("/products/p00/edit?returnTo=%2Fproducts%3Fstatus%3Dout"));
+}
+
+// The stock pill writes the stock in the current language; a row's buttons are grey until the
+// pointer is over one, which then takes its colour on a tint, and lose it when the pointer leaves.
+TEST_F(ProductsScreenTest, RowButtonsLightOnlyUnderThePointerAndTheStockIsWrittenInTheLanguage)
+{
+    saveOwnerSession();
+    start();
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        QCoreApplication::processEvents();
+        screen = nullptr;
+        open({1280, 720});
+        QTableView *table = list()->tableView();
+        const QModelIndex stock = table->model()->index(1, ProductTableModel::stock);
+        EXPECT_EQ(stock.data(ProductTableModel::StockTextRole).toString(),
+                  formatNumber(24.5, *context().format) + QLatin1Char(' ') +
+                      context().translator->tr(QStringLiteral("unit.kg")));
+
+        const QModelIndex actions = table->model()->index(0, ProductTableModel::actions);
+        auto *buttons =
+            qobject_cast<ProductActionsDelegate *>(table->itemDelegateForColumn(actions.column()));
+        ASSERT_TRUE(buttons);
+        const QRect remove =
+            buttons->buttonRects(table->visualRect(actions), table->layoutDirection()).at(2);
+        QWidget *viewport = table->viewport();
+        // Beside the glyph, inside the button: the tint shows there.
+        const QPoint edge = remove.topLeft() + QPoint(3, remove.height() / 2);
+        const auto colourAt = [&] { return viewport->grab().toImage().pixelColor(edge); };
+        EXPECT_EQ(colourAt(), QColor(AppColors::surface)) << "no tint at rest";
+        QMouseEvent move(QEvent::MouseMove, remove.center(), viewport->mapToGlobal(remove.center()),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt() != QColor(AppColors::surface); }, 3000))
+            << "the delete button takes its tint under the pointer";
+        saveCheckedPicture(
+            *screen,
+            QStringLiteral("products-hover-%1-1280.png").arg(QString::fromLatin1(language)));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(viewport, &leave);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt() == QColor(AppColors::surface); }, 3000))
+            << "and loses it when the pointer leaves";
+    }
 }
 
 } // namespace

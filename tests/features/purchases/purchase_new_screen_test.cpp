@@ -388,4 +388,15 @@ TEST_F(PurchaseNewScreenTest, Pictures)
             outputPath(QStringLiteral("purchase-new-part-%1-400.png").arg(part))));
 }
 
+TEST_F(PurchaseNewScreenTest, ACostOfMoreThanTwoDecimalsLeftAsItWasChangesNoCostPrice)
+{
+    PurchaseNewScreen &form = openForm();
+    Product saffron = tillProduct("p3", "Saffron 1 g", "890003", 0.2);
+    saffron.costPrice = 0.125;
+    form.provider().applyProduct(saffron, QStringLiteral("4"));
+    const std::variant<JsonObject, QString> body = form.provider().buildBody();
+    ASSERT_TRUE(std::holds_alternative<JsonObject>(body));
+    EXPECT_FALSE(std::get<JsonObject>(body).value(QStringLiteral("updateCostPrice")).toBool());
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/filter_select.h"
 #include "core/widgets/glyph_icon.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/page_loader.h"
 #include "core/widgets/pagination_bar.h"
@@ -26,6 +27,7 @@
 #include "features/inventory/providers/inventory_provider.h"
 #include "features/inventory/widgets/inventory_card_delegate.h"
 #include "features/inventory/widgets/inventory_cell_delegate.h"
+#include "features/inventory/widgets/inventory_filter_tab.h"
 #include "features/inventory/widgets/inventory_kpi_strip.h"
 #include "features/inventory/widgets/inventory_table_model.h"
 
@@ -33,7 +35,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListView>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
@@ -129,13 +130,7 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
         new PageLoader(translator, {.label = translator.tr(QStringLiteral("inventory.loading"))});
     _errorSlot = new QWidget;
     new QVBoxLayout(_errorSlot);
-    auto *empty =
-        new QLabel(translator.tr(QStringLiteral("inventory.emptyTitle")) + QLatin1Char('\n') +
-                   translator.tr(QStringLiteral("inventory.emptyDesc")));
-    empty->setObjectName(QStringLiteral("inventoryEmpty"));
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setWordWrap(true);
-    _empty = empty;
+    _empty = buildEmptyState();
     // The list is always a table: narrow windows get the grid instead.
     _list = new ResponsiveTableOrCards(
         _model, {.columns = {{translator.tr(QStringLiteral("inventory.colProduct")), 24, false},
@@ -149,7 +144,7 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     auto *cells = new InventoryCellDelegate(*_model, translator, _list);
     for (const InventoryTableModel::Column column :
          {InventoryTableModel::product, InventoryTableModel::status, InventoryTableModel::stock,
-          InventoryTableModel::margin, InventoryTableModel::actions})
+          InventoryTableModel::prices, InventoryTableModel::margin, InventoryTableModel::actions})
         _list->setColumnDelegate(column, cells);
     _list->setRowCursor(_cursor);
     _grid = buildGrid();
@@ -191,6 +186,35 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     render();
 }
 
+QWidget *InventoryScreen::buildEmptyState()
+{
+    const Translator &translator = *_app.translator;
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("inventoryEmpty"));
+    auto *column = new QVBoxLayout(empty);
+    column->setContentsMargins(16, 48, 16, 48);
+    column->setSpacing(8);
+    auto *tile = new IconView(AppIcons::inventory2, 28, QColor(AppColors::muted));
+    tile->setObjectName(QStringLiteral("inventoryEmptyIcon"));
+    tile->setBadge({QColor(AppColors::secondary), 64, 18});
+    column->addWidget(tile, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    auto *title = new QLabel(translator.tr(QStringLiteral("inventory.emptyTitle")));
+    title->setObjectName(QStringLiteral("inventoryEmptyTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setProperty("textStyle", QStringLiteral("titleMedium"));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto *description = new QLabel(translator.tr(QStringLiteral("inventory.emptyDesc")));
+    description->setObjectName(QStringLiteral("inventoryEmptyDesc"));
+    description->setTextFormat(Qt::PlainText);
+    description->setProperty("muted", true);
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignCenter);
+    column->addWidget(description);
+    column->addStretch(1);
+    return empty;
+}
+
 QListView *InventoryScreen::buildGrid()
 {
     auto *grid = new QListView;
@@ -209,7 +233,7 @@ QListView *InventoryScreen::buildGrid()
     grid->setMouseTracking(true);
     grid->viewport()->setAttribute(Qt::WA_Hover);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _cardDelegate = new InventoryCardDelegate(*_model, *_app.translator, *_app.format, grid);
+    _cardDelegate = new InventoryCardDelegate(*_model, *_app.translator, grid);
     grid->setItemDelegate(_cardDelegate);
     grid->viewport()->installEventFilter(new GridFitter(grid, [this] { fitGrid(); }));
     _gridFrame = new ActiveRowFrame(grid, 14);
@@ -241,14 +265,24 @@ QWidget *InventoryScreen::buildControls()
     tabRow->setContentsMargins(0, 0, 0, 0);
     const char16_t icons[] = {AppIcons::inventory2, AppIcons::warningAmber,
                               AppIcons::shoppingBasket};
+    const auto faded = [](QRgb colour, float opacity) {
+        QColor result(colour);
+        result.setAlphaF(opacity);
+        return result;
+    };
+    const FilterTabColours colours[] = {
+        {QColor(AppColors::primary), QColor(AppColors::muted), QColor(AppColors::muted),
+         faded(AppColors::secondary, 0.5f)},
+        {QColor(AppColors::orange500), faded(AppColors::orange600, 0.7f),
+         QColor(AppColors::orange700), QColor(AppColors::orange100)},
+        {QColor(AppColors::rose500), faded(AppColors::rose, 0.7f), QColor(AppColors::rose700),
+         QColor(AppColors::rose100)},
+    };
     for (int i = 0; i < 3; ++i) {
-        auto *tab = new QPushButton;
+        auto *tab = new InventoryFilterTab(icons[i], colours[i]);
         const QString filter = QString::fromLatin1(kTabs[i]);
         tab->setObjectName(QStringLiteral("inventoryTab_") + filter);
-        tab->setCheckable(true);
-        tab->setProperty("variant", QStringLiteral("choice"));
-        tab->setIcon(glyphIcon(icons[i], QColor(AppColors::muted), 16));
-        connect(tab, &QPushButton::clicked, this, [this, filter] {
+        connect(tab, &QAbstractButton::clicked, this, [this, filter] {
             _provider->setFilter(filter);
             render();
         });
@@ -372,8 +406,8 @@ void InventoryScreen::render()
     const qint64 counts[] = {meta.totalCount, meta.lowStockCount, meta.outOfStockCount};
     const char *labels[] = {"inventory.tabAll", "inventory.tabLow", "inventory.tabOut"};
     for (int i = 0; i < _tabs.size(); ++i) {
-        _tabs[i]->setText(translator.tr(QString::fromLatin1(labels[i])) +
-                          QStringLiteral(" (%1)").arg(counts[i]));
+        _tabs[i]->setLabel(translator.tr(QString::fromLatin1(labels[i])));
+        _tabs[i]->setCount(counts[i]);
         _tabs[i]->setChecked(_provider->filter() == QLatin1String(kTabs[i]));
     }
     renderDescription();

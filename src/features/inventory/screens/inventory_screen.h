@@ -9,7 +9,6 @@
 class QBoxLayout;
 class QLabel;
 class QListView;
-class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -18,6 +17,7 @@ namespace corvanta {
 
 class ActiveRowFrame;
 class InventoryCardDelegate;
+class InventoryFilterTab;
 class InventoryKpiStrip;
 class InventoryProvider;
 class InventoryTableModel;
@@ -48,6 +48,7 @@ public:
 private:
     QWidget *buildControls();
     QWidget *buildViewToggle();
+    QWidget *buildEmptyState();
     QListView *buildGrid();
     void setView(const QString &view);
     void arrange(int windowWidth);
@@ -62,7 +63,7 @@ private:
     InventoryTableModel *_model;
     RowCursor *_cursor;
     PageActionBinding *_actions = nullptr;
-    QList<QPushButton *> _tabs;
+    QList<InventoryFilterTab *> _tabs;
     QString _view = QStringLiteral("grid");
     int _windowWidth = 0;
     QVBoxLayout *_column = nullptr;

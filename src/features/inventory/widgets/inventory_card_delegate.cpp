@@ -1,7 +1,6 @@
 #include "features/inventory/widgets/inventory_card_delegate.h"
 
 #include "core/i18n/translator.h"
-#include "core/shop/money_format.h"
 #include "core/shop/stock_rules.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
@@ -74,12 +73,10 @@ private:
 } // namespace
 
 InventoryCardDelegate::InventoryCardDelegate(const InventoryTableModel &model,
-                                             const Translator &translator,
-                                             const FormatContext &format, QObject *parent)
+                                             const Translator &translator, QObject *parent)
     : QStyledItemDelegate(parent)
     , _model(model)
     , _translator(translator)
-    , _format(format)
 {}
 
 QSize InventoryCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -111,9 +108,6 @@ void InventoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QFont caption = AppFonts::textFont(10, QFont::Bold);
     const QFont body = AppFonts::textFont(13);
     const QFont strong = AppFonts::textFont(14, QFont::Bold);
-    const bool bengali = _format.language == QLatin1String("bn");
-    FormatContext money = _format;
-    money.language = bengali ? QStringLiteral("bn") : QStringLiteral("en");
 
     // Header: tile, status and SKU, the name under them.
     const int x = card.left();
@@ -168,11 +162,11 @@ void InventoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     draw.text({x, priceTop, cellWidth, 16}, Qt::AlignLeft | Qt::AlignVCenter,
               _translator.tr(QStringLiteral("inventory.cost")).toUpper(), caption, muted);
     draw.text({x, priceTop + 16, cellWidth, 20}, Qt::AlignLeft | Qt::AlignVCenter,
-              formatMoney(product.costPrice, money), body, QColor(AppColors::textSoft));
+              _model.money(product.costPrice), body, QColor(AppColors::textSoft));
     draw.text({x + cellWidth, priceTop, cellWidth, 16}, Qt::AlignLeft | Qt::AlignVCenter,
               _translator.tr(QStringLiteral("inventory.sell")).toUpper(), caption, muted);
     draw.text({x + cellWidth, priceTop + 16, cellWidth, 20}, Qt::AlignLeft | Qt::AlignVCenter,
-              formatMoney(product.sellingPrice, money), strong, text);
+              _model.money(product.sellingPrice), strong, text);
     const QRect badgeEnd = draw.place({card.right(), priceTop + 6, 1, 24});
     paintMarginBadge(*painter,
                      direction == Qt::RightToLeft ? QPoint(badgeEnd.left(), priceTop + 6)
@@ -189,7 +183,7 @@ void InventoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     draw.text({x, footerTop, card.width() - editWidth - 8, footerHeight},
               Qt::AlignLeft | Qt::AlignVCenter,
               _translator.tr(QStringLiteral("inventory.stockValue")) + QLatin1Char(' ') +
-                  formatTotal(product.stock * product.costPrice, money),
+                  _model.total(product.stock * product.costPrice),
               body, muted);
     painter->restore();
 }

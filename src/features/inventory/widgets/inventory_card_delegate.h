@@ -6,7 +6,6 @@ namespace corvanta {
 
 class InventoryTableModel;
 class Translator;
-struct FormatContext;
 
 // One product of the inventory grid as a card: its tile and status, stock against the threshold
 // with a bar, cost and selling price with the margin, and the stock value. The whole card opens
@@ -18,7 +17,7 @@ public:
     static constexpr int kCardHeight = 246;
 
     InventoryCardDelegate(const InventoryTableModel &model, const Translator &translator,
-                          const FormatContext &format, QObject *parent = nullptr);
+                          QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -29,7 +28,6 @@ public:
 private:
     const InventoryTableModel &_model;
     const Translator &_translator;
-    const FormatContext &_format;
     QSize _cellSize{276, kCardHeight + 16};
 };
 

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace corvanta {
 
 namespace {
@@ -112,7 +114,20 @@ void InventoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
                         index.data().toString(), direction);
         break;
     }
-    case InventoryTableModel::prices:
+    case InventoryTableModel::prices: {
+        // The selling price stands out from the cost: darker and bolder.
+        const QFont costFont = AppFonts::textFont(13);
+        const QFont sellFont = AppFonts::textFont(14, QFont::Bold);
+        const QString cost = _model.money(product.costPrice) + QStringLiteral(" · ");
+        const int costWidth =
+            std::min(QFontMetrics(costFont).horizontalAdvance(cost), cell.width());
+        drawText(*painter, cell, {cell.left(), middle - 10, costWidth, 20}, direction, cost,
+                 costFont, QColor(AppColors::muted));
+        drawText(*painter, cell,
+                 {cell.left() + costWidth, middle - 10, cell.width() - costWidth, 20}, direction,
+                 _model.money(product.sellingPrice), sellFont, QColor(AppColors::text));
+        break;
+    }
     case InventoryTableModel::columnCount_:
         painter->restore();
         QStyledItemDelegate::paint(painter, option, index);

@@ -46,6 +46,24 @@ InventoryTableModel::InventoryTableModel(const Translator &translator, const For
     , _format(format)
 {}
 
+FormatContext InventoryTableModel::moneyFormat() const
+{
+    FormatContext money = _format;
+    money.language =
+        _format.language == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en");
+    return money;
+}
+
+QString InventoryTableModel::money(double amount) const
+{
+    return formatMoney(amount, moneyFormat());
+}
+
+QString InventoryTableModel::total(double amount) const
+{
+    return formatTotal(amount, moneyFormat());
+}
+
 void InventoryTableModel::setProducts(QList<Product> products)
 {
     beginResetModel();
@@ -77,8 +95,7 @@ QString InventoryTableModel::text(const Product &item, Column column) const
                QString::number(item.lowStockThreshold) + QLatin1Char(' ') +
                _translator.tr(QStringLiteral("inventory.minShort"));
     case prices:
-        return formatMoney(item.costPrice, _format) + QStringLiteral(" · ") +
-               formatMoney(item.sellingPrice, _format);
+        return money(item.costPrice) + QStringLiteral(" · ") + money(item.sellingPrice);
     case margin:
         return QString::number(std::abs(marginOf(item.costPrice, item.sellingPrice))) +
                QLatin1Char('%');

@@ -22,6 +22,10 @@ public:
 
     void setProducts(QList<Product> products);
     const Product &productAt(int row) const { return _products.at(row); }
+    // A price or stock value as the inventory writes it: Bengali digits in Bengali, Western
+    // digits in every other language.
+    QString money(double amount) const;
+    QString total(double amount) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -29,6 +33,7 @@ public:
 
 private:
     QString text(const Product &product, Column column) const;
+    FormatContext moneyFormat() const;
 
     const Translator &_translator;
     const FormatContext &_format;

@@ -1,6 +1,5 @@
 #include "features/products/data/product_form_data.h"
 
-#include "core/shop/money.h"
 #include "core/shop/stock_rules.h"
 
 namespace corvanta {
@@ -38,8 +37,8 @@ JsonObject ProductFormData::toJson() const
     json.insert(QStringLiteral("barcode"), barcode.trimmed());
     json.insert(QStringLiteral("category"), category);
     json.insert(QStringLiteral("brand"), brand);
-    json.insert(QStringLiteral("costPrice"), toMoney(costPrice));
-    json.insert(QStringLiteral("sellingPrice"), toMoney(sellingPrice));
+    json.insert(QStringLiteral("costPrice"), costPrice);
+    json.insert(QStringLiteral("sellingPrice"), sellingPrice);
     json.insert(QStringLiteral("stock"), normalizeStock(unit, stock));
     json.insert(QStringLiteral("lowStockThreshold"), lowStockThreshold);
     json.insert(QStringLiteral("unit"), unit);

@@ -224,7 +224,11 @@ QWidget *ProductsScreen::buildListCard()
     _list->setRowCursor(_cursor);
     auto *actions = new ProductActionsDelegate(*_app.translator, false, thumbs, this);
     _list->setColumnDelegate(ProductTableModel::name, new ProductNameDelegate(thumbs, this));
+    _list->setColumnDelegate(ProductTableModel::stock,
+                             new ProductStockDelegate(*_app.translator, this));
     _list->setColumnDelegate(ProductTableModel::actions, actions);
+    // The row buttons light up under the pointer.
+    _list->tableView()->setMouseTracking(true);
     for (ProductActionsDelegate *delegate : {cards, actions})
         connect(delegate, &ProductActionsDelegate::triggered, this, &ProductsScreen::onAction);
     _pagination = new PaginationBar(*_app.translator);

@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace corvanta {
 
 namespace {
@@ -24,6 +26,13 @@ namespace {
 constexpr int kButton = 36;
 constexpr int kButtonGap = 6;
 constexpr int kCardHeight = 132;
+constexpr int kBadge = 16;
+constexpr int kPillHeight = 24;
+constexpr int kPillMinWidth = 70;
+constexpr int kDot = 6;
+constexpr char16_t kActionGlyphs[] = {AppIcons::edit, AppIcons::contentCopy,
+                                      AppIcons::deleteOutline};
+constexpr QRgb kActionColours[] = {AppColors::primary, AppColors::blue500, AppColors::error};
 
 QColor statusColour(StockStatus status)
 {
@@ -35,7 +44,7 @@ QColor statusColour(StockStatus status)
     case StockStatus::ok:
         break;
     }
-    return QColor(AppColors::success);
+    return QColor(AppColors::inStock);
 }
 
 StockStatus statusOf(const QModelIndex &index)
@@ -94,16 +103,25 @@ void paintElided(QPainter *painter, const QRect &rect, const QString &text, cons
                       QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-// A pill in the status colour on a light tint of it.
-void paintPill(QPainter *painter, const QRect &rect, const QString &text, StockStatus status)
+// A pill in the status colour on a light tint of it; on a card a status dot leads the text.
+void paintPill(QPainter *painter, const QRect &rect, const QString &label, StockStatus status,
+               Qt::LayoutDirection direction, bool withDot = false)
 {
     QColor tint = statusColour(status);
     tint.setAlphaF(0.1f);
     painter->setPen(Qt::NoPen);
     painter->setBrush(tint);
     painter->drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
-    paintElided(painter, rect.adjusted(10, 0, -10, 0), text, AppFonts::textFont(12, QFont::Bold),
-                statusColour(status), Qt::AlignCenter);
+    QRect room = rect.adjusted(10, 0, -10, 0);
+    if (withDot) {
+        const QRect dot = QStyle::visualRect(
+            direction, room, QRect(room.left(), room.center().y() - kDot / 2, kDot, kDot));
+        painter->setBrush(statusColour(status));
+        painter->drawEllipse(dot);
+        room = QStyle::visualRect(direction, room, room.adjusted(kDot + 6, 0, 0, 0));
+    }
+    paintElided(painter, room, label, AppFonts::textFont(12, QFont::Bold), statusColour(status),
+                Qt::AlignCenter);
 }
 
 } // namespace
@@ -127,10 +145,17 @@ void ProductNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const StockStatus status = statusOf(index);
     paintPicture(painter, tile, 16, index, _thumbs);
     if (status != StockStatus::ok) {
-        const QRect badge = place(QRect(area.left() + 38, tile.top() - 4, 14, 14));
-        painter->setPen(QPen(Qt::white, 2));
+        // Over the picture's top corner on the side of the name, inside a white ring.
+        const QRect badge =
+            place(QRect(area.left() + 48 - kBadge + 4, tile.top() - 4, kBadge, kBadge));
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::white);
+        painter->drawEllipse(badge.adjusted(-2, -2, 2, 2));
         painter->setBrush(statusColour(status));
         painter->drawEllipse(badge);
+        painter->setPen(Qt::white);
+        painter->setFont(AppFonts::iconFont(11));
+        painter->drawText(badge, Qt::AlignCenter, QString(QChar(AppIcons::priorityHigh)));
     }
     const QString barcode = index.data(ProductTableModel::BarcodeRole).toString();
     const QRect text = area.adjusted(60, 0, 0, 0);
@@ -151,6 +176,52 @@ QSize ProductNameDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
     return {220, 64};
 }
 
+ProductStockDelegate::ProductStockDelegate(const Translator &translator, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , _translator(translator)
+{}
+
+void ProductStockDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    paintRowRule(painter, option);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const auto place = [&option](const QRect &rect) {
+        return QStyle::visualRect(option.direction, option.rect, rect);
+    };
+    const StockStatus status = statusOf(index);
+    const QColor colour = statusColour(status);
+    const QRect area = option.rect.adjusted(8, 0, -12, 0);
+    const int top = area.center().y() - (kPillHeight + 4 + 14) / 2;
+    const QString stock = index.data(ProductTableModel::StockTextRole).toString();
+    const int pillWidth = std::min(
+        std::max(QFontMetrics(AppFonts::textFont(12, QFont::Bold)).horizontalAdvance(stock) + 20,
+                 kPillMinWidth),
+        area.width());
+    paintPill(painter, place(QRect(area.right() + 1 - pillWidth, top, pillWidth, kPillHeight)),
+              stock, status, option.direction);
+    // Under the pill, at its end: the status dot and the status in capitals.
+    const QString label = _translator.tr(statusKey(status)).toUpper();
+    const QFont labelFont = AppFonts::textFont(10, QFont::Bold);
+    const int labelWidth =
+        std::min(QFontMetrics(labelFont).horizontalAdvance(label) + 2, area.width() - kDot - 4);
+    const int labelTop = top + kPillHeight + 4;
+    const QRect labelRect(area.right() + 1 - labelWidth, labelTop, labelWidth, 14);
+    paintElided(painter, place(labelRect), label, labelFont, colour,
+                Qt::AlignRight | Qt::AlignVCenter);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawEllipse(
+        place(QRect(labelRect.left() - 4 - kDot, labelTop + (14 - kDot) / 2, kDot, kDot)));
+    painter->restore();
+}
+
+QSize ProductStockDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return {kPillMinWidth + 20, 64};
+}
+
 ProductActionsDelegate::ProductActionsDelegate(const Translator &translator, bool card,
                                                const PaintedThumbs *thumbs, QObject *parent)
     : QStyledItemDelegate(parent)
@@ -167,12 +238,22 @@ QList<QRect> ProductActionsDelegate::buttonRects(const QRect &itemRect,
     const int top = _card ? area.bottom() - kButton + 1 : area.center().y() - kButton / 2;
     QList<QRect> rects;
     int right = area.right() + 1;
-    for (int i = 0; i < 3; ++i) {
-        right -= kButton;
-        rects.prepend(QStyle::visualRect(direction, itemRect, QRect(right, top, kButton, kButton)));
+    for (int i = 2; i >= 0; --i) {
+        // The card's edit button carries its label beside the pencil.
+        const int width = _card && i == 0 ? editButtonWidth() : kButton;
+        right -= width;
+        rects.prepend(QStyle::visualRect(direction, itemRect, QRect(right, top, width, kButton)));
         right -= kButtonGap;
     }
     return rects;
+}
+
+int ProductActionsDelegate::editButtonWidth() const
+{
+    return 12 + 16 + 6 +
+           QFontMetrics(AppFonts::textFont(13, QFont::DemiBold))
+               .horizontalAdvance(_translator.tr(QStringLiteral("common.edit"))) +
+           12;
 }
 
 void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -185,17 +266,36 @@ void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     if (_card)
         paintCard(painter, option, index);
     const QList<QRect> rects = buttonRects(option.rect, option.direction);
-    const char16_t glyphs[] = {AppIcons::edit, AppIcons::contentCopy, AppIcons::deleteOutline};
-    const QRgb colours[] = {AppColors::primary, AppColors::blue500, AppColors::error};
     for (int i = 0; i < 3; ++i) {
-        QColor tint(colours[i]);
-        tint.setAlphaF(0.08f);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(tint);
-        painter->drawRoundedRect(rects.at(i), 10, 10);
-        painter->setPen(QColor(colours[i]));
-        painter->setFont(AppFonts::iconFont(18));
-        painter->drawText(rects.at(i), Qt::AlignCenter, QString(QChar(glyphs[i])));
+        const QColor colour(kActionColours[i]);
+        // A row's buttons stay grey until the pointer is over one; a card's carry their colours.
+        const bool lit = _card || (_hover && _hover->row == index.row() && _hover->button == i);
+        if (lit) {
+            QColor tint = colour;
+            tint.setAlphaF(0.1f);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(tint);
+            painter->drawRoundedRect(rects.at(i), 10, 10);
+        }
+        painter->setPen(lit ? colour : QColor(AppColors::muted));
+        const QString glyph(QChar(kActionGlyphs[i]));
+        if (_card && i == 0) {
+            const QRect inner = rects.at(i).adjusted(12, 0, -12, 0);
+            const auto place = [&](const QRect &rect) {
+                return QStyle::visualRect(option.direction, inner, rect);
+            };
+            painter->setFont(AppFonts::iconFont(16));
+            painter->drawText(place(QRect(inner.left(), inner.top(), 16, inner.height())),
+                              Qt::AlignCenter, glyph);
+            painter->setFont(AppFonts::textFont(13, QFont::DemiBold));
+            painter->drawText(
+                place(QRect(inner.left() + 22, inner.top(), inner.width() - 22, inner.height())),
+                int(QStyle::visualAlignment(option.direction, Qt::AlignLeft)) | Qt::AlignVCenter,
+                _translator.tr(QStringLiteral("common.edit")));
+        } else {
+            painter->setFont(AppFonts::iconFont(16));
+            painter->drawText(rects.at(i), Qt::AlignCenter, glyph);
+        }
     }
     painter->restore();
 }
@@ -230,11 +330,11 @@ void ProductActionsDelegate::paintCard(QPainter *painter, const QStyleOptionView
     QString stock = index.data(ProductTableModel::StockTextRole).toString();
     if (status == StockStatus::out)
         stock += QStringLiteral(" (") + _translator.tr(statusKey(status)) + QLatin1Char(')');
-    const int pillWidth =
-        std::min(inner.width() - 3 * (kButton + kButtonGap),
-                 QFontMetrics(AppFonts::textFont(12, QFont::Bold)).horizontalAdvance(stock) + 24);
-    paintPill(painter, place(QRect(inner.left(), inner.bottom() - 29, pillWidth, 24)), stock,
-              status);
+    const int pillWidth = std::min(
+        inner.width() - 2 * (kButton + kButtonGap) - editButtonWidth() - kButtonGap,
+        QFontMetrics(AppFonts::textFont(12, QFont::Bold)).horizontalAdvance(stock) + 24 + kDot + 6);
+    const QRect pill = place(QRect(inner.left(), inner.bottom() - 29, pillWidth, kPillHeight));
+    paintPill(painter, pill, stock, status, option.direction, true);
 }
 
 QSize ProductActionsDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -246,17 +346,47 @@ bool ProductActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
                                          const QStyleOptionViewItem &option,
                                          const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseMove)
         return false;
     const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
     const QList<QRect> rects = buttonRects(option.rect, option.direction);
+    std::optional<int> hit;
     for (int i = 0; i < rects.size(); ++i) {
-        if (rects.at(i).contains(at)) {
-            Q_EMIT triggered(index.row(), ProductAction(i));
-            return true;
-        }
+        if (rects.at(i).contains(at))
+            hit = i;
     }
-    return false;
+    if (event->type() == QEvent::MouseMove) {
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        setHover(hit ? std::optional(Hover{index.row(), *hit}) : std::nullopt,
+                 view ? view->viewport() : nullptr);
+        return false;
+    }
+    if (!hit)
+        return false;
+    Q_EMIT triggered(index.row(), ProductAction(*hit));
+    return true;
+}
+
+void ProductActionsDelegate::setHover(std::optional<Hover> hover, QWidget *viewport)
+{
+    if (hover == _hover)
+        return;
+    _hover = hover;
+    if (!viewport)
+        return;
+    // The pointer leaving the list lights nothing.
+    if (!_watched.contains(viewport)) {
+        _watched << viewport;
+        viewport->installEventFilter(this);
+    }
+    viewport->update();
+}
+
+bool ProductActionsDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        setHover(std::nullopt, qobject_cast<QWidget *>(watched));
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 bool ProductActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,

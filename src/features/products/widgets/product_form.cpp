@@ -13,6 +13,7 @@
 #include "core/theme/style_state.h"
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/margin_lines.h"
 #include "core/widgets/mini_track.h"
@@ -21,12 +22,13 @@
 #include "features/products/widgets/auto_gen_switch.h"
 #include "features/products/widgets/unit_picker.h"
 
-#include <QGridLayout>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,17 +41,41 @@ namespace {
 
 constexpr int kNameLimit = 60;
 constexpr int kStockDecimals = 3;
-constexpr int kChipColumns = 3;
 
 QLineEdit *numberField(const QString &objectName, const QString &text, const QString &hint,
-                       int decimals)
+                       QValidator *(*filter)(QObject *))
 {
     auto *field = new QLineEdit(text);
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
-    field->setValidator(decimalValidator(decimals, field));
+    field->setValidator(filter(field));
     field->setMinimumHeight(48);
     return field;
+}
+
+QValidator *wholeNumbers(QObject *parent)
+{
+    return decimalValidator(0, parent);
+}
+
+QValidator *stockAmounts(QObject *parent)
+{
+    return decimalValidator(kStockDecimals, parent);
+}
+
+QValidator *decimalNumbers(QObject *parent)
+{
+    return patternValidator(QString::fromLatin1(kDecimalPattern), PatternMiss::refuse, parent);
+}
+
+// The scroll area the widget is shown in, if any.
+QScrollArea *scrollAreaOf(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up))
+            return scroll;
+    }
+    return nullptr;
 }
 
 QString quantityText(double value)
@@ -274,8 +300,10 @@ QWidget *ProductForm::generalSection()
         _data.name = text;
         count();
     });
-    static_cast<QVBoxLayout *>(section->layout())
-        ->addWidget(labelled(QStringLiteral("product.name"), _name, true, _nameCount));
+    QWidget *box = labelled(QStringLiteral("product.name"), _name, true, _nameCount);
+    requireFilled(box, _name, QStringLiteral("product.name"),
+                  [this] { return !_data.name.trimmed().isEmpty(); });
+    static_cast<QVBoxLayout *>(section->layout())->addWidget(box);
     return section;
 }
 
@@ -302,8 +330,13 @@ QWidget *ProductForm::pricingSection()
     });
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
-    row->addWidget(labelled(QStringLiteral("product.costPrice"), _cost, true), 1);
-    row->addWidget(labelled(QStringLiteral("product.sellingPrice"), _selling, true), 1);
+    row->addWidget(labelled(QStringLiteral("product.costPrice"), _cost, true), 1, Qt::AlignTop);
+    // A product left without a selling price would be sold for nothing; a price of 0 typed on
+    // purpose is taken.
+    QWidget *selling = labelled(QStringLiteral("product.sellingPrice"), _selling, true);
+    requireFilled(selling, _selling->field(), QStringLiteral("product.sellingPrice"),
+                  [this] { return _selling->hasAmount(); });
+    row->addWidget(selling, 1, Qt::AlignTop);
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     column->addLayout(row);
     _marginLine = new QLabel;
@@ -351,7 +384,7 @@ QWidget *ProductForm::inventorySection()
     row->setSpacing(16);
     _stock =
         numberField(QStringLiteral("productStock"), quantityText(_data.stock), QStringLiteral("0"),
-                    keepsFractionalStock(_data.unit) ? kStockDecimals : 0);
+                    keepsFractionalStock(_data.unit) ? stockAmounts : wholeNumbers);
     if (_options.isEdit) {
         // Stock changes only through stock adjustments, which keep a record of why.
         _stock->setText(formatStock(_data.unit, _data.stock) + QLatin1Char(' ') +
@@ -365,7 +398,7 @@ QWidget *ProductForm::inventorySection()
     _threshold =
         numberField(QStringLiteral("productThreshold"),
                     _data.lowStockThreshold ? QString::number(_data.lowStockThreshold) : QString(),
-                    QStringLiteral("1"), 0);
+                    QStringLiteral("1"), wholeNumbers);
     connect(_threshold, &QLineEdit::textChanged, this,
             [this](const QString &text) { _data.lowStockThreshold = text.toLongLong(); });
     QWidget *stock = labelled(_options.isEdit ? QStringLiteral("inventory.currentStock")
@@ -473,9 +506,8 @@ QWidget *ProductForm::taxSection()
                             _app.translator->tr(QStringLiteral("product.sectionTaxSubtitle")));
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     auto *chips = new QWidget;
-    auto *grid = new QGridLayout(chips);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(6);
+    auto *flow = new FlowLayout(chips, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
     const Translator &translator = *_app.translator;
     auto addChip = [&](const QString &label, std::optional<double> rate) {
         auto *chip = new QPushButton(label);
@@ -489,8 +521,7 @@ QWidget *ProductForm::taxSection()
             _taxRate->setText(rate ? PriceInput::startText(*rate) : QString());
             showTaxChips();
         });
-        grid->addWidget(chip, int(_taxChips.size()) / kChipColumns,
-                        int(_taxChips.size()) % kChipColumns);
+        flow->addWidget(chip);
         _taxChips << chip;
     };
     addChip(translator.trParams(
@@ -501,7 +532,7 @@ QWidget *ProductForm::taxSection()
         addChip(formatNumber(rate, *_app.format) + QLatin1Char('%'), rate);
     _taxRate = numberField(QStringLiteral("productTaxCustom"),
                            _data.taxRate ? PriceInput::startText(*_data.taxRate) : QString(),
-                           translator.tr(QStringLiteral("product.taxRateCustom")), 2);
+                           translator.tr(QStringLiteral("product.taxRateCustom")), decimalNumbers);
     connect(_taxRate, &QLineEdit::textEdited, this, &ProductForm::typeTaxRate);
     column->addWidget(labelledText(
         translator
@@ -625,14 +656,51 @@ void ProductForm::showError(const QString &text)
     _error->setVisible(!text.isEmpty());
 }
 
+void ProductForm::requireFilled(QWidget *box, QLineEdit *field, const QString &labelKey,
+                                std::function<bool()> filled)
+{
+    auto *problem = new QLabel(_app.translator->tr(labelKey) + QLatin1Char(' ') +
+                               _app.translator->tr(QStringLiteral("validation.required")));
+    problem->setObjectName(field->objectName() + QStringLiteral("Problem"));
+    problem->setTextFormat(Qt::PlainText);
+    problem->setWordWrap(true);
+    problem->setProperty("tone", QStringLiteral("error"));
+    problem->hide();
+    box->layout()->addWidget(problem);
+    const RequiredField required{box, field, problem, std::move(filled)};
+    _required.append(required);
+    // Gone as soon as the field is filled, not only at the next save.
+    connect(field, &QLineEdit::textChanged, problem, [required] {
+        if (!required.problem->isHidden() && required.filled())
+            showProblem(required, false);
+    });
+}
+
+void ProductForm::showProblem(const RequiredField &required, bool shown)
+{
+    required.problem->setVisible(shown);
+    setStyleState(required.field, "error", shown);
+}
+
 void ProductForm::submit()
 {
     if (_submitting)
         return;
     showError(QString());
-    if (_data.name.trimmed().isEmpty()) {
-        showError(_app.translator->tr(QStringLiteral("product.name")) + QLatin1Char(' ') +
-                  _app.translator->tr(QStringLiteral("validation.required")));
+    const RequiredField *first = nullptr;
+    for (const RequiredField &required : std::as_const(_required)) {
+        const bool missing = !required.filled();
+        showProblem(required, missing);
+        if (missing && !first)
+            first = &required;
+    }
+    if (first) {
+        // The message stands at its field, brought into view with the field ready for typing.
+        first->field->setFocus(Qt::OtherFocusReason);
+        if (QScrollArea *scroll = scrollAreaOf(this)) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll->ensureWidgetVisible(first->box, 0, 24);
+        }
         return;
     }
     Q_EMIT submitted(_data);

@@ -27,8 +27,9 @@ class UnitPicker;
 struct AppContext;
 
 // The product form: barcode, name, prices with the margin, stock, threshold, unit and loose goods,
-// and the tax rate when the shop charges tax. It checks only that the name is not blank; the
-// screen saves and hands a failure back with showError. A save cannot start while one runs.
+// and the tax rate when the shop charges tax. It checks only that the name is not blank and that a
+// selling price was given, each saying so at its field; the screen saves and hands a failure back
+// with showError. A save cannot start while one runs.
 class ProductForm : public QWidget
 {
     Q_OBJECT
@@ -99,6 +100,17 @@ private:
     QWidget *inventorySection();
     QWidget *taxSection();
     QWidget *actionBar();
+    // A field that a save needs filled: its box on the form, the field, and the message under it.
+    struct RequiredField
+    {
+        QWidget *box;
+        QLineEdit *field;
+        QLabel *problem;
+        std::function<bool()> filled;
+    };
+    void requireFilled(QWidget *box, QLineEdit *field, const QString &labelKey,
+                       std::function<bool()> filled);
+    static void showProblem(const RequiredField &required, bool shown);
     QString snapshot() const;
     void selectUnit(const QString &unit);
     void typeTaxRate(const QString &text);
@@ -136,6 +148,7 @@ private:
     QHBoxLayout *_actionRow = nullptr;
     QSpacerItem *_actionSpacer = nullptr;
     QList<QLayout *> _sectionColumns;
+    QList<RequiredField> _required;
     // Which width the sections' spacing was last set for: set again only when that changes, as
     // a layout whose margins change inside every resize never settles.
     std::optional<bool> _sectionsNarrow;

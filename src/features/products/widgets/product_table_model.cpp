@@ -37,7 +37,7 @@ QString ProductTableModel::money(double amount) const
 
 QString ProductTableModel::stockText(const Product &product) const
 {
-    return formatStock(product.unit, product.stock) + QLatin1Char(' ') +
+    return formatNumber(product.stock, _format) + QLatin1Char(' ') +
            _translator.tr(QStringLiteral("unit.") + product.unit);
 }
 

@@ -7,7 +7,9 @@
 #include "core/widgets/icon_view.h"
 #include "features/products/widgets/unit_picker_sheet.h"
 
-#include <QGridLayout>
+#include "core/widgets/flow_layout.h"
+
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -15,8 +17,30 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kColumns = 3;
 const char *const kQuickUnits[] = {"pcs", "kg", "liter", "packet", "box", "bag", "dozen"};
+
+// The chip that opens every unit: a pill with a dashed outline, sized like the unit chips.
+class DashedPillButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor(AppColors::muted), 1);
+        pen.setDashPattern({4, 3});
+        painter.setPen(pen);
+        painter.setBrush(underMouse() ? QColor(AppColors::secondary) : QColor(Qt::transparent));
+        const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        painter.setPen(QColor(AppColors::primary));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 
 } // namespace
 
@@ -26,10 +50,8 @@ UnitPicker::UnitPicker(const Translator &translator, const QString &unit, QWidge
     , _unit(unit)
 {
     setObjectName(QStringLiteral("unitPicker"));
-    // A grid, not a flowing row: the page's scroll area sizes its content by minimum height.
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(6);
+    auto *flow = new FlowLayout(this, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
@@ -49,12 +71,6 @@ void UnitPicker::rebuild()
         item->widget()->deleteLater();
         delete item;
     }
-    int placed = 0;
-    auto place = [this, &placed](QWidget *widget) {
-        static_cast<QGridLayout *>(layout())->addWidget(widget, placed / kColumns,
-                                                        placed % kColumns);
-        ++placed;
-    };
     QStringList codes;
     for (const char *code : kQuickUnits)
         codes << QString::fromLatin1(code);
@@ -73,13 +89,15 @@ void UnitPicker::rebuild()
             chip->setChecked(code == _unit);
             Q_EMIT unitSelected(code);
         });
-        place(chip);
+        layout()->addWidget(chip);
     }
-    auto *more = new QPushButton(_translator.tr(QStringLiteral("product.moreUnits")));
+    auto *more = new DashedPillButton(_translator.tr(QStringLiteral("product.moreUnits")));
     more->setObjectName(QStringLiteral("unitMore"));
-    more->setProperty("variant", QStringLiteral("text"));
+    more->setProperty("variant", QStringLiteral("unitChip"));
+    more->setCursor(Qt::PointingHandCursor);
+    more->setAttribute(Qt::WA_Hover);
     connect(more, &QPushButton::clicked, this, [this] { openSheet(); });
-    place(more);
+    layout()->addWidget(more);
 }
 
 QCoro::Task<> UnitPicker::openSheet()

@@ -559,7 +559,8 @@ std::variant<JsonObject, QString> PurchaseNewProvider::buildBody() const
         item.insert(QStringLiteral("updateStock"), line.updateStock);
         items.append(item);
         total += line.lineTotal();
-        costChanged = costChanged || std::abs(toMoney(*unitCost) - line.currentCostPrice) > 0.001;
+        // Judged on the cost as typed: one left as it was is no change, whatever its decimals.
+        costChanged = costChanged || std::abs(*unitCost - line.currentCostPrice) > 0.001;
     }
     if (items.isEmpty())
         return QStringLiteral("purchases.itemsRequired");
