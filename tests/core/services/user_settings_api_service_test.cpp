@@ -46,27 +46,32 @@ TEST_F(UserSettingsApiServiceTest, WritesSendOnlyTheKeysThatAreGiven)
     await(api.setShopTimezone(std::nullopt));
     EXPECT_EQ(lastBody("PUT", "/users/me/shop-timezone"), R"({"timezone":null})");
 
+    // Each change is made where it is sent: GCC 12 takes the optional text of a change kept in a
+    // table for uninitialised when an optimised build destroys the table.
     const struct
     {
         const char *name;
-        TaxSettingsChange change;
-        QByteArray body;
+        TaxSettingsChange (*change)();
+        const char *body;
     } taxCases[] = {
-        {"nothing", {}, "{}"},
+        {"nothing", [] { return TaxSettingsChange{}; }, "{}"},
         {"clearing wins over an id",
-         {.clearTaxId = true, .taxId = QStringLiteral("BIN-1")},
+         [] { return TaxSettingsChange{.clearTaxId = true, .taxId = QStringLiteral("BIN-1")}; },
          R"({"taxId":null})"},
         {"in key order",
-         {.pricesIncludeTax = false,
-          .taxEnabled = true,
-          .taxId = QStringLiteral("BIN-1"),
-          .taxRateDefault = 7.5},
+         [] {
+             return TaxSettingsChange{.pricesIncludeTax = false,
+                                      .taxEnabled = true,
+                                      .taxId = QStringLiteral("BIN-1"),
+                                      .taxRateDefault = 7.5};
+         },
          R"({"taxEnabled":true,"taxId":"BIN-1","taxRateDefault":7.5,"pricesIncludeTax":false})"},
     };
     for (const auto &c : taxCases) {
         SCOPED_TRACE(c.name);
-        await(api.setTaxSettings(c.change));
-        EXPECT_EQ(lastBody("PUT", "/users/me/tax"), c.body);
+        const TaxSettingsChange change = c.change();
+        await(api.setTaxSettings(change));
+        EXPECT_EQ(lastBody("PUT", "/users/me/tax"), QByteArray(c.body));
     }
 }
 
