@@ -1,14 +1,36 @@
 #include "app/app_entry.h"
 
 #include "app/bootstrap.h"
+#include "app/command_line_info.h"
 #include "core/platform/platform_plugins.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
+
+#include <cstdio>
+#include <string>
 
 namespace corvanta {
 
 namespace {
+
+// The root of a run that only answers "--help" or "--version": the text is printed, the event loop
+// ends with 0 as soon as it runs, and the root goes before the host could show it.
+QWidget *answeredRoot(const std::string &text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    auto *root = new QWidget;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [answered = QPointer<QWidget>(root)] {
+            delete answered;
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    return root;
+}
 
 // The plug-ins are toolkit objects: they go while the application object still exists.
 void releasePlatformPlugins()
@@ -39,6 +61,8 @@ extern "C" QWidget *corvanta_create_root(int argc, const char *const *argv)
 {
     // Nothing may be thrown across the library's edge.
     try {
+        if (const std::optional<std::string> text = corvanta::commandLineInformation(argc, argv))
+            return corvanta::answeredRoot(*text);
         corvanta::StartupEnvironment environment;
         for (int i = 0; i < argc; ++i)
             environment.arguments.append(QString::fromUtf8(argv[i]));

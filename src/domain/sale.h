@@ -63,8 +63,8 @@ struct SaleItem
     static SaleItem fromJson(const JsonObject &json);
 };
 
-// A recorded sale as the backend returns it. Its tax is computed again from the lines where it
-// is shown, never taken from the backend.
+// A recorded sale as the backend returns it. A reprint's tax comes from the lines' stored tax
+// amounts, as the till charged them.
 struct Sale
 {
     QString id;

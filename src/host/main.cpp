@@ -1,5 +1,4 @@
 #include "host/app_library.h"
-#include "host/command_line_info.h"
 #include "host/host_arguments.h"
 #include "host/run_host.h"
 
@@ -21,10 +20,6 @@ int main(int argc, char **argv)
     corvanta::win::attachConsole();
     const corvanta::win::ComApartment comApartment;
 #endif
-    if (const std::optional<std::string> text = corvanta::commandLineInformation(argc, argv)) {
-        std::fputs(text->c_str(), stdout);
-        return 0;
-    }
     QApplication application(argc, argv);
 
     QLibrary library;

@@ -3,6 +3,7 @@
 #include "host/host_window.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -33,7 +34,15 @@ int runHost(const AppEntry &entry, const std::vector<std::string> &arguments)
     }
     HostWindow window;
     window.setContent(root);
-    window.show();
+    // Shown once the loop runs: a run that only answers its arguments has ended it, and taken its
+    // root, by then.
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, content = QPointer<QWidget>(root)] {
+            if (content)
+                window.show();
+        },
+        Qt::QueuedConnection);
     return QApplication::exec();
 }
 

@@ -48,7 +48,9 @@ struct FakeEntry
             return nullptr;
         root = new QLabel(QStringLiteral("root"));
         QTimer::singleShot(0, [] {
-            HostWindow *window = runningHostWindow();
+            // The window shows once the loop runs.
+            HostWindow *window = nullptr;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (window = runningHostWindow()); }, 5000));
             if (whileRunning)
                 whileRunning(*window);
             window->close();
@@ -125,6 +127,42 @@ TEST_F(RunHostTest, PassesTheArgumentsUnchanged)
         EXPECT_EQ(FakeEntry::received, arguments);
         EXPECT_TRUE(FakeEntry::argvEndsWithNull);
     }
+}
+
+// An application that only answers its arguments ends the loop and takes its root before the
+// window would show: the run ends as it says and no window is shown.
+TEST_F(RunHostTest, ARootThatGoesBeforeTheLoopRunsIsNeverShown)
+{
+    int shownWindows = 0;
+    struct ShowCounter : QObject
+    {
+        int &count;
+        explicit ShowCounter(int &counter)
+            : count(counter)
+        {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() &&
+                static_cast<QWidget *>(watched)->isWindow())
+                ++count;
+            return false;
+        }
+    } counter(shownWindows);
+    qApp->installEventFilter(&counter);
+    const AppEntry answering{&FakeEntry::registerPlugins, [](int, const char *const *) {
+                                 auto *root = new QWidget;
+                                 QMetaObject::invokeMethod(
+                                     qApp,
+                                     [root] {
+                                         delete root;
+                                         QCoreApplication::exit(0);
+                                     },
+                                     Qt::QueuedConnection);
+                                 return root;
+                             }};
+    EXPECT_EQ(runHost(answering, {"--version"}), 0);
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(shownWindows, 0);
 }
 
 TEST_F(RunHostTest, EndsWithOneAndShowsNoWindowWhenTheRootCannotBeCreated)

@@ -6,18 +6,35 @@
 
 namespace corvanta {
 
-void followStoreSwitches(QObject *owner, AppStateProvider *appState, std::function<void()> onSwitch)
+namespace {
+
+void follow(QObject *owner, AppStateProvider *appState, int seenFirst,
+            std::function<void()> onSwitch)
 {
     if (!appState)
         return;
-    auto seen = std::make_shared<int>(appState->storeGeneration());
-    QObject::connect(appState, &AppStateProvider::changed, owner,
-                     [appState, seen, onSwitch = std::move(onSwitch)] {
-                         if (appState->storeGeneration() == *seen)
-                             return;
-                         *seen = appState->storeGeneration();
-                         onSwitch();
-                     });
+    auto seen = std::make_shared<int>(seenFirst);
+    const auto check = [appState, seen, onSwitch = std::move(onSwitch)] {
+        if (appState->storeGeneration() == *seen)
+            return;
+        *seen = appState->storeGeneration();
+        onSwitch();
+    };
+    check();
+    QObject::connect(appState, &AppStateProvider::changed, owner, check);
+}
+
+} // namespace
+
+void followStoreSwitches(QObject *owner, AppStateProvider *appState, std::function<void()> onSwitch)
+{
+    follow(owner, appState, appState ? appState->storeGeneration() : 0, std::move(onSwitch));
+}
+
+void followStoreSwitchesFromFirstStore(QObject *owner, AppStateProvider *appState,
+                                       std::function<void()> onSwitch)
+{
+    follow(owner, appState, 0, std::move(onSwitch));
 }
 
 } // namespace corvanta

@@ -14,4 +14,9 @@ class AppStateProvider;
 void followStoreSwitches(QObject *owner, AppStateProvider *appState,
                          std::function<void()> onSwitch);
 
+// The same for a screen that counts from the run's first store: when the store was switched
+// earlier in this run, `onSwitch` is also called once at once.
+void followStoreSwitchesFromFirstStore(QObject *owner, AppStateProvider *appState,
+                                       std::function<void()> onSwitch);
+
 } // namespace corvanta

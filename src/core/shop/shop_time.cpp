@@ -113,4 +113,9 @@ QString formatShopDateOnly(Instant value, QStringView language)
     return formatWallClock(value, language, u"d MMM yyyy"_s);
 }
 
+QString formatShopClock(Instant value, QStringView language)
+{
+    return formatWallClock(value, language, u"h:mm AP"_s);
+}
+
 } // namespace corvanta

@@ -71,5 +71,7 @@ QString formatShopInstant(Instant value, QStringView language);
 QString formatShopDate(const QString &timestamp, QStringView language);
 // "7 Mar 2025", in Bengali for the language "bn" and in English otherwise.
 QString formatShopDateOnly(Instant value, QStringView language);
+// "2:05 PM", in Bengali for the language "bn" and in English otherwise.
+QString formatShopClock(Instant value, QStringView language);
 
 } // namespace corvanta

@@ -21,9 +21,12 @@ struct LoadState
     bool failed = false;
     std::optional<QString> errorText{};
     std::function<void()> onRetry{};
-    // Nothing to show once loaded: `emptyText` stands in a muted line.
+    // Nothing to show once loaded: `emptyText` stands in a muted line, under `emptyTitle` and
+    // `emptyIcon` when the screen gives them.
     bool empty = false;
     QString emptyText{};
+    std::optional<QString> emptyTitle{};
+    std::optional<char16_t> emptyIcon{};
     // The loader's caption; "common.loading" when absent.
     std::optional<QString> loadingLabel{};
 };

@@ -17,8 +17,13 @@
 namespace corvanta {
 
 PaginationBar::PaginationBar(const Translator &translator, QWidget *parent)
+    : PaginationBar(translator, Style::numbered, parent)
+{}
+
+PaginationBar::PaginationBar(const Translator &translator, Style style, QWidget *parent)
     : QWidget(parent)
     , _translator(translator)
+    , _style(style)
     , _row(new QHBoxLayout(this))
     , _window(new WindowSize(this, [this](QSize size) {
         if (_builtWide != (size.width() >= Breakpoints::wide))
@@ -65,7 +70,10 @@ void PaginationBar::rebuild()
     if (_totalPages > 1) {
         _row->addStretch(1);
         place(old, stepButton(false));
-        for (int entry : pageRange(_currentPage, _totalPages)) {
+        if (_style == Style::counted)
+            place(old, pageCount());
+        for (int entry :
+             _style == Style::counted ? QList<int>() : pageRange(_currentPage, _totalPages)) {
             if (entry != kPageGap) {
                 place(old, pageButton(entry));
                 continue;
@@ -99,7 +107,9 @@ PaginationBar::Control PaginationBar::stepButton(bool forward)
 {
     const bool enabled = !_busy && (forward ? _currentPage < _totalPages : _currentPage > 1);
     const QString label =
-        _translator.tr(forward ? QStringLiteral("common.next") : QStringLiteral("common.back"));
+        _translator.tr(forward                    ? QStringLiteral("common.next")
+                       : _style == Style::counted ? QStringLiteral("common.previous")
+                                                  : QStringLiteral("common.back"));
     const QString text = *_builtWide ? label.toUpper() : QString();
     // Arrows point along the reading direction; the icon font does not mirror by itself.
     const bool pointsRight = forward == (layoutDirection() == Qt::LeftToRight);
@@ -148,6 +158,22 @@ PaginationBar::Control PaginationBar::pageButton(int page)
                         Q_EMIT pageChangeRequested(page);
                 });
                 return button;
+            }};
+}
+
+PaginationBar::Control PaginationBar::pageCount()
+{
+    const QString language = _translator.language();
+    const QString text = formatNumber(_currentPage, language, QString()) + QLatin1Char(' ') +
+                         _translator.tr(QStringLiteral("common.of")).toUpper() + QLatin1Char(' ') +
+                         formatNumber(_totalPages, language, QString());
+    return {QStringLiteral("count ") + text, [text] {
+                auto *label = new QLabel(text);
+                label->setObjectName(QStringLiteral("pageCount"));
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(Qt::AlignCenter);
+                label->setContentsMargins(8, 0, 8, 0);
+                return label;
             }};
 }
 

@@ -14,13 +14,20 @@ namespace corvanta {
 class Translator;
 class WindowSize;
 
-// The page controls under a server-paged list: previous, the page numbers with gaps, next. It
-// holds no page of its own: the screen passes where it stands and hears which page is wanted.
+// The page controls under a server-paged list: previous, the page numbers with gaps (or, counted,
+// "2 OF 5"), next. It holds no page of its own: the screen passes where it stands and hears which
+// page is wanted.
 class PaginationBar : public QWidget
 {
     Q_OBJECT
 public:
+    enum class Style {
+        numbered,
+        counted,
+    };
+
     PaginationBar(const Translator &translator, QWidget *parent = nullptr);
+    PaginationBar(const Translator &translator, Style style, QWidget *parent = nullptr);
 
     // Redraws for the screen's last page of results; the bar takes no room for one page or none.
     void setPages(int currentPage, int totalPages);
@@ -45,8 +52,10 @@ private:
     void place(QMultiHash<QString, QWidget *> &old, const Control &control);
     Control stepButton(bool forward);
     Control pageButton(int page);
+    Control pageCount();
 
     const Translator &_translator;
+    Style _style = Style::numbered;
     QHBoxLayout *_row;
     WindowSize *_window;
     int _currentPage = 1;

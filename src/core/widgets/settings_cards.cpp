@@ -4,7 +4,9 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/settings_kit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -77,13 +79,13 @@ QWidget *settingsCardTitle(const QString &title, const QString &description)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto *heading = new QLabel(title);
+    auto *heading = new ElidedLabel(title.toUpper(), 2);
+    heading->setObjectName(QStringLiteral("settingsCardTitle"));
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     column->addWidget(heading);
     if (!description.isEmpty()) {
-        auto *text = new QLabel(description);
+        auto *text = new ElidedLabel(description, 3);
         text->setProperty("muted", true);
-        text->setWordWrap(true);
         column->addWidget(text);
     }
     return box;
@@ -176,28 +178,21 @@ QWidget *soundCard(const Translator &translator, bool wide, bool enabled,
     card->column()->addWidget(cardHeader(AppIcons::volumeUp,
                                          translator.tr(QStringLiteral("settings.soundPref")),
                                          translator.tr(QStringLiteral("settings.soundPrefDesc"))));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto *group = new QButtonGroup(card);
-    auto *on = choice(group, translator.tr(QStringLiteral("settings.on")), enabled,
-                      QStringLiteral("soundOn"));
-    auto *off = choice(group, translator.tr(QStringLiteral("settings.off")), !enabled,
-                       QStringLiteral("soundOff"));
-    QObject::connect(on, &QPushButton::clicked, card, [onChanged] { onChanged(true); });
-    QObject::connect(off, &QPushButton::clicked, card, [onChanged] { onChanged(false); });
-    row->addWidget(on);
-    row->addWidget(off);
-    card->column()->addLayout(row);
+    auto *onOff =
+        new SettingsSegmented({{translator.tr(QStringLiteral("settings.on")), AppIcons::volumeUp,
+                                QColor(AppColors::primary), QStringLiteral("soundOn")},
+                               {translator.tr(QStringLiteral("settings.off")), AppIcons::volumeOff,
+                                QColor(AppColors::error), QStringLiteral("soundOff")}});
+    onOff->setSelected(enabled ? 0 : 1);
+    QObject::connect(onOff, &SettingsSegmented::tapped, card,
+                     [onChanged](int index) { onChanged(index == 0); });
+    card->column()->addWidget(onOff);
     return card;
 }
 
 void showSoundChoice(QWidget *soundCard, bool enabled)
 {
-    auto *on = soundCard->findChild<QPushButton *>(QStringLiteral("soundOn"));
-    auto *off = soundCard->findChild<QPushButton *>(QStringLiteral("soundOff"));
-    (enabled ? on : off)->setChecked(true); // the group releases the other
-    setStyleState(on, "selected", enabled);
-    setStyleState(off, "selected", !enabled);
+    soundCard->findChild<SettingsSegmented *>()->setSelected(enabled ? 0 : 1);
 }
 
 QWidget *settingsCopyright(const Translator &translator, int year)

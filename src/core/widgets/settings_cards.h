@@ -29,7 +29,7 @@ private:
     QVBoxLayout *_column;
 };
 
-// A card's bold title with an optional description below it.
+// A card's bold title, upper-cased, with an optional description below it.
 QWidget *settingsCardTitle(const QString &title, const QString &description = {});
 
 // A tinted rounded square holding an icon.

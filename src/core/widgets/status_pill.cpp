@@ -28,6 +28,12 @@ StatusPill::StatusPill(const QString &label, QColor colour, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+StatusPill::StatusPill(const QString &label, QColor colour, QColor fill, QWidget *parent)
+    : StatusPill(label, colour, parent)
+{
+    _fill = fill;
+}
+
 QSize StatusPill::sizeHint() const
 {
     return sizeFor(_text);
@@ -60,7 +66,18 @@ void StatusPill::paintPill(QPainter &painter, const QRectF &box, const QString &
 void StatusPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintPill(painter, QRectF(rect()), _text, _colour);
+    if (!_fill.isValid()) {
+        paintPill(painter, QRectF(rect()), _text, _colour);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(_fill);
+    const QRectF box(rect());
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.setPen(_colour);
+    painter.setFont(pillFont());
+    painter.drawText(box, Qt::AlignCenter, _text);
 }
 
 } // namespace corvanta

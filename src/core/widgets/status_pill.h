@@ -15,8 +15,13 @@ class StatusPill : public QWidget
     Q_OBJECT
 public:
     StatusPill(const QString &label, QColor colour, QWidget *parent = nullptr);
+    // A badge: the word in `colour` on a solid `fill`.
+    StatusPill(const QString &label, QColor colour, QColor fill, QWidget *parent = nullptr);
 
     QString text() const { return _text; }
+    QColor colour() const { return _colour; }
+    // The solid ground; invalid for a tinted pill.
+    QColor fill() const { return _fill; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -32,6 +37,7 @@ protected:
 private:
     QString _text;
     QColor _colour;
+    QColor _fill;
 };
 
 } // namespace corvanta

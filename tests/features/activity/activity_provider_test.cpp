@@ -2,6 +2,7 @@
 #include "features/activity/providers/activity_provider.h"
 
 #include "core/i18n/translator.h"
+#include "domain/json_reader.h"
 #include "support/await.h"
 #include "support/startup_fixture.h"
 
@@ -29,7 +30,7 @@ protected:
             backend.on("GET", QString::fromLatin1(path), FakeResponse::json(kEmptyPage));
         backend.on("GET", "/activity/insights",
                    FakeResponse::json(R"({"totalSalesToday":"1250.5","movementsToday":3.7,)"
-                                      R"("alertsToday":"many"})"));
+                                      R"("alertsToday":null})"));
         saveOwnerSession();
         start();
         provider = std::make_unique<ActivityProvider>(*context().api, *context().translator,
@@ -52,7 +53,7 @@ protected:
     std::unique_ptr<ActivityProvider> provider;
 };
 
-TEST_F(ActivityProviderTest, OpensOnTodaysFeedAndReadsUnreadableFiguresAsZero)
+TEST_F(ActivityProviderTest, OpensOnTodaysFeedAndAWrongFigureFailsTheWholeInsightsAnswer)
 {
     // The test clock stands at 2025-01-01T00:00Z, a shop in UTC.
     EXPECT_EQ(lastQuery("/activity/feed"),
@@ -64,13 +65,30 @@ TEST_F(ActivityProviderTest, OpensOnTodaysFeedAndReadsUnreadableFiguresAsZero)
     EXPECT_EQ(provider->movementsToday(), 3);
     EXPECT_EQ(provider->alertsToday(), 0);
 
-    const auto data = ActivityInsightsData::fromJson(
-        QCborValue::fromJsonValue(
-            QJsonDocument::fromJson(R"({"totalSalesToday":true,"movementsToday":1e300})").object())
-            .toMap());
-    EXPECT_EQ(data.totalSalesToday, 0);
-    EXPECT_EQ(data.movementsToday, 0);
-    EXPECT_EQ(data.unreadable, (QStringList{"totalSalesToday", "movementsToday"}));
+    // One unreadable figure fails the answer: none of its figures replaces the shown ones.
+    backend.on("GET", "/activity/insights",
+               FakeResponse::json(R"({"totalSalesToday":99,"movementsToday":8,)"
+                                  R"("alertsToday":"many"})"));
+    await(provider->fetchInsights());
+    EXPECT_EQ(provider->totalSalesToday(), 1250.5);
+    EXPECT_EQ(provider->movementsToday(), 3);
+    EXPECT_EQ(provider->alertsToday(), 0);
+
+    const auto read = [](const char *json) {
+        return ActivityInsightsData::fromJson(
+            QCborValue::fromJsonValue(QJsonDocument::fromJson(json).object()).toMap());
+    };
+    for (const char *bad : {R"({"totalSalesToday":true})", R"({"movementsToday":1e300})",
+                            R"({"alertsToday":"many"})", R"({"alertsToday":[]})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(read(bad), MalformedResponseException);
+    }
+    try {
+        read(R"({"alertsToday":"many"})");
+    } catch (const MalformedResponseException &error) {
+        EXPECT_TRUE(error.message().contains(u"alertsToday"));
+        EXPECT_TRUE(error.message().contains(u"integer"));
+    }
 }
 
 TEST_F(ActivityProviderTest, OneTypeFilterReadsAsEachTabsOwnQuery)

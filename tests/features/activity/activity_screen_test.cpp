@@ -6,6 +6,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
+#include "core/providers/app_state_provider.h"
 #include "core/router/router.h"
 #include "core/services/sales_api_service.h"
 #include "core/sync/sale_submitter.h"
@@ -13,6 +14,7 @@
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/ledger_sync.h"
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
@@ -21,6 +23,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -213,6 +217,20 @@ TEST_F(ActivityScreenTest, AFailedLoadUnderANewFilterShowsTheErrorNotTheOldRows)
     EXPECT_EQ(shownChildren<ActivitySaleCard>(activity).size(), 1);
 }
 
+TEST_F(ActivityScreenTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
+{
+    saveOwnerSession();
+    start();
+    context().appState->bumpStoreGeneration();
+    open();
+    // The first load, then the store switch's reload after the first frame; no third.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return backend.requestsTo("GET", "/activity/feed").size() == 2; }, 3000));
+    settle();
+    waitOutTimersOf(std::chrono::milliseconds(50));
+    EXPECT_EQ(backend.requestsTo("GET", "/activity/feed").size(), 2);
+}
+
 TEST(ActivityStyles, MovementsReadByTheirExactType)
 {
     const struct
@@ -231,6 +249,41 @@ TEST(ActivityStyles, MovementsReadByTheirExactType)
         EXPECT_EQ(adjQuantityText(quantity), QLatin1String(text)) << text;
 }
 
+// In the program's window of 1280 by 720, beside the navigation, the page fits its width: nothing
+// is cut off and nothing scrolls sideways.
+TEST_F(ActivityScreenTest, ThePageFitsA1280By720Window)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    for (const char *language : {"en", "ar", "bn"}) {
+        SCOPED_TRACE(language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        root->resize(1280, 720);
+        root->show();
+        app().router().go(u"/home");
+        app().router().go(u"/activity");
+        ActivityScreen *activity = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                activity = root->findChild<ActivityScreen *>();
+                return activity && activity->isVisible() && !activity->provider().isLoading();
+            },
+            5000));
+        waitForSettledLayout(*root);
+        int pages = 0;
+        for (const QScrollArea *area : activity->findChildren<QScrollArea *>()) {
+            if (!area->isVisible() || area->widget()->property("surface").toString() != u"page")
+                continue;
+            ++pages;
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_LE(area->widget()->minimumSizeHint().width(), area->viewport()->width());
+        }
+        EXPECT_EQ(pages, 1);
+        saveCheckedPicture(*root, QStringLiteral("activity-window-1280-%1.png").arg(language));
+    }
+}
+
 TEST_F(ActivityScreenTest, Pictures)
 {
     saveOwnerSession();
@@ -238,7 +291,7 @@ TEST_F(ActivityScreenTest, Pictures)
     sellAtTill();
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         context().translator->setLanguage(QString::fromLatin1(language));
         ActivityScreen &activity = open(width, height);

@@ -1,12 +1,16 @@
 #include "features/customers/screens/customer_detail_screen.h"
 
 #include "core/i18n/translator.h"
+#include "core/shop/tenders.h"
 #include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -71,7 +75,7 @@ TEST_F(CustomerDetailScreenTest, ShowsTheDueTheLedgerAndTheSales)
 {
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         screen.reset();
         root.reset();
@@ -82,6 +86,27 @@ TEST_F(CustomerDetailScreenTest, ShowsTheDueTheLedgerAndTheSales)
                            QStringLiteral("customer-detail-%1-%2.png").arg(width).arg(language));
     }
     EXPECT_EQ(backend.requestsTo("GET", "/customers/c%2F1/ledger").size() > 0, true);
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("customerFormTitle"))->text(),
+              QStringLiteral("RECEIVE PAYMENT"));
+    // Each tender of the drop-down wears its own mark: the glyph in the tender's accent colour.
+    auto *methods = screen->findChild<QComboBox *>(QStringLiteral("customerPaymentMethod"));
+    ASSERT_TRUE(methods);
+    ASSERT_GT(methods->count(), 1);
+    for (int i = 0; i < methods->count(); ++i) {
+        const TenderVisual visual = tenderVisual(methods->itemData(i).toString());
+        SCOPED_TRACE(visual.code.toStdString());
+        const QImage mark = methods->itemIcon(i).pixmap(20, 20).toImage();
+        ASSERT_FALSE(mark.isNull());
+        if (visual.logoPath && QFile::exists(QStringLiteral(":/") + *visual.logoPath))
+            continue;
+        bool accent = false;
+        for (int y = 0; y < mark.height() && !accent; ++y) {
+            for (int x = 0; x < mark.width() && !accent; ++x)
+                accent = (mark.pixel(x, y) | 0xFF000000) == visual.colors.foreground &&
+                         qAlpha(mark.pixel(x, y)) == 255;
+        }
+        EXPECT_TRUE(accent);
+    }
 }
 
 TEST_F(CustomerDetailScreenTest, APaymentOverTheDueInCentsIsRefusedAndAFitOneIsSentAsTyped)
@@ -114,6 +139,29 @@ TEST_F(CustomerDetailScreenTest, APaymentOverTheDueInCentsIsRefusedAndAFitOneIsS
         [this] { return screen->customer() && screen->customer()->totalDue == 0; }, 3000));
     EXPECT_FALSE(screen->findChild<QWidget *>(QStringLiteral("customerPaymentForm")));
     EXPECT_NE(screen->offlineSyncId(), syncId);
+}
+
+TEST_F(CustomerDetailScreenTest, AnAmountThatIsNoMoneyOnceInCentsOrDoesNotFitIsNeverSent)
+{
+    open(1280, 720, QStringLiteral("en"));
+    auto *amount = screen->findChild<QLineEdit *>(QStringLiteral("customerPaymentAmount"));
+    auto *submit = screen->findChild<QPushButton *>(QStringLiteral("customerPaymentSubmit"));
+    ASSERT_TRUE(amount && submit);
+    EXPECT_EQ(amount->maxLength(), 15);
+    // 0.004 is sent as 0.00; 1e20 has more cents than a whole number holds.
+    amount->setText(QStringLiteral("0.004"));
+    ASSERT_TRUE(submit->isEnabled());
+    QTest::mouseClick(submit, Qt::LeftButton);
+    for (const char *typed : {"1e20", "1e300"}) {
+        SCOPED_TRACE(typed);
+        amount->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(submit->isEnabled());
+        EXPECT_TRUE(amount->property("error").toBool());
+        QTest::mouseClick(submit, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(backend.requestsTo("POST", "/customers/c%2F1/payments").isEmpty());
+    EXPECT_EQ(due, 500);
 }
 
 TEST_F(CustomerDetailScreenTest, AfterARecordedPaymentTheMethodIsCashAgain)

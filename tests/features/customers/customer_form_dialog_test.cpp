@@ -1,10 +1,14 @@
 #include "features/customers/widgets/customer_form_dialog.h"
 
+#include "core/i18n/translator.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/modal_sheet.h"
+#include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 using namespace corvanta;
@@ -82,6 +86,37 @@ TEST_F(CustomerFormDialogTest, LeavingADirtyFormAsksTheDiscardQuestion)
         ConfirmationDialog::setNextAnswer(true);
         leave(form);
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 3000)) << "discarded";
+    }
+}
+
+TEST_F(CustomerFormDialogTest, ThePhoneAndAddressFieldsWearTheirIcons)
+{
+    for (const auto &[width, height, language] :
+         {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
+        SCOPED_TRACE(std::to_string(width) + language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        root->resize(width, height);
+        QPointer<CustomerFormDialog> form = openForm();
+        ASSERT_TRUE(form);
+        auto *phone = form->findChild<QLineEdit *>(QStringLiteral("customerFormPhone"));
+        ASSERT_TRUE(phone);
+        const QList<QAction *> actions = phone->actions();
+        ASSERT_EQ(actions.size(), 1);
+        EXPECT_FALSE(actions.first()->icon().isNull());
+        auto *addressIcon = form->findChild<QWidget *>(QStringLiteral("customerFormAddressIcon"));
+        ASSERT_TRUE(addressIcon);
+        EXPECT_TRUE(addressIcon->isVisible());
+        // The icon stands at the reading start of the address box, clear of its text.
+        auto *address = form->findChild<QPlainTextEdit *>(QStringLiteral("customerFormAddress"));
+        const QRect text = address->viewport()->geometry();
+        EXPECT_FALSE(text.intersects(addressIcon->geometry()));
+        EXPECT_EQ(addressIcon->geometry().center().x() < text.center().x(),
+                  std::string(language) != "ar");
+        saveCheckedPicture(*root,
+                           QStringLiteral("customer-form-%1-%2.png").arg(width).arg(language));
+        pressEscape(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 3000));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
@@ -132,6 +134,14 @@ TEST(PaymentAmount, ThePadTakesMoneyAndTheDueIsComparedInCents)
     EXPECT_FALSE(exceedsDue(100.004, 100));
     EXPECT_TRUE(exceedsDue(100.005, 100));
     EXPECT_TRUE(exceedsDue(0.01, 0));
+    // An amount whose cents no whole number holds is over any due, never under it.
+    for (const double huge : {1e20, -1e20, 1e300, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(centsOf(huge)) << huge;
+        EXPECT_TRUE(exceedsDue(huge, 500)) << huge;
+    }
+    EXPECT_EQ(centsOf(0.004), 0);
+    EXPECT_EQ(centsOf(12345678.9), 1234567890);
     EXPECT_EQ(dueAsTyped(1500.0), QStringLiteral("1500"));
     EXPECT_EQ(dueAsTyped(12.5), QStringLiteral("12.5"));
     EXPECT_EQ(dueAsTyped(0.1 + 0.2), QStringLiteral("0.3"));

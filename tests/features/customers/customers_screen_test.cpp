@@ -79,9 +79,11 @@ protected:
             }
             if (!request.queryValue("page"))
                 return FakeResponse::json(bytes(found));
-            return FakeResponse::json(bytes(QJsonObject{{"data", found},
-                                                        {"total", found.size()},
-                                                        {"totalPages", found.isEmpty() ? 0 : 1}}));
+            return FakeResponse::json(
+                bytes(QJsonObject{{"data", found},
+                                  {"total", found.size()},
+                                  {"page", request.queryValue("page")->toInt()},
+                                  {"totalPages", found.isEmpty() ? 0 : pages.load()}}));
         });
         backend.on(
             "GET", "/customers/stats",
@@ -105,6 +107,7 @@ protected:
     QList<QJsonObject> book;
     // Answers to a "slow" search given so far (counted on the backend's threads).
     std::atomic_int slowAnswers = 0;
+    std::atomic_int pages = 1;
     std::unique_ptr<CustomersScreen> screen;
 };
 
@@ -112,7 +115,7 @@ TEST_F(CustomersScreenTest, ListsTheBookWithItsFiguresAndActionsOnlyForWhoOwes)
 {
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         screen.reset();
         root.reset();
@@ -124,6 +127,31 @@ TEST_F(CustomersScreenTest, ListsTheBookWithItsFiguresAndActionsOnlyForWhoOwes)
         waitForSettledLayout(*screen);
         saveCheckedPicture(*screen, QStringLiteral("customers-%1-%2.png").arg(width).arg(language));
     }
+}
+
+TEST_F(CustomersScreenTest, ThePagerStepsAndCountsThePages)
+{
+    pages = 12;
+    open(1280, 720);
+    const auto count = [this] {
+        const QList<QLabel *> labels = screen->findChildren<QLabel *>(QStringLiteral("pageCount"));
+        return labels.size() == 1 ? labels.first()->text()
+                                  : QStringLiteral("<%1 labels>").arg(labels.size());
+    };
+    EXPECT_EQ(count(), QStringLiteral("1 OF 12"));
+    EXPECT_FALSE(screen->findChild<QPushButton *>(QStringLiteral("page2")));
+    auto *previous = screen->findChild<QPushButton *>(QStringLiteral("pagePrevious"));
+    ASSERT_TRUE(previous);
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(previous->accessibleName(), QStringLiteral("Previous"));
+    auto *next = screen->findChild<QPushButton *>(QStringLiteral("pageNext"));
+    ASSERT_TRUE(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count() == QStringLiteral("2 OF 12"); }, 5000))
+        << count().toStdString();
+    EXPECT_EQ(backend.requestsTo("GET", "/customers").last().queryValue("page"),
+              QStringLiteral("2"));
+    EXPECT_TRUE(screen->findChild<QPushButton *>(QStringLiteral("pagePrevious"))->isEnabled());
 }
 
 // The rows on screen, in order; rows made before and let go are hidden until they are deleted.

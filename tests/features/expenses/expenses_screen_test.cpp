@@ -10,7 +10,11 @@
 #include "core/router/router.h"
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/modal_sheet.h"
+#include "core/widgets/toast_card.h"
+#include "core/widgets/toast_stack.h"
 #include "demo_expenses.h"
 #include "domain/instant.h"
 #include "support/await.h"
@@ -24,6 +28,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -99,7 +104,7 @@ TEST_F(ExpensesScreenTest, ShowsTheMonthWithItsTotalsAtEverySizeAndLanguage)
     saveOwnerSession();
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         screen.reset();
         open(width, height, QString::fromLatin1(language));
@@ -137,6 +142,90 @@ TEST_F(ExpensesScreenTest, TheFormInArabic)
         << "the day before its month, from the right as from the left";
     saveCheckedPicture(*screen, QStringLiteral("expense-form-1280-ar.png"));
     context().translator->setLanguage(QStringLiteral("en"));
+}
+
+// A tap outside or Escape leaves a clean form at once and a dirty one only through the discard
+// question.
+TEST_F(ExpensesScreenTest, LeavingADirtyFormAsksTheDiscardQuestion)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    const auto sheetOf = [](QWidget *form) {
+        QWidget *sheet = form;
+        while (sheet && !qobject_cast<ModalSheet *>(sheet))
+            sheet = sheet->parentWidget();
+        return sheet;
+    };
+    for (const bool byTap : {true, false}) {
+        SCOPED_TRACE(byTap ? "tap outside" : "Escape");
+        const auto leave = [&](QWidget *form) {
+            if (byTap) {
+                QWidget *sheet = sheetOf(form);
+                ASSERT_TRUE(sheet);
+                QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(4, 4));
+            } else {
+                QTest::keyClick(form->findChild<QLineEdit *>(QStringLiteral("expenseAmountField")),
+                                Qt::Key_Escape);
+            }
+            QCoreApplication::processEvents();
+        };
+        const auto openForm = [&] {
+            click(QStringLiteral("expensesAdd"));
+            return QPointer<ExpenseFormPanel>(screen->findChild<ExpenseFormPanel *>());
+        };
+
+        QPointer<ExpenseFormPanel> form = openForm();
+        ASSERT_TRUE(form);
+        leave(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 3000)) << "a clean form";
+
+        form = openForm();
+        ASSERT_TRUE(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("expenseAmountField")),
+                         QStringLiteral("40"));
+        ConfirmationDialog::setNextAnswer(false);
+        leave(form);
+        EXPECT_FALSE(ConfirmationDialog::takeNextAnswer()) << "the question was asked";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(form.isNull()) << "keep editing stays in the form";
+
+        ConfirmationDialog::setNextAnswer(true);
+        leave(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 3000)) << "discarded";
+    }
+    EXPECT_TRUE(backend.requestsTo("POST", "/expenses").isEmpty());
+}
+
+// Narrow windows put the custom range on its own line under the presets; desktop windows have
+// the refresh beside the search.
+TEST_F(ExpensesScreenTest, TheCustomRangeAndTheRefreshStandWhereTheWidthPutsThem)
+{
+    saveOwnerSession();
+    open(400, 800);
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("expensesRefresh")));
+    screen->provider().applyCustomRange(QStringLiteral("2024-12-01"), QStringLiteral("2024-12-10"));
+    QWidget *range = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            range = find<QPushButton>(QStringLiteral("expensesCustomRange"));
+            return range && range->isVisible();
+        },
+        3000));
+    const QWidget *presets = find<QScrollArea>(QStringLiteral("expensesPresets"));
+    EXPECT_FALSE(presets->isAncestorOf(range));
+    EXPECT_GE(range->mapTo(screen.get(), QPoint()).y(),
+              presets->mapTo(screen.get(), QPoint(0, presets->height())).y());
+    saveCheckedPicture(*screen, QStringLiteral("expenses-custom-400-en.png"));
+
+    screen.reset();
+    open(1280, 720);
+    QWidget *refresh = find<QWidget>(QStringLiteral("expensesRefresh"));
+    ASSERT_TRUE(refresh);
+    EXPECT_TRUE(refresh->isVisible());
+    // In the filter row, level with the search.
+    const QWidget *search = find<QWidget>(QStringLiteral("expensesSearch"));
+    EXPECT_EQ(refresh->mapTo(screen.get(), refresh->rect().center()).y(),
+              search->mapTo(screen.get(), search->rect().center()).y());
 }
 
 TEST_F(ExpensesScreenTest, RecordsEditsAndDeletesAnExpenseThroughTheForm)
@@ -388,7 +477,7 @@ TEST_F(ExpensesScreenTest, ThePickerMarksTheChosenCategory)
     context().translator->setLanguage(QStringLiteral("en"));
 }
 
-TEST_F(ExpensesScreenTest, ArchivingACategoryInUseAsksFirst)
+TEST_F(ExpensesScreenTest, ArchivingACategoryInUseWarnsAndAsksNothing)
 {
     saveOwnerSession();
     open(1280, 720);
@@ -398,19 +487,21 @@ TEST_F(ExpensesScreenTest, ArchivingACategoryInUseAsksFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->loading(); }, 5000));
     QWidget *rent = manager->findChild<QWidget *>(QStringLiteral("categoryRow_cat-rent"));
     ASSERT_TRUE(rent);
+    // An answer left waiting would show that a question was asked; none is.
     ConfirmationDialog::setNextAnswer(false);
-    QTest::mouseClick(rent->findChild<QPushButton *>(QStringLiteral("categoryArchive")),
-                      Qt::LeftButton);
-    sendMarkerRequest(*context().api);
-    EXPECT_TRUE(backend.requestsTo("DELETE", "/expense-categories/cat-rent").isEmpty());
-
-    rent = manager->findChild<QWidget *>(QStringLiteral("categoryRow_cat-rent"));
-    ConfirmationDialog::setNextAnswer(true);
     QTest::mouseClick(rent->findChild<QPushButton *>(QStringLiteral("categoryArchive")),
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !backend.requestsTo("DELETE", "/expense-categories/cat-rent").isEmpty(); },
         5000));
+    EXPECT_TRUE(ConfirmationDialog::takeNextAnswer().has_value());
+    QStringList toasts;
+    ASSERT_TRUE(AppToast::stack());
+    for (const ToastData &toast : AppToast::stack()->toasts())
+        toasts.append(toast.message);
+    EXPECT_TRUE(
+        toasts.contains(context().translator->tr(QStringLiteral("expenses.archiveWarning"))))
+        << toasts.join(u'|').toStdString();
     // It comes back from the reload marked archived.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

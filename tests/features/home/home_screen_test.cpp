@@ -12,6 +12,7 @@
 #include "core/shop/money_format.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/refresh_from_server.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
@@ -22,6 +23,7 @@
 #include "demo_reports.h"
 #include "demo_sales.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -371,6 +373,32 @@ TEST_F(HomeScreenTest, SwitchingTheStoreReplacesTheDashboard)
     EXPECT_EQ(backend.requestsTo("GET", "/reports/summary").last().header("x-store-id"), "s2");
 }
 
+TEST_F(HomeScreenTest, InBengaliARecentSaleTellsItsTimeInBengaliAndTheTrendBarsStaySilent)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    waitForSent(1);
+    context().translator->setLanguage(QStringLiteral("bn"));
+    openHome();
+    // The ledger recorded the sale at 05:30 on the shop's clock.
+    QStringList lines;
+    for (const QWidget *row : home->findChildren<QWidget *>(QStringLiteral("homeRecentSaleRow"))) {
+        for (const ElidedLabel *label : row->findChildren<ElidedLabel *>())
+            lines.append(label->text());
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("৫:৩০ AM  ·  #R-000001")))
+        << lines.join(u'|').toStdString();
+
+    QWidget *bars = home->findChild<QWidget *>(QStringLiteral("homeTrendBars"));
+    ASSERT_TRUE(bars);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(bars);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->state().invisible);
+    EXPECT_EQ(reader->childCount(), 0);
+    EXPECT_TRUE(reader->text(QAccessible::Name).isEmpty());
+}
+
 TEST_F(HomeScreenTest, Pictures)
 {
     saveOwnerSession();
@@ -379,7 +407,7 @@ TEST_F(HomeScreenTest, Pictures)
     waitForSent(1);
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         context().translator->setLanguage(QString::fromLatin1(language));
         HomeScreen &dashboard = openHome(width, height);

@@ -166,7 +166,7 @@ protected:
 
     void savePictures(const QString &name)
     {
-        for (const char *language : {"en", "ar"}) {
+        for (const char *language : {"en", "ar", "bn"}) {
             context().translator->setLanguage(QString::fromLatin1(language));
             for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
                 resizeAndSettle(width, height);
@@ -209,6 +209,29 @@ TEST_F(PromotionsScreensTest, AScannedPromotionIsChargedByTheTillInsideItsDaysOn
     typeInto(QStringLiteral("promoPrice_p4"), QStringLiteral("150"));
     screen.provider().setSchedule(QStringLiteral("p4"), shopDay(now, 2, 0, 0, 0, 0), std::nullopt);
     savePictures(QStringLiteral("promotions-edited"));
+    // The cards' figures, each in its own colour.
+    resizeAndSettle(400, 800);
+    const auto ink = [](QLabel *label) {
+        label->ensurePolished();
+        return label->palette().color(QPalette::WindowText);
+    };
+    int shown = 0;
+    for (QLabel *off : root->findChildren<QLabel *>(QStringLiteral("promoStatOff"))) {
+        if (!off->isVisible())
+            continue;
+        ++shown;
+        QWidget *cells = off->parentWidget()->parentWidget();
+        EXPECT_EQ(ink(off), QColor(0xFFE11D48));
+        EXPECT_EQ(ink(cells->findChild<QLabel *>(QStringLiteral("promoStatSaves"))),
+                  QColor(0xFF2563EB));
+        QLabel *profit = cells->findChild<QLabel *>(QStringLiteral("promoStatProfit"));
+        if (profit->isVisible()) {
+            EXPECT_EQ(ink(profit),
+                      profit->text().startsWith(u'-') ? QColor(0xFFEF4444) : QColor(0xFF16A34A));
+        }
+    }
+    EXPECT_GT(shown, 0);
+    resizeAndSettle(kDesktopWidth, 860);
 
     auto *save = named<QPushButton>(QStringLiteral("promoHeaderSave"));
     ASSERT_TRUE(save);
@@ -262,19 +285,62 @@ TEST_F(PromotionsScreensTest, PricesThatAreNoPromotionAreRefusedBeforeAnythingIs
     };
     for (const Case &each :
          {Case{"", PromoSaveResult::missingPrice}, Case{".", PromoSaveResult::missingPrice},
-          Case{"0", PromoSaveResult::invalidPrice}, Case{"0.00", PromoSaveResult::invalidPrice},
           Case{"12.5", PromoSaveResult::invalidPrice}, Case{"13", PromoSaveResult::invalidPrice}}) {
         SCOPED_TRACE(each.typed);
         typeInto(QStringLiteral("promoPrice_p2"), QString::fromLatin1(each.typed));
         EXPECT_EQ(await(screen.provider().save()), each.result);
     }
     screen.save();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lastToast() == tr("promo.invalidPrice"); }, 3000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return lastToast() == tr("promo.invalidAboveSelling"); }, 3000))
         << "the screen words the refusal";
     typeInto(QStringLiteral("promoPrice_p2"), QStringLiteral("-5"));
     EXPECT_EQ(named<QLineEdit>(QStringLiteral("promoPrice_p2"))->text(), QStringLiteral("5"))
         << "no sign can be typed";
     EXPECT_TRUE(bulkUpdates().isEmpty());
+
+    // A price of 0 is no promotion the till charges (its status is none), and it is sent.
+    typeInto(QStringLiteral("promoPrice_p2"), QStringLiteral("0"));
+    for (const Product &row : screen.provider().rows())
+        EXPECT_FALSE(screen.provider().isInvalid(row)) << row.id.toStdString();
+    EXPECT_EQ(await(screen.provider().save()), PromoSaveResult::saved);
+    ASSERT_EQ(bulkUpdates().size(), 1);
+    const JsonArray updates =
+        parseJson(bulkUpdates().first().body).toMap().value(QLatin1String("updates")).toArray();
+    ASSERT_EQ(updates.size(), 1);
+    const JsonObject tea = updates.at(0).toMap();
+    EXPECT_EQ(tea.value(QLatin1String("id")).toString(), QStringLiteral("p2"));
+    const JsonValue price = tea.value(QLatin1String("promoPrice"));
+    EXPECT_TRUE(price.isInteger() || price.isDouble());
+    EXPECT_EQ(price.toDouble(-1), 0.0);
+}
+
+TEST_F(PromotionsScreensTest, ThePickerRowsShowTheirNamesAndStockWhole)
+{
+    openAt<PromotionsScreen>(QStringLiteral("/promotions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("promoEmptyAdd")); }, 5000));
+    QTest::mouseClick(named<QPushButton>(QStringLiteral("promoEmptyAdd")), Qt::LeftButton);
+    const auto tiles = [&] {
+        QList<QPushButton *> found;
+        for (QPushButton *tile : root->findChildren<QPushButton *>())
+            if (tile->objectName().startsWith(u"promoPick_") && tile->isVisible())
+                found.append(tile);
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tiles().isEmpty(); }, 5000));
+    waitForSettledLayout(*root);
+    for (QPushButton *tile : tiles()) {
+        SCOPED_TRACE(tile->objectName().toStdString());
+        EXPECT_GE(tile->height(), 48);
+        for (const char *part : {"promoPickName", "promoPickStock"}) {
+            const QWidget *label = tile->findChild<QWidget *>(QLatin1String(part));
+            ASSERT_TRUE(label);
+            EXPECT_GE(label->height(), label->sizeHint().height()) << part;
+            EXPECT_TRUE(tile->rect().contains(QRect(label->mapTo(tile, QPoint()), label->size())))
+                << part;
+        }
+    }
+    savePictures(QStringLiteral("promotions-picker"));
 }
 
 TEST_F(PromotionsScreensTest, TheScheduleDialogRefusesALastDayBeforeTheFirstOrInThePast)
@@ -360,6 +426,22 @@ TEST_F(PromotionsScreensTest, ACatalogueRefreshLeavesTheRowBeingTypedInPlace)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), QStringLiteral("9"));
     EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(PromotionsScreensTest, MarketPricesWithNothingToListShowTheEmptyState)
+{
+    MarketPricesScreen &screen = openAt<MarketPricesScreen>(QStringLiteral("/market-prices"));
+    screen.provider().setSearch(QStringLiteral("nothing like it"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget *empty = named(QStringLiteral("emptyState"));
+            return screen.provider().products().isEmpty() && empty && empty->isVisible();
+        },
+        5000));
+    EXPECT_TRUE(named(QStringLiteral("emptyStateIcon")));
+    EXPECT_EQ(named<QLabel>(QStringLiteral("emptyStateTitle"))->text(), tr("common.noData"));
+    EXPECT_EQ(named<QLabel>(QStringLiteral("emptyStateText"))->text(), tr("market.emptyDesc"));
+    savePictures(QStringLiteral("market-prices-empty"));
 }
 
 TEST_F(PromotionsScreensTest, MarketPricesTypedAcrossTwoSearchesAreSavedOnce)

@@ -261,6 +261,22 @@ TEST_F(ReportsScreensTest, AStoreSwitchDropsTheFiguresAndAFailedReloadShowsTheEr
     EXPECT_TRUE(shownChildren<QWidget>(*reports, QStringLiteral("reportTrendChart")).isEmpty());
 }
 
+TEST_F(ReportsScreensTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
+{
+    saveOwnerSession();
+    start();
+    context().appState->bumpStoreGeneration();
+    ReportsScreen reports(context(), app().router(), ReportsRouteArgs{});
+    reports.resize(1280, 720);
+    reports.show();
+    // The first load, then the store switch's reload after the first frame; no third.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return backend.requestsTo("GET", "/reports/summary").size() == 2; }, 3000));
+    settle(reports.provider());
+    waitOutTimersOf(std::chrono::milliseconds(50));
+    EXPECT_EQ(backend.requestsTo("GET", "/reports/summary").size(), 2);
+}
+
 TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)
 {
     QJsonArray rows;
@@ -315,6 +331,33 @@ TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)
         },
         3000));
     EXPECT_TRUE(shownChildren<QWidget>(*screen, QStringLiteral("productSalesPageBar")).isEmpty());
+
+    // Profits whose sum is a hair below 0 total 0, shown in the colour of 0.
+    rows = QJsonArray{};
+    for (const double profit : {-0.1, -0.2, 0.3}) {
+        rows.append(QJsonObject{{"productName", QStringLiteral("Tea")},
+                                {"totalQuantity", 1},
+                                {"totalRevenue", 10},
+                                {"totalProfit", profit}});
+    }
+    ASSERT_LT(-0.1 + -0.2 + 0.3, 0.0);
+    backend.on("GET", "/reports/product-sales",
+               FakeResponse::json(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    context().api->cache().markAllStale();
+    await(screen->load());
+    const QString zero = formatTotal(0, *context().format);
+    QLabel *totalProfit = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *line :
+                 shownChildren<QWidget>(*screen, QStringLiteral("productSalesTotal")))
+                for (QLabel *label : line->findChildren<QLabel *>())
+                    if (label->text() == zero)
+                        totalProfit = label;
+            return totalProfit != nullptr;
+        },
+        3000));
+    EXPECT_EQ(totalProfit->palette().color(QPalette::WindowText), QColor(0xFF2563EB));
 }
 
 TEST_F(ReportsScreensTest, AReloadUpdatesTheBestSellersAndTaxRowsInPlace)
@@ -428,7 +471,7 @@ TEST_F(ReportsScreensTest, Pictures)
     sellAtTill();
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         context().translator->setLanguage(QString::fromLatin1(language));
         ReportsScreen reports(context(), app().router(), {.period = QStringLiteral("today")});
@@ -437,6 +480,18 @@ TEST_F(ReportsScreensTest, Pictures)
         settle(reports.provider());
         ASSERT_TRUE(reports.provider().taxReport());
         waitForSettledLayout(reports);
+        // The tax tile reads in the language's own direction, the shop's label inside it.
+        const QString taxTile =
+            context().translator->trParams(QStringLiteral("reports.taxCollected"),
+                                           {{QStringLiteral("label"), QStringLiteral("GST")}});
+        bool tileShown = false;
+        for (const QLabel *label : reports.findChildren<QLabel *>()) {
+            if (label->text().compare(taxTile, Qt::CaseInsensitive) != 0)
+                continue;
+            tileShown = true;
+            EXPECT_EQ(label->text().isRightToLeft(), std::string(language) == "ar");
+        }
+        EXPECT_TRUE(tileShown);
         saveCheckedPicture(reports, QStringLiteral("reports-%1-%2.png").arg(width).arg(language));
         ReportProductSalesScreen perProduct(context(), app().router(),
                                             {.from = reports.provider().range().from,

@@ -30,24 +30,42 @@ Sale saleOf(QString mode, QList<SaleItem> items, double discount = 0)
     return sale;
 }
 
-TEST(SaleReceiptTest, TaxPerRateIsTheTillsComputationOverTheStoredLines)
+TEST(SaleReceiptTest, TaxPerRateAddsUpTheStoredLineTaxAmounts)
 {
-    // The stored tax amounts are deliberately wrong: the reprint never takes them.
-    const QList<SaleItem> items{line(52.5, 1, 5, 9), line(26.25, 1, 5, 0), line(10, 3, 15, 0)};
-    for (const TaxMode mode : {TaxMode::inclusive, TaxMode::exclusive}) {
-        const Sale sale = saleOf(taxModeWire(mode), items, 7.75);
-        QList<TaxLineInput> inputs;
-        for (const SaleItem &item : items)
-            inputs.append({item.unitPrice, item.quantity, item.taxRate});
-        const QList<TaxBreakdownRow> expected = computeSaleTax(inputs, mode, 7.75).breakdown;
-        ASSERT_EQ(expected.size(), 2);
-        EXPECT_EQ(recordedSaleTaxLines(sale), expected);
+    // The stored amounts are what the till charged; the prices would give other figures.
+    const QList<SaleItem> items{line(52.5, 1, 5, 2.5), line(26.25, 1, 5, 1.25), line(10, 3, 15, 0),
+                                line(8, 1, 0, 0.4)};
+    const struct
+    {
+        const char *name;
+        QString mode;
+        QList<SaleItem> items;
+        QList<TaxBreakdownRow> rows;
+    } cases[] = {
+        {"one rate; a line taxed 0 and a line at rate 0 left out",
+         QStringLiteral("inclusive"),
+         items,
+         {{.rate = 5, .taxable = 75, .tax = 3.75}}},
+        {"exclusive alike, rates ascending",
+         QStringLiteral("exclusive"),
+         {line(10, 1, 15, 1.5), line(40, 1, 7.5, 3), line(20, 1, 15, 3)},
+         {{.rate = 7.5, .taxable = 40, .tax = 3}, {.rate = 15, .taxable = 30, .tax = 4.5}}},
+        {"taxable rounded to the cent",
+         QStringLiteral("inclusive"),
+         {line(1, 1, 15, 0.01)},
+         {{.rate = 15, .taxable = 0.07, .tax = 0.01}}},
+        {"a negative stored tax is kept",
+         QStringLiteral("inclusive"),
+         {line(10, -1, 10, -1)},
+         {{.rate = 10, .taxable = -10, .tax = -1}}},
+        {"none", QStringLiteral("none"), items, {}},
+        {"empty mode", QString(), items, {}},
+        {"unknown mode", QStringLiteral("INCLUSIVE"), items, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recordedSaleTaxLines(saleOf(c.mode, c.items, 7.75)), c.rows);
     }
-    const Sale undiscounted = saleOf(QStringLiteral("inclusive"), items.mid(0, 2));
-    EXPECT_EQ(recordedSaleTaxLines(undiscounted),
-              (QList<TaxBreakdownRow>{{.rate = 5, .taxable = 75, .tax = 3.75}}));
-    for (const QString &mode : {QStringLiteral("none"), QString(), QStringLiteral("INCLUSIVE")})
-        EXPECT_TRUE(recordedSaleTaxLines(saleOf(mode, items)).isEmpty());
 }
 
 TEST(SaleReceiptTest, AStoreMissingFromTheUsersStoresPrintsAsTheBrand)

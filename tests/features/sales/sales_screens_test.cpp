@@ -12,8 +12,10 @@
 #include "core/services/sales_api_service.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/row_cursor.h"
 #include "core/widgets/status_pill.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
@@ -22,6 +24,7 @@
 
 #include "demo_sales.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QJsonDocument>
 #include <QLabel>
@@ -166,10 +169,50 @@ TEST_F(SalesScreensTest, ATillSaleShowsInTheHistoryAndItsReceiptAndAVoidIsFollow
     EXPECT_EQ(backend.requestsTo("GET", "/sales/" + shown.first().id).size(), 2);
     QCoreApplication::processEvents();
     EXPECT_FALSE(receipt.findChild<QPushButton *>(QStringLiteral("saleVoid")));
+    const auto *badge = receipt.findChild<StatusPill *>(QStringLiteral("saleStatusBadge"));
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), QStringLiteral("VOIDED"));
+    EXPECT_EQ(badge->colour(), QColor(AppColors::onError));
+    EXPECT_EQ(badge->fill(), QColor(0xFFEF4444));
 
     SalesScreen &history = openSales(QStringLiteral("today"));
     ASSERT_EQ(history.provider().sales().size(), 1);
     EXPECT_TRUE(history.provider().sales().first().isVoided());
+}
+
+// The keys walk the list as a user presses them: on whatever holds the focus once the page shows.
+TEST_F(SalesScreensTest, TheKeyboardWalksTheSalesAndOpensOne)
+{
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    sellAtTill();
+    waitForSent(2);
+    root->resize(1280, 720);
+    root->show();
+    QApplication::setActiveWindow(root.get());
+    app().router().go(u"/sales?date=today");
+    SalesScreen *history = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (history = root->findChild<SalesScreen *>()) && history->isVisible(); },
+        3000));
+    waitForSettled(history->provider());
+    ASSERT_EQ(history->provider().sales().size(), 2);
+    const auto press = [&](Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : root.get(), key);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_Down);
+    EXPECT_EQ(history->cursor().activeRow(), 0)
+        << "focus: "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(history->cursor().activeRow(), 1);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app().router().currentLocation().path.startsWith(u"/sales/"); }, 3000));
 }
 
 // A sale kept offline waits under the till's own number at the time of the shop's clock, as its
@@ -381,7 +424,7 @@ TEST_F(SalesScreensTest, Pictures)
     const QString id = ledger.sales(QStringLiteral("s1")).first()["id"].toString();
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         context().translator->setLanguage(QString::fromLatin1(language));
         SalesScreen &history = openSales(QString(), width, height);

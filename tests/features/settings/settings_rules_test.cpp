@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -142,6 +143,29 @@ TEST_F(SettingsRulesTest, TaxChangesReachTheOpenTillAtOnce)
                     .toObject()
                     .value("pricesIncludeTax")
                     .toBool());
+}
+
+TEST_F(SettingsRulesTest, TheRateChipsAreWrittenInTheCurrentLanguage)
+{
+    start();
+    context().translator->setLanguage(QStringLiteral("bn"));
+    TaxCard card(context(), true);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shownChild<QLineEdit>(card, QStringLiteral("taxIdField")); }, 3000));
+    QStringList chips;
+    for (const QPushButton *chip : card.findChildren<QPushButton *>()) {
+        if (chip->objectName().startsWith(u"taxRate_"))
+            chips.append(chip->text());
+    }
+    ASSERT_FALSE(chips.isEmpty());
+    for (const QString &chip : chips) {
+        SCOPED_TRACE(chip.toStdString());
+        EXPECT_TRUE(chip.endsWith(u'%'));
+        // Bengali digits only: no Western digit is left.
+        EXPECT_FALSE(chip.contains(QRegularExpression(QStringLiteral("[0-9]"))));
+    }
+    context().translator->setLanguage(QStringLiteral("en"));
 }
 
 TEST_F(SettingsRulesTest, AFailedLoadThenASaveNeverErasesTheTaxId)

@@ -8,6 +8,7 @@
 #include "core/widgets/first_grapheme.h"
 #include "features/settings/settings_fixture.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -138,7 +139,8 @@ TEST_F(SettingsScreenTest, PicturesOfEverySectionInEnglishAndArabic)
                             QStringLiteral("discount-limit"), QStringLiteral("tax"),
                             QStringLiteral("devices"),        QStringLiteral("profile")};
     start();
-    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+    for (const QString &language :
+         {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("bn")}) {
         context().translator->setLanguage(language);
         for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
             const QString size = QString::number(width);
@@ -173,6 +175,38 @@ TEST_F(SettingsScreenTest, PicturesOfEverySectionInEnglishAndArabic)
                                QStringLiteral("settings-users-%1-%2.png").arg(language, size));
         }
     }
+}
+
+TEST_F(SettingsScreenTest, TheSoundCardIsOneRowOfTwoMarkedChoicesUnderAnUpperCasedTitle)
+{
+    start();
+    auto *screen = openPage<SettingsSectionScreen>(QStringLiteral("/settings/section/preferences"));
+    ASSERT_TRUE(screen);
+    settle();
+    const QList<QLabel *> titles =
+        screen->findChildren<QLabel *>(QStringLiteral("settingsCardTitle"));
+    ASSERT_FALSE(titles.isEmpty());
+    for (const QLabel *title : titles)
+        EXPECT_EQ(title->text(), title->text().toUpper());
+    auto *on = screen->findChild<QPushButton *>(QStringLiteral("soundOn"));
+    auto *off = screen->findChild<QPushButton *>(QStringLiteral("soundOff"));
+    ASSERT_TRUE(on && off);
+    EXPECT_EQ(on->text(), QStringLiteral("ON"));
+    EXPECT_EQ(off->text(), QStringLiteral("OFF"));
+    EXPECT_FALSE(on->icon().isNull());
+    EXPECT_FALSE(off->icon().isNull());
+    EXPECT_EQ(on->mapToGlobal(QPoint()).y(), off->mapToGlobal(QPoint()).y()) << "one row";
+    EXPECT_EQ(on->width(), off->width());
+    // The chosen one wears its colour: on in blue, off in red.
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_TRUE(on->styleSheet().contains(QColor(0xFF2563EB).name()));
+    QTest::mouseClick(off, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *now = screen->findChild<QPushButton *>(QStringLiteral("soundOff"));
+            return now && now->isChecked() && now->styleSheet().contains(QColor(0xFFEF4444).name());
+        },
+        3000));
 }
 
 // A language chosen on the preferences page rewrites the page at once; the closing time shows

@@ -3,8 +3,10 @@
 
 #include "core/i18n/translator.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/icon_view.h"
 #include "features/settings/providers/stores_provider.h"
 #include "features/settings/settings_fixture.h"
+#include "support/checked_picture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -79,6 +81,58 @@ TEST_F(StaffScreenTest, InviteWithChosenRolesThenRemoveAMemberButNeverTheOwner)
         [&] { return !shownChild<QWidget>(*screen, QStringLiteral("userCard_u-2")); }, 3000));
     EXPECT_EQ(backend.requestsTo("DELETE", "/users/u-2").size(), 1);
     EXPECT_TRUE(part(*screen, QStringLiteral("userCard_u-1")));
+}
+
+TEST_F(StaffScreenTest, TheInvitationDialogPutsRoleBesideStoreOnWideWindowsOnly)
+{
+    for (const auto &[width, height, language] :
+         {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
+        SCOPED_TRACE(std::to_string(width) + language);
+        context().translator->setLanguage(QString::fromLatin1(language));
+        auto *screen =
+            openPage<SettingsUsersScreen>(QStringLiteral("/settings/users"), width, height);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(part(*screen, QStringLiteral("userCard_u-1")));
+        click(part(*screen, QStringLiteral("staffInvite")));
+        QWidget *dialog = part(*root, QStringLiteral("inviteStaffDialog"));
+        ASSERT_TRUE(dialog);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QWidget *role = part(*dialog, QStringLiteral("inviteRole_CASHIER"));
+        const QWidget *store = part(*dialog, QStringLiteral("inviteStoreField"));
+        const QRect roleAt(role->mapTo(dialog, QPoint()), role->size());
+        const QRect storeAt(store->mapTo(dialog, QPoint()), store->size());
+        if (width >= 768)
+            EXPECT_EQ(roleAt.top(), storeAt.top()) << "side by side";
+        else
+            EXPECT_GT(storeAt.top(), roleAt.bottom()) << "one under the other";
+        saveCheckedPicture(*root,
+                           QStringLiteral("settings-invite-%1-%2.png").arg(width).arg(language));
+        click(part(*dialog, QStringLiteral("adminDialogCancel")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shownChild<QWidget>(*root, QStringLiteral("inviteStaffDialog")); },
+            3000));
+    }
+}
+
+TEST_F(StaffScreenTest, APendingInvitationIsListedUnderAnAmberMailHeading)
+{
+    auto *screen = openPage<SettingsUsersScreen>(QStringLiteral("/settings/users"));
+    ASSERT_TRUE(screen);
+    click(part(*screen, QStringLiteral("staffInvite")));
+    QWidget *dialog = part(*root, QStringLiteral("inviteStaffDialog"));
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(shownChild<QLineEdit>(*dialog, QStringLiteral("inviteEmailField")),
+                     QStringLiteral("new@shop.test"));
+    shownChild<QComboBox>(*dialog, QStringLiteral("inviteStoreField"))->setCurrentIndex(1);
+    click(part(*dialog, QStringLiteral("inviteRole_CASHIER")));
+    click(part(*dialog, QStringLiteral("adminDialogSubmit")));
+    ASSERT_TRUE(part(*screen, QStringLiteral("invitationCard_invite-1")));
+    auto *icon = qobject_cast<IconView *>(part(*screen, QStringLiteral("invitationsHeadingIcon")));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->colour(), QColor(0xFFF59E0B));
+    EXPECT_EQ(shownChild<QLabel>(*screen, QStringLiteral("invitationsHeading"))->text(),
+              context().translator->tr(QStringLiteral("invite.pendingTitle")).toUpper());
 }
 
 TEST_F(StaffScreenTest, AStoreWhoseSavedAnswerCannotBeReadCountsAsSavedAndIsNotSentTwice)

@@ -1,3 +1,4 @@
+#include "features/support/utils/cubic_scale.h"
 #include "features/support/utils/support_image.h"
 #include "features/support/widgets/support_image_loader.h"
 
@@ -9,6 +10,8 @@
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -112,6 +115,42 @@ TEST(SupportImage, TurnsALargePhotoUprightAndKeepsASmallOneWithItsTag)
     const QByteArray smallTurned =
         encoded({400, 200}, "jpeg", QImageIOHandler::TransformationRotate90);
     EXPECT_EQ(prepareSupportImageNow(smallTurned)->bytes, smallTurned);
+}
+
+// A cubic filter rings at a sharp edge (its negative lobes), which a linear one never does, and
+// keeps a flat area as it is.
+TEST(SupportImage, APhotoIsShrunkWithACubicFilter)
+{
+    QImage edge(3200, 40, QImage::Format_RGB32);
+    edge.fill(qRgb(64, 64, 64));
+    for (int y = 0; y < edge.height(); ++y)
+        for (int x = edge.width() / 2 + 1; x < edge.width(); ++x)
+            edge.setPixel(x, y, qRgb(192, 192, 192));
+    const QSize target = supportImageTargetSize(edge.size());
+    EXPECT_EQ(target, QSize(1600, 20));
+    const QImage scaled = cubicScaled(edge, target);
+    ASSERT_EQ(scaled.size(), target);
+    int darkest = 255;
+    int lightest = 0;
+    for (int x = 0; x < scaled.width(); ++x) {
+        darkest = std::min(darkest, qRed(scaled.pixel(x, 10)));
+        lightest = std::max(lightest, qRed(scaled.pixel(x, 10)));
+    }
+    EXPECT_LT(darkest, 64);
+    EXPECT_GT(lightest, 192);
+    EXPECT_EQ(qRed(scaled.pixel(10, 10)), 64);
+    EXPECT_EQ(qRed(scaled.pixel(1590, 10)), 192);
+    EXPECT_EQ(qAlpha(scaled.pixel(800, 10)), 255);
+
+    const struct
+    {
+        QSize from;
+        QSize to;
+    } sizes[] = {{{4000, 3000}, {1600, 1200}}, {{3000, 4000}, {1200, 1600}},
+                 {{2000, 2000}, {1600, 1600}}, {{1601, 3}, {1600, 3}},
+                 {{5000, 1}, {1600, 1}},       {{1200, 900}, {1200, 900}}};
+    for (const auto &each : sizes)
+        EXPECT_EQ(supportImageTargetSize(each.from), each.to) << each.from.width();
 }
 
 TEST(SupportImage, RefusesWhatIsNoPictureOrTooLargeToDecode)

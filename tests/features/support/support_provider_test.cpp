@@ -247,6 +247,23 @@ protected:
     std::atomic<int> uploads = 0;
 };
 
+// A create that fails (refused, or stored with its answer lost) leaves the photos it carried: the
+// ticket may hold them.
+TEST_F(SupportPhotosTest, ATicketWhoseCreateFailedKeepsItsPhotos)
+{
+    auto list = makeList();
+    for (const auto &answer :
+         {FakeResponse::error(500, "X", "Down"), FakeResponse::json("{}", 201)}) {
+        backend.on("POST", "/support", answer);
+        const std::optional<QString> id = await(list->createTicket(
+            "bug.sync", "S", "body", {}, {QStringLiteral("p1"), QStringLiteral("p2")}));
+        EXPECT_TRUE(!id || id->isEmpty());
+    }
+    // A discard would be on its way by the time the marker's answer is back.
+    sendMarkerRequest(client);
+    EXPECT_TRUE(discards().isEmpty());
+}
+
 TEST_F(SupportPhotosTest, AReplysPhotosLeaveTheDraftOnlyOnceTheReplyIsStored)
 {
     auto ticket = openTicket();

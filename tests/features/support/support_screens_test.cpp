@@ -13,6 +13,7 @@
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/modal_sheet.h"
 #include "demo_support.h"
 #include "support/checked_picture.h"
 #include "support/fake_file_selector.h"
@@ -247,11 +248,11 @@ TEST_F(SupportScreensTest, OpensATicketWithAPhotoRepliesAndShowsTheThread)
     saveCheckedPicture(ticket, QStringLiteral("support-thread-after-reply-1280-en.png"));
 }
 
-TEST_F(SupportScreensTest, ShowsEachScreenInEnglishAndArabicAtBothSizes)
+TEST_F(SupportScreensTest, ShowsEachScreenInEnglishArabicAndBengaliAtBothSizes)
 {
     for (const auto &[width, height, language] :
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
-          std::tuple{400, 800, "ar"}}) {
+          std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
         thread.reset();
         list.reset();
@@ -285,6 +286,12 @@ TEST_F(SupportScreensTest, ShowsEachScreenInEnglishAndArabicAtBothSizes)
         screen.compose();
         NewTicketSheet *sheet = waitFor<NewTicketSheet>(screen, QStringLiteral("newTicketSheet"));
         ASSERT_TRUE(sheet);
+        // A bottom sheet at every width.
+        QWidget *holder = sheet;
+        while (holder && !qobject_cast<ModalSheet *>(holder))
+            holder = holder->parentWidget();
+        ASSERT_TRUE(holder);
+        EXPECT_FALSE(static_cast<ModalSheet *>(holder)->isDialog());
         saveCheckedPicture(screen, QStringLiteral("support-sheet-categories-") + suffix);
         sheet->chooseCategory(SupportCategory::issue);
         saveCheckedPicture(screen, QStringLiteral("support-sheet-topics-") + suffix);
@@ -297,7 +304,7 @@ TEST_F(SupportScreensTest, ShowsEachScreenInEnglishAndArabicAtBothSizes)
     }
 }
 
-TEST_F(SupportScreensTest, PhotosNeverSentAreDiscardedAndAFailedTicketDropsItsPhotos)
+TEST_F(SupportScreensTest, PhotosNeverSentAreDiscardedButAFailedTicketKeepsItsPhotos)
 {
     SupportScreen &screen = openList({1280, 720});
     files->nextFiles = {photoFile(QStringLiteral("a.jpg"), {640, 480}),
@@ -339,7 +346,7 @@ TEST_F(SupportScreensTest, PhotosNeverSentAreDiscardedAndAFailedTicketDropsItsPh
     EXPECT_TRUE(backend.requestsTo("POST", "/support").isEmpty());
     backend.clearRequests();
 
-    // A ticket the backend refuses takes its photo with it.
+    // A ticket the backend refuses keeps its photo: it may have been stored with its answer lost.
     backend.fault("POST", "/support",
                   fake::Fault::answer(fake::FakeResponse::error(500, "X", "down")).once());
     files->nextFiles = {photoFile(QStringLiteral("c.jpg"), {640, 480})};
@@ -352,13 +359,14 @@ TEST_F(SupportScreensTest, PhotosNeverSentAreDiscardedAndAFailedTicketDropsItsPh
     sheetPicker->addPhotos();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPicker->attachments().size() == 1; }, 5000));
     sheet->send();
+    QLabel *snack = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return !backend.requestsTo("POST", "/support/attachments/discard").isEmpty(); },
-        3000));
-    EXPECT_FALSE(location().startsWith(u"/support/"));
-    auto *snack = screen.findChild<QLabel *>(QStringLiteral("supportSnackBar"));
-    ASSERT_TRUE(snack);
+        [&] { return (snack = screen.findChild<QLabel *>(QStringLiteral("supportSnackBar"))); },
+        5000));
     EXPECT_EQ(snack->text(), context().translator->tr(QStringLiteral("support.sendFailed")));
+    EXPECT_FALSE(location().startsWith(u"/support/"));
+    sendMarkerRequest(*context().api);
+    EXPECT_TRUE(backend.requestsTo("POST", "/support/attachments/discard").isEmpty());
 }
 
 TEST_F(SupportScreensTest, ANewOrChangedMessageRedrawsOnlyItsOwnRowAndTheThreadFollowsTheBottom)

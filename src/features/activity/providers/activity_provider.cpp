@@ -8,8 +8,6 @@
 
 #include <QPointer>
 
-#include <stdexcept>
-
 namespace corvanta {
 
 namespace activity_filters {
@@ -226,13 +224,6 @@ QCoro::Task<> ActivityProvider::fetchInsights()
         const ActivityInsightsData data = co_await _activity.getInsights();
         if (!self || !_insightsStatus.isLatest(ticket))
             co_return;
-        if (!data.unreadable.isEmpty()) {
-            const QString what = QStringLiteral("unreadable figures counted as 0: ") +
-                                 data.unreadable.join(QStringLiteral(", "));
-            const std::runtime_error unreadable(what.toStdString());
-            ErrorReporter::report(std::make_exception_ptr(unreadable),
-                                  QStringLiteral("activity: insights"));
-        }
         _totalSalesToday = data.totalSalesToday;
         _movementsToday = data.movementsToday;
         _alertsToday = data.alertsToday;

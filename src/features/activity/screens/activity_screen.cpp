@@ -97,7 +97,7 @@ ActivityScreen::ActivityScreen(AppContext &app, Router &router, QWidget *parent)
         if (formOf(size.width()) != formOf(_builtWidth))
             build();
     });
-    followStoreSwitches(this, app.appState, [this] {
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         QMetaObject::invokeMethod(
             this, [this] { _provider->resetForStoreSwitch(); }, Qt::QueuedConnection);
     });

@@ -19,6 +19,7 @@
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/tender_icon.h"
 #include "core/widgets/window_size.h"
 #include "features/customers/providers/customer_detail_provider.h"
 #include "features/customers/providers/customer_writes.h"
@@ -234,13 +235,15 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     auto *fields = new QVBoxLayout(form);
     fields->setContentsMargins(20, 16, 20, 20);
     fields->setSpacing(8);
-    fields->addWidget(plainLabel(translator.tr(QStringLiteral("customers.receive_payment")),
-                                 QStringLiteral("customerFormTitle")));
+    fields->addWidget(
+        plainLabel(translator.tr(QStringLiteral("customers.receive_payment")).toUpper(),
+                   QStringLiteral("customerFormTitle")));
     fields->addWidget(plainLabel(translator.tr(QStringLiteral("expenses.amount")).toUpper(),
                                  QStringLiteral("customerFormLabel")));
     _amount = new QLineEdit(_amountText);
     _amount->setObjectName(QStringLiteral("customerPaymentAmount"));
     _amount->setPlaceholderText(QStringLiteral("0"));
+    _amount->setMaxLength(kPaymentAmountMaxLength);
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(_amount, &QLineEdit::textChanged, this, &CustomerDetailScreen::amountEdited);
     fields->addWidget(_amount);
@@ -252,9 +255,10 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     fields->addWidget(plainLabel(translator.tr(QStringLiteral("reports.payment_method")).toUpper(),
                                  QStringLiteral("customerFormLabel")));
     auto *methods = new QComboBox;
+    methods->setIconSize(QSize(20, 20));
     methods->setObjectName(QStringLiteral("customerPaymentMethod"));
     for (const QString &code : customerPaymentMethods(_app))
-        methods->addItem(tenderLabel(translator, code), code);
+        methods->addItem(tenderIcon(code, 20), tenderLabel(translator, code), code);
     methods->setCurrentIndex(std::max(0, methods->findData(_method)));
     connect(methods, &QComboBox::currentIndexChanged, this,
             [this, methods](int index) { _method = methods->itemData(index).toString(); });
@@ -408,7 +412,9 @@ QCoro::Task<> CustomerDetailScreen::receivePayment()
     if (_payment->isSaving() || !customer)
         co_return;
     const double typed = typedPayment(_amountText);
-    if (!(typed > 0)) {
+    // What is sent is the amount in whole cents: it has to be some money, and fit.
+    const std::optional<qint64> sent = centsOf(typed);
+    if (!sent || *sent <= 0) {
         AppToast::error(this, translator.tr(QStringLiteral("expenses.error")));
         co_return;
     }

@@ -211,7 +211,7 @@ void CustomersScreen::build()
     footerRow->setContentsMargins(16, 4, 16, 0);
     _caption = plainLabel(QString(), QStringLiteral("customersCaption"));
     _caption->setProperty("muted", true);
-    _pager = new PaginationBar(translator);
+    _pager = new PaginationBar(translator, PaginationBar::Style::counted);
     _pager->setObjectName(QStringLiteral("customersPager"));
     connect(_pager, &PaginationBar::pageChangeRequested, _provider, &CustomersProvider::setPage);
     footerRow->addWidget(_caption, 1);

@@ -16,14 +16,21 @@ QString applyPaymentKey(const QString &typed, const QString &key)
     return next;
 }
 
-qint64 centsOf(double amount)
+std::optional<qint64> centsOf(double amount)
 {
-    return qint64(std::llround(toMoney(amount) * 100));
+    // 2^53: beyond it a double skips whole numbers, and far beyond it llround overflows.
+    constexpr double kLargest = 9007199254740992.0;
+    const double cents = std::round(toMoney(amount) * 100);
+    if (!std::isfinite(cents) || std::abs(cents) > kLargest)
+        return std::nullopt;
+    return qint64(cents);
 }
 
 bool exceedsDue(double amount, double due)
 {
-    return centsOf(amount) > centsOf(due);
+    const std::optional<qint64> amountCents = centsOf(amount);
+    const std::optional<qint64> dueCents = centsOf(due);
+    return !amountCents || (dueCents && *amountCents > *dueCents);
 }
 
 QString dueAsTyped(double due)

@@ -10,6 +10,8 @@
 #include "core/widgets/icon_view.h"
 #include "features/customers/providers/customer_writes.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,48 @@ QString trimmedOr(const std::optional<QString> &text)
     return text.value_or(QString()).trimmed();
 }
 
+constexpr int kFieldIcon = 18;
+constexpr int kIconRoom = 34;
+
+// The address box with its icon at the start of the first line.
+class AddressEdit : public QPlainTextEdit
+{
+public:
+    explicit AddressEdit(const QString &text)
+        : QPlainTextEdit(text)
+        , _icon(new IconView(AppIcons::locationOn, kFieldIcon, QColor(AppColors::muted), this))
+    {
+        _icon->setObjectName(QStringLiteral("customerFormAddressIcon"));
+        placeIcon();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        placeIcon();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QPlainTextEdit::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            placeIcon();
+    }
+
+private:
+    void placeIcon()
+    {
+        const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+        setViewportMargins(leftToRight ? kIconRoom : 0, 0, leftToRight ? 0 : kIconRoom, 0);
+        const QSize size = _icon->sizeHint();
+        const int x = leftToRight ? (kIconRoom - size.width()) / 2 + 2
+                                  : width() - kIconRoom + (kIconRoom - size.width()) / 2 - 2;
+        _icon->setGeometry(QRect(QPoint(x, 9), size));
+    }
+
+    IconView *_icon;
+};
+
 } // namespace
 
 CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
@@ -45,7 +89,7 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
     , _customer(std::move(customer))
     , _name(new QLineEdit(_customer ? _customer->name : QString()))
     , _phone(new QLineEdit(_customer ? _customer->phone.value_or(QString()) : QString()))
-    , _address(new QPlainTextEdit(_customer ? _customer->address.value_or(QString()) : QString()))
+    , _address(new AddressEdit(_customer ? _customer->address.value_or(QString()) : QString()))
     , _cancel(new QPushButton)
     , _save(new QPushButton)
 {
@@ -83,6 +127,10 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
     _phone->setObjectName(QStringLiteral("customerFormPhone"));
     _phone->setPlaceholderText(QStringLiteral("01XXXXXXXXX"));
     _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    _phone
+        ->addAction(IconView::toIcon(AppIcons::phone, kFieldIcon, QColor(AppColors::muted)),
+                    QLineEdit::LeadingPosition)
+        ->setObjectName(QStringLiteral("customerFormPhoneIcon"));
     _address->setObjectName(QStringLiteral("customerFormAddress"));
     _address->setPlaceholderText(translator.tr(QStringLiteral("customers.address")));
     _address->setTabChangesFocus(true);

@@ -13,6 +13,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_action.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -26,6 +27,7 @@
 #include "core/widgets/pagination_bar.h"
 #include "core/widgets/pending_record_list.h"
 #include "core/widgets/pending_sync_notice.h"
+#include "core/widgets/refresh_from_server.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
@@ -142,7 +144,12 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
     new PageActionBinding({{PageActionKind::newItem, [this] { openForm(std::nullopt); }},
                            {PageActionKind::rowDown, [this] { _cursor->rowDown(); }},
                            {PageActionKind::rowUp, [this] { _cursor->rowUp(); }},
-                           {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }}},
+                           {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }},
+                           {PageActionKind::refresh,
+                            [this] {
+                                refreshFromServer(_app.api->cache(),
+                                                  [this] { return _provider->refresh(); });
+                            }}},
                           this);
     followStoreSwitches(this, app.appState, [this] {
         _filterBar->close();
@@ -201,7 +208,6 @@ void ExpensesScreen::build()
     headerOptions.title = translator.tr(QStringLiteral("nav.expenses"));
     headerOptions.subtitle = translator.tr(QStringLiteral("expenses.desc"));
     headerOptions.actions = actions;
-    headerOptions.onRefresh = [this]() -> QCoro::Task<void> { return _provider->refresh(); };
     column->addWidget(new PageHeader(translator, _app.api->cache(), std::move(headerOptions)));
 
     _stats = new QWidget;
@@ -225,6 +231,15 @@ void ExpensesScreen::build()
     new QHBoxLayout(_presets);
     _presets->layout()->setContentsMargins(0, 0, 0, 0);
     filterLayout->addWidget(presetScroll, 0);
+    // Narrow windows give the custom range a line of its own under the presets.
+    _rangeSlot = nullptr;
+    if (!wide) {
+        _rangeSlot = new QWidget;
+        _rangeSlot->setObjectName(QStringLiteral("expensesRangeSlot"));
+        new QHBoxLayout(_rangeSlot);
+        _rangeSlot->layout()->setContentsMargins(0, 0, 0, 0);
+        filterLayout->addWidget(_rangeSlot);
+    }
     _search = new SearchField(translator,
                               {.initialValue = _provider->search(),
                                .hint = translator.tr(QStringLiteral("expenses.searchPlaceholder")),
@@ -241,6 +256,12 @@ void ExpensesScreen::build()
     new QHBoxLayout(_filterExtras);
     _filterExtras->layout()->setContentsMargins(0, 0, 0, 0);
     searchRow->addWidget(_filterExtras);
+    if (_widthClass >= 3) {
+        auto *refresh = new RefreshIconButton(
+            translator, _app.api->cache(), [this] { return _provider->refresh(); }, 44, 12);
+        refresh->setObjectName(QStringLiteral("expensesRefresh"));
+        searchRow->addWidget(refresh);
+    }
     filterLayout->addLayout(searchRow, 1);
     column->addWidget(filters);
 
@@ -396,8 +417,12 @@ void ExpensesScreen::renderFilters()
         button->setMarked(_provider->categoryFilter() != u"ALL");
         connect(button, &QPushButton::clicked, this, [this] { openFilterSheet(); });
         _filterExtras->layout()->addWidget(button);
+    }
+    if (_rangeSlot) {
+        clearRow(_rangeSlot->layout());
+        _rangeSlot->setVisible(custom);
         if (custom)
-            _presets->layout()->addWidget(rangeField());
+            _rangeSlot->layout()->addWidget(rangeField());
     }
 
     if (!_filterBar->renderPanel(_filterPanel))

@@ -73,6 +73,7 @@ private:
     QWidget *_stats = nullptr;
     QWidget *_presets = nullptr;
     QWidget *_filterExtras = nullptr;
+    QWidget *_rangeSlot = nullptr;
     QWidget *_filterPanel = nullptr;
     SearchField *_search = nullptr;
     QLabel *_rangeCount = nullptr;

@@ -8,7 +8,6 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/category_styles.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/layout_clearing.h"
@@ -278,16 +277,9 @@ QCoro::Task<> CategoryManagerDialog::archive(ExpenseCategory category)
     const Translator &translator = *_app.translator;
     if (_busy)
         co_return;
-    if (category.expenseCount.value_or(0) > 0) {
-        // Its expenses keep the category, but it can no longer be chosen: ask before hiding it.
-        ConfirmationOptions options{
-            .title = translator.tr(QStringLiteral("expenses.archive")),
-            .message = translator.tr(QStringLiteral("expenses.archiveWarning")),
-            .confirmText = translator.tr(QStringLiteral("expenses.archive"))};
-        const bool confirmed = co_await showConfirmationDialog(this, std::move(options));
-        if (!self || !confirmed)
-            co_return;
-    }
+    // Its expenses keep the category, but it can no longer be chosen; restoring undoes it.
+    if (category.expenseCount.value_or(0) > 0)
+        AppToast::success(this, translator.tr(QStringLiteral("expenses.archiveWarning")));
     _busy = true;
     render();
     const QString id = category.id;

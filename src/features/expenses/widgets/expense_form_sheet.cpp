@@ -113,6 +113,8 @@ ExpenseFormPanel::ExpenseFormPanel(QWidget *context, AppContext &app, ExpensesPr
     connect(_notes, &QPlainTextEdit::textChanged, this, &ExpenseFormPanel::updateState);
     new PageActionBinding({{PageActionKind::save, [this] { submit(); }}}, this);
     _sheet->setBody(this);
+    // Escape or a tap outside a dirty form asks the discard question.
+    connect(_sheet, &ModalSheet::dismissRefused, this, [this] { requestClose(); });
     updateState();
 }
 
@@ -287,15 +289,6 @@ void ExpenseFormPanel::updateState()
     _save->findChild<ProgressRing *>()->setVisible(_saving);
     // Unsaved input is left only through the discard question.
     _sheet->setDismissible(!_saving && !isDirty());
-}
-
-void ExpenseFormPanel::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && isDirty() && !_saving) {
-        requestClose();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 QCoro::Task<> ExpenseFormPanel::pickDate()

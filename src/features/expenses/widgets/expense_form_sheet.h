@@ -45,8 +45,6 @@ public:
     QString resolveExpenseDate() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     // `wide`: the window has room for the subtitle.
     QWidget *buildHeader(bool wide);

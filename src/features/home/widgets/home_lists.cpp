@@ -13,6 +13,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/query_error_state.h"
+#include "core/widgets/screen_reader_hidden.h"
 #include "core/widgets/tap_card.h"
 #include "features/home/providers/home_provider.h"
 #include "features/home/widgets/home_blocks.h"
@@ -131,16 +132,6 @@ QWidget *tappableRow(const QString &name, std::function<void()> onTap)
     return row;
 }
 
-QString clockText(Instant createdAt)
-{
-    const CivilTime fields = utcFields(createdAt);
-    const int hour12 = fields.hour % 12 == 0 ? 12 : fields.hour % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(hour12)
-        .arg(fields.minute, 2, 10, QLatin1Char('0'))
-        .arg(fields.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
-}
-
 QColor medalColour(int index)
 {
     switch (index) {
@@ -214,7 +205,8 @@ MiniTrend::MiniTrend(const Translator &translator, const FormatContext &format,
     }
     const QList<double> ratios = fillRatios(days);
     auto *bars = new QWidget;
-    bars->setAccessibleName(QString());
+    bars->setObjectName(QStringLiteral("homeTrendBars"));
+    hideFromScreenReaders(bars);
     auto *barRow = new QHBoxLayout(bars);
     barRow->setContentsMargins(0, 0, 0, 0);
     barRow->setSpacing(compact ? 4 : 8);
@@ -386,8 +378,8 @@ QWidget *recentSales(const Translator &translator, const FormatContext &format, 
         strong.setWeight(QFont::DemiBold);
         title->setFont(strong);
         texts->addWidget(title);
-        auto *subtitle = new ElidedLabel(clockText(sale.createdAt) + QStringLiteral("  ·  #") +
-                                         sale.receiptNumber);
+        auto *subtitle = new ElidedLabel(formatShopClock(sale.createdAt, format.language) +
+                                         QStringLiteral("  ·  #") + sale.receiptNumber);
         subtitle->setProperty("muted", true);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);

@@ -184,9 +184,9 @@ std::optional<Instant> PromotionsProvider::endsAtValue(const Product &product) c
 
 bool PromotionsProvider::isInvalid(const Product &product) const
 {
+    // A price of 0 is no promotion at all: its status stays none and the till never charges it.
     const std::optional<double> price = priceValue(product);
-    // A promotion that gives the product away would be charged as nothing at the till.
-    return price && (*price <= 0 || *price >= product.sellingPrice);
+    return price && *price >= product.sellingPrice;
 }
 
 bool PromotionsProvider::isDirty(const Product &product) const

@@ -164,6 +164,8 @@ LoadState MarketPricesScreen::rowsLoadState()
             .onRetry = [this] { _provider->fetch(); },
             .empty = products.isEmpty(),
             .emptyText = translator.tr(QStringLiteral("market.emptyDesc")),
+            .emptyTitle = translator.tr(QStringLiteral("common.noData")),
+            .emptyIcon = AppIcons::priceChange,
             .loadingLabel = translator.tr(QStringLiteral("product.loading"))};
 }
 

@@ -9,6 +9,7 @@
 #include "core/platform/clock.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/store_switch.h"
+#include "core/shop/margin.h"
 #include "core/shop/money_format.h"
 #include "core/shop/shop_time.h"
 #include "core/shop/time_zones.h"
@@ -33,6 +34,7 @@
 #include "features/promotions/widgets/promo_product_picker.h"
 #include "features/promotions/widgets/promo_scan_page.h"
 #include "features/promotions/widgets/promo_schedule_dialog.h"
+#include "features/promotions/widgets/promo_stat_cells.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -276,7 +278,7 @@ QCoro::Task<> PromotionsScreen::save()
         AppToast::error(this, translator.tr(QStringLiteral("promo.missingPrice")));
         break;
     case PromoSaveResult::invalidPrice:
-        AppToast::error(this, translator.tr(QStringLiteral("promo.invalidPrice")));
+        AppToast::error(this, translator.tr(QStringLiteral("promo.invalidAboveSelling")));
         break;
     case PromoSaveResult::failed:
         AppToast::error(this, translator.tr(QStringLiteral("common.error")));
@@ -707,8 +709,7 @@ QWidget *PromotionsScreen::card(const Product &product)
     prices->addLayout(promoBox, 1);
     column->addLayout(prices);
 
-    view.stats = plainLabel(QString(), "bodySmall");
-    view.stats->setWordWrap(true);
+    view.stats = new PromoStatCells(*_app.translator);
     column->addWidget(view.stats);
     view.warning = plainLabel(QString(), "bodySmall");
     view.warning->setProperty("chip", true);
@@ -797,9 +798,7 @@ void PromotionsScreen::updateRow(const Product &product)
                          {{QStringLiteral("pct"), QString::number(percentOff(*price, selling))}})
                    : QString();
     if (_provider->isInvalid(product))
-        setChip(view.warning,
-                translator.tr(price && *price <= 0 ? QStringLiteral("promo.invalidZero")
-                                                   : QStringLiteral("promo.invalidAboveSelling")),
+        setChip(view.warning, translator.tr(QStringLiteral("promo.invalidAboveSelling")),
                 AppColors::error);
     else if (discounted && *price < product.costPrice)
         setChip(view.warning, translator.tr(QStringLiteral("promo.belowCost")), AppColors::error);
@@ -809,22 +808,22 @@ void PromotionsScreen::updateRow(const Product &product)
         setChip(view.warning, QString(), AppColors::muted);
 
     if (view.stats) {
-        QStringList stats;
+        std::optional<PromoStatCells::Figures> figures;
         if (discounted) {
-            stats << translator.tr(QStringLiteral("promo.colDiscount")) + QStringLiteral(": ") + off
-                  << translator.tr(QStringLiteral("promo.statSaves")) + QStringLiteral(": ") +
-                         formatMoney(selling - *price, *_app.format);
-            if (product.costPrice > 0) {
-                const double profit = *price - product.costPrice;
-                const int margin = int(std::round(profit / product.costPrice * 100.0));
-                stats << translator.tr(QStringLiteral("promo.statProfit")) + QStringLiteral(": ") +
-                             formatMoney(profit, *_app.format) + QStringLiteral(" · ") +
-                             (margin >= 0 ? QStringLiteral("+") : QString()) +
-                             QString::number(margin) + u'%';
+            figures = PromoStatCells::Figures{.percentOff = off,
+                                              .saves = formatMoney(selling - *price, *_app.format),
+                                              .profit = std::nullopt,
+                                              .loss = false};
+            if (const std::optional<Margin> margin = computeMargin(product.costPrice, *price)) {
+                const int percent = int(std::round(margin->percent));
+                figures->profit = formatMoney(margin->profit, *_app.format) +
+                                  QStringLiteral(" · ") +
+                                  (percent >= 0 ? QStringLiteral("+") : QString()) +
+                                  QString::number(percent) + u'%';
+                figures->loss = margin->isLoss;
             }
         }
-        view.stats->setVisible(!stats.isEmpty());
-        view.stats->setText(stats.join(QStringLiteral("   ")));
+        view.stats->setFigures(figures);
     }
     const QString schedule = scheduleLabel(product);
     if (view.scheduleText) {

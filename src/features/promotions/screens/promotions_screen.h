@@ -19,6 +19,7 @@ class QPushButton;
 namespace corvanta {
 
 class PriceEntry;
+class PromoStatCells;
 class PromotionsProvider;
 class Router;
 class ScannerPortal;
@@ -55,7 +56,7 @@ private:
         QPointer<QLabel> regular;
         QPointer<QLabel> status;
         QPointer<QLabel> warning;
-        QPointer<QLabel> stats;
+        QPointer<PromoStatCells> stats;
         QPointer<QLabel> scheduleText;
         QPointer<QPushButton> schedule;
     };

@@ -82,4 +82,14 @@ PromoPickTile::PromoPickTile(const Product &product, bool selected, bool exclude
     }
 }
 
+QSize PromoPickTile::sizeHint() const
+{
+    return layout()->sizeHint().expandedTo(QPushButton::sizeHint());
+}
+
+QSize PromoPickTile::minimumSizeHint() const
+{
+    return layout()->minimumSize().expandedTo(QPushButton::minimumSizeHint());
+}
+
 } // namespace corvanta

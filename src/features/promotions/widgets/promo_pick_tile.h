@@ -21,6 +21,10 @@ public:
 
     bool isSelected() const { return _selected; }
 
+    // As tall as its two lines: a button's own hint knows only its (empty) text.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     bool _selected;
 };

@@ -299,8 +299,8 @@ void ReportProductSalesScreen::showLines(const QList<ProductSaleRow> &shown)
         revenue += row.totalRevenue;
         profit += row.totalProfit;
     }
+    // Coloured by the figure it shows, not by the sum's leftover fractions of a cent.
     showFigures(_totalCells, quantity, toMoney(revenue), toMoney(profit));
-    setInk(_totalCells.at(2), profitColour(profit));
 }
 
 QWidget *ReportProductSalesScreen::pageBar()

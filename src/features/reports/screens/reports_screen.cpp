@@ -143,7 +143,7 @@ ReportsScreen::ReportsScreen(AppContext &app, Router &router, ReportsRouteArgs a
     new PageActionBinding({{PageActionKind::periodPrev, [this] { stepPeriod(-1); }},
                            {PageActionKind::periodNext, [this] { stepPeriod(+1); }}},
                           this);
-    followStoreSwitches(this, app.appState, [this] {
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         QMetaObject::invokeMethod(
             this, [this] { _provider->resetForStoreSwitch(); }, Qt::QueuedConnection);
     });

@@ -253,9 +253,11 @@ QWidget *SaleDetailScreen::receiptCard()
     when->setAlignment(Qt::AlignCenter);
     when->setProperty("muted", true);
     column->addWidget(when);
-    auto *badge = new StatusPill(translator.tr(sale.isVoided() ? QStringLiteral("sales.voided")
-                                                               : QStringLiteral("sales.completed")),
-                                 QColor(sale.isVoided() ? AppColors::error : AppColors::muted));
+    auto *badge = sale.isVoided()
+                      ? new StatusPill(translator.tr(QStringLiteral("sales.voided")),
+                                       QColor(AppColors::onError), QColor(AppColors::error))
+                      : new StatusPill(translator.tr(QStringLiteral("sales.completed")),
+                                       QColor(AppColors::textSoft), QColor(AppColors::secondary));
     badge->setObjectName(QStringLiteral("saleStatusBadge"));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     auto *rule = new QFrame;

@@ -32,6 +32,7 @@ public:
 
     SalesProvider &provider() const { return *_provider; }
     CoalescedReload &syncedReload() const { return *_syncedReload; }
+    RowCursor &cursor() const { return *_cursor; }
     void periodPrev() { stepPeriod(-1); }
     void periodNext() { stepPeriod(+1); }
 

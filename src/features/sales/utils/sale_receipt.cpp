@@ -2,18 +2,34 @@
 
 #include "core/shop/sale_tax.h"
 
+#include <cmath>
+#include <map>
+
 namespace corvanta {
+
+namespace {
+
+// To the cent, halves away from zero.
+double cents(double amount)
+{
+    return std::round(amount * 100) / 100;
+}
+
+} // namespace
 
 QList<TaxBreakdownRow> recordedSaleTaxLines(const Sale &sale)
 {
-    const TaxMode mode = parseTaxMode(JsonValue(sale.taxMode));
-    if (mode == TaxMode::none || !sale.items)
+    if (parseTaxMode(JsonValue(sale.taxMode)) == TaxMode::none || !sale.items)
         return {};
-    QList<TaxLineInput> lines;
-    lines.reserve(sale.items->size());
-    for (const SaleItem &item : *sale.items)
-        lines.append({item.unitPrice, item.quantity, item.taxRate});
-    return computeSaleTax(lines, mode, sale.discount).breakdown;
+    std::map<double, double> taxByRate; // ascending by rate
+    for (const SaleItem &item : *sale.items) {
+        if (item.taxRate > 0 && item.taxAmount != 0 && std::isfinite(item.taxAmount))
+            taxByRate[item.taxRate] += item.taxAmount;
+    }
+    QList<TaxBreakdownRow> rows;
+    for (const auto &[rate, tax] : taxByRate)
+        rows.append({.rate = rate, .taxable = cents(tax * 100 / rate), .tax = cents(tax)});
+    return rows;
 }
 
 ReceiptData recordedSaleReceipt(const Sale &sale, const RecordedReceiptInput &input)

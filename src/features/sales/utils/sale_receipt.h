@@ -12,9 +12,9 @@
 
 namespace corvanta {
 
-// The tax per rate of a recorded sale, worked out by the till's own sale-tax computation over the
-// stored lines and discount, so a reprint shows the figures the first receipt printed. No rows
-// when the sale was taxed "none" (or its mode is unknown).
+// The tax per rate of a recorded sale: the stored line tax amounts added up per rate (lines with a
+// rate above 0 and a tax), the taxable amount worked back from them, so a reprint shows the tax
+// the till charged. No rows when the sale was taxed "none" (or its mode is unknown).
 QList<TaxBreakdownRow> recordedSaleTaxLines(const Sale &sale);
 
 // What a recorded sale's receipt reprint shows. `store` is the active store, none when the user's

@@ -171,9 +171,17 @@ void SettingsUsersScreen::render()
     }
     QList<QWidget *> parts;
     if (!_provider->invitations().isEmpty()) {
-        auto *heading = new QLabel(t.tr(QStringLiteral("invite.pendingTitle")).toUpper());
-        heading->setObjectName(QStringLiteral("invitationsHeading"));
-        heading->setProperty("textStyle", QStringLiteral("titleSmall"));
+        auto *heading = new QWidget;
+        auto *headingRow = new QHBoxLayout(heading);
+        headingRow->setContentsMargins(0, 0, 0, 0);
+        headingRow->setSpacing(8);
+        auto *mail = new IconView(AppIcons::mail, 18, QColor(AppColors::amber500));
+        mail->setObjectName(QStringLiteral("invitationsHeadingIcon"));
+        headingRow->addWidget(mail);
+        auto *title = new QLabel(t.tr(QStringLiteral("invite.pendingTitle")).toUpper());
+        title->setObjectName(QStringLiteral("invitationsHeading"));
+        title->setProperty("textStyle", QStringLiteral("titleSmall"));
+        headingRow->addWidget(title, 1);
         parts.append(heading);
         QList<QWidget *> cards;
         for (const InvitationData &invitation : _provider->invitations())

@@ -5,8 +5,10 @@
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
+#include "core/widgets/window_size.h"
 #include "features/settings/providers/settings_writes.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,7 +60,22 @@ InviteStaffDialog::InviteStaffDialog(QWidget *context, AppContext &app, QList<St
     emailHint->setWordWrap(true);
     column->addWidget(emailHint);
 
-    column->addWidget(adminFieldLabel(t.tr(QStringLiteral("staff.role")) + QStringLiteral(" *")));
+    // Role and store side by side on wide windows, one under the other on narrow ones.
+    auto *choices = new QBoxLayout(QBoxLayout::TopToBottom);
+    choices->setSpacing(16);
+    auto *roleBlock = new QVBoxLayout;
+    roleBlock->setSpacing(6);
+    auto *storeBlock = new QVBoxLayout;
+    storeBlock->setSpacing(6);
+    choices->addLayout(roleBlock, 1);
+    choices->addLayout(storeBlock, 1);
+    const auto arrange = [choices](QSize window) {
+        choices->setDirection(window.width() >= Breakpoints::wide ? QBoxLayout::LeftToRight
+                                                                  : QBoxLayout::TopToBottom);
+    };
+    arrange((new WindowSize(this, arrange))->size());
+    roleBlock->addWidget(
+        adminFieldLabel(t.tr(QStringLiteral("staff.role")) + QStringLiteral(" *")));
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     const QList<std::pair<QString, QString>> roles{
@@ -83,9 +100,11 @@ InviteStaffDialog::InviteStaffDialog(QWidget *context, AppContext &app, QList<St
         chips->addWidget(chip);
     }
     chips->addStretch(1);
-    column->addLayout(chips);
+    roleBlock->addLayout(chips);
+    roleBlock->addStretch(1);
 
-    column->addWidget(adminFieldLabel(t.tr(QStringLiteral("staff.branch")) + QStringLiteral(" *")));
+    storeBlock->addWidget(
+        adminFieldLabel(t.tr(QStringLiteral("staff.branch")) + QStringLiteral(" *")));
     _store->setObjectName(QStringLiteral("inviteStoreField"));
     _store->addItem(t.tr(QStringLiteral("staff.selectStore")), QString());
     for (const StoreData &store : std::as_const(_stores))
@@ -93,7 +112,9 @@ InviteStaffDialog::InviteStaffDialog(QWidget *context, AppContext &app, QList<St
     // With one store there is nothing to choose.
     if (_stores.size() == 1)
         _store->setCurrentIndex(1);
-    column->addWidget(_store);
+    storeBlock->addWidget(_store);
+    storeBlock->addStretch(1);
+    column->addLayout(choices);
     column->addWidget(_footer.row);
     connect(_footer.cancel, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
     connect(_footer.submit, &QPushButton::clicked, this, [this] { submit(); });

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/providers/auth_provider.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
@@ -99,7 +100,7 @@ void TaxCard::rebuildDetails()
             taxCaption(t.tr(QStringLiteral("settings.tax.defaultRate")), layoutDirection()));
         QList<SettingsSegmentedOption> chips;
         for (double rate : settings->rates)
-            chips.append({TaxProvider::rateText(rate) + QLatin1Char('%'), std::nullopt,
+            chips.append({formatNumber(rate, *_app.format) + QLatin1Char('%'), std::nullopt,
                           QColor(AppColors::teal500),
                           QStringLiteral("taxRate_") + TaxProvider::rateText(rate)});
         _rates = new SettingsSegmented(chips, 4, true);

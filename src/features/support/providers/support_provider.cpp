@@ -50,11 +50,8 @@ QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicI
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("support: create ticket"));
     }
-    if (!id || id->isEmpty()) {
-        // Photos of a ticket that was never opened can never be seen: they go at once.
-        const QStringList orphans = attachmentIds;
-        api.discardAttachments(orphans);
-    }
+    // A failed create keeps its photos: the backend may have stored the ticket and only its answer
+    // was lost, and it clears photos that no ticket took in time.
     // A ticket may exist now, whatever becomes of the list.
     if (id && self)
         co_await fetch();

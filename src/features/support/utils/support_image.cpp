@@ -1,5 +1,7 @@
 #include "features/support/utils/support_image.h"
 
+#include "features/support/utils/cubic_scale.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -7,6 +9,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
+
+#include <algorithm>
+#include <cmath>
 
 namespace corvanta {
 
@@ -71,21 +76,19 @@ std::optional<PickedImage> reencode(QByteArray bytes)
     if (!stored.isValid() || stored.width() > kSupportImageLargestSide ||
         stored.height() > kSupportImageLargestSide)
         return std::nullopt;
-    // Decoders that can shrink while decoding (JPEG) then never hold the whole picture. A picture
+    // Decoders that can shrink while decoding (JPEG) then never hold the whole picture; they stop
+    // at twice the final size, so that the cubic filter still makes the last step. A picture
     // stored on its side is decoded whole: its scaled size would be read the other way round.
-    const QSize target =
-        stored.scaled(kSupportImageMaxSide, kSupportImageMaxSide, Qt::KeepAspectRatio);
-    if (target.width() < stored.width() &&
+    const int decodedSide = 2 * kSupportImageMaxSide;
+    const QSize decoded = stored.scaled(decodedSide, decodedSide, Qt::KeepAspectRatio);
+    if (decoded.width() < stored.width() &&
         !(reader.transformation() & QImageIOHandler::TransformationRotate90))
-        reader.setScaledSize(target);
+        reader.setScaledSize(decoded);
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
-    if (std::max(image.width(), image.height()) > kSupportImageMaxSide) {
-        image = image.width() >= image.height()
-                    ? image.scaledToWidth(kSupportImageMaxSide, Qt::SmoothTransformation)
-                    : image.scaledToHeight(kSupportImageMaxSide, Qt::SmoothTransformation);
-    }
+    if (std::max(image.width(), image.height()) > kSupportImageMaxSide)
+        image = cubicScaled(image, supportImageTargetSize(image.size()));
     QByteArray jpeg;
     QBuffer out(&jpeg);
     out.open(QIODevice::WriteOnly);
@@ -110,6 +113,18 @@ std::optional<PickedImage> keptAsItIs(const QByteArray &bytes)
 }
 
 } // namespace
+
+QSize supportImageTargetSize(QSize size)
+{
+    const auto follow = [](int side, int longer) {
+        return std::max(1, int(std::lround(double(side) * kSupportImageMaxSide / longer)));
+    };
+    if (std::max(size.width(), size.height()) <= kSupportImageMaxSide)
+        return size;
+    return size.width() >= size.height()
+               ? QSize(kSupportImageMaxSide, follow(size.height(), size.width()))
+               : QSize(follow(size.width(), size.height()), kSupportImageMaxSide);
+}
 
 std::optional<QString> sniffImageMime(const QByteArray &bytes)
 {

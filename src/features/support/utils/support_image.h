@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <QCoroTask>
@@ -29,6 +30,10 @@ inline constexpr int kSupportImageJpegQuality = 82;
 // A picture wider or higher than this is refused rather than decoded: it is no photo a shop takes,
 // and decoding it could exhaust the till's memory.
 inline constexpr int kSupportImageLargestSide = 12000;
+
+// The size a decoded picture is scaled to: 1600 px on its longer side (the width when both are
+// equal), the other side following; a picture within that stays as it is.
+QSize supportImageTargetSize(QSize size);
 
 // "image/jpeg", "image/webp" or "image/png" from the first bytes; none for anything else.
 std::optional<QString> sniffImageMime(const QByteArray &bytes);

@@ -6,7 +6,6 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
-#include "core/widgets/window_size.h"
 #include "features/support/providers/support_photos_provider.h"
 #include "features/support/widgets/support_attachment_picker.h"
 
@@ -19,11 +18,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace corvanta {
 
 namespace {
 
-constexpr int kWidth = 520;
+// A bottom sheet at every width, never a dialog.
+constexpr ModalSheet::Options kSheet{.dialogFrom = std::numeric_limits<int>::max()};
 constexpr int kTallestStep = 480;
 constexpr int kShortestStep = 200;
 constexpr int kSheetChrome = 110;
@@ -64,7 +66,7 @@ QPushButton *optionTile(const QString &text, const QString &objectName, bool rig
 
 NewTicketSheet::NewTicketSheet(QWidget *context, AppContext &app)
     : _app(app)
-    , _sheet(new ModalSheet(context, ModalSheet::Options{Breakpoints::large, kWidth}))
+    , _sheet(new ModalSheet(context, kSheet))
     , _photos(new SupportPhotosProvider(*app.api, *app.translator, this))
 {
     setObjectName(QStringLiteral("newTicketSheet"));

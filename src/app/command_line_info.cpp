@@ -1,4 +1,4 @@
-#include "host/command_line_info.h"
+#include "app/command_line_info.h"
 
 #include <string_view>
 
@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
 
 std::optional<std::string> commandLineInformation(int argc, const char *const *argv)
 {
-    for (int index = 1; index < argc; ++index) {
+    for (int index = 0; index < argc; ++index) {
         const std::string_view argument = argv[index];
         // What follows "--" belongs to no option.
         if (argument == "--")
