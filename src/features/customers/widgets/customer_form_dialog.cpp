@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/icon_view.h"
 #include "features/customers/providers/customer_writes.h"
@@ -47,7 +48,7 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
     , _phone(new QLineEdit(_customer ? _customer->phone.value_or(QString()) : QString()))
     , _address(new QPlainTextEdit(_customer ? _customer->address.value_or(QString()) : QString()))
     , _cancel(new QPushButton)
-    , _save(new QPushButton)
+    , _save(new BusyButton(QString(), BusyLook::spinnerBeforeLabel))
 {
     const Translator &translator = *app.translator;
     setObjectName(QStringLiteral("customerForm"));
@@ -136,6 +137,7 @@ bool CustomerFormDialog::canSave() const
 
 void CustomerFormDialog::updateState()
 {
+    _save->setBusy(_saving);
     _save->setEnabled(canSave());
     _cancel->setEnabled(!_saving);
     // A dirty form is left only through the discard question.
