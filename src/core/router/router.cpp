@@ -85,7 +85,7 @@ void Router::clearLeaveGuard(const QObject *owner)
 
 void Router::setPage(const QString &path, PageFactory content)
 {
-    _pages.insert(path, std::move(content));
+    _pages.insert(path, content);
 }
 
 void Router::keepPageAcrossQueries(const QString &path)
