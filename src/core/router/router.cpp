@@ -27,6 +27,10 @@ void Router::go(QStringView location, Leave leave)
         setStack({_stack.last()});
         return;
     }
+    if (!_stack.isEmpty() && keepsPage(_stack.last().match, target)) {
+        setStack({Entry{_stack.last().key, std::move(target)}});
+        return;
+    }
     if (leave == Leave::ask && _leaveGuardOwner && _leaveGuard && !_stack.isEmpty()) {
         QPointer self(this);
         const QString where = location.toString();
@@ -81,7 +85,18 @@ void Router::clearLeaveGuard(const QObject *owner)
 
 void Router::setPage(const QString &path, PageFactory content)
 {
-    _pages.insert(path, std::move(content));
+    _pages.insert(path, content);
+}
+
+void Router::keepPageAcrossQueries(const QString &path)
+{
+    _keptAcrossQueries.insert(path);
+}
+
+bool Router::keepsPage(const RouteMatch &shown, const RouteMatch &target) const
+{
+    return shown.route && target.route && shown.route->path == target.route->path &&
+           shown.params == target.params && _keptAcrossQueries.contains(target.route->path);
 }
 
 void Router::setErrorPage(PageFactory page)

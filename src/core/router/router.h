@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,9 @@ public:
     // The page of a location that no route shows.
     void setErrorPage(PageFactory page);
     PageFactory pageFor(const RouteMatch &match) const;
+    // The shown page of this route stays when a navigation changes only the query of its
+    // location; the page follows the new location itself (`stackChanged`, `currentLocation`).
+    void keepPageAcrossQueries(const QString &path);
 
     const PageJourney &journey() const { return _journey; }
     const std::shared_ptr<ScrollOffsets> &scrollOffsets() const { return _scrollOffsets; }
@@ -84,6 +88,7 @@ private:
     RouteMatch resolve(QStringView location) const;
     RouteMatch match(const RouteLocation &location) const;
     Entry entryFor(RouteMatch match);
+    bool keepsPage(const RouteMatch &shown, const RouteMatch &target) const;
     void setStack(QList<Entry> stack);
 
     QList<RouteDefinition> _routes;
@@ -92,6 +97,7 @@ private:
     LeaveGuard _leaveGuard;
     QHash<QString, PageFactory> _pages;
     PageFactory _errorPage;
+    QSet<QString> _keptAcrossQueries;
     QList<Entry> _stack;
     quint64 _nextKey = 1;
     PageJourney _journey;

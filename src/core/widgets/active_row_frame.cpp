@@ -1,6 +1,7 @@
 #include "core/widgets/active_row_frame.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/reveal_centred.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -53,6 +54,8 @@ void ActiveRowFrame::reveal()
             if (!row || row != _row || !model || *row >= model->rowCount())
                 return;
             _view->scrollTo(model->index(*row, 0), QAbstractItemView::PositionAtCenter);
+            // A view as tall as its rows scrolls with the page that holds it.
+            revealCentred(_view, outline());
             update();
         },
         Qt::QueuedConnection);

@@ -10,7 +10,8 @@ class QAbstractItemView;
 namespace corvanta {
 
 // The blue outline of the keyboard-active row of an item view. A row that becomes active is
-// brought to the middle of the view once; it is not scrolled again while it stays active.
+// brought to the middle of the view, and of the scroll areas that hold the view, once; it is not
+// scrolled again while it stays active.
 class ActiveRowFrame : public QWidget
 {
     Q_OBJECT

@@ -49,6 +49,8 @@ bool AppRefreshIndicator::eventFilter(QObject *watched, QEvent *event)
 
 void AppRefreshIndicator::pull(int distance)
 {
+    if (_onlyWhenNarrow && window()->width() >= Breakpoints::large)
+        return;
     const QScrollBar *bar = _child->verticalScrollBar();
     const bool atTop = bar->value() == bar->minimum();
     if (!atTop || distance <= 0 || !_sincePull.isValid() || _sincePull.elapsed() > kPullPauseMs)
@@ -85,6 +87,14 @@ QWidget *refreshableWhenNarrow(int windowWidth, ApiCacheManager &cache, ReloadOp
     if (windowWidth >= Breakpoints::large)
         return scroll;
     return new AppRefreshIndicator(cache, std::move(onRefresh), scroll);
+}
+
+AppRefreshIndicator *pullToRefreshWhenNarrow(ApiCacheManager &cache, ReloadOperation onRefresh,
+                                             QAbstractScrollArea *scroll)
+{
+    auto *indicator = new AppRefreshIndicator(cache, std::move(onRefresh), scroll);
+    indicator->setOnlyWhenNarrow(true);
+    return indicator;
 }
 
 } // namespace corvanta

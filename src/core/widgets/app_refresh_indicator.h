@@ -26,6 +26,10 @@ public:
                         QAbstractScrollArea *child, QWidget *parent = nullptr);
 
     bool isRefreshing() const { return _refreshing; }
+    // Pulls are ignored while the window is as wide as a large screen, where the page header
+    // offers its refresh button instead; for a page that is not rebuilt when the window crosses
+    // that width.
+    void setOnlyWhenNarrow(bool onlyWhenNarrow) { _onlyWhenNarrow = onlyWhenNarrow; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,11 +45,17 @@ private:
     QElapsedTimer _sincePull;
     int _pulled = 0;
     bool _refreshing = false;
+    bool _onlyWhenNarrow = false;
 };
 
 // The page's scroll area as a page shows it: on a window narrower than a large screen, where a
 // finger scrolls, inside a pull to refresh; else as it is.
 QWidget *refreshableWhenNarrow(int windowWidth, ApiCacheManager &cache, ReloadOperation onRefresh,
                                QAbstractScrollArea *scroll);
+
+// The same for a page built once: the scroll area always sits in the pull to refresh, which
+// answers only while the window is narrower than a large screen.
+AppRefreshIndicator *pullToRefreshWhenNarrow(ApiCacheManager &cache, ReloadOperation onRefresh,
+                                             QAbstractScrollArea *scroll);
 
 } // namespace corvanta

@@ -8,12 +8,17 @@ namespace corvanta {
 // The font made smaller, a pixel at a time down to `smallest`, until the text fits the width.
 QFont fittedFont(QFont font, const QString &text, int width, int smallest = 11);
 
-// One line of plain text drawn in its own font, or smaller where that font would not fit the
-// label's width: a figure stays whole instead of being cut.
+// One line of plain text drawn in its own font, or scaled down as a whole where that font would
+// not fit the label's width (never up): a figure stays whole instead of being cut. The label
+// gives way to its neighbours down to no width at all.
 class FittedLabel : public QLabel
 {
 public:
     using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override;
+    // The share of its own size at which the text is drawn: 1, or less where it is scaled down.
+    qreal textScale() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

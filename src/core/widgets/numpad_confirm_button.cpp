@@ -14,7 +14,7 @@ constexpr int kHeight = 52;
 } // namespace
 
 NumpadConfirmButton::NumpadConfirmButton(QWidget *parent)
-    : QPushButton(parent)
+    : BusyButton(QString(), BusyLook::spinnerAlone, parent)
 {
     setObjectName(QStringLiteral("numpadConfirm"));
     setFocusPolicy(Qt::NoFocus);

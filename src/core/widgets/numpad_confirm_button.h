@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QPushButton>
+#include "core/widgets/busy_button.h"
 
 namespace corvanta {
 
 // The wide button with a check mark at the foot of a numpad sheet; grey and inert while disabled.
-class NumpadConfirmButton : public QPushButton
+class NumpadConfirmButton : public BusyButton
 {
     Q_OBJECT
 

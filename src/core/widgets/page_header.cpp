@@ -143,7 +143,8 @@ void PageHeader::arrange(int windowWidth)
         outer = new QVBoxLayout(this);
         outer->addWidget(_titleRow);
         if (hasArea)
-            outer->addWidget(_actionsArea, 0, Qt::AlignLeading);
+            outer->addWidget(_actionsArea, 0,
+                             _options.actionsFillNarrow ? Qt::Alignment() : Qt::AlignLeading);
     }
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(kHeaderGap);

@@ -43,6 +43,9 @@ public:
         QWidget *actions = nullptr;
         // No subtitle or description, and the actions stay on the title row at every width.
         bool compact = false;
+        // Below `Breakpoints::medium`, where the actions sit under the title, they span the
+        // header's width.
+        bool actionsFillNarrow = false;
         // The title's type size below `Breakpoints::medium`, from it, and from `Breakpoints::wide`.
         std::array<int, 3> titleSizes{18, 20, 24};
         ReloadOperation onRefresh;

@@ -1,6 +1,9 @@
 #include "core/widgets/pending_sync_notice.h"
 
+#include "core/app_context.h"
 #include "core/i18n/translator.h"
+#include "core/providers/pending_count.h"
+#include "core/sync/sync_engine.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/stat_tone.h"
@@ -59,6 +62,18 @@ void PendingSyncNotice::setPendingCount(std::optional<int> count)
             _translator.trParams(QStringLiteral("sync.pendingTitle"),
                                  {{QStringLiteral("count"), QString::number(pending)}}));
     }
+}
+
+PendingSyncNotice *PendingSyncNotice::following(AppContext &app)
+{
+    auto *notice = new PendingSyncNotice(*app.translator, [&app] {
+        if (app.syncEngine)
+            app.syncEngine->requestDrain();
+    });
+    auto *count = new PendingCount(app, notice);
+    connect(count, &PendingCount::changed, notice,
+            [notice, count] { notice->setPendingCount(count->value()); });
+    return notice;
 }
 
 } // namespace corvanta

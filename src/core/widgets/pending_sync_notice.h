@@ -9,6 +9,7 @@ class QLabel;
 
 namespace corvanta {
 
+struct AppContext;
 class Translator;
 
 // Tells how many records still wait in the outbox and lets the user send them at once. It shows
@@ -20,6 +21,10 @@ public:
     // `sendNow` drains the outbox; without it the button does nothing.
     PendingSyncNotice(const Translator &translator, std::function<void()> sendNow,
                       QWidget *parent = nullptr);
+
+    // The notice of a list screen: it follows the application's pending count, and its button
+    // asks the application's sync engine to send now.
+    static PendingSyncNotice *following(AppContext &app);
 
 public Q_SLOTS:
     // The live number of pending outbox rows of every kind; none while unknown.

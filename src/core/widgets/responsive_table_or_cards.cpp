@@ -144,6 +144,20 @@ void ResponsiveTableOrCards::setRowCursor(RowCursor *cursor)
     setActiveIndex(_cursor->activeRow());
 }
 
+void ResponsiveTableOrCards::fitHeightToRows()
+{
+    const int rows = _cards->model()->rowCount();
+    QAbstractItemView *view = currentView();
+    const int frame = 2 * view->frameWidth();
+    if (showsTable()) {
+        setFixedHeight(frame + _table->horizontalHeader()->sizeHint().height() +
+                       rows * _table->verticalHeader()->defaultSectionSize());
+    } else {
+        const int card = rows > 0 ? view->sizeHintForRow(0) + 2 * _cards->spacing() : 0;
+        setFixedHeight(frame + rows * card);
+    }
+}
+
 void ResponsiveTableOrCards::setColumnDelegate(int column, QAbstractItemDelegate *delegate)
 {
     _table->setItemDelegateForColumn(column, delegate);

@@ -54,6 +54,9 @@ public:
     void setRowCursor(RowCursor *cursor);
     // Cells of one column drawn (and their controls handled) by the screen's delegate.
     void setColumnDelegate(int column, QAbstractItemDelegate *delegate);
+    // Makes the list as tall as its rows in the form it shows, for a page that scrolls as a
+    // whole; again after every change of its rows or form.
+    void fitHeightToRows();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

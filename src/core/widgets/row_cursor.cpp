@@ -1,5 +1,7 @@
 #include "core/widgets/row_cursor.h"
 
+#include "core/keyboard/page_action_binding.h"
+
 #include <algorithm>
 
 namespace corvanta {
@@ -47,6 +49,22 @@ void RowCursor::step(int delta)
         return;
     _activeRow = next;
     Q_EMIT activeRowChanged();
+}
+
+PageActionBinding *bindWithRowKeys(RowCursor *cursor, PageActionMap pageKeys, QObject *page)
+{
+    const auto keys = [cursor, pageKeys = std::move(pageKeys)] {
+        PageActionMap map = pageKeys;
+        RowActions rows = cursor->rowActions();
+        map[PageActionKind::rowDown] = std::move(rows.rowDown);
+        map[PageActionKind::rowUp] = std::move(rows.rowUp);
+        map[PageActionKind::rowOpen] = std::move(rows.rowOpen);
+        return map;
+    };
+    auto *binding = new PageActionBinding(keys(), page);
+    QObject::connect(cursor, &RowCursor::activeRowChanged, binding,
+                     [binding, keys] { binding->setActions(keys()); });
+    return binding;
 }
 
 } // namespace corvanta

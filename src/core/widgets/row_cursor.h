@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/keyboard/page_actions.h"
+
 #include <QObject>
 
 #include <functional>
 #include <optional>
 
 namespace corvanta {
+
+class PageActionBinding;
 
 // The handlers a list screen offers to the keyboard for its rows. An empty handler means the key
 // is not taken, so it stays free for whoever else wants it.
@@ -50,5 +54,9 @@ private:
     OpenRow _openRow;
     std::optional<int> _activeRow;
 };
+
+// Binds a page's own keys together with the row keys of its cursor, owned by `page`; the binding
+// follows the cursor, so Enter is taken only while a row is active.
+PageActionBinding *bindWithRowKeys(RowCursor *cursor, PageActionMap pageKeys, QObject *page);
 
 } // namespace corvanta

@@ -8,11 +8,10 @@
 #include "core/services/security_pin_setup.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/theme/style_state.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/digit_field.h"
 #include "core/widgets/icon_view.h"
-#include "core/widgets/progress_ring.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -28,7 +27,6 @@ namespace corvanta {
 
 namespace {
 
-constexpr int kPinSpinnerSize = 18;
 constexpr int kPanelWidth = 400;
 
 QLabel *centredLabel(const QString &objectName, QWidget *parent)
@@ -75,7 +73,7 @@ SecurityPinDialog::SecurityPinDialog(QWidget *context, SecurityPinReason reason,
     , _description(centredLabel(QStringLiteral("securityPinDescription"), this))
     , _pin(secretField(QStringLiteral("securityPinField"), QStringLiteral("••••••"), this))
     , _cancel(new QPushButton(this))
-    , _submit(new QPushButton(this))
+    , _submit(new BusyButton(QString(), BusyLook::spinnerAlone, this))
 {
     setObjectName(QStringLiteral("securityPinDialog"));
     panel()->setObjectName(QStringLiteral("securityPinPanel"));
@@ -243,10 +241,7 @@ void SecurityPinDialog::setBusy(bool busy)
     _busy = busy;
     setDismissible(!busy);
     _cancel->setEnabled(!busy);
-    _submit->setIcon(busy ? ProgressRing::toIcon(kPinSpinnerSize, 2, QColor(AppColors::onPrimary))
-                          : QIcon());
-    _submit->setIconSize(QSize(kPinSpinnerSize, kPinSpinnerSize));
-    setStyleState(_submit, "busy", busy);
+    _submit->setBusy(busy);
     retranslate();
     refreshButtons();
 }
@@ -277,10 +272,7 @@ void SecurityPinDialog::retranslate()
         _passwordWhy->setText(tr("security.pinPasswordWhy"));
     }
     _cancel->setText(tr("common.cancel"));
-    // While busy the spinner stands in for the label.
-    _submit->setText(_busy       ? QString()
-                     : isSetup() ? tr("security.saveAndContinue")
-                                 : tr("security.confirm"));
+    _submit->setText(isSetup() ? tr("security.saveAndContinue") : tr("security.confirm"));
 }
 
 } // namespace corvanta

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace corvanta {
 
+class BusyButton;
 class ApiClient;
 class AuthProvider;
 class Translator;
@@ -77,7 +78,7 @@ private:
     QLineEdit *_password = nullptr;
     QLabel *_passwordWhy = nullptr;
     QPushButton *_cancel;
-    QPushButton *_submit;
+    BusyButton *_submit;
 };
 
 } // namespace corvanta

@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/fitting_scroll_area.h"
 #include "core/widgets/glyph_icon.h"
@@ -399,7 +400,7 @@ QWidget *StockAdjustDialog::buildFooter()
         if (!_saving)
             closeWith(_savedAny ? kSaved : QString());
     });
-    _save = new QPushButton;
+    _save = new BusyButton(QString(), BusyLook::spinnerBeforeLabel);
     _save->setObjectName(QStringLiteral("adjustSave"));
     connect(_save, &QPushButton::clicked, this, [this] { save(); });
     row->addWidget(cancel);
@@ -503,9 +504,9 @@ void StockAdjustDialog::refresh()
     const bool changes = hasChanges();
     _save->setText(translator.tr(changes ? QStringLiteral("inventory.saveChanges")
                                          : QStringLiteral("inventory.noChanges")));
-    _save->setIcon(changes && !_saving
-                       ? glyphIcon(AppIcons::check, QColor(AppColors::onPrimary), 18)
-                       : QIcon());
+    _save->setIcon(changes ? glyphIcon(AppIcons::check, QColor(AppColors::onPrimary), 18)
+                           : QIcon());
+    _save->setBusy(_saving);
     setStyleState(_save, "adjustSave",
                   changes ? QStringLiteral("changes") : QStringLiteral("none"));
     _save->setEnabled(canSave());

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace corvanta {
 
+class BusyButton;
 class IconView;
 class PriceInput;
 struct AppContext;
@@ -92,7 +93,7 @@ private:
     PriceInput *_cost = nullptr;
     PriceInput *_selling = nullptr;
     QLineEdit *_reason = nullptr;
-    QPushButton *_save = nullptr;
+    BusyButton *_save = nullptr;
 };
 
 } // namespace corvanta

@@ -12,6 +12,8 @@ void setupSales(Router &router, AppContext &)
         return new SalesScreen(*context.app, context.router,
                                match.location.queryValue(u"date").value_or(QString()));
     });
+    // Search and status stay when another period of the list is asked for.
+    router.keepPageAcrossQueries(QStringLiteral("/sales"));
     router.setPage(QStringLiteral("/sales/:id"),
                    [](const RouteMatch &match, RouteContext &context) {
                        return new SaleDetailScreen(*context.app, context.router,

@@ -12,7 +12,9 @@
 #include "core/shop/tenders.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/first_grapheme.h"
 #include "core/widgets/icon_view.h"
@@ -150,19 +152,21 @@ QWidget *CustomerDetailScreen::buildPage()
 {
     const int width = window() ? window()->width() : this->width();
     const bool medium = width >= Breakpoints::wide;
+    const bool wide = width >= Breakpoints::large;
     const int margin = medium ? 24 : 16;
-    const CentredPage frame = makeCentredPage({.maxWidth = QWIDGETSIZE_MAX,
-                                               .margins = QMargins(margin, margin, margin, margin),
-                                               .spacing = 20});
+    const CentredPage frame =
+        makeCentredPage({.margins = QMargins(margin, margin, margin, margin), .spacing = 20});
     QVBoxLayout *column = frame.column;
     column->addWidget(buildHeader());
     auto *body = medium ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
-    body->setSpacing(24);
+    body->setSpacing(wide ? 32 : 24);
     body->addWidget(buildLeftColumn(), 5, medium ? Qt::AlignTop : Qt::Alignment());
     body->addWidget(buildHistory(), 7);
     column->addLayout(body);
     column->addStretch();
-    return frame.scroll;
+    return pullToRefreshWhenNarrow(
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->load(); },
+        frame.scroll);
 }
 
 QWidget *CustomerDetailScreen::buildHeader()
@@ -271,7 +275,8 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     connect(notes, &QLineEdit::textChanged, this,
             [this](const QString &text) { _notesText = text; });
     fields->addWidget(notes);
-    _submit = new QPushButton(translator.tr(QStringLiteral("customers.receive_payment")));
+    _submit = new BusyButton(translator.tr(QStringLiteral("customers.receive_payment")),
+                             BusyLook::spinnerBeforeLabel);
     _submit->setObjectName(QStringLiteral("customerPaymentSubmit"));
     connect(_submit, &QPushButton::clicked, this, [this] { receivePayment(); });
     fields->addSpacing(6);
@@ -291,6 +296,7 @@ void CustomerDetailScreen::amountEdited()
     _amount->style()->unpolish(_amount);
     _amount->style()->polish(_amount);
     _overDue->setVisible(over);
+    _submit->setBusy(_payment->isSaving());
     _submit->setEnabled(!over && !_payment->isSaving());
 }
 
@@ -425,12 +431,14 @@ QCoro::Task<> CustomerDetailScreen::receivePayment()
                       {{QStringLiteral("due"), formatTotal(customer->totalDue, *_app.format)}}));
         co_return;
     }
-    _submit->setEnabled(false);
     QString id = _provider->customerId();
     QString method = _method;
     QString notes = _notesText;
-    const std::optional<QString> problem =
-        co_await _payment->record(std::move(id), std::move(method), typed, std::move(notes));
+    QCoro::Task<std::optional<QString>> recording =
+        _payment->record(std::move(id), std::move(method), typed, std::move(notes));
+    // The payment has begun: the button shows it until the answer comes.
+    amountEdited();
+    const std::optional<QString> problem = co_await recording;
     if (!self)
         co_return;
     if (problem) {

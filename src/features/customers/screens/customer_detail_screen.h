@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class BusyButton;
 class CustomerDetailProvider;
 class CustomerPayment;
 class Router;
@@ -56,7 +57,7 @@ private:
     bool _showSales = false;
     QWidget *_content = nullptr;
     QLineEdit *_amount = nullptr;
-    QPushButton *_submit = nullptr;
+    BusyButton *_submit = nullptr;
     QWidget *_overDue = nullptr;
 };
 

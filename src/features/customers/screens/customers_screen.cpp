@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/keyboard/page_action_binding.h"
+#include "core/keyboard/page_actions.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/platform/whatsapp.h"
@@ -12,6 +12,7 @@
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/layout_clearing.h"
@@ -19,6 +20,7 @@
 #include "core/widgets/page_header.h"
 #include "core/widgets/pagination_bar.h"
 #include "core/widgets/plain_label.h"
+#include "core/widgets/reveal_centred.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
@@ -84,16 +86,15 @@ CustomersScreen::CustomersScreen(AppContext &app, Router &router, QWidget *paren
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &CustomersProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_provider, &CustomersProvider::changed, this, &CustomersScreen::render);
-    connect(_cursor, &RowCursor::activeRowChanged, this, &CustomersScreen::showActiveRow);
+    connect(_cursor, &RowCursor::activeRowChanged, this, [this] {
+        showActiveRow();
+        revealActiveRow(_rows, _cursor->activeRow());
+    });
     new WindowSize(this, [this](QSize size) {
         if (widthClass(size.width()) != _builtWidthClass)
             build();
     });
-    new PageActionBinding({{PageActionKind::newItem, [this] { addCustomer(); }},
-                           {PageActionKind::rowDown, [this] { _cursor->rowDown(); }},
-                           {PageActionKind::rowUp, [this] { _cursor->rowUp(); }},
-                           {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }}},
-                          this);
+    bindWithRowKeys(_cursor, {{PageActionKind::newItem, [this] { addCustomer(); }}}, this);
     if (app.appState)
         connect(app.appState, &AppStateProvider::changed, this, &CustomersScreen::followStore);
     build();
@@ -132,7 +133,6 @@ void CustomersScreen::build()
 
     const auto [scroll, page, column] = makeCentredPage(wide);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _content = scroll;
     page->setObjectName(QStringLiteral("customersPage"));
 
     auto *add = addButton(translator.tr(QStringLiteral("customers.add_new")),
@@ -220,7 +220,9 @@ void CustomersScreen::build()
     column->addWidget(panel);
     column->addStretch();
 
-    layout()->addWidget(scroll);
+    _content = pullToRefreshWhenNarrow(
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->refresh(); }, scroll);
+    layout()->addWidget(_content);
     render();
 }
 

@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/icon_view.h"
 #include "features/customers/providers/customer_writes.h"
@@ -91,7 +92,7 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
     , _phone(new QLineEdit(_customer ? _customer->phone.value_or(QString()) : QString()))
     , _address(new AddressEdit(_customer ? _customer->address.value_or(QString()) : QString()))
     , _cancel(new QPushButton)
-    , _save(new QPushButton)
+    , _save(new BusyButton(QString(), BusyLook::spinnerBeforeLabel))
 {
     const Translator &translator = *app.translator;
     setObjectName(QStringLiteral("customerForm"));
@@ -184,6 +185,7 @@ bool CustomerFormDialog::canSave() const
 
 void CustomerFormDialog::updateState()
 {
+    _save->setBusy(_saving);
     _save->setEnabled(canSave());
     _cancel->setEnabled(!_saving);
     // A dirty form is left only through the discard question.

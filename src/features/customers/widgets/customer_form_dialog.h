@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace corvanta {
 
+class BusyButton;
+
 struct AppContext;
 
 // Adds a customer or edits one: name, phone and address. A name is all it needs; leaving with
@@ -39,7 +41,7 @@ private:
     QLineEdit *_phone;
     QPlainTextEdit *_address;
     QPushButton *_cancel;
-    QPushButton *_save;
+    BusyButton *_save;
     bool _saving = false;
 };
 

@@ -10,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/numpad_amount_display.h"
 #include "core/widgets/numpad_confirm_button.h"
@@ -234,6 +235,7 @@ void ReceivePaymentSheet::refresh()
     if (valid)
         label += QStringLiteral(" · ") + formatMoney(amount(), *_app.format);
     _confirm->setText(label);
+    _confirm->setBusy(_submitting);
     _confirm->setEnabled(valid && !_submitting);
 }
 

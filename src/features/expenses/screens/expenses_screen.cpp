@@ -6,7 +6,6 @@
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/coalesced_reload.h"
-#include "core/providers/pending_count.h"
 #include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
 #include "core/shop/money_format.h"
@@ -14,6 +13,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_refresh_action.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -28,6 +28,7 @@
 #include "core/widgets/pending_record_list.h"
 #include "core/widgets/pending_sync_notice.h"
 #include "core/widgets/refresh_from_server.h"
+#include "core/widgets/reveal_centred.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/stat_card.h"
@@ -132,7 +133,10 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &ExpensesProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_provider, &ExpensesProvider::changed, this, &ExpensesScreen::render);
-    connect(_cursor, &RowCursor::activeRowChanged, this, &ExpensesScreen::renderList);
+    connect(_cursor, &RowCursor::activeRowChanged, this, [this] {
+        renderList();
+        revealActiveRow(_cards, _cursor->activeRow());
+    });
     connect(_filterBar, &DateRangeFilterBar::openChanged, this, &ExpensesScreen::renderFilters);
     // The search field starts again empty; the button that asked goes with the old page.
     connect(_filterBar, &DateRangeFilterBar::cleared, this, &ExpensesScreen::build,
@@ -141,16 +145,14 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
         if (widthClassOf(size.width()) != _widthClass)
             build();
     });
-    new PageActionBinding({{PageActionKind::newItem, [this] { openForm(std::nullopt); }},
-                           {PageActionKind::rowDown, [this] { _cursor->rowDown(); }},
-                           {PageActionKind::rowUp, [this] { _cursor->rowUp(); }},
-                           {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }},
-                           {PageActionKind::refresh,
-                            [this] {
-                                refreshFromServer(_app.api->cache(),
-                                                  [this] { return _provider->refresh(); });
-                            }}},
-                          this);
+    bindWithRowKeys(_cursor,
+                    {{PageActionKind::newItem, [this] { openForm(std::nullopt); }},
+                     {PageActionKind::refresh,
+                      [this] {
+                          refreshFromServer(_app.api->cache(),
+                                            [this] { return _provider->refresh(); });
+                      }}},
+                    this);
     followStoreSwitches(this, app.appState, [this] {
         _filterBar->close();
         _provider->resetForStoreSwitch();
@@ -185,7 +187,6 @@ void ExpensesScreen::build()
 
     const auto [scroll, page, column] = makeCentredPage(wide);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _content = scroll;
     page->setObjectName(QStringLiteral("expensesPage"));
 
     auto *actions = new QWidget;
@@ -271,14 +272,8 @@ void ExpensesScreen::build()
     new QVBoxLayout(_filterPanel);
     column->addWidget(_filterPanel);
 
-    auto *notice = new PendingSyncNotice(translator, [this] {
-        if (_app.syncEngine)
-            _app.syncEngine->requestDrain();
-    });
+    auto *notice = PendingSyncNotice::following(_app);
     notice->setObjectName(QStringLiteral("expensesPendingNotice"));
-    auto *count = new PendingCount(_app, notice);
-    connect(count, &PendingCount::changed, notice,
-            [notice, count] { notice->setPendingCount(count->value()); });
     column->addWidget(notice);
 
     auto *rangeLine = new QWidget;
@@ -311,7 +306,9 @@ void ExpensesScreen::build()
     column->addWidget(_pager, 0, Qt::AlignHCenter);
     column->addStretch();
 
-    layout()->addWidget(scroll);
+    _content = pullToRefreshWhenNarrow(
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->refresh(); }, scroll);
+    layout()->addWidget(_content);
     render();
 }
 

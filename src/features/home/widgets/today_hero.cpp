@@ -7,9 +7,11 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/query_error_state.h"
 #include "core/widgets/tap_card.h"
+#include "core/widgets/trailing_or_under_layout.h"
 #include "features/home/providers/home_provider.h"
 #include "features/home/widgets/home_blocks.h"
 #include "features/home/widgets/home_lists.h"
@@ -67,7 +69,7 @@ QWidget *figureCell(const QString &name, const QString &caption, const QString &
     if (placeholder) {
         column->addWidget(homeSkeletonBox(72, 18, 6, true));
     } else {
-        auto *figure = new ElidedLabel(value);
+        auto *figure = new FittedLabel(value);
         figure->setObjectName(name + QStringLiteral("Value"));
         QFont font = figure->font();
         font.setPixelSize(17);
@@ -160,7 +162,7 @@ TodayHero::TodayHero(const Translator &translator, const FormatContext &format, 
     if (amountPlaceholder) {
         amountColumn->addWidget(homeSkeletonBox(180, compact ? 32 : 44, 8, true));
     } else {
-        auto *figure = new ElidedLabel(takings ? formatTotal(*takings, format) : kDash);
+        auto *figure = new FittedLabel(takings ? formatTotal(*takings, format) : kDash);
         figure->setObjectName(QStringLiteral("homeTodayTakings"));
         QFont big = figure->font();
         big.setPixelSize(compact ? 30 : 40);
@@ -180,24 +182,33 @@ TodayHero::TodayHero(const Translator &translator, const FormatContext &format, 
                            [routes] { routes->go(u"/pos"); });
     };
 
-    auto *amountRow = new QHBoxLayout;
-    amountRow->setSpacing(16);
-    amountRow->addWidget(amount, 1);
-    if (compact && (week || weekPlaceholder)) {
-        if (week)
-            amountRow->addWidget(new MiniTrend(translator, format, *week, true));
-        else
-            amountRow->addWidget(homeSkeletonBox(90, 36, 8, true));
-    }
     if (!compact && !noSales) {
-        amountRow->addWidget(figureCell(QStringLiteral("homeTodayProfit"),
-                                        translator.tr(QStringLiteral("home.profit")), profitText,
-                                        negativeProfit, amountPlaceholder));
-        amountRow->addWidget(figureCell(QStringLiteral("homeTodayExpenses"),
-                                        translator.tr(QStringLiteral("home.expenses")),
-                                        expensesText, false, amountPlaceholder));
+        auto *chips = new QWidget;
+        auto *chipRow = new QHBoxLayout(chips);
+        chipRow->setContentsMargins(0, 0, 0, 0);
+        chipRow->setSpacing(16);
+        chipRow->addWidget(figureCell(QStringLiteral("homeTodayProfit"),
+                                      translator.tr(QStringLiteral("home.profit")), profitText,
+                                      negativeProfit, amountPlaceholder));
+        chipRow->addWidget(figureCell(QStringLiteral("homeTodayExpenses"),
+                                      translator.tr(QStringLiteral("home.expenses")), expensesText,
+                                      false, amountPlaceholder));
+        auto *amountLine = new QWidget;
+        amountLine->setObjectName(QStringLiteral("homeTodayAmountLine"));
+        new TrailingOrUnderLayout(amount, chips, 16, amountLine);
+        column->addWidget(amountLine);
+    } else {
+        auto *amountRow = new QHBoxLayout;
+        amountRow->setSpacing(16);
+        amountRow->addWidget(amount, 1);
+        if (compact && (week || weekPlaceholder)) {
+            if (week)
+                amountRow->addWidget(new MiniTrend(translator, format, *week, true));
+            else
+                amountRow->addWidget(homeSkeletonBox(90, 36, 8, true));
+        }
+        column->addLayout(amountRow);
     }
-    column->addLayout(amountRow);
 
     if (untracked > 0 && !noSales) {
         auto *note = new QLabel(

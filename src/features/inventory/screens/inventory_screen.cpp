@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/widgets/active_row_frame.h"
 #include "core/widgets/app_refresh_indicator.h"
+#include "core/widgets/centred_page.h"
 #include "core/widgets/filter_select.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
@@ -103,8 +104,14 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     const Translator &translator = *app.translator;
-    _column = new QVBoxLayout(this);
-    _column->setSpacing(16);
+    QPointer provider(_provider);
+    // The page scrolls as a whole, also when it is short, so that it can be pulled.
+    const CentredPage frame = makeCentredPage(true);
+    _column = frame.column;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pullToRefreshWhenNarrow(
+        app.api->cache(), [provider] { return fetchIfOpen(provider); }, frame.scroll));
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("inventory.title"));
     _description = new QLabel;
@@ -113,7 +120,6 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     _description->setTextFormat(Qt::RichText);
     _description->setProperty("muted", true);
     header.description = _description;
-    QPointer provider(_provider);
     header.onRefresh = [provider] { return fetchIfOpen(provider); };
     _column->addWidget(new PageHeader(translator, app.api->cache(), std::move(header)));
     _kpis = new InventoryKpiStrip(translator);
@@ -148,15 +154,12 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
         _list->setColumnDelegate(column, cells);
     _list->setRowCursor(_cursor);
     _grid = buildGrid();
-    // Pulling the grid down past its top reloads it, the header's button aside.
-    auto *gridArea = new AppRefreshIndicator(
-        app.api->cache(), [provider] { return fetchIfOpen(provider); }, _grid);
-    _gridArea = gridArea;
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(_list->tableView()),
                                     static_cast<QAbstractItemView *>(_grid)})
         connect(view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex &index) { openAdjust(_model->productAt(index.row())); });
-    for (QWidget *state : {_loading, _errorSlot, static_cast<QWidget *>(_list), _gridArea, _empty})
+    for (QWidget *state : {_loading, _errorSlot, static_cast<QWidget *>(_list),
+                           static_cast<QWidget *>(_grid), _empty})
         _body->addWidget(state);
     _column->addWidget(_body, 1);
     _pagination = new PaginationBar(translator);
@@ -233,6 +236,7 @@ QListView *InventoryScreen::buildGrid()
     grid->setMouseTracking(true);
     grid->viewport()->setAttribute(Qt::WA_Hover);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _cardDelegate = new InventoryCardDelegate(*_model, *_app.translator, grid);
     grid->setItemDelegate(_cardDelegate);
     grid->viewport()->installEventFilter(new GridFitter(grid, [this] { fitGrid(); }));
@@ -251,6 +255,10 @@ void InventoryScreen::fitGrid()
         _cardDelegate->setCellSize(cell);
         _grid->doItemsLayout();
     }
+    // The page scrolls, not the grid: it is as tall as its rows of cards.
+    const int rows = (_model->rowCount() + columns - 1) / columns;
+    if (_body->currentWidget() == _grid)
+        _grid->setFixedHeight(rows * cell.height());
 }
 
 QWidget *InventoryScreen::buildControls()
@@ -426,6 +434,11 @@ void InventoryScreen::render()
     _hint->setText(hint);
     _pagination->setPages(_provider->page(), int(result ? result->totalPages : 1));
     _pagination->setBusy(_provider->isLoading());
+    // Only the list or grid on show gives the page its height.
+    for (QWidget *view : {static_cast<QWidget *>(_list), static_cast<QWidget *>(_grid)}) {
+        view->setMinimumHeight(0);
+        view->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
     if (!_provider->hasLoaded()) {
         _body->setCurrentWidget(_loading);
     } else if (_provider->error()) {
@@ -443,8 +456,12 @@ void InventoryScreen::render()
     } else if (rows.isEmpty()) {
         _body->setCurrentWidget(_empty);
     } else {
-        QWidget *shown = showsGrid() ? _gridArea : static_cast<QWidget *>(_list);
+        QWidget *shown = showsGrid() ? static_cast<QWidget *>(_grid) : _list;
         _body->setCurrentWidget(shown);
+        if (shown == _grid)
+            fitGrid();
+        else
+            _list->fitHeightToRows();
         // Dimmed while a newer page loads over it.
         shown->setEnabled(!_provider->isLoading());
     }

@@ -75,7 +75,6 @@ private:
     QToolButton *_gridButton = nullptr;
     QToolButton *_listButton = nullptr;
     QListView *_grid = nullptr;
-    QWidget *_gridArea = nullptr;
     InventoryCardDelegate *_cardDelegate = nullptr;
     ActiveRowFrame *_gridFrame = nullptr;
     QLabel *_hint = nullptr;

@@ -8,6 +8,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/discount_limit.h"
@@ -232,7 +233,7 @@ QWidget *CartDock::buildTotal()
     _count->setTextFormat(Qt::RichText);
     _count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     column->addWidget(_count);
-    _total = new QLabel;
+    _total = new FittedLabel;
     _total->setObjectName(QStringLiteral("posCartTotal"));
     _total->setProperty("textStyle", QStringLiteral("headlineSmall"));
     _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

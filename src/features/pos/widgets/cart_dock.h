@@ -15,6 +15,7 @@ namespace corvanta {
 class CartLineList;
 class CartDiscountBlock;
 class CartProvider;
+class FittedLabel;
 class PosKeyboard;
 struct AppContext;
 struct CartLineActions;
@@ -51,7 +52,7 @@ private:
     CartLineList *_tape;
     QWidget *_viewOrderPart;
     QLabel *_count;
-    QLabel *_total;
+    FittedLabel *_total;
     QPushButton *_quickCash;
     QPushButton *_pay;
     QWidget *_tower;

@@ -5,6 +5,7 @@
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/cart_discount_block.h"
@@ -79,7 +80,7 @@ CartMoneySummary::CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard,
     _taxAmount->setObjectName(QStringLiteral("posTaxAmount"));
     _taxRow = moneyRow(_taxName, _taxAmount);
     _taxRow->setObjectName(QStringLiteral("posTaxRow"));
-    _total = new QLabel;
+    _total = new FittedLabel;
     _total->setObjectName(QStringLiteral("posCartTotal"));
     _total->setProperty("textStyle", QStringLiteral("titleLarge"));
     _taxIncluded = new QLabel;

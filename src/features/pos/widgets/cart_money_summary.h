@@ -15,6 +15,7 @@ namespace corvanta {
 class AuthProvider;
 class CartDiscountBlock;
 class CartProvider;
+class FittedLabel;
 class PosKeyboard;
 class Translator;
 struct FormatContext;
@@ -72,7 +73,7 @@ private:
     QWidget *_taxRow;
     QLabel *_taxName;
     QLabel *_taxAmount;
-    QLabel *_total;
+    FittedLabel *_total;
     QLabel *_taxIncluded;
     QWidget *_payRow;
 };

@@ -12,6 +12,7 @@
 #include "core/router/router.h"
 #include "core/shop/money_format.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -100,7 +101,9 @@ ProductsScreen::ProductsScreen(AppContext &app, Router &router, QString status, 
     column->addWidget(buildListCard(), 1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    QPointer provider(_provider);
+    outer->addWidget(pullToRefreshWhenNarrow(
+        _app.api->cache(), [provider] { return refreshIfOpen(provider); }, scroll));
 
     auto bindings = [this] {
         PageActionMap map{{PageActionKind::newItem, [this] { openNew(); }}};
@@ -142,6 +145,7 @@ QWidget *ProductsScreen::buildHeader()
     options.title = translated(_app, "product.title");
     options.subtitle = translated(_app, "product.manage_subtitle");
     options.actions = add;
+    options.actionsFillNarrow = true;
     options.onRefresh = [provider] { return refreshIfOpen(provider); };
     return new PageHeader(*_app.translator, _app.api->cache(), std::move(options));
 }
@@ -313,17 +317,7 @@ void ProductsScreen::render()
 // The page scrolls as a whole, so the list is as tall as its rows.
 void ProductsScreen::fitListHeight()
 {
-    const int rows = _model->rowCount();
-    QAbstractItemView *view = _list->currentView();
-    const int frame = 2 * view->frameWidth();
-    if (_list->showsTable()) {
-        const int header = _list->tableView()->horizontalHeader()->sizeHint().height();
-        _list->setFixedHeight(frame + header +
-                              rows * _list->tableView()->verticalHeader()->defaultSectionSize());
-    } else {
-        const int card = view->sizeHintForRow(0) + 2 * _list->cardView()->spacing();
-        _list->setFixedHeight(frame + rows * card);
-    }
+    _list->fitHeightToRows();
 }
 
 void ProductsScreen::resizeEvent(QResizeEvent *event)

@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/dirty_form_guard.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/flow_layout.h"
@@ -580,7 +581,7 @@ QWidget *ProductForm::actionBar()
     _cancel->setObjectName(QStringLiteral("productCancel"));
     _cancel->setProperty("variant", QStringLiteral("text"));
     connect(_cancel, &QPushButton::clicked, this, &ProductForm::cancelled);
-    _save = new QPushButton(_options.submitLabel);
+    _save = new BusyButton(_options.submitLabel, BusyLook::spinnerBeforeLabel);
     _save->setObjectName(QStringLiteral("productSave"));
     _save->setMinimumHeight(48);
     connect(_save, &QPushButton::clicked, this, &ProductForm::submit);
@@ -647,6 +648,7 @@ bool ProductForm::isDirty() const
 void ProductForm::setSubmitting(bool submitting)
 {
     _submitting = submitting;
+    _save->setBusy(submitting);
     _save->setEnabled(!submitting);
 }
 

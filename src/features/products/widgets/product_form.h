@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class BusyButton;
 class IconView;
 class AutoGenSwitch;
 class PageActionBinding;
@@ -143,7 +144,7 @@ private:
     QToolButton *_scanBarcode = nullptr;
     QLineEdit *_taxRate = nullptr;
     QList<QPushButton *> _taxChips;
-    QPushButton *_save = nullptr;
+    BusyButton *_save = nullptr;
     QPushButton *_cancel = nullptr;
     QHBoxLayout *_actionRow = nullptr;
     QSpacerItem *_actionSpacer = nullptr;

@@ -1,5 +1,7 @@
 #include "features/products/widgets/product_form_page.h"
 
+#include "core/widgets/window_size.h"
+
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,8 +30,12 @@ ProductFormPage::ProductFormPage(QWidget *parent)
     _column->setMaximumWidth(kFormMaxWidth);
     _column->setProperty("surface", QStringLiteral("page"));
     auto *column = new QVBoxLayout(_column);
-    column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
+    const auto fitMargins = [column](QSize window) {
+        const int margin = window.width() >= Breakpoints::wide ? 24 : 16;
+        column->setContentsMargins(margin, margin, margin, margin);
+    };
+    fitMargins((new WindowSize(this, fitMargins))->size());
     row->addWidget(_column);
     scroll->setWidget(centre);
     auto *outer = new QVBoxLayout(this);

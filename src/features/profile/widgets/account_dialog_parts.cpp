@@ -1,6 +1,7 @@
 #include "features/profile/widgets/account_dialog_parts.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/icon_view.h"
 
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ AccountDialogFooter accountDialogFooter(const QString &objectName)
     secondary->setObjectName(objectName + QStringLiteral("Secondary"));
     secondary->setProperty("variant", QStringLiteral("text"));
     secondary->setMinimumHeight(48);
-    auto *primary = new QPushButton;
+    auto *primary = new BusyButton;
     primary->setObjectName(objectName + QStringLiteral("Action"));
     primary->setMinimumSize(120, 48);
     row->addWidget(secondary);

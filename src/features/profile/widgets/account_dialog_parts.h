@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace corvanta {
 
+class BusyButton;
+
 // The parts that the account dialogs share: a frame with the dialog's icon and its title in
 // capitals over the content, captions and hints of the fields, and a footer with a cancel-type
 // button and the primary button. No field submits a dialog on Enter: only the primary button
@@ -35,7 +37,7 @@ struct AccountDialogFooter
 {
     QWidget *bar;
     QPushButton *secondary;
-    QPushButton *primary;
+    BusyButton *primary;
 };
 AccountDialogFooter accountDialogFooter(const QString &objectName);
 

@@ -4,6 +4,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/form_sheet.h"
 #include "features/profile/providers/account_provider.h"
 #include "features/profile/widgets/account_dialog_parts.h"
@@ -134,6 +135,7 @@ void ChangeEmailForm::render()
         _translator
             .tr(codeStep ? QStringLiteral("common.verify") : QStringLiteral("common.continue"))
             .toUpper());
+    _action->setBusy(busy);
     _action->setEnabled(
         !busy && (codeStep ? !_code->text().trimmed().isEmpty()
                            : !_email->text().trimmed().isEmpty() && !_password->text().isEmpty()));

@@ -12,6 +12,7 @@ namespace corvanta {
 
 struct AppContext;
 class AccountProvider;
+class BusyButton;
 class Translator;
 
 // The two steps of moving the account to another e-mail address: the new address and the
@@ -50,7 +51,7 @@ private:
     QLineEdit *_code;
     QLabel *_codeSentTo = nullptr;
     QPushButton *_secondary = nullptr;
-    QPushButton *_action = nullptr;
+    BusyButton *_action = nullptr;
 };
 
 // Opens the form over the window of `context`; completes when it closes.

@@ -5,6 +5,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/busy_button.h"
 #include "core/widgets/form_sheet.h"
 #include "features/profile/providers/account_provider.h"
 #include "features/profile/widgets/account_dialog_parts.h"
@@ -66,6 +67,7 @@ EditProfileForm::EditProfileForm(AppContext &app, QWidget *parent)
 void EditProfileForm::render()
 {
     const bool busy = _provider->isBusy();
+    _save->setBusy(busy);
     _save->setEnabled(!busy && !_name->text().trimmed().isEmpty());
     _cancel->setEnabled(!busy);
 }

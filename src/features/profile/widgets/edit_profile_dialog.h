@@ -11,6 +11,7 @@ namespace corvanta {
 
 struct AppContext;
 class AccountProvider;
+class BusyButton;
 
 // The user's name and, when typed, a new password; saved to the backend and into the session.
 class EditProfileForm : public QWidget
@@ -37,7 +38,7 @@ private:
     QLineEdit *_name;
     QLineEdit *_password;
     QPushButton *_cancel = nullptr;
-    QPushButton *_save = nullptr;
+    BusyButton *_save = nullptr;
 };
 
 // Opens the form over the window of `context`; completes when it closes.

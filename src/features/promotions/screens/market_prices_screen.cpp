@@ -8,6 +8,7 @@
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/load_state_view.h"
@@ -131,8 +132,9 @@ void MarketPricesScreen::build()
     _table->show();
     column->addWidget(panel);
     column->addStretch();
-    _content = scroll;
-    layout()->addWidget(scroll);
+    _content = pullToRefreshWhenNarrow(
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->fetch(); }, scroll);
+    layout()->addWidget(_content);
     _table->setTable(_builtWide);
     onProviderChanged();
 }

@@ -15,6 +15,7 @@
 #include "core/shop/time_zones.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/glyph_icon.h"
@@ -395,8 +396,9 @@ void PromotionsScreen::build()
     _table->show();
     column->addWidget(panel);
     column->addStretch();
-    _content = scroll;
-    layout()->addWidget(scroll);
+    _content = pullToRefreshWhenNarrow(
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->fetch(); }, scroll);
+    layout()->addWidget(_content);
 
     _saveBar = nullptr;
     _barSave = nullptr;

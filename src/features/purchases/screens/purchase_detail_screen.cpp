@@ -10,6 +10,7 @@
 #include "core/shop/shop_time.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -314,7 +315,9 @@ QWidget *PurchaseDetailScreen::buildContent()
     meta->setProperty("muted", true);
     column->addWidget(meta);
     column->addStretch();
-    return frame.scroll;
+    // The page can be pulled at every width, beside the header's refresh button on large windows.
+    return new AppRefreshIndicator(
+        _app.api->cache(), [this] { return load(true); }, frame.scroll);
 }
 
 // Beside the title on wider windows the status leads; on a phone the buttons come first, in a row

@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/icon_view.h"
@@ -253,7 +254,9 @@ QWidget *PurchasePaymentScreen::buildForm()
     connect(send, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(send);
     column->addStretch();
-    return frame.scroll;
+    // The page can be pulled at every width, beside the header's refresh button on large windows.
+    return new AppRefreshIndicator(
+        _app.api->cache(), [this] { return load(true); }, frame.scroll);
 }
 
 QWidget *PurchasePaymentScreen::buildAllocationList()

@@ -10,7 +10,6 @@
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/coalesced_reload.h"
-#include "core/providers/pending_count.h"
 #include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
@@ -209,7 +208,6 @@ void PurchasesScreen::build()
 
     const auto [scroll, page, column] = makeCentredPage(wide);
     page->setObjectName(QStringLiteral("purchasesPage"));
-    _scroll = scroll;
     _column = column;
     column->addWidget(header());
     _stats = new QWidget;
@@ -225,14 +223,8 @@ void PurchasesScreen::build()
     new QVBoxLayout(_filterPanel);
     column->addWidget(_filterPanel);
 
-    auto *notice = new PendingSyncNotice(*_app.translator, [this] {
-        if (_app.syncEngine)
-            _app.syncEngine->requestDrain();
-    });
+    auto *notice = PendingSyncNotice::following(_app);
     notice->setObjectName(QStringLiteral("purchasesPendingNotice"));
-    auto *count = new PendingCount(_app, notice);
-    connect(count, &PendingCount::changed, notice,
-            [notice, count] { notice->setPendingCount(count->value()); });
     column->addWidget(notice);
     column->addWidget(rangeRow());
     buildList(column);
@@ -710,14 +702,8 @@ void PurchasesScreen::placeBulkBar()
 
 void PurchasesScreen::showActiveRow()
 {
-    const std::optional<int> row = _cursor->activeRow();
-    _frame->setActiveRow(row);
-    if (!row || !_list->isVisible())
-        return;
-    // The list never scrolls on its own: the page brings the card into view.
-    const QRect card = _list->visualRect(_model->index(*row));
-    const QPoint top = _list->viewport()->mapTo(_scroll->widget(), card.topLeft());
-    _scroll->ensureVisible(top.x(), top.y() + card.height() / 2, 0, card.height() / 2 + 24);
+    // The list never scrolls on its own: the frame brings the card to the middle of the page.
+    _frame->setActiveRow(_cursor->activeRow());
 }
 
 QCoro::Task<> PurchasesScreen::tapPreset(QString preset)

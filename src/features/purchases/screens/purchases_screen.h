@@ -82,7 +82,6 @@ private:
 
     // The page as built for the width class; rebuilt when the class or the language changes.
     QWidget *_content = nullptr;
-    QScrollArea *_scroll = nullptr;
     QVBoxLayout *_column = nullptr;
     QWidget *_stats = nullptr;
     QScrollArea *_presetScroll = nullptr;

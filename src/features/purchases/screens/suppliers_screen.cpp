@@ -109,10 +109,8 @@ void SuppliersScreen::build()
     _statCards = {};
     _statsWide.reset();
     const Translator &translator = *_app.translator;
-    const CentredPage frame = makeCentredPage({.maxWidth = QWIDGETSIZE_MAX,
-                                               .margins = QMargins(24, 16, 24, 16),
-                                               .spacing = 12,
-                                               .fitsViewport = true});
+    const CentredPage frame =
+        makeCentredPage({.margins = QMargins(24, 16, 24, 16), .spacing = 12, .fitsViewport = true});
     frame.scroll->setObjectName(QStringLiteral("suppliersScroll"));
     // Pulled down, the book is read again from the server under the rows, as the header's refresh
     // reads it.

@@ -14,6 +14,7 @@
 #include "core/shop/shop_time.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
@@ -137,7 +138,9 @@ SaleDetailScreen::SaleDetailScreen(AppContext &app, Router &router, QString id, 
     column->addStretch();
     centred->addWidget(page);
     scroll->setWidget(centre);
-    outer->addWidget(scroll);
+    // The page can be pulled at every width, beside the header's refresh button on large windows.
+    outer->addWidget(new AppRefreshIndicator(
+        app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->load(); }, scroll));
     new PageActionBinding({{PageActionKind::print, [this] { reprint(); }}}, this);
     // The void button follows a change of user or roles.
     connect(app.auth, &AuthProvider::changed, this, &SaleDetailScreen::render);

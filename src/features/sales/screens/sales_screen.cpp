@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/keyboard/page_action_binding.h"
+#include "core/keyboard/page_actions.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/providers/auth_provider.h"
@@ -10,12 +10,15 @@
 #include "core/providers/pending_rows.h"
 #include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
+#include "core/router/route_location.h"
+#include "core/router/router.h"
 #include "core/shop/money_format.h"
 #include "core/shop/shop_time.h"
 #include "core/shop/time_zones.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
@@ -25,6 +28,8 @@
 #include "core/widgets/pending_card.h"
 #include "core/widgets/pending_chip.h"
 #include "core/widgets/pending_record_list.h"
+#include "core/widgets/pending_sync_notice.h"
+#include "core/widgets/reveal_centred.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/window_size.h"
@@ -73,6 +78,7 @@ SalesScreen::SalesScreen(AppContext &app, Router &router, const QString &date, Q
     , _cursor(new RowCursor([this] { return int(_provider->sales().size()); },
                             [this](int row) { openRow(row); }, this))
     , _syncedReload(new CoalescedReload([this] { return _provider->fetch(); }, this))
+    , _routeDate(date.isEmpty() ? std::nullopt : std::optional(date))
 {
     setObjectName(QStringLiteral("salesScreen"));
     setProperty("surface", QStringLiteral("page"));
@@ -81,20 +87,23 @@ SalesScreen::SalesScreen(AppContext &app, Router &router, const QString &date, Q
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &SalesProvider::changed, _cursor, &RowCursor::resetActiveRow);
     connect(_provider, &SalesProvider::changed, this, &SalesScreen::renderBody);
-    connect(_cursor, &RowCursor::activeRowChanged, this, &SalesScreen::renderBody);
+    connect(_cursor, &RowCursor::activeRowChanged, this, [this] {
+        renderBody();
+        revealActiveRow(_cards, _cursor->activeRow());
+    });
     new WindowSize(this, [this](QSize size) {
-        if (gridColumns(size.width()) != _builtColumns)
+        if (gridColumns(size.width()) != _builtColumns ||
+            (size.width() >= Breakpoints::wide) != _builtInline)
             build();
     });
-    new PageActionBinding({{PageActionKind::periodPrev, [this] { periodPrev(); }},
-                           {PageActionKind::periodNext, [this] { periodNext(); }},
-                           {PageActionKind::rowDown, [this] { _cursor->rowDown(); }},
-                           {PageActionKind::rowUp, [this] { _cursor->rowUp(); }},
-                           {PageActionKind::rowOpen, [this] { _cursor->openActiveRow(); }}},
-                          this);
+    bindWithRowKeys(_cursor,
+                    {{PageActionKind::periodPrev, [this] { periodPrev(); }},
+                     {PageActionKind::periodNext, [this] { periodNext(); }}},
+                    this);
     // The store the screen opened with is the one it was made for: the route's period stands and no
     // second load follows.
     followStoreSwitches(this, app.appState, [this] { followStore(); });
+    connect(&router, &Router::stackChanged, this, &SalesScreen::followLocation);
     _syncEngine = app.syncEngine;
     if (_syncEngine) {
         connect(_syncEngine, &SyncEngine::syncedCountChanged, _syncedReload,
@@ -128,16 +137,29 @@ void SalesScreen::followStore()
         Qt::QueuedConnection);
 }
 
+void SalesScreen::followLocation()
+{
+    const RouteLocation shown = _router.currentLocation();
+    if (shown.path != u"/sales")
+        return;
+    const std::optional<QString> date = shown.queryValue(u"date");
+    const bool changed = date != _routeDate;
+    _routeDate = date;
+    // A location without a period keeps the one on show.
+    if (changed && date)
+        _provider->setDateFilter(*date);
+}
+
 void SalesScreen::build()
 {
     const Translator &translator = *_app.translator;
     const int width = window() ? window()->width() : this->width();
     _builtColumns = gridColumns(width);
     const bool inlineFilters = width >= Breakpoints::wide;
+    _builtInline = inlineFilters;
     delete _content;
 
     const auto [scroll, page, column] = makeCentredPage(width >= Breakpoints::wide);
-    _content = scroll;
     page->setObjectName(QStringLiteral("salesPage"));
 
     auto *toolbar = new QWidget;
@@ -150,7 +172,8 @@ void SalesScreen::build()
                      .debounce = std::chrono::milliseconds(300),
                      .height = 44});
     search->setObjectName(QStringLiteral("salesSearch"));
-    if (width >= Breakpoints::medium)
+    // From where the filters sit inline; below, the field fills the toolbar's row.
+    if (inlineFilters)
         search->setMaximumWidth(300);
     // The header gives its actions no more than they ask for: the field asks for room to type.
     if (inlineFilters)
@@ -165,9 +188,17 @@ void SalesScreen::build()
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("sales.title"));
     header.subtitle = translator.tr(QStringLiteral("sales.desc"));
-    header.actions = toolbar;
+    // Only the widest layout has room for the toolbar beside the title.
+    const bool toolbarBeside = _builtColumns == 4;
+    if (toolbarBeside)
+        header.actions = toolbar;
     header.onRefresh = [this]() -> QCoro::Task<void> { return _provider->fetch(); };
     column->addWidget(new PageHeader(translator, _app.api->cache(), std::move(header)));
+    if (!toolbarBeside)
+        column->addWidget(toolbar);
+    auto *notice = PendingSyncNotice::following(_app);
+    notice->setObjectName(QStringLiteral("salesPendingNotice"));
+    column->addWidget(notice);
     column->addWidget(pendingSales());
 
     auto *body = new QWidget;
@@ -188,7 +219,9 @@ void SalesScreen::build()
     column->addWidget(body);
     column->addStretch();
 
-    layout()->addWidget(scroll);
+    _content = pullToRefreshWhenNarrow(
+        _app.api->cache(), [this]() -> QCoro::Task<void> { return _provider->fetch(); }, scroll);
+    layout()->addWidget(_content);
     renderBody();
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QGridLayout;
 class QVBoxLayout;
 
@@ -49,6 +51,7 @@ private:
     QWidget *emptyState();
     void openRow(int row);
     void followStore();
+    void followLocation();
     void stepPeriod(int step);
 
     AppContext &_app;
@@ -57,9 +60,12 @@ private:
     RowCursor *_cursor;
     CoalescedReload *_syncedReload;
     QPointer<SyncEngine> _syncEngine;
+    // The period the location gave last; none for a location without one.
+    std::optional<QString> _routeDate;
     QWidget *_content = nullptr;
     QVBoxLayout *_body = nullptr;
     int _builtColumns = -1;
+    bool _builtInline = false;
     // What stands in the cards' place (loading, failed, empty), kept while it stays the same.
     QWidget *_standIn = nullptr;
     QString _standInShown;

@@ -10,6 +10,7 @@
 #include "core/widgets/bounce_tap.h"
 #include "core/widgets/desaturate_effect.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/text_style.h"
@@ -70,7 +71,8 @@ SaleCard::SaleCard(const Sale &sale, const Translator &translator, const FormatC
     amountBlock->setSpacing(0);
     amountBlock->addWidget(caption(translator.tr(QStringLiteral("sales.amount"))), 0,
                            Qt::AlignTrailing);
-    auto *total = new ElidedLabel(formatTotal(sale.total, format));
+    // Scaled down as a whole rather than cut: every figure of the amount counts.
+    auto *total = new FittedLabel(formatTotal(sale.total, format));
     total->setObjectName(QStringLiteral("saleCardTotal"));
     QFont totalFont = total->font();
     totalFont.setPixelSize(20);

@@ -6,15 +6,16 @@
 #include "core/router/return_to_navigation.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/centred_page.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/window_size.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,19 +25,21 @@ AdminListPage::AdminListPage(AppContext &app, Router &router, PageHeader::Option
                              QWidget *parent)
     : QWidget(parent)
     , _app(app)
+    , _window(new WindowSize(this, [this](QSize) { fitToWindow(); }))
 {
-    const CentredPage frame = makeCentredPage({.margins = QMargins(24, 24, 24, 24)});
+    const CentredPage frame = makeCentredPage(CentredPageOptions{});
     _column = frame.column;
     frame.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame.scroll);
+    outer->addWidget(pullToRefreshWhenNarrow(app.api->cache(), header.onRefresh, frame.scroll));
     auto *pageHeader = new PageHeader(*app.translator, app.api->cache(), std::move(header));
     Router *shown = &router;
     connect(pageHeader, &PageHeader::backRequested, this,
             [shown](const QString &fallback) { ReturnToNavigation::goBackOr(*shown, fallback); });
     _column->addWidget(pageHeader);
     _column->addStretch(1);
+    fitToWindow();
 }
 
 void AdminListPage::setBody(QWidget *body)
@@ -49,7 +52,8 @@ void AdminListPage::setBody(QWidget *body)
 
 int AdminListPage::cardColumns() const
 {
-    return width() >= 1280 ? 3 : width() >= 1024 ? 2 : 1;
+    const int width = _window->width();
+    return width >= 1280 ? 3 : width >= Breakpoints::large ? 2 : 1;
 }
 
 QWidget *AdminListPage::cardGrid(const QList<QWidget *> &cards, int columns)
@@ -104,12 +108,14 @@ QWidget *AdminListPage::emptyState(char16_t icon, const QString &title, const QS
     return panel;
 }
 
-void AdminListPage::resizeEvent(QResizeEvent *event)
+void AdminListPage::fitToWindow()
 {
-    QWidget::resizeEvent(event);
-    const int padding = width() >= 1024 ? 32 : width() >= 768 ? 24 : 12;
+    const int width = _window->width();
+    const int padding = width >= Breakpoints::large ? 32 : width >= Breakpoints::wide ? 24 : 12;
     _column->setContentsMargins(padding, padding, padding, padding);
-    if (cardColumns() != _renderedColumns)
+    _column->setSpacing(width >= Breakpoints::large ? 24 : 16);
+    // Before the first body the page draws it itself.
+    if (_body && cardColumns() != _renderedColumns)
         render();
 }
 

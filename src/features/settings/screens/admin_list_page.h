@@ -10,10 +10,12 @@ class QVBoxLayout;
 namespace corvanta {
 
 class Router;
+class WindowSize;
 struct AppContext;
 
 // The frame of the administration pages: the header and a body that the page replaces as its
-// data changes, centred at most 1280 wide in a column that can always be scrolled.
+// data changes, centred at most 1280 wide in a column that can always be scrolled and, below a
+// large window, pulled to run the header's refresh. Its measures follow the window's width.
 class AdminListPage : public QWidget
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
 
     // Takes the widget; the previous body goes.
     void setBody(QWidget *body);
-    // 3 card columns from 1280, 2 from 1024, else 1.
+    // 3 card columns from a window 1280 wide, 2 from 1024, else 1.
     int cardColumns() const;
     // The cards in rows of `columns` cells of equal width.
     static QWidget *cardGrid(const QList<QWidget *> &cards, int columns);
@@ -34,13 +36,15 @@ public:
                                const QString &actionLabel, std::function<void()> action);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     // Draws the body again for the current data and width.
     virtual void render() = 0;
 
     AppContext &_app;
 
 private:
+    void fitToWindow();
+
+    WindowSize *_window;
     QVBoxLayout *_column = nullptr;
     QWidget *_body = nullptr;
     int _renderedColumns = 0;

@@ -172,7 +172,8 @@ void SettingsScreen::resizeEvent(QResizeEvent *event)
 
 int SettingsScreen::widthClass() const
 {
-    const int w = width();
+    // The window's width, not the page's: the shell's sidebar takes part of the window.
+    const int w = window()->width();
     return w >= kRailFrom ? 3 : w >= kTabsFrom ? 2 : w >= kChipFrom ? 1 : 0;
 }
 

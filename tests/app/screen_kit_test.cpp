@@ -1,0 +1,367 @@
+#include "core/app_context.h"
+#include "core/keyboard/page_actions.h"
+#include "core/layout/app_layout.h"
+#include "core/network/api_client.h"
+#include "core/sync/sale_submitter.h"
+#include "core/widgets/active_row_frame.h"
+#include "core/widgets/app_refresh_indicator.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/page_loader.h"
+#include "core/widgets/pending_record_list.h"
+#include "core/widgets/pending_sync_notice.h"
+#include "domain/json.h"
+
+#include "support/await.h"
+#include "support/shell_fixture.h"
+
+#include "demo_shop.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+// The behaviours that the list, detail and form screens share through the kit, checked on every
+// screen that has them, against the dev server's demo shop.
+class ScreenKitTest : public AppShellTest
+{
+protected:
+    ScreenKitTest() { shop.install(backend); }
+
+    AppLayout &open(QSize size)
+    {
+        AppLayout &shell =
+            startSignedIn({Role::owner}, size, {store(QStringLiteral("store-main"))});
+        dismissAnnouncement();
+        return shell;
+    }
+
+    // The page has drawn its first answer (or its failure): no loader stands in for it.
+    void waitSettled(AppLayout &shell)
+    {
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const PageLoader *loader : currentPage(shell)->findChildren<PageLoader *>()) {
+                    if (loader->isVisible())
+                        return false;
+                }
+                return true;
+            },
+            5000);
+        // The page that was left goes, with the keys it offered.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    void press(Qt::Key key)
+    {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTest::keyClick(root.get(), key);
+    }
+
+    // Opens the first row of the list on show (its detail), and waits for that page.
+    void openFirstRow(AppLayout &shell, const QString &list)
+    {
+        go(list);
+        waitSettled(shell);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return location().startsWith(list + u'/'); }, 5000))
+            << location().toStdString();
+        waitSettled(shell);
+    }
+
+    // Where the active row is drawn, in global coordinates, and the scroll area that holds the
+    // page it is on; an empty rectangle while no row is marked.
+    struct ActiveRow
+    {
+        QRect rect;
+        QAbstractScrollArea *page = nullptr;
+    };
+
+    static QAbstractScrollArea *outermostScrollArea(QWidget *widget)
+    {
+        QAbstractScrollArea *outermost = nullptr;
+        for (QWidget *holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+            if (auto *scroll = qobject_cast<QAbstractScrollArea *>(holder))
+                outermost = scroll;
+        }
+        return outermost;
+    }
+
+    static ActiveRow activeRow(QWidget *page)
+    {
+        for (ActiveRowFrame *frame : page->findChildren<ActiveRowFrame *>()) {
+            auto *view = qobject_cast<QWidget *>(frame->parent());
+            if (!view->isVisible() || frame->outline().isEmpty())
+                continue;
+            return {QRect(view->mapToGlobal(frame->outline().topLeft()), frame->outline().size()),
+                    outermostScrollArea(view)};
+        }
+        for (QWidget *row : page->findChildren<QWidget *>()) {
+            if (row->isVisible() && row->property("active").toBool())
+                return {QRect(row->mapToGlobal(QPoint(0, 0)), row->size()),
+                        outermostScrollArea(row)};
+        }
+        return {};
+    }
+
+    static QRect globalRect(const QWidget *widget)
+    {
+        return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+    }
+
+    fake::DemoShop shop{
+        fake::DemoClock([] { return QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC); })};
+};
+
+// A pull: two notches of the wheel upwards at the top of the page's scroll area.
+void pull(AppRefreshIndicator &indicator)
+{
+    auto *scroll =
+        indicator.findChild<QAbstractScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(scroll);
+    QWidget *viewport = scroll->viewport();
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+}
+
+AppRefreshIndicator *shownIndicator(QWidget *page)
+{
+    for (AppRefreshIndicator *indicator : page->findChildren<AppRefreshIndicator *>()) {
+        if (indicator->isVisible())
+            return indicator;
+    }
+    return nullptr;
+}
+
+// A list, or the detail of its first row.
+struct ScreenCase
+{
+    const char *list;
+    bool detail = false;
+};
+
+// (The price lists of promotions and market prices reload from the offline catalogue.)
+TEST_F(ScreenKitTest, APullOnANarrowWindowAsksTheBackendAgain)
+{
+    AppLayout &shell = open({900, 800});
+    const ScreenCase cases[] = {
+        {"/products"},
+        {"/inventory"},
+        {"/sales"},
+        {"/sales", true},
+        {"/customers"},
+        {"/customers", true},
+        {"/expenses"},
+        {"/purchases"},
+        {"/purchases/pur-1001"},
+        {"/purchases/pur-1001/pay"},
+        {"/suppliers"},
+        {"/settings/stores"},
+        {"/settings/users"},
+    };
+    for (const ScreenCase &each : cases) {
+        const QString list = QString::fromLatin1(each.list);
+        SCOPED_TRACE(list.toStdString() + (each.detail ? " detail" : ""));
+        if (each.detail) {
+            openFirstRow(shell, list);
+        } else {
+            go(list);
+            waitSettled(shell);
+        }
+        // The page may be drawn anew by the reload.
+        QPointer<AppRefreshIndicator> indicator = shownIndicator(currentPage(shell));
+        ASSERT_TRUE(indicator) << "no pull to refresh at " << location().toStdString();
+        sendMarkerRequest(*context().api);
+        const qsizetype before = backend.requests().size();
+        pull(*indicator);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<fake::RecordedRequest> sent = backend.requests();
+                return std::any_of(sent.begin() + before, sent.end(),
+                                   [](const fake::RecordedRequest &request) {
+                                       return request.method == "GET" &&
+                                              request.path != BackendEnvironment::kMarkerPath;
+                                   });
+            },
+            5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !indicator || !indicator->isRefreshing(); }, 5000));
+    }
+}
+
+TEST_F(ScreenKitTest, OnALargeWindowOnlyThePagesThatAlwaysPullDoSo)
+{
+    AppLayout &shell = open({1280, 800});
+    go(QStringLiteral("/customers"));
+    waitSettled(shell);
+    AppRefreshIndicator *indicator = shownIndicator(currentPage(shell));
+    ASSERT_TRUE(indicator) << "the page is built once, for every width";
+    sendMarkerRequest(*context().api);
+    const qsizetype before = backend.requests().size();
+    pull(*indicator);
+    sendMarkerRequest(*context().api);
+    EXPECT_EQ(backend.requests().size(), before + 1) << "the header's button reloads instead";
+}
+
+TEST_F(ScreenKitTest, PagesAreCentredAndAtMost1280Wide)
+{
+    AppLayout &shell = open({1600, 900});
+    const ScreenCase cases[] = {{"/suppliers"}, {"/customers", true}, {"/inventory"},
+                                {"/products"},  {"/sales"},           {"/settings/stores"}};
+    for (const ScreenCase &each : cases) {
+        const QString list = QString::fromLatin1(each.list);
+        SCOPED_TRACE(list.toStdString() + (each.detail ? " detail" : ""));
+        if (each.detail) {
+            openFirstRow(shell, list);
+        } else {
+            go(list);
+            waitSettled(shell);
+        }
+        QWidget *page = currentPage(shell);
+        QWidget *column = nullptr;
+        for (QWidget *widget : page->findChildren<QWidget *>()) {
+            if (widget->isVisible() && widget->maximumWidth() == 1280 &&
+                widget->property("surface") == QStringLiteral("page"))
+                column = widget;
+        }
+        ASSERT_TRUE(column) << "no column at most 1280 wide";
+        QAbstractScrollArea *scroll = outermostScrollArea(column);
+        ASSERT_TRUE(scroll);
+        const QRect area = globalRect(scroll->viewport());
+        ASSERT_GT(area.width(), 1280) << "the window leaves room beside the column";
+        EXPECT_EQ(column->width(), 1280);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QRect view = globalRect(scroll->viewport());
+                return std::abs(globalRect(column).center().x() - view.center().x()) <= 1;
+            },
+            2000))
+            << "not centred";
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+TEST_F(ScreenKitTest, TheActiveRowIsBroughtIntoViewAndEnterIsFreeWithoutOne)
+{
+    AppLayout &shell = open({900, 520});
+    const char *lists[] = {"/products", "/customers", "/sales", "/expenses"};
+    for (const char *list : lists) {
+        SCOPED_TRACE(list);
+        go(QString::fromLatin1(list));
+        waitSettled(shell);
+        EXPECT_FALSE(PageActions::handlerFor(PageActionKind::rowOpen))
+            << "Enter is taken with no row active";
+        for (int step = 0; step < 20; ++step)
+            press(Qt::Key_Down);
+        EXPECT_TRUE(PageActions::handlerFor(PageActionKind::rowOpen));
+        ActiveRow row;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                row = activeRow(currentPage(shell));
+                return row.page && globalRect(row.page->viewport()).contains(row.rect);
+            },
+            5000))
+            << "the active row stands at " << row.rect.y() << ", below the page's view";
+        if (row.page) {
+            const QRect view = globalRect(row.page->viewport());
+            if (row.page->verticalScrollBar()->value() < row.page->verticalScrollBar()->maximum()) {
+                EXPECT_LE(std::abs(row.rect.center().y() - view.center().y()), 1)
+                    << "centred while the page can scroll on";
+            }
+        }
+    }
+}
+
+TEST_F(ScreenKitTest, TheSalesListTellsOfSalesWaitingAboveThem)
+{
+    AppLayout &shell = open({1280, 900});
+    // The backend holds the sale, so it stays in the outbox.
+    backend.fault("POST", "/sales", fake::Fault::hanging());
+    const JsonObject payload{
+        {QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+        {QStringLiteral("discount"), 0},
+        {QStringLiteral("items"),
+         JsonArray{JsonObject{{QStringLiteral("productName"), QStringLiteral("Tea")},
+                              {QStringLiteral("quantity"), 1},
+                              {QStringLiteral("unitPrice"), 52.5}}}},
+        {QStringLiteral("taxMode"), QStringLiteral("none")}};
+    await(context().saleSubmitter->submit(payload, QStringLiteral("store-main"), 52.5));
+    go(QStringLiteral("/sales"));
+    waitSettled(shell);
+    auto *notice = currentPage(shell)->findChild<PendingSyncNotice *>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 5000));
+    auto *queued = currentPage(shell)->findChild<PendingRecordList *>();
+    ASSERT_TRUE(queued);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queued->isVisible(); }, 5000));
+    EXPECT_LT(globalRect(notice).bottom(), globalRect(queued).top());
+    backend.releaseHung();
+}
+
+TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
+{
+    AppLayout &shell = open({1280, 900});
+    struct SaveCase
+    {
+        const char *route;
+        // The button that opens the form, if the page is not the form itself.
+        const char *opener;
+        const char *field;
+        const char *text;
+        const char *button;
+        const char *path;
+    };
+    const SaveCase cases[] = {
+        {"/customers", "customersAdd", "customerFormName", "Mina", "customerFormSave",
+         "/customers"},
+        {"/customers/cust-rahim", nullptr, "customerPaymentAmount", "10", "customerPaymentSubmit",
+         "/customers/:id/payments"},
+    };
+    for (const SaveCase &each : cases) {
+        SCOPED_TRACE(each.button);
+        go(QString::fromLatin1(each.route));
+        waitSettled(shell);
+        if (each.opener)
+            QTest::mouseClick(root->findChild<QPushButton *>(QString::fromLatin1(each.opener)),
+                              Qt::LeftButton);
+        QLineEdit *field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                field = root->findChild<QLineEdit *>(QString::fromLatin1(each.field));
+                return field && field->isVisible();
+            },
+            5000));
+        field->setFocus();
+        QTest::keyClicks(field, QString::fromLatin1(each.text));
+        QPointer<BusyButton> button =
+            root->findChild<BusyButton *>(QString::fromLatin1(each.button));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
+        backend.fault("POST", QString::fromLatin1(each.path), fake::Fault::hanging().once());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+        EXPECT_TRUE(button->isBusy());
+        EXPECT_FALSE(button->isEnabled()) << "a second press would save twice";
+        backend.releaseHung();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !button || !button->isBusy(); }, 5000));
+    }
+}
+
+} // namespace
