@@ -53,6 +53,7 @@ QCoro::Task<> CatalogPickProvider::load()
         if (!self || !_status.isLatest(ticket))
             co_return;
         _items = std::move(page.items);
+        _answeredQuery = query.search;
         _status.succeed();
         Q_EMIT changed();
     } catch (...) {

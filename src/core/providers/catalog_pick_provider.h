@@ -35,6 +35,8 @@ public:
     // show that it loads.
     bool hasAnswered() const { return _status.hasAnswered(); }
     const QString &search() const { return _query; }
+    // The search the products shown answer; behind `search` while a newer one runs.
+    const QString &answeredSearch() const { return _answeredQuery; }
     void setSearch(const QString &text);
 
 Q_SIGNALS:
@@ -47,6 +49,7 @@ private:
     CachedProducts &_catalog;
     QString _area;
     QString _query;
+    QString _answeredQuery;
     QList<Product> _items;
     LoadStatus _status;
     std::unique_ptr<CatalogWatch> _watch;

@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_action_binding.h"
 #include "core/observability/error_reporter.h"
+#include "core/router/return_to_navigation.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace corvanta {
 
@@ -39,6 +42,9 @@ PageHeader::PageHeader(const Translator &translator, ApiCacheManager &cache, Opt
     , _window(new WindowSize(this, [this](QSize size) { arrange(size.width()); }))
 {
     setObjectName(QStringLiteral("pageHeader"));
+    // A back button that goes nowhere would leave the user on the page.
+    if (_options.backTo && !_options.onBack && !_options.router)
+        throw std::invalid_argument("PageHeader: a back target needs the router or onBack");
     buildTitleRow(translator);
     if (_options.onRefresh) {
         _refresh = new AppRefreshAction(translator, _cache, _options.onRefresh,
@@ -174,7 +180,7 @@ QCoro::Task<void> PageHeader::goBack()
     QPointer self(this);
     const bool leave = co_await confirmLeaveDirtyForm(this);
     if (self && leave)
-        Q_EMIT backRequested(*_options.backTo);
+        ReturnToNavigation::goBackOr(*_options.router, *_options.backTo);
 }
 
 QCoro::Task<void> PageHeader::refreshNow()

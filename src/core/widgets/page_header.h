@@ -17,6 +17,7 @@ namespace corvanta {
 
 class AppRefreshAction;
 class ApiCacheManager;
+class Router;
 class Translator;
 class WindowSize;
 
@@ -39,6 +40,9 @@ public:
         std::optional<QString> backTo;
         // Replaces the default back navigation (only with `backTo`).
         std::function<void()> onBack;
+        // What the default back navigates: to the current location's return target, else to
+        // `backTo`. Needed with `backTo` unless `onBack` replaces it.
+        Router *router = nullptr;
         // The page's own controls.
         QWidget *actions = nullptr;
         // No subtitle or description, and the actions stay on the title row at every width.
@@ -57,10 +61,6 @@ public:
     // The handlers of the page's back and refresh keys; empty when the key is not bound.
     std::function<void()> backAction();
     std::function<void()> refreshAction();
-
-Q_SIGNALS:
-    // The default back action: go to the return target of the current location, else `backTo`.
-    void backRequested(const QString &backTo);
 
 private:
     enum class WidthClass { narrow, medium, wide, large };

@@ -18,7 +18,7 @@ namespace corvanta {
 SearchField::SearchField(const Translator &translator, Options options, QWidget *parent)
     : QFrame(parent)
     , _input(new QLineEdit(options.initialValue.value_or(QString())))
-    , _clear(new QToolButton)
+    , _clear(options.clearable ? new QToolButton : nullptr)
     , _icon(new IconView(AppIcons::search, 20, QColor(AppColors::muted)))
     , _debouncer(options.debounce)
 {
@@ -32,24 +32,25 @@ SearchField::SearchField(const Translator &translator, Options options, QWidget 
     _input->installEventFilter(this);
     setFocusProxy(_input);
 
-    const QString clearLabel = translator.tr(QStringLiteral("common.clearSearch"));
-    _clear->setObjectName(QStringLiteral("searchClear"));
-    _clear->setAccessibleName(clearLabel);
-    _clear->setToolTip(clearLabel);
-    _clear->setIcon(glyphIcon(AppIcons::close, QColor(AppColors::muted), 18));
-    _clear->setFocusPolicy(Qt::NoFocus);
-    _clear->setVisible(!_input->text().isEmpty());
-
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 6, 0);
     row->setSpacing(8);
     row->addWidget(_icon);
     row->addWidget(_input, 1);
-    row->addWidget(_clear);
+    if (_clear) {
+        const QString clearLabel = translator.tr(QStringLiteral("common.clearSearch"));
+        _clear->setObjectName(QStringLiteral("searchClear"));
+        _clear->setAccessibleName(clearLabel);
+        _clear->setToolTip(clearLabel);
+        _clear->setIcon(glyphIcon(AppIcons::close, QColor(AppColors::muted), 18));
+        _clear->setFocusPolicy(Qt::NoFocus);
+        _clear->setVisible(!_input->text().isEmpty());
+        row->addWidget(_clear);
+        connect(_clear, &QToolButton::clicked, this, &SearchField::handleClear);
+    }
 
     connect(_input, &QLineEdit::textEdited, this, &SearchField::handleEdited);
     connect(_input, &QLineEdit::returnPressed, this, &SearchField::handleSubmitted);
-    connect(_clear, &QToolButton::clicked, this, &SearchField::handleClear);
     new PageActionBinding({{PageActionKind::search, [this] { focusSearch(); }}}, this);
 }
 
@@ -65,7 +66,8 @@ void SearchField::focusSearch()
 
 void SearchField::handleEdited(const QString &text)
 {
-    _clear->setVisible(!text.isEmpty());
+    if (_clear)
+        _clear->setVisible(!text.isEmpty());
     _debouncer.run([this, text] { Q_EMIT changed(text); });
 }
 
@@ -79,7 +81,8 @@ void SearchField::handleClear()
 {
     _debouncer.cancel();
     _input->clear();
-    _clear->setVisible(false);
+    if (_clear)
+        _clear->setVisible(false);
     Q_EMIT changed(QString());
 }
 

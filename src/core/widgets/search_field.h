@@ -29,6 +29,8 @@ public:
         QString hint;
         std::chrono::milliseconds debounce{300};
         int height = 44;
+        // A button that empties the field while it holds text.
+        bool clearable = true;
     };
 
     SearchField(const Translator &translator, Options options, QWidget *parent = nullptr);
@@ -53,7 +55,7 @@ private:
     void showFocus(bool focused);
 
     QLineEdit *_input;
-    QToolButton *_clear;
+    QToolButton *_clear; // none when not clearable
     IconView *_icon;
     Debouncer _debouncer;
 };

@@ -1,10 +1,24 @@
 #include "core/widgets/tap_card.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 
 namespace corvanta {
+
+namespace {
+
+QAccessibleInterface *linkCardAccessible(const QString &, QObject *object)
+{
+    auto *card = qobject_cast<TapCard *>(object);
+    if (!card || !card->isLink())
+        return nullptr;
+    return new QAccessibleWidget(card, QAccessible::Link);
+}
+
+} // namespace
 
 TapCard::TapCard(std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
@@ -14,6 +28,16 @@ TapCard::TapCard(std::function<void()> onTap, QWidget *parent)
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
     }
+}
+
+void TapCard::announceAsLink()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(linkCardAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    _link = true;
 }
 
 void TapCard::mousePressEvent(QMouseEvent *event)

@@ -14,6 +14,10 @@ class TapCard : public QWidget
 public:
     explicit TapCard(std::function<void()> onTap, QWidget *parent = nullptr);
 
+    // A card that leads to another page is announced to screen readers as a link.
+    void announceAsLink();
+    bool isLink() const { return _link; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -25,6 +29,7 @@ protected:
 private:
     std::function<void()> _onTap;
     bool _pressed = false;
+    bool _link = false;
 };
 
 } // namespace corvanta

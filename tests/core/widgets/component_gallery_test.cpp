@@ -171,6 +171,8 @@ protected:
         options.title = QStringLiteral("Products");
         options.subtitle = QStringLiteral("Everything the shop sells, with prices and stock");
         options.backTo = QStringLiteral("/home");
+        // The gallery only draws the header: its back goes nowhere.
+        options.onBack = [] {};
         options.onRefresh = _reload.operation();
         auto *actions = new QWidget;
         auto *row = new QHBoxLayout(actions);

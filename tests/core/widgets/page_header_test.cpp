@@ -3,6 +3,8 @@
 #include "core/i18n/translator.h"
 #include "core/keyboard/page_actions.h"
 #include "core/network/api_cache_manager.h"
+#include "core/router/route_definition.h"
+#include "core/router/router.h"
 #include "core/widgets/app_refresh_action.h"
 
 #include "fake_reload.h"
@@ -12,7 +14,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -38,7 +39,13 @@ protected:
 
     static bool shows(const QWidget *widget) { return widget && widget->isVisible(); }
 
+    QString shownPath() const { return _router.currentLocation().path; }
+
     ManualClock _clock;
+    Router _router{{{QStringLiteral("/products"), QStringLiteral("Products"), QString()},
+                    {QStringLiteral("/orders"), QStringLiteral("Orders"), QString()},
+                    {QStringLiteral("/detail"), QStringLiteral("Detail"), QString()}},
+                   nullptr};
     ApiCacheManager _cache{_clock};
     Translator _translator;
     FakeReload _reload;
@@ -90,12 +97,21 @@ TEST_F(PageHeaderTest, BackNeedsABackTarget)
     with->backAction()();
     EXPECT_EQ(ownBacks, 2);
 
+    // The default back goes to the return target of the shown location, else to the back target,
+    // without the host doing anything.
     options.onBack = nullptr;
+    options.router = &_router;
     PageHeader *plain = header(options);
-    QSignalSpy requested(plain, &PageHeader::backRequested);
+    _router.go(u"/detail");
     plain->backAction()();
-    ASSERT_EQ(requested.count(), 1);
-    EXPECT_EQ(requested[0][0].toString(), QStringLiteral("/products"));
+    EXPECT_EQ(shownPath(), QStringLiteral("/products"));
+    _router.go(u"/detail?returnTo=%2Forders");
+    QTest::mouseClick(plain->findChild<QToolButton *>(QStringLiteral("pageBack")), Qt::LeftButton);
+    EXPECT_EQ(shownPath(), QStringLiteral("/orders"));
+
+    // A back button with nowhere to go is refused where the page is made, not found dead later.
+    options.router = nullptr;
+    EXPECT_THROW(header(options), std::invalid_argument);
 }
 
 TEST_F(PageHeaderTest, TheBackAndRefreshKeysRunTheHeadersActionsAtEveryWidth)
@@ -103,15 +119,15 @@ TEST_F(PageHeaderTest, TheBackAndRefreshKeysRunTheHeadersActionsAtEveryWidth)
     PageHeader::Options options = titled();
     options.onRefresh = _reload.operation();
     options.backTo = QStringLiteral("/products");
+    options.router = &_router;
     PageHeader *page = header(options, 500);
-    QSignalSpy requested(page, &PageHeader::backRequested);
+    _router.go(u"/detail");
 
     ASSERT_TRUE(PageActions::run(PageActionKind::refresh));
     EXPECT_EQ(_reload.started, 1);
     Q_EMIT _reload.finish();
     ASSERT_TRUE(PageActions::run(PageActionKind::back));
-    ASSERT_EQ(requested.count(), 1);
-    EXPECT_EQ(requested[0][0].toString(), QStringLiteral("/products"));
+    EXPECT_EQ(shownPath(), QStringLiteral("/products"));
 
     // A header without a back target or a reload leaves both keys to the shell.
     delete page;

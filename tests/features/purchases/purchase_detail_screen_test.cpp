@@ -5,12 +5,14 @@
 #include "core/widgets/stat_meter.h"
 #include "domain/role.h"
 #include "features/purchases/providers/payment_allocation_provider.h"
+#include "features/purchases/widgets/vendor_combobox.h"
 
 #include "purchase_screens_fixture.h"
 
-#include <QCompleter>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 using namespace corvanta;
@@ -74,6 +76,17 @@ protected:
             5000));
         waitForSettledLayout(*root);
         return *screen;
+    }
+
+    // The names the edit dialog's vendor field knows: all are suggested for an empty text.
+    int knownVendors()
+    {
+        auto *vendor = find<VendorCombobox>("vendorCombobox");
+        const QString typed = vendor->text();
+        vendor->field()->clear();
+        const auto count = int(vendor->suggestions().size());
+        vendor->field()->setText(typed);
+        return count;
     }
 
     void type(const char *field, const QString &text)
@@ -248,9 +261,7 @@ TEST_F(PurchaseDetailScreenTest, VendorNamesAreFetchedWithThePageAndAfterASavedE
 
     click("purchaseEdit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("editVendor"); }, 5000));
-    QCompleter *completer = find<QLineEdit>("editVendor")->completer();
-    ASSERT_TRUE(completer);
-    EXPECT_EQ(completer->model()->rowCount(), 2);
+    EXPECT_EQ(knownVendors(), 2);
     QTest::keyClick(find<QWidget>("editInvoice"), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !find("editSave"); }, 3000));
     EXPECT_EQ(vendorFetches(), 1) << "closing without saving fetches nothing";
@@ -270,7 +281,50 @@ TEST_F(PurchaseDetailScreenTest, VendorNamesAreFetchedWithThePageAndAfterASavedE
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("purchaseEdit"); }, 5000));
     click("purchaseEdit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("editSave"); }, 5000));
-    EXPECT_EQ(find<QLineEdit>("editVendor")->completer()->model()->rowCount(), 2);
+    EXPECT_EQ(knownVendors(), 2);
+}
+
+// The vendor field suggests the known names while it has the focus, and only then.
+TEST_F(PurchaseDetailScreenTest, TheVendorFieldSuggestsKnownNamesWhileFocused)
+{
+    openDetail();
+    click("purchaseEdit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<VendorCombobox>("vendorCombobox"); }, 5000));
+    auto *vendor = find<VendorCombobox>("vendorCombobox");
+    QLineEdit *field = vendor->field();
+    EXPECT_FALSE(field->actions().isEmpty()) << "the supplier icon";
+    EXPECT_FALSE(vendor->isPanelShown()) << "not while another field has the focus";
+    field->clear();
+    QApplication::setActiveWindow(field->window());
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vendor->isPanelShown(); }, 3000));
+    EXPECT_EQ(vendor->suggestions(), QStringList({"Fresh Farm", "Green Valley"}))
+        << "all known names while empty";
+    const struct
+    {
+        const char *typed;
+        QStringList shown;
+    } cases[] = {{"GREEN", {"Green Valley"}},
+                 {"farm ", {}}, // a trailing blank is kept
+                 {"zzz", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(vendor->suggestions(), c.shown);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return vendor->isPanelShown() == !c.shown.isEmpty(); }, 3000));
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("zzz")) << "a name no vendor holds stays typed";
+
+    field->setText(QStringLiteral("val"));
+    auto *panel = find<QListWidget>("vendorSuggestions");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->count() == 1; }, 3000));
+    const QRect row = panel->visualItemRect(panel->item(0));
+    QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(field->text(), QStringLiteral("Green Valley"));
+    EXPECT_FALSE(field->hasFocus()) << "choosing takes the focus away";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vendor->isPanelShown(); }, 3000));
+    savePictures(QStringLiteral("purchase-edit-vendor"));
 }
 
 TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadPutsTheErrorAndItsRetryInThePurchasesPlace)
@@ -352,7 +406,8 @@ TEST_F(PurchaseDetailScreenTest, APaymentWithoutAnAnswerLocksTheFormUntilItIsSen
     backend.on("POST", "/stock-purchases/:id/payments", FakeResponse::json("null"));
     click("paymentSubmit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.inputsLocked(); }, 10000));
-    EXPECT_FALSE(find<QWidget>("paymentForm")->isEnabled());
+    EXPECT_FALSE(find<QWidget>("paymentAmount")->isEnabled());
+    EXPECT_FALSE(find<QWidget>("paymentMethodGrid")->isEnabled());
     EXPECT_TRUE(find<QLabel>("paymentUnconfirmed"));
 
     backend.clearFaults();
@@ -361,6 +416,50 @@ TEST_F(PurchaseDetailScreenTest, APaymentWithoutAnAnswerLocksTheFormUntilItIsSen
     const auto sent = backend.requestsTo("POST", "/stock-purchases/p1/payments");
     ASSERT_GE(sent.size(), 2);
     EXPECT_EQ(sent.first().body, sent.last().body) << "the same payment with the same sync id";
+}
+
+// The first payment reached the backend but its answer was lost; the page read again shows the
+// smaller due, and the rest paid now is a payment of its own.
+TEST_F(PurchaseDetailScreenTest, APaymentAfterTheReloadThatUnlockedTheFormIsANewRecord)
+{
+    PurchasePaymentScreen &screen = openPayment();
+    type("paymentAmount", QStringLiteral("40"));
+    backend.fault("POST", "/stock-purchases/:id/payments", Fault::dropped());
+    click("paymentSubmit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.inputsLocked(); }, 10000));
+    const QString unanswered = screen.offlineSyncId();
+
+    backend.clearFaults();
+    context().api->cache().clear();
+    QCoro::waitFor(screen.load(true));
+    ASSERT_FALSE(screen.inputsLocked());
+    EXPECT_NE(screen.offlineSyncId(), unanswered);
+    backend.on("POST", "/stock-purchases/:id/payments", FakeResponse::json("null"));
+    type("paymentAmount", QStringLiteral("60"));
+    click("paymentSubmit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases/p1"; }, 5000));
+    const auto sent = backend.requestsTo("POST", "/stock-purchases/p1/payments");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent.last().body.contains(unanswered.toUtf8())) << sent.last().body.toStdString();
+}
+
+TEST_F(PurchaseDetailScreenTest, ThePaymentsSecondCardHoldsTotalsMethodsNotesThenTheSend)
+{
+    openPayment();
+    auto *amount = find<QWidget>("paymentAmountCard");
+    auto *pay = find<QWidget>("paymentPayCard");
+    ASSERT_TRUE(amount && pay);
+    EXPECT_LT(amount->y(), pay->y());
+    QList<int> tops;
+    for (const char *name : {"paymentPayingNow", "paymentRemaining", "paymentMethodGrid",
+                             "paymentNotes", "paymentSubmit"}) {
+        QWidget *part = find<QWidget>(name);
+        ASSERT_TRUE(part && pay->isAncestorOf(part)) << name;
+        tops.append(part->mapTo(pay, QPoint()).y());
+    }
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end())) << "in the order of the card";
+    // The shop's market (India) lets a purchase be paid in parts.
+    EXPECT_TRUE(find("payMethod_SPLIT")) << "every way a purchase can be paid";
 }
 
 TEST_F(PurchaseDetailScreenTest, AnEmptiedFieldIsSentEmptyAndAnUntouchedDateKeepsItsTime)

@@ -4,10 +4,13 @@
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/screens/purchase_new_screen.h"
 #include "features/purchases/screens/purchases_screen.h"
+#include "support/await.h"
 #include "support/catalog_products.h"
 
 #include "purchase_screens_fixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 
 using namespace corvanta;
@@ -16,6 +19,7 @@ using namespace corvanta::test;
 namespace {
 
 using fake::FakeResponse;
+using fake::Fault;
 
 // A code no product has; a valid EAN-13, so it may be linked.
 constexpr auto kUnknownEan = "4006381333931";
@@ -184,6 +188,34 @@ TEST_F(PurchaseDraftTest, AParkedFormComesBackOnlyToItsUserInItsStore)
         EXPECT_EQ(opened->notes() == u"second floor", each.restored);
         EXPECT_FALSE(PurchaseNewProvider::hasDraft()) << "taken or dropped, never left behind";
     }
+}
+
+// Sent straight to the backend, a purchase keeps its sync id only while the same form is sent
+// again: one whose first send went unanswered and that is then changed is another purchase.
+TEST_F(PurchaseDraftTest, AFormChangedAfterAFailedSaveIsANewPurchaseButAResendIsNot)
+{
+    start();
+    PurchaseNewProvider form(*context().api, *context().translator, *context().clock,
+                             QStringLiteral("UTC"), nullptr, QStringLiteral("s1"),
+                             QStringLiteral("u-1"));
+    form.applyProduct(tillProduct("p1", "Basmati Rice 5 kg", "890001", 90, 12),
+                      QStringLiteral("2"));
+    form.setUnitCostText(form.lines().first().serial, QStringLiteral("80"));
+    backend.on("POST", "/stock-purchases", FakeResponse::json("null", 201));
+    backend.fault("POST", "/stock-purchases", Fault::dropped());
+    EXPECT_TRUE(await(form.save()));
+    EXPECT_TRUE(await(form.save())) << "the same form sent again";
+    form.setQuantityText(form.lines().first().serial, QStringLiteral("3"));
+    backend.clearFaults();
+    EXPECT_FALSE(await(form.save()));
+
+    QStringList syncIds;
+    for (const auto &sent : backend.requestsTo("POST", QStringLiteral("/stock-purchases")))
+        syncIds.append(
+            QJsonDocument::fromJson(sent.body).object().value("offlineSyncId").toString());
+    ASSERT_EQ(syncIds.size(), 3);
+    EXPECT_EQ(syncIds[0], syncIds[1]) << "a resend of one purchase";
+    EXPECT_NE(syncIds[1], syncIds[2]) << "the changed form is a purchase of its own";
 }
 
 } // namespace

@@ -87,6 +87,10 @@ TEST_F(PurchaseNewScreenTest, APartlyPaidPurchaseOfTwoLinkedLinesIsRecordedToThe
 {
     PurchaseNewScreen &form = openForm();
     EXPECT_FALSE(find("purchaseSave")->isEnabled()) << "nothing to save yet";
+    EXPECT_EQ(find<QLabel>("purchaseNoItemsHint")->text(),
+              QStringLiteral("Add items to save purchase"));
+    // Every way the shop's market (India) pays a purchase, paying in parts included.
+    EXPECT_TRUE(find("payMethod_SPLIT"));
     chooseSupplier(QStringLiteral("  fresh   farm "));
     EXPECT_EQ(form.provider().vendorName(), QStringLiteral("Fresh Farm"))
         << "the same supplier, however written";

@@ -10,6 +10,7 @@
 
 #include "purchase_screens_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -243,6 +244,50 @@ TEST_F(PurchasePickersTest, ThreeProductsAreAddedAtOnceWithTheSuppliersOwnFirst)
     click("pickProduct_p4");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return screen.provider().lines().at(1).productId == u"p4"; }, 3000));
+}
+
+// The picker is worked from the keyboard: Enter in the search takes the one product left, Down
+// goes from the search to the products and on, Enter takes the product with the focus.
+TEST_F(PurchasePickersTest, ThePickerIsWorkedWithDownAndEnter)
+{
+    PurchaseNewScreen &screen = openForm();
+    QApplication::setActiveWindow(root.get());
+    const auto pickerSearch = [&] {
+        auto *picker = root->findChild<ProductPicker *>();
+        return picker ? picker->findChild<QLineEdit *>() : nullptr;
+    };
+    const QString serial = QString::number(screen.provider().lines().first().serial);
+    click(("lineProduct_" + serial).toLatin1().constData());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileIds().size() == 3; }, 5000));
+    QTest::keyClicks(pickerSearch(), QStringLiteral("lentils"));
+    QTest::keyClick(pickerSearch(), Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screen.provider().lines().first().productId == u"p2"; }, 5000))
+        << "the one product the search left";
+
+    click("purchaseAddItem");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileIds().size() == 3; }, 5000));
+    auto *picker = root->findChild<ProductPicker *>();
+    const auto tile = [&](const char *id) {
+        return root->findChild<ProductPickerTile *>(QStringLiteral("pickProduct_") +
+                                                    QString::fromLatin1(id));
+    };
+    pickerSearch()->setFocus();
+    QTest::keyClick(pickerSearch(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile("p1")->hasFocus(); }, 3000))
+        << "the first product that can be chosen";
+    QTest::keyClick(tile("p1"), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->selected().size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile("p1")->hasFocus(); }, 3000))
+        << "ticking keeps the focus on the product";
+    QTest::keyClick(tile("p1"), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile("p3")->hasFocus(); }, 3000))
+        << "the product already on the form is passed over";
+    QTest::keyClick(tile("p3"), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->selected().size() == 2; }, 3000));
+    QTest::keyClick(tile("p3"), Qt::Key_Up);
+    QTest::keyClick(tile("p1"), Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pickerSearch()->hasFocus(); }, 3000));
 }
 
 TEST_F(PurchasePickersTest, WithNoCatalogueOnTheDeviceOrTheBackendThePickerStopsLoading)

@@ -176,3 +176,39 @@ TEST_F(PurchasesProviderTest, AFailedReloadKeepsThePageAndAFailedFirstLoadSaysWh
 }
 
 } // namespace
+
+TEST_F(PurchasesProviderTest, TheListWithItsTotalAndTheThreeFiguresAreAskedTogether)
+{
+    backend.on("GET", "/stock-purchases", FakeResponse::json(page({}, 0, 1)));
+    backend.fault("GET", "/stock-purchases", Fault::hanging());
+    backend.fault("GET", "/stock-purchases/summary", Fault::hanging());
+    PurchasesProvider provider(client, translator, clock, QStringLiteral("Asia/Dhaka"), true);
+    // The page and the four summaries (range, today, month, overall) wait on the backend at once.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return backend.hungRequests() == 5; }, 5000))
+        << backend.hungRequests() << " asked at once";
+    backend.clearFaults();
+    backend.releaseHung();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return provider.loaded() && provider.overallSummary(); }, 5000));
+    EXPECT_EQ(provider.rangeSummary()->outstandingTotal, 4);
+    sendMarkerRequest(client);
+}
+
+TEST_F(PurchasesProviderTest, TheChosenPurchasesArePaidAtWhatTheyOweNow)
+{
+    backend.on("GET", "/stock-purchases",
+               FakeResponse::json(page({purchase("a", 100, 60), purchase("b", 10, 0)}, 2, 1)));
+    auto provider = open();
+    provider->startSelecting(QStringLiteral("a"));
+    provider->toggleSelected(QStringLiteral("b"));
+    EXPECT_EQ(provider->selectedTotal(), 50);
+
+    // Meanwhile more was paid on "a" and "b" was settled elsewhere.
+    client.cache().clear();
+    backend.on("GET", "/stock-purchases",
+               FakeResponse::json(page({purchase("a", 100, 75), purchase("b", 10, 10)}, 2, 1)));
+    await(provider->fetch());
+    EXPECT_EQ(provider->selectedTotal(), 25);
+    ASSERT_EQ(provider->selection().size(), 1) << "a settled purchase is no longer to pay";
+    EXPECT_EQ(provider->selection().first().first, QStringLiteral("a"));
+}

@@ -16,6 +16,7 @@
 
 #include "purchase_screens_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -186,6 +187,9 @@ TEST_F(PurchasesScreenTest, APressHeldOnAnUnpaidPurchaseStartsChoosingAndBackEnd
     };
     EXPECT_TRUE(cardTexts("statToday").contains(u"4 entries"))
         << cardTexts("statToday").toStdString();
+    QAccessibleInterface *owed = QAccessible::queryAccessibleInterface(find<QWidget>("statOwed"));
+    ASSERT_TRUE(owed);
+    EXPECT_EQ(owed->role(), QAccessible::Link) << "it leads to another page";
     QTest::mouseClick(find<QWidget>("statOwed"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return app().router().currentLocation().path == u"/suppliers"; }, 3000));

@@ -70,7 +70,7 @@ TEST_F(SupplierDetailProviderTest, TheChoiceOfWhatToPayFollowsTheDueList)
     page.toggleAllDue();
     EXPECT_TRUE(page.isAllDueSelected());
     EXPECT_EQ(page.selectedTotal(), 15.35) << "to the cent";
-    page.toggleDue(page.due().first());
+    page.toggleDue(QStringLiteral("a"));
     EXPECT_FALSE(page.isSelected(QStringLiteral("a")));
     page.toggleAllDue();
     EXPECT_EQ(page.selectedCount(), 2) << "select all adds what is missing";
@@ -78,11 +78,66 @@ TEST_F(SupplierDetailProviderTest, TheChoiceOfWhatToPayFollowsTheDueList)
     EXPECT_EQ(page.selectedCount(), 0) << "and takes everything off once all are chosen";
 
     page.toggleAllDue();
-    answerDue({supplierDuePurchase(QStringLiteral("b"), 5.25, 0)});
+    answerDue({supplierDuePurchase(QStringLiteral("b"), 5.25, 1.25)});
     await(page.load());
-    EXPECT_FALSE(page.isSelected(QStringLiteral("a"))) << "no longer due, no longer chosen";
+    EXPECT_EQ(page.selectedCount(), 1) << "a purchase no longer due counts for nothing";
     EXPECT_TRUE(page.isSelected(QStringLiteral("b")));
-    EXPECT_EQ(page.selectedTotal(), 5.25);
+    EXPECT_EQ(page.selectedTotal(), 4.0) << "what it owes now, not when it was chosen";
+}
+
+TEST_F(SupplierDetailProviderTest, ThePaymentSendsTheChosenInTheDueListsOrder)
+{
+    answerDue({supplierDuePurchase(QStringLiteral("a"), 10.10, 0),
+               supplierDuePurchase(QStringLiteral("b"), 7, 0),
+               supplierDuePurchase(QStringLiteral("c"), 5.25, 0)});
+    await(page.load());
+    page.toggleDue(QStringLiteral("c"));
+    page.toggleDue(QStringLiteral("a"));
+    EXPECT_EQ(page.selectedTotal(), 15.35);
+    backend.on("POST", "/stock-purchases/payments/bulk",
+               FakeResponse::json(R"({"paidCount":2,"totalPaid":15.35})"));
+    await(page.pay(QStringLiteral("CASH")));
+    const auto sent = backend.requestsTo("POST", "/stock-purchases/payments/bulk");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].body, R"({"purchaseIds":["a","c"],"paymentMethod":"CASH"})");
+}
+
+TEST_F(SupplierDetailProviderTest, ThePageIsReadTogetherAndATabReadsOnlyProductsNeverRead)
+{
+    answerDue({supplierDuePurchase(QStringLiteral("a"), 10, 0)});
+    backend.on("GET", "/suppliers/:id/products", FakeResponse::json("[]"));
+    // The supplier, the due list and the history are all asked before any answer comes.
+    backend.fault("GET", "/suppliers/:id", Fault::hanging());
+    backend.fault("GET", "/stock-purchases", Fault::hanging());
+    QCoro::Task<> loading = page.load();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return backend.hungRequests() == 3; }, 3000))
+        << backend.hungRequests() << " asked at once";
+    backend.clearFaults();
+    backend.releaseHung();
+    await(std::move(loading));
+    ASSERT_TRUE(page.supplier());
+    EXPECT_FALSE(page.isDueLoading());
+
+    const auto asked = [this] { return backend.requests().size(); };
+    const qsizetype before = asked();
+    page.setTab(QStringLiteral("purchases"));
+    page.setTab(QStringLiteral("due"));
+    EXPECT_EQ(asked(), before) << "the lists came with the page";
+    page.setTab(QStringLiteral("products"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page.products().has_value(); }, 3000));
+    page.setTab(QStringLiteral("due"));
+    page.setTab(QStringLiteral("products"));
+    EXPECT_EQ(hits("GET", QStringLiteral("/suppliers/s-1/products")), 1);
+
+    // A reload never shows the due list as loading again.
+    client.cache().clear();
+    backend.fault("GET", "/stock-purchases", Fault::hanging());
+    QCoro::Task<> reloading = page.load();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return backend.hungRequests() >= 1; }, 3000));
+    EXPECT_FALSE(page.isDueLoading());
+    backend.clearFaults();
+    backend.releaseHung();
+    await(std::move(reloading));
 }
 
 TEST_F(SupplierDetailProviderTest, OnlyTheNewestHistoryPageIsShown)
@@ -109,7 +164,6 @@ TEST_F(SupplierDetailProviderTest, ASupplierOnShowOutlivesAFailedReload)
     await(page.load());
     EXPECT_FALSE(page.isLoading());
     EXPECT_EQ(page.error(), QStringLiteral("Down")) << "nothing to show but the failure";
-    EXPECT_EQ(hits("GET", QStringLiteral("/stock-purchases")), 0) << "no supplier, no purchases";
 
     backend.clearFaults();
     await(page.retry());

@@ -1,6 +1,7 @@
 #include "features/purchases/screens/supplier_detail_screen.h"
 #include "features/purchases/screens/suppliers_screen.h"
 
+#include "core/keyboard/page_actions.h"
 #include "core/shop/money_format.h"
 #include "core/widgets/app_refresh_indicator.h"
 #include "core/widgets/responsive_table_or_cards.h"
@@ -414,6 +415,63 @@ TEST_F(SupplierScreensTest, ThePhoneIsCopiedOnADeskCalledOnAPhoneAndChattedWithE
         EXPECT_TRUE(urls.opened.last().toString().contains(u"8801712345678"))
             << urls.opened.last().toString().toStdString();
     }
+}
+
+// The number is dialled as the shop's organisation dials, whatever the user's own country.
+TEST_F(SupplierScreensTest, WhatsAppDialsWithTheOrganisationsCountry)
+{
+    auto launcher = std::make_unique<RecordingUrlLauncher>();
+    RecordingUrlLauncher &urls = *launcher;
+    plugins.add(QString(UrlLauncher::kPluginName), std::move(launcher));
+    UserInfo who = user(QStringLiteral("u-1"));
+    who.country = QStringLiteral("BD");
+    saveSession(who, {store(QStringLiteral("s1"))});
+    backend.on("GET", "/suppliers/:id",
+               FakeResponse::json(R"({"id":"s-1","name":"Fresh Farm","phone":"98765 43210"})"));
+    openAt<SupplierDetailScreen>(QStringLiteral("/suppliers/s-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierWhatsApp") != nullptr; }, 5000));
+    click("supplierWhatsApp");
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_TRUE(urls.opened.last().toString().contains(u"919876543210"))
+        << urls.opened.last().toString().toStdString();
+}
+
+// A supplier page that could not be read still leads back, by its button and by the back key.
+TEST_F(SupplierScreensTest, AFailedSupplierPageLeadsBackToTheBook)
+{
+    backend.on("GET", "/suppliers/:id",
+               FakeResponse::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Gone")));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "key" : "button");
+        openAt<SupplierDetailScreen>(QStringLiteral("/suppliers/s-1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("queryErrorRetry") != nullptr; }, 5000));
+        if (byKey)
+            EXPECT_TRUE(PageActions::run(PageActionKind::back));
+        else
+            click("pageBack");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return location() == u"/suppliers"; }, 3000))
+            << location().toStdString();
+    }
+}
+
+// The retry of a book that failed to load removes its own error view: that may happen only once
+// the retry's click is over (the sanitiser catches a view deleted under its own click).
+TEST_F(SupplierScreensTest, RetryingAFailedBookShowsItWithoutAClearButtonInTheSearch)
+{
+    backend.fault(
+        "GET", "/suppliers",
+        fake::Fault::answer(FakeResponse::error(500, QStringLiteral("X"), QStringLiteral("Down"))));
+    SuppliersScreen &screen = openAt<SuppliersScreen>(QStringLiteral("/suppliers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("queryErrorRetry") != nullptr; }, 5000));
+    backend.clearFaults();
+    click("queryErrorRetry");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.book().suppliers().size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("queryErrorRetry"); }, 3000));
+
+    auto *search = find<QWidget>("suppliersSearch");
+    ASSERT_TRUE(search);
+    QTest::keyClicks(search->findChild<QLineEdit *>(), QStringLiteral("fresh"));
+    EXPECT_EQ(search->findChild<QWidget *>(QStringLiteral("searchClear")), nullptr);
 }
 
 TEST_F(SupplierScreensTest, Pictures)

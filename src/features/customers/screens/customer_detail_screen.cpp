@@ -200,11 +200,10 @@ QWidget *CustomerDetailScreen::buildHeader()
     PageHeader::Options options;
     options.titleWidget = title;
     options.backTo = QStringLiteral("/customers");
+    options.router = &_router;
     options.actions = editButton;
     options.onRefresh = [this]() -> QCoro::Task<void> { return _provider->load(); };
     auto *header = new PageHeader(translator, _app.api->cache(), std::move(options));
-    connect(header, &PageHeader::backRequested, this,
-            [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
     return header;
 }
 

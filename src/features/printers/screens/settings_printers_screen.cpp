@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/router/return_to_navigation.h"
 #include "core/router/router.h"
 #include "core/widgets/page_header.h"
 #include "features/printers/widgets/printers_card.h"
@@ -56,12 +55,8 @@ void SettingsPrintersScreen::rebuild()
     options.title = translator.tr(QStringLiteral("printers.title"));
     options.subtitle = translator.tr(QStringLiteral("printers.desc"));
     options.backTo = QStringLiteral("/settings");
+    options.router = _router;
     auto *header = new PageHeader(translator, _app.api->cache(), std::move(options));
-    connect(header, &PageHeader::backRequested, this,
-            [router = QPointer(_router)](const QString &to) {
-                if (router)
-                    ReturnToNavigation::goBackOr(*router, to);
-            });
     column->addWidget(header);
     column->addSpacing(_builtWide ? 24 : 16);
     column->addWidget(new PrintersCard(_app, _builtWide));

@@ -619,11 +619,18 @@ QCoro::Task<std::optional<QString>> PurchaseNewProvider::save()
                 co_return std::nullopt;
             _queued = result.queued;
         } else {
+            // A form changed since its last send is another purchase, not a resend of that one.
+            JsonObject form = body;
+            form.insert(QStringLiteral("purchaseDate"), _purchaseDate);
+            if (_sentForm && *_sentForm != form)
+                _offlineSyncId = SaleSubmitter::newUuidV4();
+            _sentForm = std::move(form);
             body.insert(QStringLiteral("offlineSyncId"), _offlineSyncId);
             co_await _api.createPurchase(body);
             if (!self)
                 co_return std::nullopt;
             _offlineSyncId = SaleSubmitter::newUuidV4();
+            _sentForm.reset();
         }
         _saving = false;
         Q_EMIT changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/json.h"
 #include "domain/product.h"
 #include "domain/supplier.h"
 #include "features/purchases/data/purchases_api_service.h"
@@ -171,6 +172,8 @@ private:
     QList<Product> _featuredProducts;
     // One purchase, however often it is sent: the backend applies it once.
     QString _offlineSyncId;
+    // The form as last sent under that sync id (its date as chosen), until it is answered.
+    std::optional<JsonObject> _sentForm;
 };
 
 } // namespace corvanta

@@ -50,7 +50,10 @@ QCoro::Task<bool> PurchasePaymentProvider::load(bool quiet)
     if (fetched->purchase) {
         _purchase = std::move(fetched->purchase);
         _status.succeed();
-        // A fresh reading of the purchase shows whether the unanswered payment went through.
+        // A fresh reading of the purchase shows whether the unanswered payment went through;
+        // what is paid next is another payment, which the backend must not take for a resend.
+        if (_locked)
+            _offlineSyncId = SaleSubmitter::newUuidV4();
         _locked = false;
         co_return true;
     }

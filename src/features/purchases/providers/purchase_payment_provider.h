@@ -17,9 +17,10 @@ class ApiClient;
 class Translator;
 
 // One payment towards a purchase: the purchase it goes to, and the payment's send. Each payment
-// carries an offline sync id; one that got no answer may have reached the backend, so it stays
-// locked, with its sync id, until a fresh reading of the purchase or a send of it that is
-// answered.
+// carries an offline sync id, the same on every resend; one that got no answer may have reached
+// the backend, so it stays locked, with its sync id, until a send of it is answered or a fresh
+// reading of the purchase shows what the backend holds, after which the next payment is a new one
+// with a new sync id.
 class PurchasePaymentProvider : public QObject
 {
     Q_OBJECT

@@ -163,6 +163,29 @@ QCoro::Task<> PurchasesProvider::fetch()
     const LoadStatus::Ticket ticket = _status.begin();
     Q_EMIT changed();
     const PurchaseRange range = rangeForPreset(_preset);
+    // The page and its period's total are asked for together.
+    QCoro::Task<std::optional<QString>> list = loadPage(range, ticket);
+    if (_canSeeStats) {
+        QCoro::Task<> summary = loadRangeSummary(range, ticket);
+        co_await summary;
+        if (!self)
+            co_return;
+    }
+    const std::optional<QString> problem = co_await list;
+    if (!self || !_status.isLatest(ticket))
+        co_return;
+    // A failure with a page on show keeps the page, and what was said before.
+    if (!problem)
+        _status.succeed();
+    else
+        _status.fail(_items.isEmpty() ? problem : std::nullopt);
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> PurchasesProvider::loadPage(PurchaseRange range,
+                                                                LoadStatus::Ticket ticket)
+{
+    QPointer self(this);
     PurchaseQuery query;
     query.page = _page;
     query.limit = kPageSize;
@@ -172,40 +195,35 @@ QCoro::Task<> PurchasesProvider::fetch()
         query.paymentStatus = _statusFilter;
     if (const QString trimmed = _search.trimmed(); !trimmed.isEmpty())
         query.search = trimmed;
-    std::exception_ptr failure;
     try {
         Paginated<StockPurchase> answer = co_await _api.getPurchases(query);
-        if (!self || !_status.isLatest(ticket))
-            co_return;
-        _items = std::move(answer.items);
-        _total = int(answer.total);
-        _totalPages = int(answer.totalPages);
-    } catch (...) {
-        failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("purchases: load"));
-    }
-    if (!self || !_status.isLatest(ticket))
-        co_return;
-    if (_canSeeStats) {
-        try {
-            StockPurchaseSummary summary = co_await _api.getSummary(range.from, range.to);
-            if (!self || !_status.isLatest(ticket))
-                co_return;
-            _range = summary;
-        } catch (...) {
-            // The last figures stay; the list says what failed.
-            if (!self || !_status.isLatest(ticket))
-                co_return;
+        if (self && _status.isLatest(ticket)) {
+            _items = std::move(answer.items);
+            _total = int(answer.total);
+            _totalPages = int(answer.totalPages);
+            refreshSelection(_selected, _items);
         }
+        co_return std::nullopt;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("purchases: load"));
+        if (!self)
+            co_return std::nullopt;
+        co_return writeErrorMessage(_translator, failure,
+                                    _translator.tr(QStringLiteral("common.error")));
     }
-    if (!failure)
-        _status.succeed();
-    else if (_items.isEmpty())
-        _status.fail(writeErrorMessage(_translator, failure,
-                                       _translator.tr(QStringLiteral("common.error"))));
-    else
-        _status.fail(std::nullopt);
-    Q_EMIT changed();
+}
+
+QCoro::Task<> PurchasesProvider::loadRangeSummary(PurchaseRange range, LoadStatus::Ticket ticket)
+{
+    QPointer self(this);
+    try {
+        StockPurchaseSummary summary = co_await _api.getSummary(range.from, range.to);
+        if (self && _status.isLatest(ticket))
+            _range = summary;
+    } catch (...) {
+        // The last figures stay; the list says what failed.
+    }
 }
 
 QCoro::Task<> PurchasesProvider::loadSummary(QString preset, LoadStatus::Ticket ticket)
@@ -228,16 +246,17 @@ QCoro::Task<> PurchasesProvider::fetchStatic()
         co_return;
     QPointer self(this);
     const LoadStatus::Ticket ticket = _staticStatus.begin(true);
-    const QString today = QStringLiteral("today");
-    const QString month = QStringLiteral("month");
-    const QString overall;
-    co_await loadSummary(today, ticket);
+    // The three figures are asked for together.
+    QCoro::Task<> today = loadSummary(QStringLiteral("today"), ticket);
+    QCoro::Task<> month = loadSummary(QStringLiteral("month"), ticket);
+    QCoro::Task<> overall = loadSummary(QString(), ticket);
+    co_await today;
     if (!self)
         co_return;
-    co_await loadSummary(month, ticket);
+    co_await month;
     if (!self)
         co_return;
-    co_await loadSummary(overall, ticket);
+    co_await overall;
     if (self && _staticStatus.isLatest(ticket))
         Q_EMIT changed();
 }
@@ -245,9 +264,11 @@ QCoro::Task<> PurchasesProvider::fetchStatic()
 QCoro::Task<> PurchasesProvider::refresh()
 {
     QPointer self(this);
-    co_await fetch();
+    QCoro::Task<> list = fetch();
+    QCoro::Task<> figures = fetchStatic();
+    co_await list;
     if (self)
-        co_await fetchStatic();
+        co_await figures;
 }
 
 void PurchasesProvider::resetForStoreSwitch()

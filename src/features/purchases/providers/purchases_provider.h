@@ -60,13 +60,13 @@ public:
 
     bool selecting() const { return _selecting; }
     bool paying() const { return _paying; }
-    // In the order they were chosen, with what each owed when it was chosen.
+    // In the order they were chosen, with what each owes as last read.
     const QList<std::pair<QString, double>> &selection() const { return _selected; }
     bool isSelected(const QString &id) const;
     QList<StockPurchase> payable() const;
     bool allPayableSelected() const;
-    // What a bulk payment of the selection pays, to the cent: the amounts seen when choosing,
-    // whichever page they were chosen on.
+    // What a bulk payment of the selection pays, to the cent: what each chosen purchase owes as
+    // last read, on whichever page it was chosen.
     double selectedTotal() const;
     bool hasActiveFilters() const;
 
@@ -107,6 +107,9 @@ private:
     void reload();
     void select(const StockPurchase &purchase);
     QCoro::Task<> loadSummary(QString preset, LoadStatus::Ticket ticket);
+    // None once the page came, else what its failure says.
+    QCoro::Task<std::optional<QString>> loadPage(PurchaseRange range, LoadStatus::Ticket ticket);
+    QCoro::Task<> loadRangeSummary(PurchaseRange range, LoadStatus::Ticket ticket);
 
     PurchasesApiService _api;
     AppDatabase *_database = nullptr;

@@ -1,7 +1,5 @@
 #include "features/purchases/providers/supplier_detail_provider.h"
 
-#include "features/purchases/utils/pay_selection.h"
-
 #include "core/i18n/translator.h"
 #include "core/network/error_message.h"
 #include "core/observability/error_reporter.h"
@@ -26,17 +24,27 @@ void SupplierDetailProvider::setTab(const QString &tab)
 {
     _tab = tab;
     Q_EMIT changed();
-    if (tab == u"purchases")
-        loadHistory(_historyPage);
-    else if (tab == u"products" && !_products)
+    // The other lists are read with the page; the products only once they are first shown.
+    if (tab == u"products" && !_products)
         loadProducts();
-    else if (tab == u"due")
-        loadDue();
 }
 
 bool SupplierDetailProvider::isSelected(const QString &purchaseId) const
 {
-    return selectionHas(_selected, purchaseId);
+    return _selectedIds.contains(purchaseId);
+}
+
+QList<StockPurchase> SupplierDetailProvider::selectedDue() const
+{
+    QList<StockPurchase> chosen;
+    std::copy_if(_due.begin(), _due.end(), std::back_inserter(chosen),
+                 [this](const StockPurchase &each) { return isSelected(each.id); });
+    return chosen;
+}
+
+int SupplierDetailProvider::selectedCount() const
+{
+    return int(selectedDue().size());
 }
 
 bool SupplierDetailProvider::isAllDueSelected() const
@@ -47,26 +55,26 @@ bool SupplierDetailProvider::isAllDueSelected() const
 
 double SupplierDetailProvider::selectedTotal() const
 {
-    return selectionTotal(_selected);
+    double sum = 0;
+    for (const StockPurchase &each : selectedDue())
+        sum += each.outstanding();
+    return toMoney(sum);
 }
 
-void SupplierDetailProvider::toggleDue(const StockPurchase &purchase)
+void SupplierDetailProvider::toggleDue(const QString &purchaseId)
 {
-    const bool was = isSelected(purchase.id);
-    _selected.removeIf([&purchase](const auto &entry) { return entry.first == purchase.id; });
-    if (!was)
-        _selected.append({purchase.id, purchase.outstanding()});
+    if (!_selectedIds.remove(purchaseId))
+        _selectedIds.insert(purchaseId);
     Q_EMIT changed();
 }
 
 void SupplierDetailProvider::toggleAllDue()
 {
     if (isAllDueSelected()) {
-        _selected.clear();
+        _selectedIds.clear();
     } else {
         for (const StockPurchase &each : _due)
-            if (!isSelected(each.id))
-                _selected.append({each.id, each.outstanding()});
+            _selectedIds.insert(each.id);
     }
     Q_EMIT changed();
 }
@@ -106,17 +114,19 @@ void SupplierDetailProvider::toggleProducts(const QList<SupplierProduct> &shown)
 QCoro::Task<> SupplierDetailProvider::load()
 {
     QPointer self(this);
-    co_await loadSupplier();
-    if (!self || !_supplier)
-        co_return;
-    co_await loadDue();
-    // The open tab's list is read again too.
+    // The supplier, its due purchases and its history are asked for together.
+    QCoro::Task<> supplier = loadSupplier();
+    QCoro::Task<> due = loadDue();
+    QCoro::Task<> history = loadHistory(_historyPage);
+    co_await supplier;
     if (!self)
         co_return;
-    const int page = _historyPage;
-    if (_tab == u"purchases")
-        co_await loadHistory(page);
-    else if (_tab == u"products")
+    co_await due;
+    if (!self)
+        co_return;
+    co_await history;
+    // The products are read again only while they are shown.
+    if (self && _tab == u"products")
         co_await loadProducts();
 }
 
@@ -134,7 +144,7 @@ QCoro::Task<> SupplierDetailProvider::resetForStoreSwitch()
     _due.clear();
     _history.clear();
     _products.reset();
-    _selected.clear();
+    _selectedIds.clear();
     _selectedProducts.clear();
     return retry();
 }
@@ -168,7 +178,8 @@ QCoro::Task<> SupplierDetailProvider::loadSupplier()
 QCoro::Task<> SupplierDetailProvider::loadDue()
 {
     QPointer self(this);
-    const LoadStatus::Ticket ticket = _dueStatus.begin();
+    // Quiet: the loader shows only until the first answer, never again over a due list.
+    const LoadStatus::Ticket ticket = _dueStatus.begin(true);
     PurchaseQuery query;
     query.supplierId = _supplierId;
     query.due = true;
@@ -181,12 +192,6 @@ QCoro::Task<> SupplierDetailProvider::loadDue()
         // A purchase paid meanwhile may still come with the due ones.
         std::copy_if(page.items.begin(), page.items.end(), std::back_inserter(_due),
                      [](const StockPurchase &each) { return each.outstanding() > 0; });
-        // A purchase no longer due cannot stay chosen.
-        _selected.removeIf([this](const auto &entry) {
-            return std::none_of(_due.begin(), _due.end(), [&entry](const StockPurchase &each) {
-                return each.id == entry.first;
-            });
-        });
         _dueStatus.succeed();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("suppliers: due"));
@@ -201,6 +206,8 @@ QCoro::Task<> SupplierDetailProvider::loadHistory(int page)
 {
     QPointer self(this);
     const LoadStatus::Ticket ticket = _historyStatus.begin();
+    // The page asked for stays chosen, also when its answer fails.
+    _historyPage = page;
     PurchaseQuery query;
     query.supplierId = _supplierId;
     query.page = page;
@@ -210,7 +217,6 @@ QCoro::Task<> SupplierDetailProvider::loadHistory(int page)
         if (!self || !_historyStatus.isLatest(ticket))
             co_return;
         _history = std::move(answer.items);
-        _historyPage = page;
         _historyPages = int(answer.totalPages);
         _historyStatus.succeed();
     } catch (...) {
@@ -250,17 +256,20 @@ void SupplierDetailProvider::replaceSupplier(const Supplier &supplier)
 
 QCoro::Task<> SupplierDetailProvider::pay(QString method)
 {
-    if (_selected.isEmpty() || _paying)
+    const QList<StockPurchase> chosen = selectedDue();
+    if (chosen.isEmpty() || _paying)
         co_return;
     QPointer self(this);
-    const QStringList ids = selectionIds(_selected);
+    QStringList ids;
+    for (const StockPurchase &each : chosen)
+        ids.append(each.id);
     _paying = true;
     Q_EMIT changed();
     try {
         const BulkPayResult result = co_await _api.bulkPay(method, ids);
         if (!self)
             co_return;
-        _selected.clear();
+        _selectedIds.clear();
         Q_EMIT changed();
         Q_EMIT paid(result);
     } catch (...) {

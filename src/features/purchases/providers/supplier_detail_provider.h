@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,17 +42,21 @@ public:
 
     // "due", "purchases" or "products".
     const QString &tab() const { return _tab; }
-    // Shows a tab and reads its list again; the products only until they came once.
+    // Shows a tab; the products are read when first shown.
     void setTab(const QString &tab);
 
     const QList<StockPurchase> &due() const { return _due; }
+    // Only until the due list's first answer.
     bool isDueLoading() const { return _dueStatus.loading(); }
     bool isSelected(const QString &purchaseId) const;
     bool isAllDueSelected() const;
-    int selectedCount() const { return int(_selected.size()); }
-    // What the chosen purchases owed when they were chosen, to the cent: the payment confirms it.
+    // The chosen purchases among those due now, in the due list's order: a purchase no longer
+    // due counts for nothing.
+    QList<StockPurchase> selectedDue() const;
+    int selectedCount() const;
+    // What the chosen purchases owe now, to the cent.
     double selectedTotal() const;
-    void toggleDue(const StockPurchase &purchase);
+    void toggleDue(const QString &purchaseId);
     // Chooses every due purchase, or none once all are chosen.
     void toggleAllDue();
     bool isPaying() const { return _paying; }
@@ -72,7 +77,8 @@ public:
     // Chooses all of `shown`, or none of them once all are chosen; the others keep their choice.
     void toggleProducts(const QList<SupplierProduct> &shown);
 
-    // Reads the supplier, then its due purchases and the open tab's list. Never fails.
+    // Reads the supplier, its due purchases and its history together, then the products while
+    // they are shown. Never fails.
     QCoro::Task<> load();
     // Shows the loader again and loads once more.
     QCoro::Task<> retry();
@@ -104,8 +110,7 @@ private:
     QString _tab = QStringLiteral("due");
     QList<StockPurchase> _due;
     LoadStatus _dueStatus{LoadStatus::Start::loading};
-    // Chosen due purchases with what each owed when chosen.
-    QList<std::pair<QString, double>> _selected;
+    QSet<QString> _selectedIds;
     bool _paying = false;
     QList<StockPurchase> _history;
     int _historyPage = 1;

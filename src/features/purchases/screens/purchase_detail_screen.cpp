@@ -208,12 +208,11 @@ QWidget *PurchaseDetailScreen::buildContent()
         subtitle += QStringLiteral(" · #") + *purchase.invoiceNumber;
     header.subtitle = subtitle;
     header.backTo = QStringLiteral("/purchases");
+    header.router = &_router;
     if (!narrow)
         header.actions = actionButtons(false);
     header.onRefresh = [this] { return load(true); };
     auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
-    connect(pageHeader, &PageHeader::backRequested, this,
-            [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
     column->addWidget(pageHeader);
     if (narrow)
         column->addWidget(actionButtons(true));

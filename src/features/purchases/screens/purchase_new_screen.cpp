@@ -37,7 +37,6 @@
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
 #include "features/purchases/utils/purchase_date_label.h"
-#include "features/purchases/widgets/bulk_pay_sheet.h"
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 #include "features/purchases/widgets/product_picker.h"
@@ -849,7 +848,7 @@ QWidget *PurchaseNewScreen::totalsCard()
         column->addWidget(
             purchaseFieldLabel(translator.tr(QStringLiteral("expenses.paymentMethod"))));
         column->addSpacing(6);
-        auto *grid = new PaymentMethodGrid(translator, BulkPaySheet::methodsFor(_app));
+        auto *grid = new PaymentMethodGrid(translator, purchaseTenderCodes(_app));
         grid->setSelected(_provider->paymentMethod());
         connect(grid, &PaymentMethodGrid::chosen, _provider,
                 &PurchaseNewProvider::setPaymentMethod);
@@ -883,7 +882,8 @@ QWidget *PurchaseNewScreen::totalsCard()
     }
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     column->addWidget(save);
-    auto *hint = new QLabel(translator.tr(QStringLiteral("purchases.noItemsHint")));
+    // The hint stands in English in every language.
+    auto *hint = new QLabel(QStringLiteral("Add items to save purchase"));
     hint->setObjectName(QStringLiteral("purchaseNoItemsHint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);

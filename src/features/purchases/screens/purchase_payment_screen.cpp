@@ -22,7 +22,6 @@
 #include "features/purchases/providers/purchase_payment_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_amounts.h"
-#include "features/purchases/widgets/bulk_pay_sheet.h"
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
 
@@ -159,20 +158,18 @@ QWidget *PurchasePaymentScreen::buildForm()
         QStringLiteral(" · ") + translator.tr(QStringLiteral("purchases.due")) + u' ' +
         formatTotal(_provider->purchase()->outstanding(), format);
     header.backTo = backTarget();
+    header.router = &_router;
     header.onRefresh = [this] { return load(true); };
-    auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
-    connect(pageHeader, &PageHeader::backRequested, this,
-            [this](const QString &target) { _router.go(target); });
-    column->addWidget(pageHeader);
+    column->addWidget(new PageHeader(translator, _app.api->cache(), header));
 
-    auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("paymentForm"));
-    form->setEnabled(!_provider->isLocked() && !_submitting);
-    auto *fields = new QVBoxLayout(form);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(12);
+    // Nothing can be changed while a payment is on its way or not yet confirmed.
+    const bool editable = !_provider->isLocked() && !_submitting;
     if (_allocation->canPickProducts()) {
-        auto *modes = new QHBoxLayout;
+        auto *modes = new QWidget;
+        modes->setObjectName(QStringLiteral("paymentModes"));
+        modes->setEnabled(editable);
+        auto *buttons = new QHBoxLayout(modes);
+        buttons->setContentsMargins(0, 0, 0, 0);
         for (const auto &[mode, key, name] :
              {std::tuple{Mode::total, "purchases.payByTotal", "payByTotal"},
               std::tuple{Mode::products, "purchases.payByProduct", "payByProduct"}}) {
@@ -187,42 +184,50 @@ QWidget *PurchasePaymentScreen::buildForm()
                 QMetaObject::invokeMethod(this, &PurchasePaymentScreen::build,
                                           Qt::QueuedConnection);
             });
-            modes->addWidget(button, 1);
+            buttons->addWidget(button, 1);
         }
-        fields->addLayout(modes);
+        column->addWidget(modes);
     }
-    if (_mode == Mode::products) {
-        fields->addWidget(buildAllocationList());
-    } else {
-        fields->addWidget(caption(translator.tr(QStringLiteral("expenses.amount"))));
-        auto *amount = new DecimalField(2);
-        amount->setObjectName(QStringLiteral("paymentAmount"));
-        amount->setText(_amount);
-        amount->setMinimumHeight(56);
-        connect(amount, &QLineEdit::textChanged, this, [this](const QString &text) {
-            _amount = text;
-            updateTotals();
-        });
-        fields->addWidget(amount);
-    }
-    fields->addWidget(caption(translator.tr(QStringLiteral("expenses.paymentMethod"))));
-    auto *grid = new PaymentMethodGrid(translator, BulkPaySheet::methodsFor(_app));
-    grid->setSelected(_method);
-    connect(grid, &PaymentMethodGrid::chosen, this,
-            [this](const QString &code) { _method = code; });
-    fields->addWidget(grid);
-    fields->addWidget(caption(translator.tr(QStringLiteral("expenses.notes"))));
-    auto *notes = new QPlainTextEdit(_notes);
-    notes->setObjectName(QStringLiteral("paymentNotes"));
-    notes->setTabChangesFocus(true);
-    const int lineHeight = notes->fontMetrics().lineSpacing();
-    notes->setMinimumHeight(3 * lineHeight + 20);
-    notes->setMaximumHeight(4 * lineHeight + 20);
-    connect(notes, &QPlainTextEdit::textChanged, this,
-            [this, notes] { _notes = notes->toPlainText(); });
-    fields->addWidget(notes);
-    column->addWidget(form);
+    QWidget *amountCard = _mode == Mode::products ? buildAllocationList() : buildAmountCard();
+    amountCard->setEnabled(editable);
+    column->addWidget(amountCard);
+    column->addWidget(buildPayCard(editable));
+    column->addStretch();
+    // The page can be pulled at every width, beside the header's refresh button on large windows.
+    return new AppRefreshIndicator(
+        _app.api->cache(), [this] { return load(true); }, frame.scroll);
+}
 
+QWidget *PurchasePaymentScreen::buildAmountCard()
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("paymentAmountCard"));
+    card->setProperty("purchaseCard", true);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->addWidget(caption(_app.translator->tr(QStringLiteral("expenses.amount"))));
+    auto *amount = new DecimalField(2);
+    amount->setObjectName(QStringLiteral("paymentAmount"));
+    amount->setText(_amount);
+    amount->setMinimumHeight(56);
+    connect(amount, &QLineEdit::textChanged, this, [this](const QString &text) {
+        _amount = text;
+        updateTotals();
+    });
+    column->addWidget(amount);
+    return card;
+}
+
+QWidget *PurchasePaymentScreen::buildPayCard(bool editable)
+{
+    const Translator &translator = *_app.translator;
+    const FormatContext &format = *_app.format;
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("paymentPayCard"));
+    card->setProperty("purchaseCard", true);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(12);
     _payingNow = new QLabel;
     _payingNow->setObjectName(QStringLiteral("paymentPayingNow"));
     _payingNow->setProperty("textStyle", QStringLiteral("headlineSmall"));
@@ -232,16 +237,37 @@ QWidget *PurchasePaymentScreen::buildForm()
                            formatTotal(_provider->purchase()->outstanding(), format));
     due->setObjectName(QStringLiteral("paymentDue"));
     due->setProperty("muted", true);
-    column->addWidget(caption(translator.tr(QStringLiteral("purchases.allocationTotal"))));
-    column->addWidget(_payingNow);
-    column->addWidget(due);
-    column->addWidget(_remaining);
+    auto *totals = new QVBoxLayout;
+    totals->setSpacing(4);
+    totals->addWidget(caption(translator.tr(QStringLiteral("purchases.allocationTotal"))));
+    totals->addWidget(_payingNow);
+    totals->addWidget(due);
+    totals->addWidget(_remaining);
+    column->addLayout(totals);
     if (_provider->isLocked()) {
         auto *notice = new QLabel(translator.tr(QStringLiteral("purchases.paymentUnconfirmed")));
         notice->setObjectName(QStringLiteral("paymentUnconfirmed"));
         notice->setWordWrap(true);
         column->addWidget(notice);
     }
+    column->addWidget(caption(translator.tr(QStringLiteral("expenses.paymentMethod"))));
+    auto *grid = new PaymentMethodGrid(translator, purchaseTenderCodes(_app));
+    grid->setSelected(_method);
+    grid->setEnabled(editable);
+    connect(grid, &PaymentMethodGrid::chosen, this,
+            [this](const QString &code) { _method = code; });
+    column->addWidget(grid);
+    column->addWidget(caption(translator.tr(QStringLiteral("expenses.notes"))));
+    auto *notes = new QPlainTextEdit(_notes);
+    notes->setObjectName(QStringLiteral("paymentNotes"));
+    notes->setTabChangesFocus(true);
+    notes->setEnabled(editable);
+    const int lineHeight = notes->fontMetrics().lineSpacing();
+    notes->setMinimumHeight(3 * lineHeight + 20);
+    notes->setMaximumHeight(4 * lineHeight + 20);
+    connect(notes, &QPlainTextEdit::textChanged, this,
+            [this, notes] { _notes = notes->toPlainText(); });
+    column->addWidget(notes);
     auto *send = new QPushButton(translator.tr(_provider->isLocked()
                                                    ? QStringLiteral("purchases.retryPayment")
                                                    : QStringLiteral("purchases.recordPayment")));
@@ -253,10 +279,7 @@ QWidget *PurchasePaymentScreen::buildForm()
     _send = send;
     connect(send, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(send);
-    column->addStretch();
-    // The page can be pulled at every width, beside the header's refresh button on large windows.
-    return new AppRefreshIndicator(
-        _app.api->cache(), [this] { return load(true); }, frame.scroll);
+    return card;
 }
 
 QWidget *PurchasePaymentScreen::buildAllocationList()

@@ -46,7 +46,11 @@ protected:
 private:
     void build();
     QWidget *buildForm();
+    // The first card: the amount, or the amounts per line.
+    QWidget *buildAmountCard();
     QWidget *buildAllocationList();
+    // The second card: what is paid now and what stays due, how, the notes and the send.
+    QWidget *buildPayCard(bool editable);
     void updateTotals();
     double payingNow() const;
     QString backTarget() const;

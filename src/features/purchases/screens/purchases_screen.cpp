@@ -546,6 +546,7 @@ void PurchasesScreen::renderStats()
     options.onTap = [this] { ReturnToNavigation::goWithReturn(_router, u"/suppliers"); };
     auto *outstanding = new StatCard(std::move(options));
     outstanding->setObjectName(QStringLiteral("statOwed"));
+    outstanding->announceAsLink();
     outstanding->setAccessibleName(translator.tr(QStringLiteral("nav.suppliers")));
 
     auto *grid = static_cast<QGridLayout *>(_stats->layout());

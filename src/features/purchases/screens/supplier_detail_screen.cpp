@@ -180,6 +180,7 @@ QWidget *SupplierDetailScreen::failedPage(QWidget *errorState)
     PageHeader::Options header;
     header.title = _app.translator->tr(QStringLiteral("nav.suppliers"));
     header.backTo = QStringLiteral("/suppliers");
+    header.router = &_router;
     column->addWidget(new PageHeader(*_app.translator, _app.api->cache(), header));
     column->addWidget(errorState, 1);
     return page;
@@ -255,6 +256,7 @@ QWidget *SupplierDetailScreen::pageHeader()
     header.titleWidget = identity;
     header.compact = true;
     header.backTo = QStringLiteral("/suppliers");
+    header.router = &_router;
     if (mayRecordPurchases(_app)) {
         auto *editButton = new QToolButton;
         editButton->setObjectName(QStringLiteral("supplierEdit"));
@@ -266,10 +268,7 @@ QWidget *SupplierDetailScreen::pageHeader()
         header.actions = editButton;
     }
     header.onRefresh = [this] { return _provider->load(); };
-    auto *pageHeader = new PageHeader(translator, _app.api->cache(), header);
-    connect(pageHeader, &PageHeader::backRequested, this,
-            [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
-    return pageHeader;
+    return new PageHeader(translator, _app.api->cache(), header);
 }
 
 QWidget *SupplierDetailScreen::bookColumn()
@@ -410,7 +409,8 @@ void SupplierDetailScreen::addContactButtons(QBoxLayout &row, const QString &pho
     chat->setIcon(IconView::toIcon(AppIcons::send, 18, QColor(AppColors::emerald600)));
     connect(chat, &QPushButton::clicked, this, [this, phone] {
         const std::optional<UserInfo> &user = _app.auth->user();
-        const std::optional<QString> country = user ? user->country : std::nullopt;
+        // The number is dialled as the shop's organisation dials, not as the user's own phone.
+        const std::optional<QString> country = user ? user->organizationCountry : std::nullopt;
         openWhatsApp(_app.urlLauncher, country, QString(), phone);
     });
     row.addWidget(chat, 1);
@@ -457,9 +457,9 @@ QWidget *SupplierDetailScreen::dueTab()
         const QString id = purchase.id;
         QWidget *row = supplierDueRow(
             translator, *_app.format, purchase, _provider->isSelected(id),
-            [this, purchase, mayPay] {
+            [this, id, mayPay] {
                 if (mayPay)
-                    _provider->toggleDue(purchase);
+                    _provider->toggleDue(id);
             },
             [this, id] { openPurchase(id); });
         column->addWidget(row);

@@ -143,6 +143,7 @@ void SuppliersScreen::build()
     searchOptions.hint = translator.tr(QStringLiteral("suppliers.search"));
     // The book is in memory: every keystroke filters it at once.
     searchOptions.debounce = std::chrono::milliseconds(0);
+    searchOptions.clearable = false;
     auto *search = new SearchField(translator, searchOptions);
     search->setObjectName(QStringLiteral("suppliersSearch"));
     connect(search, &SearchField::changed, _book, &SupplierBookProvider::setSearch);
@@ -289,8 +290,12 @@ void SuppliersScreen::render()
             _rows->appendRow(item);
         }
     }
-    delete _bodyState;
-    _bodyState = nullptr;
+    if (_bodyState) {
+        // Its retry button may be telling of the tap right now.
+        _bodyState->hide();
+        _bodyState->deleteLater();
+        _bodyState = nullptr;
+    }
     const bool searching = !_book->search().trimmed().isEmpty();
     const bool loading = _book->loading() && _book->suppliers().isEmpty();
     if (loading || _book->error() || _rows->rowCount() > 0 || searching) {

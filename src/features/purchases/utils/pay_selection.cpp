@@ -20,6 +20,17 @@ double selectionTotal(const PaySelection &selection)
     return toMoney(sum);
 }
 
+void refreshSelection(PaySelection &selection, const QList<StockPurchase> &fresh)
+{
+    for (const StockPurchase &purchase : fresh) {
+        for (auto &entry : selection) {
+            if (entry.first == purchase.id)
+                entry.second = purchase.outstanding();
+        }
+    }
+    selection.removeIf([](const auto &entry) { return entry.second <= 0; });
+}
+
 QStringList selectionIds(const PaySelection &selection)
 {
     QStringList ids;

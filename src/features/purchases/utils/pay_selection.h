@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/stock_purchase.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,12 @@
 
 namespace corvanta {
 
-// Purchases chosen to pay together, each with what it owed when chosen.
+// Purchases chosen to pay together, each with what it owes as last read.
 using PaySelection = QList<std::pair<QString, double>>;
+
+// Takes what the chosen purchases owe from a fresher reading of them: a total shown or paid is
+// never one the backend has moved on from. A purchase read as settled is no longer chosen.
+void refreshSelection(PaySelection &selection, const QList<StockPurchase> &fresh);
 
 bool selectionHas(const PaySelection &selection, const QString &purchaseId);
 // What the chosen purchases owe together, to the cent.

@@ -2,9 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
-#include "core/providers/auth_provider.h"
 #include "core/shop/money_format.h"
-#include "core/shop/tenders.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/icon_view.h"
@@ -86,9 +84,7 @@ BulkPaySheet::BulkPaySheet(QWidget *context, AppContext &app, int count, double 
 
 QStringList BulkPaySheet::methodsFor(const AppContext &app)
 {
-    const std::optional<UserInfo> &user = app.auth->user();
-    QStringList codes =
-        tendersFor(user ? user->organizationCountry : std::nullopt, TenderContext::purchase);
+    QStringList codes = purchaseTenderCodes(app);
     // One payment per purchase: a split has nothing to split here.
     codes.removeAll(QStringLiteral("SPLIT"));
     return codes;

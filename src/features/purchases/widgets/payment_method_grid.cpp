@@ -1,11 +1,20 @@
 #include "features/purchases/widgets/payment_method_grid.h"
 
+#include "core/app_context.h"
+#include "core/providers/auth_provider.h"
+#include "core/shop/tenders.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include <QGridLayout>
 #include <QPushButton>
 
 namespace corvanta {
+
+QStringList purchaseTenderCodes(const AppContext &app)
+{
+    const std::optional<UserInfo> &user = app.auth->user();
+    return tendersFor(user ? user->organizationCountry : std::nullopt, TenderContext::purchase);
+}
 
 PaymentMethodGrid::PaymentMethodGrid(const Translator &translator, const QStringList &codes,
                                      QWidget *parent)

@@ -6,6 +6,10 @@
 namespace corvanta {
 
 class Translator;
+struct AppContext;
+
+// How a purchase can be paid in the signed-in user's organisation's market.
+QStringList purchaseTenderCodes(const AppContext &app);
 
 // The payment methods two to a row; the owner keeps the choice and calls `setSelected`.
 class PaymentMethodGrid : public QWidget

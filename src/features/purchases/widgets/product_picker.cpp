@@ -10,12 +10,15 @@
 #include "core/widgets/page_loader.h"
 #include "core/widgets/picker_add_footer.h"
 #include "core/widgets/picker_sheet_frame.h"
+#include "core/widgets/search_field.h"
 #include "features/purchases/widgets/product_picker_tile.h"
 
 #include <QFrame>
-
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,6 +83,8 @@ ProductPicker::ProductPicker(AppContext &app, Mode mode, std::optional<FeaturedP
     }
     connect(_frame, &PickerSheetFrame::searchChanged, _provider, &CatalogPickProvider::setSearch);
     connect(_provider, &CatalogPickProvider::changed, this, &ProductPicker::showProducts);
+    if (auto *input = _frame->search()->findChild<QLineEdit *>())
+        input->installEventFilter(this);
     showProducts();
 }
 
@@ -116,6 +121,80 @@ ProductPicker::pickMany(QWidget *context, AppContext &app, std::optional<Feature
     co_return value.value<QList<Product>>();
 }
 
+bool ProductPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (qobject_cast<QLineEdit *>(watched)) {
+        if (key == Qt::Key_Down && !_choosable.isEmpty()) {
+            focusTile(0);
+            return true;
+        }
+        if (enter) {
+            // The box sends its text at once on Enter; the choice waits for that search's answer.
+            _enterPending = true;
+            QMetaObject::invokeMethod(this, &ProductPicker::chooseLoneMatch, Qt::QueuedConnection);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    const qsizetype at = _choosable.indexOf(qobject_cast<ProductPickerTile *>(watched));
+    if (at < 0)
+        return QWidget::eventFilter(watched, event);
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        if (key == Qt::Key_Up && at == 0)
+            _frame->search()->focusSearch();
+        else
+            focusTile(at + (key == Qt::Key_Down ? 1 : -1));
+        return true;
+    }
+    if (enter) {
+        chooseLater(_choosable.at(at));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProductPicker::focusTile(qsizetype index)
+{
+    if (_choosable.isEmpty())
+        return;
+    ProductPickerTile *tile = _choosable.at(std::clamp<qsizetype>(index, 0, _choosable.size() - 1));
+    if (!tile)
+        return;
+    tile->setFocus(Qt::TabFocusReason);
+    for (QWidget *above = tile->parentWidget(); above; above = above->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(above)) {
+            scroll->ensureWidgetVisible(tile);
+            break;
+        }
+    }
+}
+
+void ProductPicker::chooseLoneMatch()
+{
+    if (!_enterPending || _provider->answeredSearch() != _provider->search())
+        return;
+    _enterPending = false;
+    if (_choosable.size() == 1)
+        chooseLater(_choosable.first());
+}
+
+void ProductPicker::chooseLater(ProductPickerTile *tile)
+{
+    // Choosing draws the rows anew: the tile goes once its key or the drawing is over.
+    QMetaObject::invokeMethod(tile, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+void ProductPicker::choose(const Product &product)
+{
+    if (_mode == Mode::multi)
+        toggle(product);
+    else
+        Q_EMIT picked(product);
+}
+
 void ProductPicker::toggle(const Product &product)
 {
     const auto at = std::find_if(_selected.begin(), _selected.end(),
@@ -143,6 +222,23 @@ QList<Product> ProductPicker::featuredShown() const
 }
 
 void ProductPicker::showProducts()
+{
+    // The rows are drawn anew: the focus stays on the product it was on.
+    QString focusedId;
+    for (const QPointer<ProductPickerTile> &tile : std::as_const(_choosable)) {
+        if (tile && tile->hasFocus())
+            focusedId = tile->product().id;
+    }
+    _choosable.clear();
+    drawProducts();
+    for (qsizetype at = 0; at < _choosable.size(); ++at) {
+        if (!focusedId.isEmpty() && _choosable.at(at)->product().id == focusedId)
+            focusTile(at);
+    }
+    chooseLoneMatch();
+}
+
+void ProductPicker::drawProducts()
 {
     const Translator &translator = *_app.translator;
     _frame->clearRows();
@@ -221,12 +317,9 @@ void ProductPicker::addTile(const Product &product)
         state.selected = containsId(_selected, product.id);
     auto *tile = new ProductPickerTile(product, state, *_app.translator, *_app.format);
     if (!state.taken) {
-        connect(tile, &QPushButton::clicked, this, [this, product] {
-            if (_mode == Mode::multi)
-                toggle(product);
-            else
-                Q_EMIT picked(product);
-        });
+        connect(tile, &QPushButton::clicked, this, [this, product] { choose(product); });
+        tile->installEventFilter(this);
+        _choosable.append(tile);
     }
     auto *holder = new QWidget;
     auto *margin = new QVBoxLayout(holder);

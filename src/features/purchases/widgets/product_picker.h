@@ -3,6 +3,7 @@
 #include "domain/product.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -15,6 +16,7 @@ namespace corvanta {
 class CatalogPickProvider;
 class PickerAddFooter;
 class PickerSheetFrame;
+class ProductPickerTile;
 struct AppContext;
 
 // The products of the supplier the form has matched, offered before the rest of the catalogue.
@@ -27,7 +29,9 @@ struct FeaturedProducts
 // Chooses products of the offline catalogue for a purchase: one for a line, or several that
 // become new lines. The matched supplier's products come first; products already on the form are
 // shown but cannot be chosen again. It follows the catalogue while open; only the newest search's
-// answer is shown.
+// answer is shown. From the search box, Down goes to the first product that can be chosen and
+// the arrows move on from there; Enter chooses the product with the focus, and in the search box
+// the one product left that can be chosen.
 class ProductPicker : public QWidget
 {
     Q_OBJECT
@@ -55,10 +59,19 @@ Q_SIGNALS:
     void added(const QList<Product> &products);
     void closeRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void choose(const Product &product);
     void toggle(const Product &product);
+    void focusTile(qsizetype index);
+    void chooseLater(ProductPickerTile *tile);
+    // Chooses the one product the search left, once the answer to that search is shown.
+    void chooseLoneMatch();
     QList<Product> featuredShown() const;
     void showProducts();
+    void drawProducts();
     void addSectionLabel(const QString &objectName, const QString &text, bool supplier);
     void addTile(const Product &product);
 
@@ -71,6 +84,9 @@ private:
     PickerAddFooter *_footer = nullptr;
     CatalogPickProvider *_provider;
     QList<Product> _selected;
+    // The products that can be chosen, in the order shown.
+    QList<QPointer<ProductPickerTile>> _choosable;
+    bool _enterPending = false;
 };
 
 } // namespace corvanta

@@ -34,6 +34,7 @@ ProductPickerTile::ProductPickerTile(const Product &product, State state,
                                      const Translator &translator, const FormatContext &format,
                                      QWidget *parent)
     : QPushButton(parent)
+    , _product(product)
     , _state(state)
 {
     setObjectName(QStringLiteral("pickProduct_") + product.id);

@@ -32,8 +32,10 @@ public:
                       const FormatContext &format, QWidget *parent = nullptr);
 
     const State &state() const { return _state; }
+    const Product &product() const { return _product; }
 
 private:
+    Product _product;
     State _state;
 };
 

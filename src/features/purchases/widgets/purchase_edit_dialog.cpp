@@ -14,8 +14,8 @@
 #include "features/purchases/providers/purchase_writes.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/utils/purchase_date_label.h"
+#include "features/purchases/widgets/vendor_combobox.h"
 
-#include <QCompleter>
 #include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,7 +33,8 @@ PurchaseEditDialog::PurchaseEditDialog(QWidget *context, AppContext &app,
     : SheetDialog(context, 448)
     , _app(app)
     , _purchase(std::move(purchase))
-    , _vendor(new QLineEdit(_purchase.vendorName.value_or(QString())))
+    , _vendor(new VendorCombobox(_purchase.vendorName.value_or(QString()), std::move(vendorNames),
+                                 app.translator->tr(QStringLiteral("purchases.vendorPlaceholder"))))
     , _invoice(new QLineEdit(_purchase.invoiceNumber.value_or(QString())))
     , _notes(new QPlainTextEdit(_purchase.notes.value_or(QString())))
     , _dateButton(new QPushButton)
@@ -61,12 +62,7 @@ PurchaseEditDialog::PurchaseEditDialog(QWidget *context, AppContext &app,
         column->addWidget(input);
         return column;
     };
-    auto *completer = new QCompleter(vendorNames, _vendor);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    _vendor->setCompleter(completer);
-    _vendor->setPlaceholderText(translator.tr(QStringLiteral("purchases.vendorPlaceholder")));
-    layout->addLayout(field(_vendor, "editVendor", "purchases.vendor"));
+    layout->addLayout(field(_vendor, "vendorCombobox", "purchases.vendor"));
     auto *invoiceAndDate = new QHBoxLayout;
     invoiceAndDate->setSpacing(12);
     _invoice->setMinimumHeight(48);

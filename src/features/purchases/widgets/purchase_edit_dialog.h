@@ -14,6 +14,7 @@ namespace corvanta {
 
 struct AppContext;
 class Translator;
+class VendorCombobox;
 
 // Edits the header of a recorded purchase: vendor, invoice number, date and notes. A field the
 // user empties is sent empty, so the backend clears it instead of keeping the old text. It saves
@@ -47,7 +48,7 @@ private:
     AppContext &_app;
     StockPurchaseDetail _purchase;
     QString _date;
-    QLineEdit *_vendor;
+    VendorCombobox *_vendor;
     QLineEdit *_invoice;
     QPlainTextEdit *_notes;
     QPushButton *_dateButton;

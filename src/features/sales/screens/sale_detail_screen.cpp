@@ -9,7 +9,6 @@
 #include "core/printing/printable_receipt.h"
 #include "core/printing/receipt_print_flow.h"
 #include "core/providers/auth_provider.h"
-#include "core/router/return_to_navigation.h"
 #include "core/shop/money_format.h"
 #include "core/shop/shop_time.h"
 #include "core/theme/app_colors.h"
@@ -125,10 +124,9 @@ SaleDetailScreen::SaleDetailScreen(AppContext &app, Router &router, QString id, 
     PageHeader::Options header;
     header.title = translator.tr(QStringLiteral("payment.receipt"));
     header.backTo = QStringLiteral("/sales");
+    header.router = &_router;
     header.onRefresh = [this]() -> QCoro::Task<void> { return _provider->load(); };
     auto *pageHeader = new PageHeader(translator, app.api->cache(), std::move(header));
-    connect(pageHeader, &PageHeader::backRequested, this,
-            [this](const QString &fallback) { ReturnToNavigation::goBackOr(_router, fallback); });
     column->addWidget(pageHeader);
     auto *body = new QWidget;
     _body = new QVBoxLayout(body);

@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
-#include "core/router/return_to_navigation.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/app_refresh_indicator.h"
@@ -33,10 +32,8 @@ AdminListPage::AdminListPage(AppContext &app, Router &router, PageHeader::Option
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(pullToRefreshWhenNarrow(app.api->cache(), header.onRefresh, frame.scroll));
+    header.router = &router;
     auto *pageHeader = new PageHeader(*app.translator, app.api->cache(), std::move(header));
-    Router *shown = &router;
-    connect(pageHeader, &PageHeader::backRequested, this,
-            [shown](const QString &fallback) { ReturnToNavigation::goBackOr(*shown, fallback); });
     _column->addWidget(pageHeader);
     _column->addStretch(1);
     fitToWindow();

@@ -162,11 +162,9 @@ void SettingsSectionScreen::rebuild()
     PageHeader::Options options;
     options.title = title();
     options.backTo = QStringLiteral("/settings");
+    options.onBack = [go = _actions.go] { go(QStringLiteral("/settings")); };
     auto *header = new PageHeader(*_app.translator, _app.api->cache(), std::move(options));
     header->setObjectName(QStringLiteral("settingsSectionHeader"));
-    const auto go = _actions.go;
-    connect(header, &PageHeader::backRequested, this,
-            [go](const QString &location) { go(location); });
     column->addWidget(header);
     column->addSpacing(wide ? 24 : 16);
     if (QWidget *shown = body(wide)) {
