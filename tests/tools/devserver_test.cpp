@@ -722,6 +722,45 @@ TEST(DevServer, KeepsItsShopAcrossARestartUnlessToldToStartAfresh)
     ASSERT_TRUE(server.waitForFinished(10000));
 }
 
+// A sale rung up before midnight and sent after it keeps the moment it was made: its time in the
+// sales list, and its shop day in the day close.
+TEST(DevServer, ASaleKeepsTheMomentTheTillMadeIt)
+{
+    QTemporaryDir folder;
+    QProcess server;
+    const QString base = startDevServer(server, folder);
+    ASSERT_FALSE(base.isEmpty());
+    QNetworkAccessManager network;
+    const auto cashOf = [&](const char *day) {
+        return parseJson(get(network, base + "/day-close?businessDate=" + day, "store-main"))
+            .toMap()
+            .value(QLatin1String("breakdown"))
+            .toMap()
+            .value(QLatin1String("cashSales"))
+            .toDouble();
+    };
+    const double yesterday = cashOf("2025-03-04");
+    const double today = cashOf("2025-03-05");
+    post(network, base + "/sync",
+         R"({"offlineSyncId":"late","paymentMethod":"CASH","createdAt":"2025-03-04T23:59:58.000Z",)"
+         R"("items":[{"productId":"prod-rice","quantity":1,"unitPrice":395}]})",
+         "store-main");
+    const JsonArray sales = parseJson(get(network, base + "/sales?page=1&limit=50", "store-main"))
+                                .toMap()
+                                .value(QLatin1String("data"))
+                                .toArray();
+    std::optional<JsonValue> madeAt;
+    for (const JsonValue &sale : sales) {
+        if (sale.toMap().value(QLatin1String("id")) == JsonValue("late"))
+            madeAt = sale.toMap().value(QLatin1String("createdAt"));
+    }
+    EXPECT_EQ(madeAt, JsonValue("2025-03-04T23:59:58.000Z"));
+    EXPECT_EQ(cashOf("2025-03-04"), yesterday + 395);
+    EXPECT_EQ(cashOf("2025-03-05"), today);
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000));
+}
+
 TEST(DevServer, RefusesAPortThatIsNotOne)
 {
     QProcess server;

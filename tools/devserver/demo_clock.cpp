@@ -18,6 +18,14 @@ QString DemoClock::text(const QDateTime &shopTime)
     return QDateTime(shopTime.date(), shopTime.time(), Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
+QString DemoClock::madeAtText(const QJsonObject &record) const
+{
+    const QString sent = record[QLatin1String("createdAt")].toString();
+    // A plain day names no moment.
+    const std::optional<QDateTime> made = sent.size() > 10 ? read(sent) : std::nullopt;
+    return made ? text(*made) : shopNowText();
+}
+
 std::optional<QDateTime> DemoClock::read(const QString &text, bool endOfDay)
 {
     if (text.size() == 10) {

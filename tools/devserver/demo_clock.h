@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,9 @@ public:
     QDateTime shopNow() const;
     QString shopNowText() const { return text(shopNow()); }
     QDate shopToday() const { return shopNow().date(); }
+    // The moment a record says it was made (its "createdAt", in the records' form) when that
+    // reads; else the shop's clock now. A sale queued offline keeps the time it was rung up.
+    QString madeAtText(const QJsonObject &record) const;
 
     // A wall-clock value in the records' form, such as 2025-03-07T14:05:00.000Z.
     static QString text(const QDateTime &shopTime);

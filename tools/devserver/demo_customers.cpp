@@ -339,7 +339,7 @@ void DemoCustomers::recordSale(const QString &storeId, const QJsonObject &sale,
         return;
     const double total = saleTotal(sale);
     const QString method = sale[QLatin1String("paymentMethod")].toString();
-    const QString now = _book->clock.shopNowText();
+    const QString now = _book->clock.madeAtText(sale);
     _book->sales[customerId].append(QJsonObject{{"id", syncId},
                                                 {"receiptNumber", receiptNumber},
                                                 {"total", total},

@@ -341,7 +341,7 @@ void DemoSalesLedger::recordSale(const QString &storeId, const QJsonObject &payl
                                  const QString &receiptNumber, const QString &id) const
 {
     const QJsonObject sale =
-        recordedSale(storeId, payload, receiptNumber, id, _state->clock.shopNowText());
+        recordedSale(storeId, payload, receiptNumber, id, _state->clock.madeAtText(payload));
     QMutexLocker lock(&_state->mutex);
     _state->sales.append(sale);
     noteSale(*_state, sale);

@@ -5,7 +5,9 @@
 #include "domain/json_body.h"
 #include "domain/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace corvanta {
 
@@ -32,12 +34,15 @@ QCoro::Task<JsonObject> sendJson(ApiClient *client, HttpMethod method, QString p
     co_return objectBody(answer, "answer");
 }
 
-// A number rounded half away from zero, else an integer text, else the fallback.
-int lenientPercent(const JsonValue &value, int fallback)
+// A number cut to its integer part, else a text that reads as an integer, else the fallback.
+int readPercent(const JsonValue &value, int fallback)
 {
     if (value.isInteger() || value.isDouble()) {
-        const double number = value.toDouble();
-        return std::isfinite(number) ? int(std::round(number)) : fallback;
+        const double number = std::trunc(value.toDouble());
+        if (!std::isfinite(number))
+            return fallback;
+        return int(std::clamp(number, double(std::numeric_limits<int>::min()),
+                              double(std::numeric_limits<int>::max())));
     }
     bool ok = false;
     const int parsed = value.isString() ? value.toString().toInt(&ok, 10) : 0;
@@ -48,8 +53,8 @@ int lenientPercent(const JsonValue &value, int fallback)
 
 DiscountLimitSetting DiscountLimitSetting::fromJson(const JsonObject &json)
 {
-    return {lenientPercent(json.value(QStringLiteral("cashierDiscountPercent")), 10),
-            lenientPercent(json.value(QStringLiteral("myLimitPercent")), 100)};
+    return {readPercent(json.value(QStringLiteral("cashierDiscountPercent")), 10),
+            readPercent(json.value(QStringLiteral("myLimitPercent")), 100)};
 }
 
 ShopTimezoneSetting ShopTimezoneSetting::fromJson(const JsonObject &json)

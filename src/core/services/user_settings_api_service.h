@@ -19,7 +19,8 @@ struct DiscountLimitSetting
     int cashierDiscountPercent = 10;
     int myLimitPercent = 100;
 
-    // Never fails: a value that is no number and no integer text gives the default.
+    // The one reader of the backend's limits. Never fails: a number is cut to its integer part, a
+    // text is read as an integer, and anything else gives the default.
     static DiscountLimitSetting fromJson(const JsonObject &json);
 };
 

@@ -106,8 +106,11 @@ TEST_F(UserSettingsApiServiceTest, AnswersFallBackToTheirDefaults)
     } limits[] = {
         {"{}", 10, 100},
         {"", 10, 100},
-        {R"({"cashierDiscountPercent":12.5,"myLimitPercent":"40"})", 13, 40},
+        {R"({"cashierDiscountPercent":12.5,"myLimitPercent":"40"})", 12, 40},
         {R"({"cashierDiscountPercent":"12.5"})", 10, 100},
+        // A fraction is cut, not rounded; a text is read as an integer.
+        {R"({"cashierDiscountPercent":12.9,"myLimitPercent":"15"})", 12, 15},
+        {R"({"myLimitPercent":true})", 10, 100},
     };
     for (const auto &c : limits) {
         SCOPED_TRACE(c.answer);

@@ -311,6 +311,54 @@ TEST_F(PaymentModalTest, KeysPayInCashExactlyPickTendersAndStepBack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 2000)) << "Escape on the first step";
 }
 
+// The tenders and the customer picker are worked from the keys: the chosen tender's button has the
+// focus, Down moves along them and Enter, also the pay key's Ctrl+Enter, takes one; Down and Enter
+// pick a customer from the list, and Enter in the search picks the one customer left.
+TEST_F(PaymentModalTest, TendersAndCustomersArePickedFromTheKeys)
+{
+    addLine("p1", 75);
+    open();
+    const auto focused = [&](const QString &name) {
+        return QTest::qWaitFor(
+            [&] {
+                return QApplication::focusWidget() &&
+                       QApplication::focusWidget()->objectName() == name;
+            },
+            2000);
+    };
+    ASSERT_TRUE(focused(QStringLiteral("paymentMethod_CASH")));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(state().step(), PaymentStep::details);
+    EXPECT_EQ(state().method(), QStringLiteral("CASH"));
+    press(Qt::Key_Escape);
+    ASSERT_EQ(state().step(), PaymentStep::method);
+    ASSERT_TRUE(focused(QStringLiteral("paymentMethod_CASH")));
+    const QString second = state().methods().at(1);
+    press(Qt::Key_Down);
+    ASSERT_TRUE(focused(QStringLiteral("paymentMethod_") + second));
+    press(Qt::Key_Return);
+    EXPECT_EQ(state().method(), second);
+
+    press(Qt::Key_C, Qt::AltModifier);
+    ASSERT_EQ(state().step(), PaymentStep::customer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().customers().size() == 2; }, 5000));
+    ASSERT_TRUE(focused(QStringLiteral("paymentCustomerSearch")));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_TRUE(focused(QStringLiteral("paymentCustomerRow")));
+    press(Qt::Key_Return);
+    ASSERT_EQ(state().step(), PaymentStep::details);
+    ASSERT_TRUE(state().selectedCustomer());
+    EXPECT_EQ(state().selectedCustomer()->id, state().customers().at(1).id) << "the second row";
+
+    press(Qt::Key_C, Qt::AltModifier);
+    typeInto(QStringLiteral("paymentCustomerSearch"), QStringLiteral("RAH"));
+    ASSERT_EQ(state().filteredCustomers().size(), 1);
+    press(Qt::Key_Return);
+    ASSERT_EQ(state().step(), PaymentStep::details);
+    EXPECT_EQ(state().selectedCustomer()->name, QStringLiteral("Rahim Uddin"));
+}
+
 TEST_F(PaymentModalTest, CompletingOneOfThreeCartsMovesToItsNeighbour)
 {
     addLine("p1", 10);

@@ -50,9 +50,12 @@ TEST(SalePayload, MembersComeInWireOrderAndOptionalOnesOnlyWhenSet)
     quick.unitPrice = 2;
     quick.quantity = 1;
 
+    // 23:59:58 on the shop's wall clock: the sale keeps its moment, and its day, whenever it is
+    // sent.
+    const Instant madeAt = instantFromUtcFields({2025, 3, 7, 23, 59, 58, 0});
     const JsonObject withCustomer =
         salePayload({product, quick}, 1.5, TaxMode::exclusive,
-                    {kCreditTender, {20, 0}, QString(), QStringLiteral("c1")});
+                    {kCreditTender, {20, 0}, QString(), QStringLiteral("c1")}, madeAt);
     EXPECT_EQ(
         toJsonBytes(withCustomer),
         QByteArray(R"({"paymentMethod":"CREDIT","discount":1.5,)"
@@ -60,15 +63,16 @@ TEST(SalePayload, MembersComeInWireOrderAndOptionalOnesOnlyWhenSet)
                    R"({"productId":"p1","productName":"Rice","quantity":1.25,"unitPrice":55.0,)"
                    R"("originalUnitPrice":60.0,"costPrice":40.0,"taxRate":5.0},)"
                    R"({"productName":"Bag","quantity":1.0,"unitPrice":2.0,"taxRate":0.0}],)"
-                   R"("taxMode":"exclusive","customerId":"c1"})"));
+                   R"("taxMode":"exclusive","createdAt":"2025-03-07T23:59:58.000Z",)"
+                   R"("customerId":"c1"})"));
 
-    const JsonObject wallet =
-        salePayload({quick}, 0, TaxMode::none, {QStringLiteral("BKASH"), {}, QString(), {}});
+    const JsonObject wallet = salePayload({quick}, 0, TaxMode::none,
+                                          {QStringLiteral("BKASH"), {}, QString(), {}}, madeAt);
     EXPECT_EQ(toJsonBytes(wallet),
               QByteArray(
                   R"({"paymentMethod":"BKASH","discount":0.0,"paymentDetails":{"txnId":""},)"
                   R"("items":[{"productName":"Bag","quantity":1.0,"unitPrice":2.0,"taxRate":0.0}],)"
-                  R"("taxMode":"none"})"));
+                  R"("taxMode":"none","createdAt":"2025-03-07T23:59:58.000Z"})"));
 }
 
 TEST(ReceiptDate, ShortDateThenTimeWithSecondsOnTheLanguagesClock)

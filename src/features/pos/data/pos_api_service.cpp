@@ -76,13 +76,6 @@ QCoro::Task<> PosApiService::linkBarcode(QString code, QString productId) const
     co_await _client->post(path, std::move(options));
 }
 
-QCoro::Task<JsonObject> PosApiService::getDiscountLimit() const
-{
-    const QString path = QStringLiteral("/users/me/discount-limit");
-    const ApiResponse answer = co_await _client->get(path);
-    co_return answer.data.toMap();
-}
-
 QCoro::Task<QList<Customer>> PosApiService::searchCustomers(QString search) const
 {
     ApiRequestOptions options;

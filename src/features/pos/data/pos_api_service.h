@@ -37,8 +37,6 @@ public:
     // Adds the code to the product as its primary barcode, labelled "Lot " and the month.
     QCoro::Task<> linkBarcode(QString code, QString productId) const;
     QCoro::Task<QList<Customer>> searchCustomers(QString search) const;
-    // The signed-in user's discount limit as the backend answers it.
-    QCoro::Task<JsonObject> getDiscountLimit() const;
     QCoro::Task<Customer> createCustomer(JsonObject customer) const;
 
     // "Lot Mar 2025": the English month of the local date, whatever the user's language.

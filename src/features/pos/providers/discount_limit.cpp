@@ -3,7 +3,7 @@
 #include "core/app_context.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
-#include "features/pos/data/pos_api_service.h"
+#include "core/services/user_settings_api_service.h"
 #include "features/pos/utils/cart_entry.h"
 
 #include <QPointer>
@@ -21,11 +21,11 @@ DiscountLimit::DiscountLimit(const AppContext &app, QObject *parent)
 QCoro::Task<> DiscountLimit::load()
 {
     QPointer self(this);
-    const PosApiService api(*_app.api, *_app.clock);
+    const UserSettingsApiService api(*_app.api);
     std::optional<int> loaded;
     try {
-        const JsonObject answer = co_await api.getDiscountLimit();
-        loaded = readDiscountLimit(answer);
+        const DiscountLimitSetting answer = co_await api.getDiscountLimit();
+        loaded = answer.myLimitPercent;
     } catch (...) {
         // Without an answer the limit of the user's role stands; the till works on.
         ErrorReporter::report(std::current_exception(), QStringLiteral("DiscountLimit.load"));

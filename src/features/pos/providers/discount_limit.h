@@ -9,7 +9,7 @@ namespace corvanta {
 struct AppContext;
 
 // The signed-in user's discount limit in percent for one cart view: the role's limit at once,
-// then the user's own once the backend gives a readable one.
+// then the user's own once the backend answers (no limit when the answer names none).
 class DiscountLimit : public QObject
 {
     Q_OBJECT

@@ -184,7 +184,9 @@ QCoro::Task<> PaymentModalProvider::complete(std::optional<double> overrideCash)
         const SalePayment payment{_method, cash.value_or(CashSettlement{}), _txnId,
                                   _selectedCustomer ? std::optional<QString>(_selectedCustomer->id)
                                                     : std::nullopt};
-        JsonObject payload = salePayload(lines, totals.discount, taxMode, payment);
+        // One moment for the sale as sent and as printed.
+        const Instant madeAt = shopNow();
+        JsonObject payload = salePayload(lines, totals.discount, taxMode, payment, madeAt);
         QString storeId = _app.auth->activeStoreId().value_or(QString());
         if (!_app.saleSubmitter)
             throw std::runtime_error("no outbox to queue the sale in");
@@ -195,7 +197,7 @@ QCoro::Task<> PaymentModalProvider::complete(std::optional<double> overrideCash)
                 cart->closeCart(cartId);
             co_return;
         }
-        captureReceipt(lines, totals, taxMode, cash);
+        captureReceipt(lines, totals, taxMode, cash, madeAt);
         _receiptNumber = result.receiptNumber;
         _receiptPending = result.pending;
         _savedOffline = false;
@@ -224,8 +226,17 @@ QCoro::Task<> PaymentModalProvider::complete(std::optional<double> overrideCash)
     }
 }
 
+Instant PaymentModalProvider::shopNow() const
+{
+    const std::optional<UserInfo> &user = _app.auth->user();
+    const QString zone = user ? shopTimeZone(user->organizationTimezone, user->country)
+                              : shopTimeZone(std::nullopt, std::nullopt);
+    return localNow(*_app.clock, zone);
+}
+
 void PaymentModalProvider::captureReceipt(const QList<CartItem> &lines, const SaleTaxResult &totals,
-                                          TaxMode taxMode, std::optional<CashSettlement> cash)
+                                          TaxMode taxMode, std::optional<CashSettlement> cash,
+                                          Instant madeAt)
 {
     PaymentReceipt receipt;
     for (const CartItem &line : lines)
@@ -240,10 +251,7 @@ void PaymentModalProvider::captureReceipt(const QList<CartItem> &lines, const Sa
         receipt.cash = cash->received;
         receipt.change = cash->change;
     }
-    const std::optional<UserInfo> &user = _app.auth->user();
-    const QString zone = user ? shopTimeZone(user->organizationTimezone, user->country)
-                              : shopTimeZone(std::nullopt, std::nullopt);
-    receipt.date = formatReceiptDate(language(), localNow(*_app.clock, zone));
+    receipt.date = formatReceiptDate(language(), madeAt);
     _receipt = std::move(receipt);
 }
 

@@ -160,8 +160,10 @@ private:
     void watchReceipt(SaleSubmitResult result);
     void applyReceiptUpdate(const SaleSubmitResult &update);
     QCoro::Task<> markOfflineUnlessDelivered(QFuture<bool> delivered, qint64 outboxId);
+    // The shop's wall-clock time now.
+    Instant shopNow() const;
     void captureReceipt(const QList<CartItem> &lines, const SaleTaxResult &totals, TaxMode taxMode,
-                        std::optional<CashSettlement> cash);
+                        std::optional<CashSettlement> cash, Instant madeAt);
     std::optional<StoreInfo> activeStore() const;
     QString language() const;
 

@@ -509,9 +509,14 @@ QHash<QString, double> ProductProvider::stockFor(const QStringList &productIds) 
     return stock;
 }
 
+std::optional<Product> ProductProvider::loadedProduct(const QString &id) const
+{
+    return local(_pool->byId(id));
+}
+
 QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
 {
-    if (std::optional<Product> product = local(_pool->byId(id)))
+    if (std::optional<Product> product = loadedProduct(id))
         co_return product;
     std::optional<Product> fetched =
         co_await _catalog.resolveId(id, CachedProducts::FailedLookup::reported);

@@ -91,6 +91,9 @@ public:
 
     // The current stock of those products that the catalogue knows.
     QHash<QString, double> stockFor(const QStringList &productIds) const;
+    // The product as the loaded catalogue holds it, whatever the grid shows; none when it is not
+    // loaded.
+    std::optional<Product> loadedProduct(const QString &id) const;
     // The local product, else the backend's; none for anything the backend does not deliver.
     QCoro::Task<std::optional<Product>> getProductById(QString id);
     // Local barcodes match whatever their letter case.

@@ -36,7 +36,7 @@ QList<SmartSuggestion> SmartLinkProvider::matching(const QString &text) const
     QList<SmartSuggestion> kept;
     for (const SmartSuggestion &each : _suggestions) {
         if (each.name.toLower().contains(lowered) ||
-            (each.barcode && each.barcode->contains(text)) ||
+            (each.barcode && each.barcode->contains(lowered)) ||
             fieldContains(each.category, lowered) || fieldContains(each.brand, lowered))
             kept.append(each);
     }

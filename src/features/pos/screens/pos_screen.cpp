@@ -172,7 +172,9 @@ void PosScreen::buildProductPane()
     _productPane->setObjectName(QStringLiteral("posProductPane"));
     _productPane->setAttribute(Qt::WA_StyledBackground);
     auto *pane = new QVBoxLayout(_productPane);
-    pane->setSpacing(12);
+    pane->setContentsMargins(0, 0, 0, 0);
+    // The grid keeps its own padding inside its scroll.
+    pane->setSpacing(0);
     _searchBar = new PosSearchBar(*_products, *_cart, *_keyboard, *_app.translator, *_app.format,
                                   _app.api->cache());
     const auto shopNow = [this] {
@@ -204,7 +206,7 @@ void PosScreen::buildBody()
     const bool cartFirst = desktop && spec.id == QLatin1String("cart");
     const bool bottom = desktop && spec.cartSide == QLatin1String("bottom");
     _productPane->setProperty("card", cartFirst);
-    _productPane->layout()->setContentsMargins(desktop ? 16 : 12, 16, desktop ? 16 : 12, 12);
+    _searchBar->setContentsMargins(desktop ? 16 : 12, 16, desktop ? 16 : 12, 0);
     _body = bottom ? static_cast<QBoxLayout *>(new QVBoxLayout(this))
                    : static_cast<QBoxLayout *>(new QHBoxLayout(this));
     _body->setContentsMargins(0, 0, 0, 0);
@@ -215,7 +217,7 @@ void PosScreen::buildBody()
         _floatingCart = new FloatingCartButton(*_cart, *_app.translator, *_app.format, this);
         connect(_floatingCart, &QPushButton::clicked, this, &PosScreen::openCartSheet);
     } else if (cartFirst) {
-        _cartHost = new CartFirstCard(_app, *_cart, cartActions());
+        _cartHost = new CartFirstCard(_app, *_cart, *_keyboard, cartActions());
         _body->setContentsMargins(16, 16, 16, 16);
         _body->setSpacing(16);
         _body->addWidget(_cartHost);
@@ -697,9 +699,9 @@ void PosScreen::openStockFix(const QString &productId)
 {
     if (!stockFixAllowed())
         return;
-    const ProductResults &shown = _products->products();
-    if (const qsizetype row = shown.rowOf(productId); row >= 0)
-        guarded(runStockFix(shown.at(row)), QStringLiteral("PosScreen.stockFix"));
+    // The whole loaded catalogue, not only what the grid lists for the search at hand.
+    if (std::optional<Product> product = _products->loadedProduct(productId))
+        guarded(runStockFix(*std::move(product)), QStringLiteral("PosScreen.stockFix"));
 }
 
 QCoro::Task<> PosScreen::runStockFix(Product product)

@@ -209,6 +209,8 @@ private:
         std::optional<QString> draft;
     };
     std::optional<LoneKey> _loneKey;
+    // The burst under way when "*" made its number a multiplier; its keys are no scan.
+    std::optional<quint64> _multiplierBurst;
     bool _searchStartPosted = false;
     // Typing into the search field during a burst started no search; a burst too short to be a
     // scan starts it when it settles.

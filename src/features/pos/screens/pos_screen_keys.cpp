@@ -75,6 +75,13 @@ bool PosScreen::wedgeKeyHandler(const QKeyEvent &event)
             return true;
         }
     }
+    // A number and "*" set the multiplier however fast they were typed: a scanner sends no "*",
+    // and the number's keys are no scan.
+    if (!_keyboard->inCart() && searchField()->hasFocus() && !isChordModifierHeld(event) &&
+        keyOf(event) == QLatin1String("*") && handleSearchKey(keyOf(event))) {
+        _multiplierBurst = wedgeBurstSerial();
+        return true;
+    }
     const bool burstBefore = wedgeBurstUnderWay();
     LoneKey before{wedgeBurstSerial(), _products->query(), _keyboard->draft()};
     handleWedgeKey(event);

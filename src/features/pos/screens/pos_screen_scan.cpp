@@ -21,6 +21,11 @@ namespace corvanta {
 
 void PosScreen::onWedgeScan(const QString &code)
 {
+    // The burst ended (its serial moved on) as the number of a multiplier: it was typed, not
+    // scanned.
+    if (const std::optional<quint64> multiplier = std::exchange(_multiplierBurst, std::nullopt);
+        multiplier && *multiplier + 1 == wedgeBurstSerial())
+        return;
     guarded(processWedgeBarcode(code), QStringLiteral("PosScreen.wedgeScan"));
 }
 
@@ -32,7 +37,9 @@ void PosScreen::handleCameraScan(const QString &code)
 QCoro::Task<> PosScreen::processWedgeBarcode(QString code)
 {
     QPointer self(this);
-    code = code.trimmed().toLower();
+    // The code as printed: the catalogue matches it whatever its case, and the backend, a link or
+    // a new product get it as the sticker has it.
+    code = code.trimmed();
     if (code.size() <= 2) {
         // No scan: a person typed a few keys quickly, and their search waited for the burst.
         if (std::exchange(_searchHeld, false))
@@ -166,7 +173,7 @@ QCoro::Task<> PosScreen::handleLinkedProduct(SmartSuggestion suggestion)
 
 QCoro::Task<> PosScreen::handleLinkSheetRescan(QString code)
 {
-    if (code == _linkBarcode->value())
+    if (code.compare(_linkBarcode->value(), Qt::CaseInsensitive) == 0)
         co_return;
     QPointer self(this);
     const std::optional<Product> product = co_await findProductByBarcode(code);

@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cmath>
 
 namespace corvanta {
@@ -29,17 +28,16 @@ int roleDiscountLimit(const std::optional<UserInfo> &user)
     return user && user->hasAnyRole({Role::owner, Role::admin}) ? 100 : kCashierDiscountLimit;
 }
 
-std::optional<int> readDiscountLimit(const JsonObject &answer)
+QString closeCartCount(double count)
 {
-    const JsonValue limit = answer.value(QStringLiteral("myLimitPercent"));
-    if (!(limit.isInteger() || limit.isDouble()) || !std::isfinite(limit.toDouble()))
-        return std::nullopt;
-    return int(std::clamp(std::round(limit.toDouble()), 0.0, 100.0));
+    return count == std::trunc(count) ? QString::number(count, 'f', 0)
+                                      : QString::number(count, 'f', 2);
 }
 
 QString leadingQuantity(const QString &text)
 {
-    static const QRegularExpression valid(QStringLiteral("^\\d*\\.?\\d{0,3}"));
+    // A leading minus stays, so that "-3" reads as no quantity instead of becoming 3.
+    static const QRegularExpression valid(QStringLiteral("^-?\\d*\\.?\\d{0,3}"));
     return valid.match(text).captured(0);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/json.h"
-
 #include <QString>
 
 #include <optional>
@@ -24,11 +22,12 @@ QString flatDiscountText(double discount);
 int roleDiscountLimit(const std::optional<UserInfo> &user);
 inline constexpr int kCashierDiscountLimit = 10;
 
-// The user's own limit from the backend's answer, within 0 and 100; none when the answer does not
-// carry a readable one, so that the role's limit stays rather than no limit at all.
-std::optional<int> readDiscountLimit(const JsonObject &answer);
+// The item count that the question before closing a cart names: a whole count without decimals
+// (3), any other with exactly two (2.50).
+QString closeCartCount(double count);
 
-// The leading part of a typed quantity that can stand: digits, one point, three decimals.
+// The leading part of a typed quantity that can stand: digits, one point, three decimals, and a
+// minus sign in front that makes it no quantity at all.
 QString leadingQuantity(const QString &text);
 
 // A typed quantity that can be committed: a number above 0, to three decimals.

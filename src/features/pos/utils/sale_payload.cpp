@@ -48,7 +48,7 @@ bool coversTotal(double amount, double total)
 }
 
 JsonObject salePayload(const QList<CartItem> &lines, double appliedDiscount, TaxMode taxMode,
-                       const SalePayment &payment)
+                       const SalePayment &payment, Instant madeAt)
 {
     JsonObject details;
     if (recordsCashReceived(payment.method)) {
@@ -67,6 +67,7 @@ JsonObject salePayload(const QList<CartItem> &lines, double appliedDiscount, Tax
     payload.insert(QStringLiteral("paymentDetails"), details);
     payload.insert(QStringLiteral("items"), items);
     payload.insert(QStringLiteral("taxMode"), taxModeWire(taxMode));
+    payload.insert(QStringLiteral("createdAt"), isoUtcString(madeAt));
     if (payment.customerId)
         payload.insert(QStringLiteral("customerId"), *payment.customerId);
     return payload;

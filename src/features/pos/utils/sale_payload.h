@@ -2,6 +2,7 @@
 
 #include "core/shop/sale_tax.h"
 #include "domain/cart_item.h"
+#include "domain/instant.h"
 #include "domain/json.h"
 
 #include <QList>
@@ -41,8 +42,11 @@ struct SalePayment
 };
 
 // The body of a sale as the backend's "/sync" takes it, members in their wire order: the active
-// cart's lines, the discount as the totals applied it, the tax mode and the payment.
+// cart's lines, the discount as the totals applied it, the tax mode, the moment the sale was made
+// ("createdAt": the shop's wall-clock time, in the form the client writes all its times) and the
+// payment. The moment travels with the sale, so that a sale sent later (offline, or after
+// midnight) keeps its own time and shop day.
 JsonObject salePayload(const QList<CartItem> &lines, double appliedDiscount, TaxMode taxMode,
-                       const SalePayment &payment);
+                       const SalePayment &payment, Instant madeAt);
 
 } // namespace corvanta

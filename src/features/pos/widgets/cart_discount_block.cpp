@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/pos_keyboard.h"
@@ -36,9 +37,10 @@ struct CartDiscountBlock::ToggleHook
 
 CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
                                      const Translator &translator, const FormatContext &format,
-                                     QWidget *parent)
+                                     Form form, QWidget *parent)
     : QWidget(parent)
     , _cart(cart)
+    , _form(form)
     , _keyboard(keyboard)
     , _translator(translator)
     , _format(format)
@@ -49,8 +51,16 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     column->setSpacing(4);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    auto *label = new QLabel(translator.tr(QStringLiteral("pos.discount")));
-    row->addWidget(label, 1);
+    if (form != Form::menu) {
+        _label = new ElidedLabel(
+            form == Form::invoice ? translator.tr(QStringLiteral("pos.discount")) : QString());
+        _label->setObjectName(QStringLiteral("posDiscountLabel"));
+        if (form == Form::invoice) {
+            _label->setFixedWidth(kInvoiceLabelWidth);
+            _label->setProperty("invoiceLabel", true);
+        }
+        row->addWidget(_label, form == Form::side ? 1 : 0);
+    }
     _toggle = new QToolButton;
     _toggle->setObjectName(QStringLiteral("posDiscountMode"));
     _toggle->setFixedSize(32, 32);
@@ -63,12 +73,19 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     row->addWidget(_toggle);
     _field = new QLineEdit;
     _field->setObjectName(QStringLiteral("posDiscountField"));
-    _field->setFixedSize(112, 36);
-    _field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _field->setPlaceholderText(QStringLiteral("0"));
+    _field->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    _field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _field->setProperty("exceeds", false);
+    if (form == Form::menu)
+        _field->setFixedHeight(36);
+    else
+        _field->setFixedSize(form == Form::side ? kSideFieldWidth : kInvoiceFieldWidth, 36);
     connect(_field, &QLineEdit::textEdited, this, [this](const QString &text) {
-        static const QRegularExpression valid(QStringLiteral("^\\d*\\.?\\d*"));
-        const QString kept = valid.match(text).captured(0);
+        // Digits with at most one point, or nothing: a letter, a sign, a comma or a second point
+        // empties the field, and with it the discount.
+        static const QRegularExpression valid(QStringLiteral("^\\d*\\.?\\d*$"));
+        const QString kept = valid.match(text).hasMatch() ? text : QString();
         if (kept != text)
             _field->setText(kept);
         apply(kept);
@@ -76,18 +93,27 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     // Once typing ends the field shows the amount the cart took (an amount above the subtotal
     // is cut to it).
     connect(_field, &QLineEdit::editingFinished, this, &CartDiscountBlock::showTruth);
-    row->addWidget(_field);
+    row->addWidget(_field, form == Form::menu ? 1 : 0);
     column->addLayout(row);
     _computed = new QLabel;
     _computed->setObjectName(QStringLiteral("posDiscountComputed"));
-    _computed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _computed->setProperty("muted", true);
-    column->addWidget(_computed);
-    _notice = new QLabel;
+    _computed->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    _computed->setProperty("tone", QStringLiteral("error"));
+    _computed->hide();
+    if (form == Form::side)
+        column->addWidget(_computed);
+    // The inline rows keep their note to two lines.
+    _notice = form == Form::side ? new QLabel : new ElidedLabel({}, 2);
+    _notice->setWordWrap(form == Form::side);
     _notice->setObjectName(QStringLiteral("posDiscountNotice"));
-    _notice->setWordWrap(true);
     _notice->setProperty("exceeds", false);
-    column->addWidget(_notice);
+    if (form == Form::invoice) {
+        row->addWidget(_notice, 1);
+    } else {
+        _notice->setAlignment(form == Form::side ? Qt::AlignTrailing | Qt::AlignVCenter
+                                                 : Qt::AlignLeading | Qt::AlignVCenter);
+        column->addWidget(_notice);
+    }
 
     if (_keyboard) {
         _keyboard->onFocusDiscount = FocusHook{this};
@@ -95,7 +121,6 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     }
     connect(&_cart, &CartProvider::changed, this, &CartDiscountBlock::followCart);
     _cartId = _cart.activeCartId();
-    _subtotal = _cart.subtotal();
     _applied = _cart.discount();
     _field->setText(flatDiscountText(_applied));
     showMode(DiscountMode::flat);
@@ -141,9 +166,12 @@ void CartDiscountBlock::showMode(DiscountMode mode)
                              : QIcon());
     _toggle->setText(percent ? QString() : symbol);
     setStyleState(_toggle, "selected", percent);
-    _toggle->setToolTip(percent ? _translator.tr(QStringLiteral("pos.discountPercent"))
-                                : _translator.trParams(QStringLiteral("pos.discountFlat"),
-                                                       {{QStringLiteral("symbol"), symbol}}));
+    const QString name = percent ? _translator.tr(QStringLiteral("pos.discountPercent"))
+                                 : _translator.trParams(QStringLiteral("pos.discountFlat"),
+                                                        {{QStringLiteral("symbol"), symbol}});
+    _toggle->setToolTip(name);
+    if (_form == Form::side)
+        _label->setText(name);
 }
 
 void CartDiscountBlock::apply(const QString &text)
@@ -152,7 +180,6 @@ void CartDiscountBlock::apply(const QString &text)
     _cart.setDiscount(discountFromText(text, _mode, _cart.subtotal()));
     _applying = false;
     _applied = _cart.discount();
-    _subtotal = _cart.subtotal();
     _cartId = _cart.activeCartId();
     // A discount the cart could not take (nothing to discount yet) leaves no number behind.
     if (_applied == 0 && discountFromText(text, DiscountMode::flat, 0) > 0)
@@ -165,17 +192,17 @@ void CartDiscountBlock::followCart()
     if (_applying)
         return;
     if (_cart.activeCartId() != _cartId || _cart.discount() != _applied) {
-        // Set elsewhere: the field shows what the cart now carries, as an amount.
-        showMode(DiscountMode::flat);
         _cartId = _cart.activeCartId();
         _applied = _cart.discount();
-        _subtotal = _cart.subtotal();
-        showTruth();
-    } else if (_cart.subtotal() != _subtotal) {
-        // A percentage stays a share of the goods as lines change.
-        if (_mode == DiscountMode::percent)
-            apply(_field->text());
-        _subtotal = _cart.subtotal();
+        if (_applied == 0) {
+            // No discount: a number goes, the mode and a text that says nothing stay.
+            if (discountFromText(_field->text(), DiscountMode::flat, 0) > 0)
+                _field->clear();
+        } else {
+            // Set elsewhere: the field shows what the cart now carries, as an amount.
+            showMode(DiscountMode::flat);
+            _field->setText(flatDiscountText(_applied));
+        }
     }
     refreshNotice();
 }
@@ -197,7 +224,7 @@ void CartDiscountBlock::refreshNotice()
         setStyleState(_notice, "exceeds", exceeds);
     }
     const bool percent = _mode == DiscountMode::percent;
-    _computed->setVisible(percent && discount > 0);
+    _computed->setVisible(_form == Form::side && percent && discount > 0);
     if (percent)
         _computed->setText(u'\u2212' + formatMoney(discount, _format));
     _notice->setVisible(_limit < 100);

@@ -19,6 +19,7 @@
 #include "features/pos/widgets/cart_line_list.h"
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_tabs.h"
+#include "features/pos/widgets/pos_keyboard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -186,6 +187,8 @@ CartDock::CartDock(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
 
     _menu = static_cast<QFrame *>(buildMenu());
     connect(&_cart, &CartProvider::changed, this, &CartDock::refresh);
+    // The ticket the till keyboard works on, and its typed quantity, show at once.
+    connect(&keyboard, &PosKeyboard::changed, _tape, &CartLineList::refresh);
     refresh();
 }
 
@@ -269,7 +272,12 @@ QWidget *CartDock::buildMenu()
     _menuSubtotal->setObjectName(QStringLiteral("posMenuSubtotal"));
     subtotalRow->addWidget(_menuSubtotal);
     column->addLayout(subtotalRow);
-    _discount = new CartDiscountBlock(_cart, nullptr, translator, *_app.format);
+    auto *discountLabel = new QLabel(translator.tr(QStringLiteral("pos.discount")));
+    discountLabel->setObjectName(QStringLiteral("posMenuDiscountLabel"));
+    discountLabel->setContentsMargins(8, 4, 8, 0);
+    column->addWidget(discountLabel);
+    _discount = new CartDiscountBlock(_cart, nullptr, translator, *_app.format,
+                                      CartDiscountBlock::Form::menu);
     _discount->setContentsMargins(8, 0, 8, 0);
     auto *limit = new DiscountLimit(_app, this);
     _discount->setLimit(limit->percent());
@@ -348,7 +356,7 @@ void CartDock::refresh()
     QString count =
         _app.translator
             ->trParams(QStringLiteral("pos.itemsCount"),
-                       {{QStringLiteral("count"), formatQuantity(_cart.itemCount(), *_app.format)}})
+                       {{QStringLiteral("count"), formatNumber(_cart.itemCount(), *_app.format)}})
             .toUpper()
             .toHtmlEscaped();
     if (_cart.discount() > 0)

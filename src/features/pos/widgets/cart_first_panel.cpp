@@ -16,6 +16,7 @@
 #include "features/pos/widgets/cart_money_summary.h"
 #include "features/pos/widgets/cart_summary_scroll.h"
 #include "features/pos/widgets/cart_tabs.h"
+#include "features/pos/widgets/pos_keyboard.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -26,11 +27,12 @@
 
 namespace corvanta {
 
-CartFirstPanel::CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::Actions actions,
-                               QWidget *parent)
+CartFirstPanel::CartFirstPanel(AppContext &app, CartProvider &cart, PosKeyboard *keyboard,
+                               CartPanel::Actions actions, QWidget *parent)
     : QWidget(parent)
     , _app(app)
     , _cart(cart)
+    , _keyboard(keyboard)
     , _actions(std::move(actions))
 {
     setObjectName(QStringLiteral("posCartFirstPanel"));
@@ -55,11 +57,12 @@ CartFirstPanel::CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::A
     footBox->setAttribute(Qt::WA_StyledBackground);
     auto *footColumn = new QVBoxLayout(footBox);
     footColumn->setContentsMargins(20, 8, 20, 16);
-    _footScroll = new CartSummaryScroll(_foot);
+    _footScroll = new CartSummaryScroll(_foot, _foot->payRow());
     footColumn->addWidget(_footScroll);
-    footColumn->addWidget(_foot->payRow());
     column->addWidget(footBox);
     connect(&_cart, &CartProvider::changed, this, &CartFirstPanel::refresh);
+    if (_keyboard)
+        connect(_keyboard, &PosKeyboard::changed, this, &CartFirstPanel::refresh);
     refresh();
 }
 
@@ -73,7 +76,7 @@ void CartFirstPanel::buildLines(bool wide)
     }
     _wideLines = wide;
     _list = new CartLineList(
-        _cart, nullptr,
+        _cart, _keyboard,
         [this](const CartItem &item) {
             return new CartLineRow(item,
                                    _wideLines ? CartLineForm::invoiceWide : CartLineForm::invoice,
@@ -103,12 +106,13 @@ void CartFirstPanel::resizeEvent(QResizeEvent *event)
         refresh();
     }
     _foot->setWide(width() >= kWideFootFrom);
-    // The lines always keep room for one line; the foot scrolls before that.
-    _footScroll->setRoom(height() - kLinesKeep - _foot->payRow()->sizeHint().height());
+    // The lines always keep room for one line; the foot, pay buttons included, scrolls before
+    // that.
+    _footScroll->setRoom(height() - kLinesKeep);
 }
 
-CartFirstCard::CartFirstCard(AppContext &app, CartProvider &cart, CartPanel::Actions actions,
-                             QWidget *parent)
+CartFirstCard::CartFirstCard(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
+                             CartPanel::Actions actions, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("posCartFirstCard"));
@@ -117,7 +121,7 @@ CartFirstCard::CartFirstCard(AppContext &app, CartProvider &cart, CartPanel::Act
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new CartTabs(cart, *app.translator, *app.format, CartTabsVariant::header));
-    column->addWidget(new CartFirstPanel(app, cart, std::move(actions)), 1);
+    column->addWidget(new CartFirstPanel(app, cart, &keyboard, std::move(actions)), 1);
 }
 
 QCoro::Task<> showFullBillDialog(QWidget *context, AppContext &app, CartProvider &cart,
@@ -166,7 +170,8 @@ QCoro::Task<> showFullBillDialog(QWidget *context, AppContext &app, CartProvider
     CartPanel::Actions inside = actions;
     inside.onPay = closeThen(actions.onPay);
     inside.onQuickCash = closeThen(actions.onQuickCash);
-    column->addWidget(new CartFirstPanel(app, cart, std::move(inside)), 1);
+    // No till key reaches the lines under the dialog.
+    column->addWidget(new CartFirstPanel(app, cart, nullptr, std::move(inside)), 1);
     sheet->setBody(body);
     QObject::connect(&cart, &CartProvider::changed, sheet, [&cart, close, sheet] {
         if (cart.isEmpty())

@@ -14,6 +14,7 @@ class CartLineList;
 class CartMoneySummary;
 class CartProvider;
 class CartSummaryScroll;
+class PosKeyboard;
 struct AppContext;
 struct CartLineActions;
 
@@ -31,8 +32,10 @@ public:
     static constexpr int kLineSides = 20;
     static constexpr int kLinesKeep = 88;
 
-    CartFirstPanel(AppContext &app, CartProvider &cart, CartPanel::Actions actions,
-                   QWidget *parent = nullptr);
+    // `keyboard`: the till keyboard whose chosen line and typed quantity the lines show; none
+    // where no key reaches the lines.
+    CartFirstPanel(AppContext &app, CartProvider &cart, PosKeyboard *keyboard,
+                   CartPanel::Actions actions, QWidget *parent = nullptr);
     ~CartFirstPanel() override;
 
     CartMoneySummary &foot() const { return *_foot; }
@@ -46,6 +49,7 @@ private:
 
     AppContext &_app;
     CartProvider &_cart;
+    PosKeyboard *_keyboard;
     const CartPanel::Actions _actions;
     std::unique_ptr<CartLineActions> _lineActions;
     QStackedLayout *_stack;
@@ -61,8 +65,8 @@ class CartFirstCard : public QFrame
     Q_OBJECT
 
 public:
-    CartFirstCard(AppContext &app, CartProvider &cart, CartPanel::Actions actions,
-                  QWidget *parent = nullptr);
+    CartFirstCard(AppContext &app, CartProvider &cart, PosKeyboard &keyboard,
+                  CartPanel::Actions actions, QWidget *parent = nullptr);
 };
 
 // The whole order over nearly the whole window, in a cart-first panel on the till's cart. Paying

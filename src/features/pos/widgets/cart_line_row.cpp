@@ -305,7 +305,7 @@ void CartLineRow::showDetail(const CartItem &item)
     // A ticket's or an invoice card's stepper already shows the quantity: the price line names
     // the unit alone.
     if (_form == CartLineForm::compact)
-        detail += QStringLiteral(" \u00d7 ") + formatQuantity(item.quantity, _format) + u' ' +
+        detail += QStringLiteral(" \u00d7 ") + formatJsNumber(item.quantity) + u' ' +
                   unitName().toHtmlEscaped();
     else
         detail += QStringLiteral(" \u00b7 ") + unitName().toHtmlEscaped();
@@ -334,7 +334,7 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
     }
     if (!_editing)
         _quantity->setText(draft ? (draft->isEmpty() ? QStringLiteral("\u2026") : *draft)
-                                 : formatQuantity(item.quantity, _format));
+                                 : formatNumber(item.quantity, _format));
     if (!itemChanged)
         return;
     showDetail(item);
@@ -346,10 +346,12 @@ void CartLineRow::present(const CartItem &item, const std::optional<QString> &dr
         setStyleState(this, "overstock", over > 0);
     }
     if (over > 0) {
-        _overstockText->setText(
-            _translator.trParams(QStringLiteral("pos.foundAtCounter"),
-                                 {{QStringLiteral("count"), formatQuantity(over, _format)},
-                                  {QStringLiteral("unit"), unitName()}}));
+        // A ticket writes the count as the shop writes numbers; the other lines as typed.
+        const QString count =
+            _form == CartLineForm::ticket ? formatNumber(over, _format) : formatJsNumber(over);
+        _overstockText->setText(_translator.trParams(
+            QStringLiteral("pos.foundAtCounter"),
+            {{QStringLiteral("count"), count}, {QStringLiteral("unit"), unitName()}}));
         // A ticket has room for one of the two: the link when it can fix, else the message; the
         // whole message stays on the row's tooltip either way.
         _overstock->setToolTip(_overstockText->text());
@@ -419,7 +421,7 @@ void CartLineRow::commit()
     const std::optional<double> quantity = typedQuantity(_field->text());
     _field->hide();
     _quantity->show();
-    _quantity->setText(formatQuantity(_item.quantity, _format));
+    _quantity->setText(formatNumber(_item.quantity, _format));
     if (quantity)
         _actions.setQuantity(_item.lineId, *quantity);
 }

@@ -74,7 +74,9 @@ CartMoneySummary::CartMoneySummary(CartProvider &cart, PosKeyboard *keyboard,
     _subtotal->setObjectName(QStringLiteral("posSubtotal"));
     QWidget *subtotalRow =
         moneyRow(new QLabel(translator.tr(QStringLiteral("pos.subtotal"))), _subtotal);
-    _discount = new CartDiscountBlock(cart, keyboard, translator, format);
+    _discount = new CartDiscountBlock(cart, keyboard, translator, format,
+                                      form == Form::side ? CartDiscountBlock::Form::side
+                                                         : CartDiscountBlock::Form::invoice);
     _taxName = new QLabel;
     _taxAmount = new QLabel;
     _taxAmount->setObjectName(QStringLiteral("posTaxAmount"));

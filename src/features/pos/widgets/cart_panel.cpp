@@ -99,9 +99,8 @@ void CartPanel::buildViews()
     column->addWidget(_list, 1);
     _summary = new CartMoneySummary(_cart, &_keyboard, *_app.auth, *_app.translator, *_app.format,
                                     _actions.onPay, _actions.onQuickCash);
-    _summaryScroll = new CartSummaryScroll(_summary);
+    _summaryScroll = new CartSummaryScroll(_summary, _summary->payRow());
     column->addWidget(_summaryScroll);
-    column->addWidget(_summary->payRow());
     _stack->addWidget(filled);
 }
 
@@ -143,9 +142,8 @@ void CartPanel::resizeEvent(QResizeEvent *event)
         QWidget::resizeEvent(event);
     if (!_summaryScroll)
         return;
-    // The summary scrolls before the list goes below what keeps a line in view; the pay row
-    // always shows.
-    _summaryScroll->setRoom(height() - kListKeeps - _summary->payRow()->sizeHint().height());
+    // The summary, pay row included, scrolls before the list goes below what keeps a line in view.
+    _summaryScroll->setRoom(height() - kListKeeps);
 }
 
 } // namespace corvanta

@@ -1,12 +1,13 @@
 #include "features/pos/widgets/cart_summary_scroll.h"
 
 #include <QEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace corvanta {
 
-CartSummaryScroll::CartSummaryScroll(QWidget *money, QWidget *parent)
+CartSummaryScroll::CartSummaryScroll(QWidget *money, QWidget *payRow, QWidget *parent)
     : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("posCartSummaryScroll"));
@@ -14,8 +15,15 @@ CartSummaryScroll::CartSummaryScroll(QWidget *money, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidget(money);
-    money->installEventFilter(this);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("posCartSummaryContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(money);
+    column->addWidget(payRow);
+    setWidget(content);
+    content->installEventFilter(this);
 }
 
 void CartSummaryScroll::setRoom(int room)

@@ -4,16 +4,16 @@
 
 namespace corvanta {
 
-// The scroll area that holds a cart's money under its lines: as tall as the money it holds, so
-// that nothing of it scrolls, up to the room its host leaves it; only beyond that room does it
-// scroll. It follows the money as lines, a discount notice or a tax note come and go, not only
-// when the host is resized.
+// The scroll area that holds a cart's money and its pay buttons under its lines: as tall as they
+// are, so that nothing of it scrolls, up to the room its host leaves it; only beyond that room
+// does it scroll, pay buttons and all. It follows the money as lines, a discount notice or a tax
+// note come and go, not only when the host is resized.
 class CartSummaryScroll : public QScrollArea
 {
     Q_OBJECT
 
 public:
-    explicit CartSummaryScroll(QWidget *money, QWidget *parent = nullptr);
+    CartSummaryScroll(QWidget *money, QWidget *payRow, QWidget *parent = nullptr);
 
     // The most height the host can give; the money takes what it needs of it.
     void setRoom(int room);

@@ -9,6 +9,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/cart_provider.h"
+#include "features/pos/utils/cart_entry.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -228,7 +229,7 @@ QCoro::Task<> CartTabs::requestClose(CartSummary summary)
             .title = _translator.tr(QStringLiteral("pos.closeCartTitle")),
             .message = _translator.trParams(
                 QStringLiteral("pos.closeCartConfirm"),
-                {{QStringLiteral("count"), formatQuantity(summary.itemCount, _format)}}),
+                {{QStringLiteral("count"), closeCartCount(summary.itemCount)}}),
             .confirmText = _translator.tr(QStringLiteral("pos.closeCart")),
             .variant = ConfirmationVariant::destructive};
         bool confirmed = false;

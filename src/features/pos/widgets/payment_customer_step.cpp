@@ -12,6 +12,7 @@
 #include "features/pos/widgets/payment_controls.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,8 @@ QWidget *PaymentCustomerStep::buildPicker()
                          AppIcons::search, picker);
     _search->setText(_state.custQuery());
     connect(_search, &QLineEdit::textEdited, &_state, &PaymentModalProvider::onCustSearchChanged);
+    connect(_search, &QLineEdit::returnPressed, this, &PaymentCustomerStep::pickSoleMatch);
+    _search->installEventFilter(this);
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("paymentCustomerList"));
@@ -194,9 +197,63 @@ QWidget *PaymentCustomerStep::customerRow(const Customer &customer)
     }
     for (QLabel *label : row->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->installEventFilter(this);
     connect(row, &QPushButton::clicked, &_state,
             [this, customer] { _state.chooseCustomer(customer); });
     return row;
+}
+
+QList<QPushButton *> PaymentCustomerStep::rowButtons() const
+{
+    QList<QPushButton *> rows;
+    for (int index = 0; index < _rows->count(); ++index) {
+        auto *row = qobject_cast<QPushButton *>(_rows->itemAt(index)->widget());
+        if (row && !row->isHidden())
+            rows.append(row);
+    }
+    return rows;
+}
+
+void PaymentCustomerStep::pickSoleMatch()
+{
+    const QList<Customer> customers = _state.filteredCustomers();
+    if (customers.size() == 1)
+        _state.chooseCustomer(customers.first());
+}
+
+bool PaymentCustomerStep::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const QList<QPushButton *> rows = rowButtons();
+    if (watched == _search) {
+        if (key != Qt::Key_Down || rows.isEmpty())
+            return false;
+        rows.first()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    auto *row = qobject_cast<QPushButton *>(watched);
+    const qsizetype at = rows.indexOf(row);
+    if (at < 0)
+        return QWidget::eventFilter(watched, event);
+    switch (key) {
+    case Qt::Key_Down:
+        rows.at(std::min(at + 1, rows.size() - 1))->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Up:
+        if (at == 0)
+            _search->setFocus(Qt::BacktabFocusReason);
+        else
+            rows.at(at - 1)->setFocus(Qt::BacktabFocusReason);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        row->click();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void PaymentCustomerStep::refreshRows()

@@ -19,7 +19,9 @@ struct Customer;
 struct FormatContext;
 
 // The checkout's customer step: the total of the credit sale, then either the customer picker
-// (search, list, add new) or the new-customer form.
+// (search, list, add new) or the new-customer form. The picker works from the keys: Down goes
+// from the search to the rows and along them, Up back, Enter picks the row at hand, and Enter in
+// the search picks the one customer that is left.
 class PaymentCustomerStep : public QWidget
 {
     Q_OBJECT
@@ -31,7 +33,12 @@ public:
 
     QWidget *firstField() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QList<QPushButton *> rowButtons() const;
+    void pickSoleMatch();
     QWidget *buildPicker();
     QWidget *buildForm();
     QWidget *customerRow(const Customer &customer);

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -42,7 +43,8 @@ QPushButton *methodButton(const QString &code, const Translator &translator, QWi
     auto *button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("paymentMethod_") + code);
     button->setProperty("paymentMethodButton", true);
-    button->setAutoDefault(false);
+    // Enter takes the tender whose button has the focus.
+    button->setAutoDefault(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(60);
     auto *label = new QLabel(translator.tr(visual.labelKey), button);
@@ -75,8 +77,31 @@ PaymentMethodStep::PaymentMethodStep(PaymentModalProvider &state, const Translat
         QPushButton *button = methodButton(code, translator, this);
         connect(button, &QPushButton::clicked, &state,
                 [&state, code] { state.selectMethod(code); });
+        button->installEventFilter(this);
         column->addWidget(button);
+        _buttons.append(button);
+        if (code == state.method())
+            _chosen = button;
     }
+}
+
+QWidget *PaymentMethodStep::firstField() const
+{
+    return _chosen ? _chosen : _buttons.value(0);
+}
+
+bool PaymentMethodStep::eventFilter(QObject *watched, QEvent *event)
+{
+    const qsizetype at = _buttons.indexOf(qobject_cast<QPushButton *>(watched));
+    if (at < 0 || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Down && key != Qt::Key_Up)
+        return false;
+    const qsizetype next = key == Qt::Key_Down ? std::min(at + 1, _buttons.size() - 1)
+                                               : std::max<qsizetype>(at - 1, 0);
+    _buttons.at(next)->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace corvanta

@@ -160,9 +160,12 @@ void PaymentModal::showStepContent()
     }
     QWidget *field = nullptr;
     switch (step) {
-    case PaymentStep::method:
-        _content = new PaymentMethodStep(*_state, translator, format);
+    case PaymentStep::method: {
+        auto *method = new PaymentMethodStep(*_state, translator, format);
+        field = method->firstField();
+        _content = method;
         break;
+    }
     case PaymentStep::details: {
         auto *details = new PaymentDetailsStep(*_state, translator, format);
         field = details->firstField();

@@ -79,7 +79,7 @@ void FloatingCartButton::refresh()
         if (summary.isActive)
             _chip->setText(summary.label ? *summary.label : u'#' + QString::number(summary.number));
     }
-    _count->setText(formatQuantity(_cart.itemCount(), _format));
+    _count->setText(formatJsNumber(_cart.itemCount()));
     _text->setText(_translator.tr(QStringLiteral("pos.viewOrder")).toUpper());
     _text->setMinimumWidth(_text->sizeHint().width());
     setAccessibleName(_text->text());

@@ -114,7 +114,8 @@ void ProductGridSection::refreshShape()
         : _inputs.viewOverride == ProductView::cards ? QStringLiteral("grid")
                                                      : _inputs.layout;
     const bool rows = view == ProductView::rows;
-    const double width = this->width();
+    // The grid's width less its padding on both sides.
+    const double width = std::max(0, this->width() - 2 * ProductGridView::kPadSide);
     _view->setShape({.view = view,
                      .columns = columnsFor(columnsLayout, _inputs.narrowScreen, width),
                      .cellHeight = rowHeightFor(columnsLayout, _inputs.narrowScreen),

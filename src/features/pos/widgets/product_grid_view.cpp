@@ -87,7 +87,7 @@ int ProductGridView::gridRows() const
 
 int ProductGridView::cellWidth() const
 {
-    const int free = viewport()->width() - (_shape.columns - 1) * _shape.spacing;
+    const int free = viewport()->width() - 2 * kPadSide - (_shape.columns - 1) * _shape.spacing;
     return std::max(1, free / _shape.columns);
 }
 
@@ -98,8 +98,8 @@ QRect ProductGridView::cellRect(int row) const
     if (layoutDirection() == Qt::RightToLeft)
         column = _shape.columns - 1 - column;
     const int width = cellWidth();
-    return {column * (width + _shape.spacing),
-            line * (_shape.cellHeight + _shape.spacing) - verticalOffset(), width,
+    return {kPadSide + column * (width + _shape.spacing),
+            kPadTop + line * (_shape.cellHeight + _shape.spacing) - verticalOffset(), width,
             _shape.cellHeight};
 }
 
@@ -115,7 +115,7 @@ void ProductGridView::scrollTo(const QModelIndex &index, ScrollHint hint)
     if (!index.isValid())
         return;
     const int pitch = _shape.cellHeight + _shape.spacing;
-    const int top = index.row() / _shape.columns * pitch;
+    const int top = kPadTop + index.row() / _shape.columns * pitch;
     const int bottom = top + _shape.cellHeight;
     const int height = viewport()->height();
     QScrollBar *bar = verticalScrollBar();
@@ -134,12 +134,12 @@ QModelIndex ProductGridView::indexAt(const QPoint &point) const
     if (!_model || rowCount() == 0)
         return {};
     const int pitchY = _shape.cellHeight + _shape.spacing;
-    const int y = point.y() + verticalOffset();
+    const int y = point.y() + verticalOffset() - kPadTop;
     const int line = y / pitchY;
     if (y < 0 || y % pitchY >= _shape.cellHeight)
         return {};
     const int pitchX = cellWidth() + _shape.spacing;
-    int x = point.x();
+    int x = point.x() - kPadSide;
     if (layoutDirection() == Qt::RightToLeft)
         x = _shape.columns * pitchX - _shape.spacing - 1 - x;
     if (x < 0 || x % pitchX >= cellWidth())
@@ -172,7 +172,8 @@ int ProductGridView::verticalOffset() const
 void ProductGridView::updateGeometries()
 {
     const int pitch = _shape.cellHeight + _shape.spacing;
-    const int total = std::max(0, gridRows() * pitch - _shape.spacing);
+    const int rows = gridRows();
+    const int total = rows > 0 ? kPadTop + rows * pitch - _shape.spacing + kPadBottom : 0;
     QScrollBar *bar = verticalScrollBar();
     bar->setRange(0, std::max(0, total - viewport()->height()));
     bar->setPageStep(viewport()->height());
@@ -193,8 +194,9 @@ void ProductGridView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QRect area = event->rect();
     const int pitch = _shape.cellHeight + _shape.spacing;
-    const int firstLine = std::max(0, (area.top() + verticalOffset()) / pitch);
-    const int lastLine = std::min(gridRows() - 1, (area.bottom() + verticalOffset()) / pitch);
+    const int firstLine = std::max(0, (area.top() + verticalOffset() - kPadTop) / pitch);
+    const int lastLine =
+        std::min(gridRows() - 1, (area.bottom() + verticalOffset() - kPadTop) / pitch);
     const Instant now = _shopNow();
     for (int line = firstLine; line <= lastLine; ++line) {
         for (int column = 0; column < _shape.columns; ++column) {

@@ -17,12 +17,17 @@ struct FormatContext;
 // Draws the till's products as a grid of equal cells in one of the product views. Only the cells
 // in view are drawn and nothing is measured, so a catalogue of any size scrolls as fast as a
 // screenful. A click on a cell reports its row through `clicked`; the view never takes the focus,
-// the till's keyboard owns the keys.
+// the till's keyboard owns the keys. The cells scroll inside a padding, deepest at the bottom, so
+// that the last row can be scrolled clear of the phone's floating cart button.
 class ProductGridView : public QAbstractItemView
 {
     Q_OBJECT
 
 public:
+    static constexpr int kPadSide = 16;
+    static constexpr int kPadTop = 16;
+    static constexpr int kPadBottom = 128;
+
     struct Shape
     {
         QString view;

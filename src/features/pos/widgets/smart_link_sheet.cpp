@@ -8,7 +8,6 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
-#include "core/widgets/window_size.h"
 #include "features/pos/providers/smart_link_provider.h"
 #include "features/pos/utils/observed_text.h"
 
@@ -16,6 +15,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,10 +23,13 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace corvanta {
 
 namespace {
+
+constexpr double kSheetHeight = 0.85;
 
 struct StockStatus
 {
@@ -176,13 +179,15 @@ QWidget *SmartLinkSheet::buildHeader()
 QCoro::Task<> SmartLinkSheet::show(QWidget *context, AppContext &app, ObservedText &barcode,
                                    Callbacks callbacks, QPointer<SmartLinkSheet> *shown)
 {
+    // A bottom sheet at every width, 85 % of the window high: the body takes what that leaves
+    // under the grab handle.
     auto *sheet = new ModalSheet(
-        context,
-        {.dialogFrom = Breakpoints::medium, .dialogMaxWidth = 520, .sheetMaxHeight = 0.85});
+        context, {.dialogFrom = std::numeric_limits<int>::max(), .sheetMaxHeight = kSheetHeight});
     sheet->setObjectName(QStringLiteral("smartLinkModal"));
     auto *body = new SmartLinkSheet(app, barcode, std::move(callbacks));
+    const QWidget *handle = sheet->panel()->layout()->itemAt(0)->widget();
     const int height = context && context->window() ? context->window()->height() : 720;
-    body->setMinimumHeight(std::min(640, int(height * 0.85) - 40));
+    body->setFixedHeight(int(height * kSheetHeight) - handle->sizeHint().height());
     sheet->setBody(body);
     if (shown)
         *shown = body;

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 using namespace corvanta;
@@ -157,9 +159,9 @@ TEST(CartEntry, TypedQuantitiesKeepTheirLeadingValidPartToThreeDecimals)
         const char *kept;
         std::optional<double> committed;
     } cases[] = {
-        {"1.23456", "1.234", 1.234}, {"12a5", "12", 12},       {"0.125", "0.125", 0.125},
-        {"2..5", "2.", 2},           {"0", "0", std::nullopt}, {"", "", std::nullopt},
-        {".", ".", std::nullopt},    {"-3", "", std::nullopt}, {"0.0004", "0.000", std::nullopt},
+        {"1.23456", "1.234", 1.234}, {"12a5", "12", 12},         {"0.125", "0.125", 0.125},
+        {"2..5", "2.", 2},           {"0", "0", std::nullopt},   {"", "", std::nullopt},
+        {".", ".", std::nullopt},    {"-3", "-3", std::nullopt}, {"0.0004", "0.000", std::nullopt},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.typed);
@@ -179,25 +181,15 @@ TEST(CartEntry, QuantitiesAreWrittenWithUpToThreeDecimals)
     EXPECT_EQ(formatQuantity(1.25, format), QStringLiteral("\u09e7.\u09e8\u09eb"));
 }
 
-TEST(CartEntry, TheStoredLimitReplacesTheRolesOnlyWhenItCanBeRead)
+TEST(CartEntry, TheCloseQuestionCountsWholeItemsOrTwoDecimals)
 {
     const struct
     {
-        const char *answer;
-        std::optional<int> limit;
-    } cases[] = {
-        {R"({"myLimitPercent": 25})", 25},
-        {R"({"myLimitPercent": 0})", 0},
-        {R"({"myLimitPercent": 150})", 100},
-        {R"({"myLimitPercent": 12.6})", 13},
-        {R"({})", std::nullopt},
-        {R"({"myLimitPercent": "20"})", std::nullopt},
-        {R"({"myLimitPercent": null})", std::nullopt},
-    };
-    for (const auto &each : cases) {
-        SCOPED_TRACE(each.answer);
-        EXPECT_EQ(readDiscountLimit(parseJson(each.answer).toMap()), each.limit);
-    }
+        double count;
+        const char *text;
+    } cases[] = {{3, "3"}, {2.5, "2.50"}, {0.125, "0.13"}, {1500.25, "1500.25"}};
+    for (const auto &each : cases)
+        EXPECT_EQ(closeCartCount(each.count), QString::fromLatin1(each.text)) << each.count;
 }
 
 TEST_F(CartPanelTest, QuantityEditsByTypingAndStepsKeepTheLineCapAndNeverWriteZero)
@@ -217,6 +209,7 @@ TEST_F(CartPanelTest, QuantityEditsByTypingAndStepsKeepTheLineCapAndNeverWriteZe
         {"typed zero keeps the line", 3, [this] { typeQuantity("p1", "0"); }, 3, false},
         {"typed nothing", 3, [this] { typeQuantity("p1", ""); }, 3, false},
         {"typed a lone point", 3, [this] { typeQuantity("p1", "."); }, 3, false},
+        {"typed a negative keeps the line", 5, [this] { typeQuantity("p1", "-3"); }, 5, false},
         {"focus leaving commits", 3,
          [this] {
              typeQuantity("p1", "7", false);
@@ -253,7 +246,23 @@ TEST_F(CartPanelTest, QuantityEditsByTypingAndStepsKeepTheLineCapAndNeverWriteZe
     }
 }
 
-TEST_F(CartPanelTest, LooseGoodsGoToTheNumpadAndShowThreeDecimals)
+// While a quantity is typed its box has room for whole figures, not a sliver of them.
+TEST_F(CartPanelTest, TheQuantityBeingTypedShowsWholeFigures)
+{
+    openTill();
+    add("p1", 40, 3);
+    QTest::mouseClick(inLine<QLabel>("p1", "posLineQuantity"), Qt::LeftButton);
+    auto *field = inLine<QLineEdit>("p1", "posLineQuantityField");
+    ASSERT_TRUE(field && field->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    EXPECT_GE(text.height(), field->fontMetrics().height()) << text.height();
+}
+
+TEST_F(CartPanelTest, LooseGoodsGoToTheNumpadAndTheirTextShowsThreeDecimals)
 {
     PosScreen &screen = openTill();
     CartProductInput lentils;
@@ -265,7 +274,8 @@ TEST_F(CartPanelTest, LooseGoodsGoToTheNumpadAndShowThreeDecimals)
     lentils.isLooseGood = true;
     cart().addItem(lentils);
     QCoreApplication::processEvents();
-    EXPECT_EQ(inLine<QLabel>("p3", "posLineQuantity")->text(), QStringLiteral("0.125"));
+    EXPECT_EQ(inLine<QLabel>("p3", "posLineQuantity")->text(), QStringLiteral("0.13"))
+        << "the box writes at most two decimals";
     EXPECT_TRUE(inLine<QLabel>("p3", "posLineDetail")->text().contains(QStringLiteral("0.125")));
     QTest::mouseClick(inLine<QLabel>("p3", "posLineQuantity"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNumpadOpen(); }, 2000));
@@ -320,6 +330,48 @@ TEST_F(CartPanelTest, OverstockIsNoticedInEveryLineFormWithTheFixOnlyForThoseWho
     }
 }
 
+// A line's quantity under its name and its overstock count are written as typed (no grouping, up
+// to three decimals); the quantity box and a ticket's count as the shop writes numbers.
+TEST_F(CartPanelTest, LineFiguresAreWrittenAsEachPlaceWritesThem)
+{
+    openTill();
+    CartItem line;
+    line.lineId = QStringLiteral("p3");
+    line.productId = line.lineId;
+    line.productName = QStringLiteral("Red Lentils");
+    line.unitPrice = 120;
+    line.quantity = 1500.125;
+    line.stock = 0;
+    line.unit = QStringLiteral("kg");
+    line.isLooseGood = true;
+    const CartLineActions actions;
+    const struct
+    {
+        CartLineForm form;
+        const char *count;
+    } cases[] = {{CartLineForm::compact, "1500.125"},
+                 {CartLineForm::invoice, "1500.125"},
+                 {CartLineForm::ticket, "1,500.13"}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(int(each.form));
+        CartLineRow row(line, each.form, actions, *context().translator, *context().format,
+                        context().thumbnails);
+        EXPECT_EQ(row.findChild<QLabel *>(QStringLiteral("posLineQuantity"))->text(),
+                  QStringLiteral("1,500.13"));
+        const QString count = QString::fromLatin1(each.count);
+        EXPECT_TRUE(row.findChild<QLabel *>(QStringLiteral("posLineOverstockText"))
+                        ->text()
+                        .startsWith(count))
+            << row.findChild<QLabel *>(QStringLiteral("posLineOverstockText"))
+                   ->text()
+                   .toStdString();
+        if (each.form == CartLineForm::compact)
+            EXPECT_TRUE(row.findChild<QLabel *>(QStringLiteral("posLineDetail"))
+                            ->text()
+                            .contains(QStringLiteral("\u00d7 1500.125 ")));
+    }
+}
+
 TEST_F(CartPanelTest, ClearClosesTheActiveCartOrEmptiesTheOnlyOne)
 {
     openTill();
@@ -337,7 +389,7 @@ TEST_F(CartPanelTest, ClearClosesTheActiveCartOrEmptiesTheOnlyOne)
     EXPECT_FALSE(part<QWidget>("posPay")->isVisible());
 }
 
-TEST_F(CartPanelTest, DiscountLimitKeepsTheRolesDefaultUnlessTheUserHasAReadableOne)
+TEST_F(CartPanelTest, DiscountLimitIsTheRolesUntilTheUsersOwnIsRead)
 {
     const struct
     {
@@ -348,8 +400,10 @@ TEST_F(CartPanelTest, DiscountLimitKeepsTheRolesDefaultUnlessTheUserHasAReadable
     } cases[] = {
         {"owner", Role::owner, QByteArray(R"({"myLimitPercent": 100})"), 100},
         {"cashier without an answer", Role::cashier, std::nullopt, 10},
-        {"cashier with an unreadable answer", Role::cashier, QByteArray("{}"), 10},
+        {"cashier whose answer names no limit", Role::cashier, QByteArray("{}"), 100},
         {"cashier with an own limit", Role::cashier, QByteArray(R"({"myLimitPercent": 25})"), 25},
+        {"a limit sent as text", Role::cashier, QByteArray(R"({"myLimitPercent": "15"})"), 15},
+        {"a fraction is cut", Role::cashier, QByteArray(R"({"myLimitPercent": 12.9})"), 12},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.name);
@@ -376,14 +430,22 @@ TEST_F(CartPanelTest, DiscountLimitKeepsTheRolesDefaultUnlessTheUserHasAReadable
     }
 }
 
-TEST_F(CartPanelTest, TheDiscountFieldTellsWhatTheCartCarries)
+TEST_F(CartPanelTest, ThePercentageBecomesAnAmountWhenItIsGiven)
 {
     signInAs(Role::cashier);
     openTill();
     add("p1", 40, 5); // subtotal 200, cap 20 at the cashier's 10 %
     auto *field = part<QLineEdit>("posDiscountField");
     auto *notice = part<QLabel>("posDiscountNotice");
+    auto *label = part<QLabel>("posDiscountLabel");
+    auto *computed = part<QLabel>("posDiscountComputed");
+    auto *block = part<CartDiscountBlock>("posDiscountBlock");
     ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 2000));
+    EXPECT_EQ(field->width(), CartDiscountBlock::kSideFieldWidth);
+    EXPECT_EQ(label->text(),
+              context().translator->trParams(
+                  QStringLiteral("pos.discountFlat"),
+                  {{QStringLiteral("symbol"), currencySymbol(context().format->currency)}}));
 
     typeDiscount(QStringLiteral("20"));
     EXPECT_EQ(cart().discount(), 20);
@@ -392,25 +454,59 @@ TEST_F(CartPanelTest, TheDiscountFieldTellsWhatTheCartCarries)
     EXPECT_TRUE(field->property("exceeds").toBool());
     EXPECT_TRUE(notice->text().contains(QStringLiteral("10")));
 
-    part<CartDiscountBlock>("posDiscountBlock")->toggleMode();
+    cart().resetAllCarts();
+    add("p1", 50); // subtotal 50
+    block->toggleMode();
+    EXPECT_EQ(label->text(), context().translator->tr(QStringLiteral("pos.discountPercent")));
     typeDiscount(QStringLiteral("10"));
-    EXPECT_EQ(cart().discount(), 20);
-    add("p2", 50); // subtotal 250: ten percent follows the goods
-    EXPECT_EQ(cart().discount(), 25);
+    EXPECT_EQ(cart().discount(), 5);
+    EXPECT_TRUE(computed->isVisible());
+    EXPECT_EQ(computed->property("tone").toString(), QStringLiteral("error"));
+    add("p2", 30); // subtotal 80: the amount stays
+    EXPECT_EQ(cart().discount(), 5);
     EXPECT_EQ(field->text(), QStringLiteral("10"));
+    EXPECT_EQ(computed->text(), u'\u2212' + formatMoney(5, *context().format));
+    block->toggleMode();
+    EXPECT_EQ(cart().discount(), 10) << "the same digits as an amount";
+    block->toggleMode();
+    EXPECT_EQ(cart().discount(), 8) << "and again a share of the subtotal now";
 
     cart().newCart();
     EXPECT_TRUE(field->text().isEmpty()) << "a new cart carries no discount";
+    EXPECT_EQ(block->mode(), DiscountMode::percent) << "the mode stays";
     cart().switchCart(cart().cartOrder().at(0));
-    EXPECT_EQ(part<CartDiscountBlock>("posDiscountBlock")->mode(), DiscountMode::flat);
-    EXPECT_EQ(field->text(), QStringLiteral("25")) << "back on the first cart: its amount";
+    EXPECT_EQ(block->mode(), DiscountMode::flat);
+    EXPECT_EQ(field->text(), QStringLiteral("8")) << "back on the first cart: its amount";
 
-    cart().setDiscount(0);
-    EXPECT_TRUE(field->text().isEmpty());
     cart().resetAllCarts();
     typeDiscount(QStringLiteral("5"));
     EXPECT_EQ(cart().discount(), 0);
     EXPECT_TRUE(field->text().isEmpty()) << "nothing to discount leaves no number";
+}
+
+// An edit that leaves no plain decimal number empties the field, and the discount with it.
+TEST_F(CartPanelTest, ADiscountEditThatIsNoNumberEmptiesTheField)
+{
+    openTill();
+    add("p1", 40, 5);
+    auto *field = part<QLineEdit>("posDiscountField");
+    const struct
+    {
+        const char *before;
+        const char *typed;
+        const char *after;
+        double discount;
+    } cases[] = {{"12", "a", "", 0},     {"1.2", ".", "", 0}, {"12", ",", "", 0},
+                 {"", "-", "", 0},       {"", ".", ".", 0},   {"1.2", "5", "1.25", 1.25},
+                 {"150", "", "150", 150}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(std::string(each.before) + " + " + each.typed);
+        typeDiscount(QString::fromLatin1(each.before));
+        QTest::keyClicks(field, QString::fromLatin1(each.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->text(), QString::fromLatin1(each.after));
+        EXPECT_EQ(cart().discount(), std::min(each.discount, 200.0));
+    }
 }
 
 // The flat-amount side of the discount's toggle shows the shop's own currency, on the desktop

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -93,7 +94,8 @@ TEST_F(TillGridTest, TheGridTakesItsShapeFromTheLayoutOrTheOverride)
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.layout);
-        section.setFixedWidth(each.width);
+        // The grid's width: the section's less its padding at both sides.
+        section.setFixedWidth(each.width + 2 * ProductGridView::kPadSide);
         ProductGridSection::Inputs inputs;
         inputs.layout = QString::fromLatin1(each.layout);
         inputs.narrowScreen = each.narrow;
@@ -107,6 +109,26 @@ TEST_F(TillGridTest, TheGridTakesItsShapeFromTheLayoutOrTheOverride)
         EXPECT_EQ(shape.dense, each.dense);
         EXPECT_EQ(shape.ringRadius, each.view == ProductView::rows ? 8 : 16);
     }
+}
+
+// The products scroll inside a padding of 16 at the start, top and end and 128 at the bottom, so
+// that the last row clears the phone's floating cart button.
+TEST_F(TillGridTest, TheGridScrollsWithinItsPaddingAndRoomForTheCartButton)
+{
+    openTill(400);
+    resize(400, 520);
+    waitForSettledLayout(*root);
+    ProductGridView *view = grid().view();
+    const QRect first = view->visualRect(grid().model()->index(0, 0));
+    EXPECT_EQ(first.topLeft(), QPoint(16, 16));
+    EXPECT_NEAR(view->shape().columns * first.width() +
+                    (view->shape().columns - 1) * view->shape().spacing + 32,
+                view->viewport()->width(), view->shape().columns);
+    QScrollBar *bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the products need more than the window";
+    bar->setValue(bar->maximum());
+    const QRect last = view->visualRect(grid().model()->index(grid().model()->rowCount() - 1, 0));
+    EXPECT_EQ(view->viewport()->height() - (last.bottom() + 1), 128);
 }
 
 TEST_F(TillGridTest, AnEmptyShopIsWelcomedAndAnEmptySearchFindsNothing)

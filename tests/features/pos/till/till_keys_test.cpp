@@ -249,6 +249,37 @@ TEST_F(TillKeysTest, SearchModeHighlightsAddsAndSetsTheMultiplier)
     EXPECT_TRUE(screen.searchField()->text().isEmpty());
 }
 
+// A number and "*" make a multiplier however fast they are typed (a scanner sends no "*"); nothing
+// is looked up as a code. Escape keeps the search field for the next one.
+TEST_F(TillKeysTest, AMultiplierIsOneAtAnyTypingSpeed)
+{
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+    for (const int gap : {5, 30, 50, 80}) {
+        SCOPED_TRACE(gap);
+        keyboard().setPendingQty(std::nullopt);
+        clock.advance(std::chrono::milliseconds(500));
+        for (const QChar character : QStringLiteral("1.5*")) {
+            clock.advance(std::chrono::milliseconds(gap));
+            QTest::keyClick(keyTarget(root->window()), character.toLatin1());
+        }
+        waitOutTimersOf(WedgeScannerMixin::kSettleDelay);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(keyboard().pendingQty(), 1.5);
+        EXPECT_TRUE(screen.searchField()->text().isEmpty());
+        EXPECT_FALSE(screen.wedgeScanning());
+    }
+    EXPECT_TRUE(lastToast().isEmpty()) << lastToast().toStdString();
+    for (const fake::RecordedRequest &request : backend.requests())
+        EXPECT_FALSE(request.path.contains(QStringLiteral("by-barcode"))) << "looked up as a code";
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(keyboard().pendingQty());
+    press(Qt::Key_Escape);
+    type(QStringLiteral("1.5*"));
+    EXPECT_EQ(keyboard().pendingQty(), 1.5) << "a slow multiplier after Escape";
+}
+
 TEST_F(TillKeysTest, CartModeEditsTheSelectedLine)
 {
     PosScreen &screen = openTill();

@@ -170,6 +170,40 @@ TEST_F(TillLayoutsTest, EachDesktopLayoutPlacesItsCartAndSellsThroughIt)
     }
 }
 
+// In the dock's tickets and the invoice's lines, the line the till keyboard works on is marked and
+// shows the quantity being typed, as the side panel's lines do.
+TEST_F(TillLayoutsTest, CartModeShowsItsLineInTheDockAndOnTheInvoice)
+{
+    PosScreen &screen = openTill();
+    for (const char *layout : {"big", "cart"}) {
+        SCOPED_TRACE(layout);
+        cart().resetAllCarts();
+        useLayout(layout);
+        screen.addWithPending(catalog.at(0));
+        screen.addWithPending(catalog.at(1));
+        screen.focusSearch();
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(keyboard().inCart());
+        press(Qt::Key_Up);
+        ASSERT_EQ(keyboard().lineId(), QStringLiteral("p1"));
+        auto *chosen = shown<QWidget>(QStringLiteral("posCartLine_p1"));
+        auto *other = shown<QWidget>(QStringLiteral("posCartLine_p2"));
+        ASSERT_TRUE(chosen && other);
+        EXPECT_TRUE(chosen->property("selected").toBool());
+        EXPECT_FALSE(other->property("selected").toBool());
+        type(QStringLiteral("7"));
+        EXPECT_EQ(chosen->findChild<QLabel *>(QStringLiteral("posLineQuantity"))->text(),
+                  QStringLiteral("7"));
+        EXPECT_TRUE(chosen->findChild<QLabel *>(QStringLiteral("posLineQuantity"))
+                        ->property("draft")
+                        .toBool());
+        press(Qt::Key_Return);
+        EXPECT_EQ(quantityOf("p1"), 7);
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(chosen->property("selected").toBool()) << "back in search mode";
+    }
+}
+
 TEST_F(TillLayoutsTest, TheDesktopBodyBeginsAt1024AndThePhoneSellsThroughItsCartSheet)
 {
     PosScreen &screen = openTill();
@@ -442,7 +476,7 @@ TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndALineWideFrom600)
 {
     PosScreen &screen = openTill();
     screen.addWithPending(catalog.at(0));
-    CartFirstPanel panel(context(), cart(), {});
+    CartFirstPanel panel(context(), cart(), nullptr, {});
     const struct
     {
         int width;
@@ -476,7 +510,7 @@ TEST_F(TillLayoutsTest, InvoiceLinesShowThePromotionInBothFormsAndRemoveOutOfSig
     catalog[0].promoPrice = 35;
     PosScreen &screen = openTill();
     screen.addWithPending(catalog.at(0));
-    CartFirstPanel panel(context(), cart(), {});
+    CartFirstPanel panel(context(), cart(), nullptr, {});
     const QString lineId = cart().lineIds().first();
     for (const int width : {640, 639}) {
         SCOPED_TRACE(width);

@@ -186,11 +186,19 @@ TEST_F(TillSaleTest, SellsByMouse)
 
 TEST_F(TillSaleTest, ALineOverItsStockOffersTheOwnerTheStockFix)
 {
-    openTill();
+    PosScreen &screen = openTill();
     for (int i = 0; i < 4; ++i)
         clickProduct("p4");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shown<QPushButton>(QStringLiteral("posLineFixStock")) != nullptr; }, 5000));
+    // The grid lists another product now: the fix still finds the line's in the catalogue.
+    screen.products().setSearchQuery(QStringLiteral("tea"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return screen.products().products().size() == 1 &&
+                   screen.products().products().at(0).id == u"p2";
+        },
+        5000));
     click(QStringLiteral("posLineFixStock"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

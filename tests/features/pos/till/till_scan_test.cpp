@@ -92,9 +92,9 @@ protected:
 
 TEST_F(TillScanTest, ScansFindCataloguedCodesWhateverTheirCaseAndAskTheBackendForOthers)
 {
-    Product remote = tillProduct("p9", "Sugar 1 kg", "ab/12345", 95);
+    Product remote = tillProduct("p9", "Sugar 1 kg", "AB/12345", 95);
     backend.on("GET", "/products/by-barcode/:code", [remote](const fake::RecordedRequest &request) {
-        if (request.pathParams.value(QStringLiteral("code")) == QLatin1String("ab/12345"))
+        if (request.pathParams.value(QStringLiteral("code")) == QLatin1String("AB/12345"))
             return FakeResponse::json(toJsonBytes(remote.toJson()));
         return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("no"));
     });
@@ -109,8 +109,8 @@ TEST_F(TillScanTest, ScansFindCataloguedCodesWhateverTheirCaseAndAskTheBackendFo
     ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("p9") == 1; }, 5000));
     bool asked = false;
     for (const fake::RecordedRequest &request : backend.requests())
-        asked = asked || request.path.endsWith(QStringLiteral("/products/by-barcode/ab%2F12345"));
-    EXPECT_TRUE(asked) << "the lower-cased code goes in the path as one encoded segment";
+        asked = asked || request.path.endsWith(QStringLiteral("/products/by-barcode/AB%2F12345"));
+    EXPECT_TRUE(asked) << "the code as printed goes in the path as one encoded segment";
     EXPECT_FALSE(screen.lookupBarcode()) << "the lookup notice is gone";
 
     scan(QStringLiteral("xy"));
@@ -211,6 +211,11 @@ TEST_F(TillScanTest, AnUnknownCodeIsOfferedForLinkingOnlyWhenItLooksLikeABarcode
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isLoading(); }, 5000));
     EXPECT_EQ(sheet->suggestions().size(), 4) << "from the offline catalogue";
     EXPECT_EQ(hits("GET", QStringLiteral("/products/smart-suggestions")), 0);
+    auto *modal = root->findChild<ModalSheet *>(QStringLiteral("smartLinkModal"));
+    ASSERT_TRUE(modal);
+    EXPECT_FALSE(modal->isDialog()) << "a bottom sheet on the desktop too";
+    EXPECT_EQ(modal->panel()->height(), int(modal->height() * 0.85));
+    EXPECT_EQ(modal->panel()->geometry().bottom(), modal->rect().bottom());
     saveShot(QStringLiteral("link-sheet-desktop-en"));
 
     scan(QStringLiteral("zx81ab"));
@@ -219,10 +224,10 @@ TEST_F(TillScanTest, AnUnknownCodeIsOfferedForLinkingOnlyWhenItLooksLikeABarcode
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return sheet->findChild<QLabel *>(QStringLiteral("smartLinkCode"))->text() ==
-                   QLatin1String("qq77qq");
+                   QLatin1String("QQ77QQ");
         },
         3000))
-        << "a new unknown code moves the open sheet to it";
+        << "a new unknown code moves the open sheet to it, as printed";
 
     auto *row = sheet->findChild<QAbstractButton *>(QStringLiteral("smartLinkRow_p4"));
     ASSERT_TRUE(row);
@@ -237,7 +242,8 @@ TEST_F(TillScanTest, AnUnknownCodeIsOfferedForLinkingOnlyWhenItLooksLikeABarcode
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->path, QStringLiteral("/products/p4/barcodes"));
     const JsonObject body = parseJson(linked->body).toMap();
-    EXPECT_EQ(body.value(QStringLiteral("barcode")).toString(), QStringLiteral("qq77qq"));
+    EXPECT_EQ(body.value(QStringLiteral("barcode")).toString(), QStringLiteral("QQ77QQ"))
+        << "the code is linked as the sticker has it";
     EXPECT_EQ(body.value(QStringLiteral("isPrimary")).toBool(), true);
 }
 
