@@ -27,11 +27,11 @@ const QHash<PdfScript, PdfScriptFontFiles> &pdfFontFiles()
 {
     static const QHash<PdfScript, PdfScriptFontFiles> files = {
         {PdfScript::bengali,
-         {QStringLiteral(":/fonts/NotoSansBengali-Regular.ttf"),
-          QStringLiteral(":/fonts/NotoSansBengali-Bold.ttf")}},
+         {QStringLiteral(":/fonts/HindSiliguri-Regular.ttf"),
+          QStringLiteral(":/fonts/HindSiliguri-Bold.ttf")}},
         {PdfScript::devanagari,
-         {QStringLiteral(":/fonts/NotoSansDevanagari-Regular.ttf"),
-          QStringLiteral(":/fonts/NotoSansDevanagari-Bold.ttf")}},
+         {QStringLiteral(":/fonts/Poppins-Regular.ttf"),
+          QStringLiteral(":/fonts/Poppins-Bold.ttf")}},
         {PdfScript::arabic,
          {QStringLiteral(":/fonts/NotoNaskhArabic-Regular.ttf"),
           QStringLiteral(":/fonts/NotoNaskhArabic-Bold.ttf")}},

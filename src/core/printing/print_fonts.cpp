@@ -7,8 +7,8 @@ namespace corvanta::PrintFonts {
 
 namespace {
 
-const QStringList kMonospaceFiles = {QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
-                                     QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf")};
+const QStringList kMonospaceFiles = {QStringLiteral(":/fonts/RobotoMono-Regular.ttf"),
+                                     QStringLiteral(":/fonts/RobotoMono-Bold.ttf")};
 
 constexpr PdfScript kScriptOrder[] = {PdfScript::bengali, PdfScript::devanagari, PdfScript::arabic};
 

@@ -8,6 +8,7 @@ namespace corvanta::AppFonts {
 namespace {
 
 const QString kTextFamily = QStringLiteral("Open Sans");
+const QString kHeadingFamily = QStringLiteral("Poppins");
 
 // Fallbacks in the order the text family misses them; the same faces serve PDF documents.
 const QStringList kScriptFamilies = {QStringLiteral("Noto Sans Bengali"),
@@ -19,6 +20,9 @@ const QStringList kInterfaceFontFiles = {
     QStringLiteral(":/fonts/OpenSans-Semibold.ttf"),
     QStringLiteral(":/fonts/OpenSans-Bold.ttf"),
     QStringLiteral(":/fonts/OpenSans-ExtraBold.ttf"),
+    QStringLiteral(":/fonts/Poppins-SemiBold.ttf"),
+    QStringLiteral(":/fonts/Poppins-Bold.ttf"),
+    QStringLiteral(":/fonts/Poppins-ExtraBold.ttf"),
     QStringLiteral(":/fonts/NotoSansBengali-Regular.ttf"),
     QStringLiteral(":/fonts/NotoSansBengali-Bold.ttf"),
     QStringLiteral(":/fonts/NotoSansDevanagari-Regular.ttf"),
@@ -54,6 +58,11 @@ bool loadInterfaceFonts()
 QStringList textFamilies()
 {
     return QStringList{kTextFamily} + kScriptFamilies;
+}
+
+QStringList headingFamilies()
+{
+    return QStringList{kHeadingFamily} + kScriptFamilies;
 }
 
 QString iconFamily()

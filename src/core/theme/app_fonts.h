@@ -8,9 +8,9 @@
 
 namespace corvanta {
 
-// The fonts compiled into the application under ":/fonts/" (the interface text in Open Sans, the
-// Noto faces for Bengali, Devanagari and Arabic letters, and the Material icon font). Nothing is
-// fetched at run time.
+// The fonts compiled into the application under ":/fonts/" (the interface text in Open Sans, its
+// headings in Poppins, the Noto faces for Bengali, Devanagari and Arabic letters, and the Material
+// icon font), each beside its licence text. Nothing is fetched at run time.
 namespace AppFonts {
 
 // Registers a font file with the toolkit once for the whole run; later calls for the same path
@@ -24,6 +24,8 @@ bool loadInterfaceFonts();
 
 // The interface text family first, then the families that carry the scripts it lacks.
 QStringList textFamilies();
+// The same for headings, titles and the store announcement.
+QStringList headingFamilies();
 
 QString iconFamily();
 

@@ -97,6 +97,17 @@ QString colourValue(const QRegularExpressionMatch &match)
         .arg(match.captured(2));
 }
 
+// "family(heading)" becomes the quoted list of the heading families.
+QString familyValue(const QRegularExpressionMatch &match)
+{
+    if (match.captured(1) != u"heading")
+        throw std::logic_error("unknown font family role: " + match.captured(1).toStdString());
+    QStringList quoted;
+    for (const QString &family : AppFonts::headingFamilies())
+        quoted.append(u'"' + family + u'"');
+    return quoted.join(QStringLiteral(", "));
+}
+
 QString styleSheetFor(double scale)
 {
     QFile file(QStringLiteral(":/theme/app.qss"));
@@ -105,11 +116,12 @@ QString styleSheetFor(double scale)
     const QString source = QString::fromUtf8(file.readAll());
     static const QRegularExpression colourToken(QStringLiteral("\\$([A-Za-z]+)(?:/(\\d+))?"));
     static const QRegularExpression sizeToken(QStringLiteral("fs\\((\\d+)\\)"));
-    const QString coloured = replaceEach(source, colourToken, colourValue);
-    return replaceEach(
-        coloured, sizeToken, [scale](const QRegularExpressionMatch &match) -> QString {
-            return QString::number(scaledSize(match.captured(1).toDouble(), scale)) + u"px";
-        });
+    static const QRegularExpression familyToken(QStringLiteral("family\\((\\w+)\\)"));
+    const QString named =
+        replaceEach(replaceEach(source, familyToken, familyValue), colourToken, colourValue);
+    return replaceEach(named, sizeToken, [scale](const QRegularExpressionMatch &match) -> QString {
+        return QString::number(scaledSize(match.captured(1).toDouble(), scale)) + u"px";
+    });
 }
 
 QPalette lightPalette()

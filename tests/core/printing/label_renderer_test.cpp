@@ -110,8 +110,8 @@ TEST(LabelRendererTest, TextsAreSetInTheBundledMonospaceFace)
     for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
         SCOPED_TRACE(int(weight));
         const QFont font = labelFont(20, weight);
-        EXPECT_EQ(QRawFont::fromFont(font).familyName(), QString("DejaVu Sans Mono"));
-        EXPECT_EQ(QFontInfo(font).family(), QString("DejaVu Sans Mono"));
+        EXPECT_EQ(QRawFont::fromFont(font).familyName(), QString("Roboto Mono"));
+        EXPECT_EQ(QFontInfo(font).family(), QString("Roboto Mono"));
         EXPECT_EQ(QFontInfo(font).bold(), weight == QFont::Bold);
     }
 }

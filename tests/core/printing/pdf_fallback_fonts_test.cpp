@@ -31,11 +31,13 @@ TEST(PdfFallbackFonts, BoldFacesFirstThenRegularOnesInScriptOrder)
     } cases[] = {
         {"arabic and bengali",
          {S::arabic, S::bengali},
-         {"Noto Sans Bengali bold", "Noto Naskh Arabic bold", "Noto Sans Bengali regular",
+         {"Hind Siliguri bold", "Noto Naskh Arabic bold", "Hind Siliguri regular",
           "Noto Naskh Arabic regular"}},
-        {"devanagari",
-         {S::devanagari},
-         {"Noto Sans Devanagari bold", "Noto Sans Devanagari regular"}},
+        {"every script",
+         {S::devanagari, S::arabic, S::bengali},
+         {"Hind Siliguri bold", "Poppins bold", "Noto Naskh Arabic bold", "Hind Siliguri regular",
+          "Poppins regular", "Noto Naskh Arabic regular"}},
+        {"devanagari", {S::devanagari}, {"Poppins bold", "Poppins regular"}},
         {"none", {}, {}},
     };
     for (const auto &c : cases) {

@@ -234,10 +234,25 @@ TEST(ReceiptLayout, LatinTextsAreSetInTheBundledMonospaceFace)
     const QList<QGlyphRun> runs = total.layout->glyphRuns();
     ASSERT_FALSE(runs.isEmpty());
     for (const QGlyphRun &run : runs)
-        EXPECT_EQ(run.rawFont().familyName(), u"DejaVu Sans Mono"_qs);
+        EXPECT_EQ(run.rawFont().familyName(), u"Roboto Mono"_qs);
     for (const ReceiptTextStyle style :
          {ReceiptTextStyle::normal, ReceiptTextStyle::bold, ReceiptTextStyle::struck}) {
-        EXPECT_EQ(QRawFont::fromFont(receiptFont(style)).familyName(), u"DejaVu Sans Mono"_qs);
+        EXPECT_EQ(QRawFont::fromFont(receiptFont(style)).familyName(), u"Roboto Mono"_qs);
+    }
+}
+
+// The receipt is 32 of the face's columns wide, and its rules fill them on one line each.
+TEST(ReceiptLayout, RulesFillTheThirtyTwoColumnsOnOneLine)
+{
+    const test::ReceiptWordingFixture en;
+    const ReceiptPainter receipt = composeReceipt(test::sampleReceipt(), u"en"_qs, en.wording());
+    // The text engine measures in 64ths of a unit.
+    constexpr qreal measure = 1.0 / 64;
+    for (const QString &rule : {kDouble, kSingle}) {
+        SCOPED_TRACE(rule.left(1).toStdString());
+        const ReceiptText &text = textNamed(receipt, rule);
+        ASSERT_EQ(text.layout->lineCount(), 1);
+        EXPECT_NEAR(text.layout->lineAt(0).naturalTextWidth(), receipt.width(), measure);
     }
 }
 

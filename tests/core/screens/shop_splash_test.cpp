@@ -7,6 +7,7 @@
 #include "support/qt_printers.h"
 #include "support/test_output.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -184,3 +185,19 @@ TEST_F(ShopSplashTest, DetailLineJoinsTheOrganisationAndAddressThatAreNotBlank)
 }
 
 } // namespace
+
+// The store's name is announced in the heading face at 800, a Bengali name too.
+TEST_F(ShopSplashTest, AnnouncesTheStoreInTheHeadingFaceInBengali)
+{
+    translator.setLanguage(QStringLiteral("bn"));
+    session.stores = {store(QStringLiteral("s1"), QStringLiteral("গুলশান শাখা")),
+                      store(QStringLiteral("s2"), QStringLiteral("Banani"))};
+    switchTo(QStringLiteral("s1"));
+    ASSERT_TRUE(splash.shop());
+    const auto *name = splash.findChild<QLabel *>(QStringLiteral("shopSplashName"));
+    EXPECT_EQ(QFontInfo(name->font()).family(), "Poppins");
+    EXPECT_EQ(QFontInfo(name->font()).weight(), 800);
+    test::saveCheckedPicture(
+        splash, QStringLiteral("shop_splash_bn.png"),
+        {QStringLiteral("গুলশান শাখা"), QStringLiteral("Rahman Traders"), QStringLiteral("Page")});
+}

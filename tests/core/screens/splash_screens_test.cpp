@@ -9,6 +9,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -73,4 +74,37 @@ TEST(RouteErrorScreen, OffersTheWayBackToTheTill)
     ASSERT_EQ(navigation.size(), 1);
     EXPECT_EQ(navigation.at(0).at(0).toString(), "/pos");
     test::saveCheckedPicture(screen, QStringLiteral("route_error_en.png"));
+}
+
+// The application's name and the error title are set in the heading face in every script, and
+// the pages show no layout fault and no untranslated text.
+TEST(SplashScreens, TitlesUseTheHeadingFaceInEnglishArabicAndBengali)
+{
+    test::installAppTheme();
+    for (const char *language : {"en", "ar", "bn"}) {
+        SCOPED_TRACE(language);
+        Translator translator;
+        translator.setLanguage(QString::fromLatin1(language));
+        const bool rightToLeft = QString::fromLatin1(language) == u"ar";
+        QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        SplashScreen splash(translator);
+        RouteErrorScreen routeError(translator);
+        for (QWidget *page :
+             {static_cast<QWidget *>(&splash), static_cast<QWidget *>(&routeError)}) {
+            page->resize(480, 640);
+            page->show();
+        }
+        for (const char *title : {"splashTitle", "routeErrorTitle"}) {
+            QWidget *page = QString::fromLatin1(title) == u"splashTitle"
+                                ? static_cast<QWidget *>(&splash)
+                                : static_cast<QWidget *>(&routeError);
+            const auto *label = page->findChild<QLabel *>(QString::fromLatin1(title));
+            EXPECT_EQ(QFontInfo(label->font()).family(), "Poppins") << title;
+            EXPECT_EQ(QFontInfo(label->font()).weight(), 700) << title;
+        }
+        test::saveCheckedPicture(splash, QStringLiteral("splash_face_%1.png").arg(language));
+        test::saveCheckedPicture(routeError,
+                                 QStringLiteral("route_error_face_%1.png").arg(language));
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }

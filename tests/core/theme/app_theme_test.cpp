@@ -7,17 +7,25 @@
 #include "support/qt_printers.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace corvanta;
 
@@ -97,6 +105,66 @@ TEST(AppTheme, BundledFontsDrawTextScriptsAndIcons)
         ASSERT_TRUE(AppFonts::textFamilies().contains(QString::fromLatin1(script.family)));
         EXPECT_TRUE(
             QFontMetrics(QFont(QString::fromLatin1(script.family))).inFontUcs4(script.letter));
+    }
+}
+
+// The nine heading styles and the app bar title in Poppins 600, the splash and error titles and
+// the store announcement in their own weights; letters Poppins lacks come from the script faces.
+TEST(AppTheme, HeadingsAndTitlesAreSetInPoppins)
+{
+    const InstalledTheme installed(AppTheme::lightTheme());
+    const struct
+    {
+        const char *textStyle;
+        const char *objectName;
+        int weight;
+    } cases[] = {
+        {"displayLarge", "", 600},   {"displayMedium", "", 600},  {"displaySmall", "", 600},
+        {"headlineLarge", "", 600},  {"headlineMedium", "", 600}, {"headlineSmall", "", 600},
+        {"titleLarge", "", 600},     {"titleMedium", "", 600},    {"titleSmall", "", 600},
+        {"appBarTitle", "", 600},    {"", "splashTitle", 700},    {"", "routeErrorTitle", 700},
+        {"", "shopSplashName", 800},
+    };
+    QWidget page;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.textStyle) + c.objectName);
+        auto *label = new QLabel(QStringLiteral("Lakeside Grocers"), &page);
+        label->setProperty("textStyle", QString::fromLatin1(c.textStyle));
+        label->setObjectName(QString::fromLatin1(c.objectName));
+        label->ensurePolished();
+        const QFontInfo face(label->font());
+        EXPECT_EQ(face.family(), QStringLiteral("Poppins"));
+        EXPECT_EQ(face.weight(), c.weight);
+        QTextLayout bengali(QStringLiteral("বিক্রয়"), label->font());
+        bengali.beginLayout();
+        bengali.createLine();
+        bengali.endLayout();
+        for (const QGlyphRun &run : bengali.glyphRuns())
+            EXPECT_EQ(run.rawFont().familyName(), QStringLiteral("Noto Sans Bengali"));
+    }
+    auto *body = new QLabel(QStringLiteral("Body"), &page);
+    body->setProperty("textStyle", QStringLiteral("bodyLarge"));
+    body->ensurePolished();
+    EXPECT_EQ(QFontInfo(body->font()).family(), QStringLiteral("Open Sans"));
+}
+
+// Every face the program carries ships with its licence text in the program's resources.
+TEST(AppTheme, EveryBundledFaceCarriesItsLicence)
+{
+    const QStringList licences =
+        QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*-LICENSE.txt")});
+    const QStringList faces = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")});
+    ASSERT_GE(faces.size(), 20);
+    for (const QString &face : faces) {
+        SCOPED_TRACE(face.toStdString());
+        const auto licence =
+            std::find_if(licences.cbegin(), licences.cend(), [&](const QString &l) {
+                return face.startsWith(l.chopped(QStringLiteral("-LICENSE.txt").size()));
+            });
+        ASSERT_NE(licence, licences.cend());
+        QFile text(QStringLiteral(":/fonts/") + *licence);
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(text.readAll().contains("License"));
     }
 }
 
