@@ -1,5 +1,6 @@
 #include "core/widgets/app_toast.h"
 
+#include "core/widgets/overlay_window.h"
 #include "core/widgets/toast_stack.h"
 
 #include <QPointer>
@@ -11,18 +12,6 @@ namespace {
 
 QPointer<ToastStack> shownStack;
 int nextToastSeq = 1;
-
-// The main window that holds the context, even when the context sits in a dialog; nothing for a
-// context that is not on screen.
-QWidget *overlayOf(QWidget *context)
-{
-    if (!context)
-        return nullptr;
-    QWidget *window = context->window();
-    while (window->parentWidget())
-        window = window->parentWidget()->window();
-    return window->isVisible() ? window : nullptr;
-}
 
 } // namespace
 
@@ -48,7 +37,7 @@ ToastStack *AppToast::stack()
 
 void AppToast::show(QWidget *context, ToastData toast)
 {
-    QWidget *overlay = overlayOf(context);
+    QWidget *overlay = overlayWindowOf(context);
     if (!overlay)
         return;
     // The stack stays where the first toast put it. Only when that window has gone (its

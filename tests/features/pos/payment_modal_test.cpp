@@ -5,6 +5,7 @@
 #include "core/platform/url_launcher.h"
 #include "core/printing/printer_prefs.h"
 #include "core/sync/sync_engine.h"
+#include "core/widgets/app_snack_bar.h"
 
 #include <QSignalSpy>
 
@@ -422,14 +423,25 @@ TEST_F(PaymentModalTest, AFailedReceiptPrinterOffersThePrintDialog)
     EXPECT_EQ(printed.change, std::nullopt);
     EXPECT_TRUE(find<QWidget>(QStringLiteral("paymentCashSummary")));
 
+    // The failure floats at the foot of the window until dismissed, with the system dialog as its
+    // action; the action still prints the same receipt once the checkout has closed.
+    const QString number = state().receiptData().receiptNumber;
     click(QStringLiteral("paymentPrintReceipt"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return find<QWidget>(QStringLiteral("paymentPrintFailure")); }, 10000));
-    EXPECT_EQ(text(QStringLiteral("paymentPrintFailureText")),
+    AppSnackBar *bar = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (bar = AppSnackBar::shownOver(root.get())); }, 10000));
+    EXPECT_EQ(bar->message(),
               context().translator->tr(QStringLiteral("printers.err.connectFailed")));
+    EXPECT_EQ(bar->tone(), SnackBarTone::error);
+    EXPECT_TRUE(bar->isPersistent());
+    EXPECT_EQ(bar->geometry().bottom() + 1, root->height() - AppSnackBar::kMargin);
     saveShot(QStringLiteral("print-failed-desktop"));
     EXPECT_TRUE(systemPrinting->jobs.isEmpty());
-    click(QStringLiteral("paymentPrintSystemDialog"));
+    click(QStringLiteral("paymentNewSale"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed(); }, 2000));
+    auto *action = bar->findChild<QPushButton *>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(action, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return systemPrinting->jobs.size() == 1; }, 5000));
-    EXPECT_EQ(find<QWidget>(QStringLiteral("paymentPrintFailure")), nullptr);
+    EXPECT_EQ(systemPrinting->jobs.first().name, number);
+    EXPECT_EQ(AppSnackBar::shownOver(root.get()), nullptr);
 }

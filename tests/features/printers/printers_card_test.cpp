@@ -1,6 +1,9 @@
 #include "features/printers/widgets/printers_card.h"
 
+#include "core/widgets/app_snack_bar.h"
+#include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/toast_stack.h"
 #include "features/printers/providers/printers_card_provider.h"
 #include "printer_fixture.h"
 #include "support/checked_picture.h"
@@ -169,6 +172,49 @@ TEST_F(PrintersCardTest, TestPrintsKeepTheirOwnBusyMarks)
     EXPECT_EQ(failed.first().first().toString(), QStringLiteral("printers.err.connectFailed"));
     EXPECT_FALSE(card->state().isTesting(closed.id) || card->state().isTesting(reachable.id));
     EXPECT_TRUE(printer.received.startsWith("\x1b\x40"));
+}
+
+// A test print's outcome floats in a snack bar at the foot of the window, a failure on red.
+TEST_F(PrintersCardTest, TestPrintOutcomesFloatInASnackBar)
+{
+    LoopbackPrinter printer;
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    const struct
+    {
+        const char *name;
+        int port;
+        QString message;
+        SnackBarTone tone;
+    } cases[] = {
+        {"printed", printer.port(), QString(), SnackBarTone::normal},
+        {"unreachable", closedPort,
+         QStringLiteral("Could not connect to the printer. Check that it is on and reachable."),
+         SnackBarTone::error},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PrinterProfile profile = save(QStringLiteral("127.0.0.1:%1").arg(c.port));
+        open();
+        choose(profile, QStringLiteral("test"));
+        AppSnackBar *bar = nullptr;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (bar = AppSnackBar::shownOver(card.get())); }, 8000));
+        EXPECT_EQ(bar->message(),
+                  c.message.isEmpty() ? QStringLiteral("Test sent to ") + profile.name : c.message);
+        EXPECT_EQ(bar->tone(), c.tone);
+        EXPECT_FALSE(bar->isPersistent());
+        EXPECT_EQ(bar->geometry().bottom() + 1, card->height() - AppSnackBar::kMargin);
+        EXPECT_TRUE(!AppToast::stack() || AppToast::stack()->toasts().isEmpty())
+            << "no toast besides";
+        saveCheckedPicture(*card, QStringLiteral("printers_card_snack_%1.png").arg(c.name));
+        bar->dismiss();
+        printers.printerPrefs.deleteProfile(profile.id);
+    }
 }
 
 TEST_F(PrintersCardTest, ATestThatEndsAfterTheCardIsGoneShowsNothing)

@@ -4,6 +4,7 @@
 #include "core/printing/label_renderer.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
+#include "core/widgets/app_snack_bar.h"
 #include "features/products/providers/print_sticker_provider.h"
 #include "support/checked_picture.h"
 #include "support/fake_file_selector.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -21,7 +23,7 @@ using namespace corvanta::test;
 
 namespace {
 
-// A label printer on the loopback network that keeps every byte it receives.
+// A label printer on the loopback network that keeps the bytes of each connection apart.
 class LoopbackLabelPrinter : public QObject
 {
 public:
@@ -30,15 +32,18 @@ public:
         _server.listen(QHostAddress::LocalHost);
         connect(&_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = _server.nextPendingConnection()) {
+                const qsizetype job = jobs.size();
+                jobs.append(QByteArray());
                 connect(socket, &QTcpSocket::readyRead, this,
-                        [this, socket] { received += socket->readAll(); });
+                        [this, socket, job] { jobs[job] += socket->readAll(); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
     int port() const { return _server.serverPort(); }
 
-    QByteArray received;
+    // One per connection, in the order they came.
+    QList<QByteArray> jobs;
 
 private:
     QTcpServer _server;
@@ -127,7 +132,9 @@ TEST_F(PrintStickerDialogTest, WithoutALabelPrinterPrintsThroughTheSystemDialog)
         << "an A4 sheet gets its own page size";
 }
 
-TEST_F(PrintStickerDialogTest, ALabelPrinterGetsTheLabelJobAndAFailureOffersTheSystemDialog)
+// A print may start again while the first still runs; the outcomes float in a snack bar, and a
+// failure stays there with a way out through the system dialog, also once the dialog is closed.
+TEST_F(PrintStickerDialogTest, ALabelPrinterGetsEveryJobAndAFailureOffersTheSystemDialog)
 {
     LoopbackLabelPrinter printer;
     const PrinterProfile profile = saveLabelPrinter(
@@ -136,16 +143,28 @@ TEST_F(PrintStickerDialogTest, ALabelPrinterGetsTheLabelJobAndAFailureOffersTheS
     auto *status = find<QLabel>("stickerPrinterName");
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), QStringLiteral("Prints on Shelf labels · 50×30 mm"));
+    QSignalSpy sent(&dialog->state(), &PrintStickerProvider::sent);
     click("stickerPrint");
-    EXPECT_FALSE(find<QPushButton>("stickerPrint")->isEnabled()) << "off while the job runs";
+    ASSERT_EQ(sent.size(), 0) << "the first job is still on its way";
+    click("stickerPrint");
     const QString price = dialog->state().priceText();
     const QByteArray expected = PrintService::buildLabelJob(
         profile,
         renderLabelBitmap(QStringLiteral("2000000000015"), QStringLiteral("Mustard oil 1L"), price,
                           QStringLiteral("Store s1"), 50, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received.size() >= expected.size(); }, 8000));
-    EXPECT_EQ(printer.received, expected);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->state().busy(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sent.size() == 2 && printer.jobs.size() == 2 &&
+                   printer.jobs.first().size() >= expected.size() &&
+                   printer.jobs.last().size() >= expected.size();
+        },
+        8000));
+    EXPECT_EQ(printer.jobs, (QList<QByteArray>{expected, expected}));
+    AppSnackBar *bar = AppSnackBar::shownOver(dialog);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->message(), QStringLiteral("Sent to Shelf labels"));
+    EXPECT_EQ(bar->tone(), SnackBarTone::normal);
+    EXPECT_FALSE(bar->isPersistent());
 
     // A printer that is gone: the failure stays with a way out through the system dialog.
     int closedPort = 0;
@@ -156,11 +175,27 @@ TEST_F(PrintStickerDialogTest, ALabelPrinterGetsTheLabelJobAndAFailureOffersTheS
     }
     saveLabelPrinter(PrinterTransportType::network, QStringLiteral("127.0.0.1:%1").arg(closedPort));
     click("stickerPrint");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return find("stickerFailure")->isVisible(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bar = AppSnackBar::shownOver(&host);
+            return bar && bar->tone() == SnackBarTone::error;
+        },
+        8000));
+    EXPECT_EQ(bar->message(),
+              context().translator->tr(QStringLiteral("printers.err.connectFailed")));
+    EXPECT_TRUE(bar->isPersistent());
+    EXPECT_GE(bar->geometry().bottom(), host.height() - AppSnackBar::kMargin - 1)
+        << "at the foot of the window";
     saveCheckedPicture(*dialog->window(), QStringLiteral("sticker_dialog_failed.png"));
-    click("stickerUseSystemDialog");
+    click("stickerClose");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog.isNull(); }));
+    auto *action = bar->findChild<QPushButton *>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), context().translator->tr(QStringLiteral("printers.useSystemDialog")));
+    QTest::mouseClick(action, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return systemPrinting.jobs.size() == 1; }, 5000));
     EXPECT_FALSE(systemPrinting.jobs.first().printer.has_value());
+    EXPECT_EQ(systemPrinting.jobs.first().name, QStringLiteral("barcode-2000000000015"));
 }
 
 TEST_F(PrintStickerDialogTest, ASystemLabelPrinterPrintsDirectlyAndARefusedJobIsNotSent)
@@ -197,6 +232,20 @@ TEST_F(PrintStickerDialogTest, DownloadSavesThePdfUnderASafeName)
     QFile saved(files.nextSavePath);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), *dialog->state().pdf());
+}
+
+// A file that cannot be written where the user chose says so instead of going quiet.
+TEST_F(PrintStickerDialogTest, ADownloadThatCannotBeSavedSaysSo)
+{
+    QTemporaryDir folder;
+    files.nextSavePath = folder.filePath(QStringLiteral("no such folder/sticker.pdf"));
+    open();
+    click("stickerDownload");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return AppSnackBar::shownOver(&host) != nullptr; }, 5000));
+    const AppSnackBar *bar = AppSnackBar::shownOver(&host);
+    EXPECT_EQ(bar->tone(), SnackBarTone::error);
+    EXPECT_EQ(bar->message(), context().translator->tr(QStringLiteral("barcode.downloadFailed")));
+    EXPECT_FALSE(QFile::exists(files.nextSavePath));
 }
 
 TEST_F(PrintStickerDialogTest, ReadsRightToLeftInArabic)

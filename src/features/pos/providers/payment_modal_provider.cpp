@@ -12,6 +12,7 @@
 #include "core/platform/app_audio.h"
 #include "core/platform/clock.h"
 #include "core/platform/whatsapp.h"
+#include "core/printing/print_failure.h"
 #include "core/printing/printable_receipt.h"
 #include "core/printing/printer_prefs.h"
 #include "core/printing/receipt_print_flow.h"
@@ -54,6 +55,17 @@ double readAmount(const QString &text)
 QString firstTextOrEmpty(const std::optional<QString> &text)
 {
     return text.value_or(QString());
+}
+
+// Fire-and-forget: a failure of the system print dialog is reported, never lost.
+QCoro::Task<> printThroughDialog(const AppContext &context, ReceiptData receipt,
+                                 QString languageCode)
+{
+    try {
+        co_await printReceipt(context, std::move(receipt), std::move(languageCode));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PaymentModal.print"));
+    }
 }
 
 } // namespace
@@ -434,41 +446,25 @@ ReceiptData PaymentModalProvider::receiptData() const
 QCoro::Task<> PaymentModalProvider::printReceipt()
 {
     QPointer<PaymentModalProvider> self(this);
-    AppContext &app = _app;
+    const AppContext &app = _app;
     ReceiptData data = receiptData();
     QString languageCode = language();
     const bool openDrawer = _method == kCashTender;
-    _printFailure.reset();
-    notify();
+    // The receipt as it goes out now, for the system dialog should the printer fail.
+    const SystemDialogPrint viaDialog = [context = &_app, data, languageCode] {
+        printThroughDialog(*context, data, languageCode);
+    };
     try {
         const ReceiptPrintResult result =
             co_await printReceiptSmart(app, std::move(data), std::move(languageCode), openDrawer);
         if (!self || result.route != ReceiptPrintRoute::directFailed)
             co_return;
-        _printFailure = result.failure.value_or(PrintFailure(PrintFailureCode::unknown));
-        notify();
+        const PrintFailure failure =
+            result.failure.value_or(PrintFailure(PrintFailureCode::unknown));
+        Q_EMIT printFailed(failure.i18nKey(), viaDialog);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("PaymentModal.print"));
     }
-}
-
-QCoro::Task<> PaymentModalProvider::printWithSystemDialog()
-{
-    AppContext &app = _app;
-    ReceiptData data = receiptData();
-    QString languageCode = language();
-    dismissPrintFailure();
-    try {
-        co_await corvanta::printReceipt(app, std::move(data), std::move(languageCode));
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("PaymentModal.print"));
-    }
-}
-
-void PaymentModalProvider::dismissPrintFailure()
-{
-    _printFailure.reset();
-    notify();
 }
 
 bool PaymentModalProvider::handleKey(const QKeyEvent &event)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/platform/debouncer.h"
-#include "core/printing/print_failure.h"
 #include "core/printing/receipt_data.h"
 #include "core/shop/sale_tax.h"
 #include "domain/customer.h"
@@ -20,6 +19,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -134,11 +134,11 @@ public:
     // The receipt as it is printed: the shop's details and the sale's receipt number now.
     ReceiptData receiptData() const;
     // On the default receipt printer (opening the drawer for cash), or through the system print
-    // dialog without one. A failed printer is kept in `printFailure` until the next print.
+    // dialog without one. A failed printer is told by `printFailed`.
     QCoro::Task<> printReceipt();
-    QCoro::Task<> printWithSystemDialog();
-    const std::optional<PrintFailure> &printFailure() const { return _printFailure; }
-    void dismissPrintFailure();
+    // Prints a receipt through the system print dialog. It needs nothing of the checkout, so a
+    // message that outlives the dialog can still offer it.
+    using SystemDialogPrint = std::function<void()>;
 
     // The dialog's keys; true when the key was handled.
     bool handleKey(const QKeyEvent &event);
@@ -151,6 +151,9 @@ Q_SIGNALS:
     void closeRequested();
     // Close and open the printer settings.
     void setupPrinterRequested();
+    // A direct print failed: the failure's translation key, and the same receipt through the
+    // system print dialog.
+    void printFailed(const QString &key, const PaymentModalProvider::SystemDialogPrint &viaDialog);
 
 private:
     void notify() { Q_EMIT changed(); }
@@ -193,7 +196,6 @@ private:
     QString _newCustPhone;
     PosApiService _api;
     bool _hasPrinter = true;
-    std::optional<PrintFailure> _printFailure;
 };
 
 } // namespace corvanta

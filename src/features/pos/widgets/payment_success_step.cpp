@@ -4,6 +4,7 @@
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_snack_bar.h"
 #include "core/widgets/icon_view.h"
 #include "features/pos/providers/payment_modal_provider.h"
 #include "features/pos/widgets/payment_controls.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -53,8 +53,6 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalProvider &state, const Transl
     , _print(outlineButton(QStringLiteral("paymentPrintReceipt"), AppIcons::print, true, this))
     , _setupPrinter(
           outlineButton(QStringLiteral("paymentSetupPrinter"), AppIcons::settings, true, this))
-    , _printFailure(new QFrame(this))
-    , _printFailureText(new QLabel(_printFailure))
 {
     setObjectName(QStringLiteral("paymentSuccessStep"));
     auto *badge = new IconView(AppIcons::check, 40, QColor(AppColors::onPrimary), this);
@@ -82,7 +80,8 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalProvider &state, const Transl
     _setupPrinter->setText(translator.tr(QStringLiteral("printers.setupPrinter")));
     connect(_setupPrinter, &QPushButton::clicked, &state,
             [&state] { Q_EMIT state.setupPrinterRequested(); });
-    buildPrintFailure();
+    connect(&state, &PaymentModalProvider::printFailed, this,
+            &PaymentSuccessStep::showPrintFailure);
     auto *newSale = new GradientButton(QStringLiteral("paymentNewSale"), GradientButton::Tone::blue,
                                        std::nullopt, this);
     newSale->setText(translator.tr(QStringLiteral("payment.newSale")));
@@ -109,7 +108,6 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalProvider &state, const Transl
     column->addSpacing(6);
     column->addLayout(actions);
     column->addWidget(newSale);
-    column->addWidget(_printFailure);
 
     connect(&state, &PaymentModalProvider::changed, this, &PaymentSuccessStep::refresh);
     refresh();
@@ -132,33 +130,15 @@ QWidget *PaymentSuccessStep::buildCashSummary()
     return summary;
 }
 
-// A failed direct print stays until it is dismissed or the receipt is printed again.
-void PaymentSuccessStep::buildPrintFailure()
+// A failed direct print stays until it is dismissed or replaced, with the system print dialog as
+// the way out.
+void PaymentSuccessStep::showPrintFailure(const QString &key,
+                                          const PaymentModalProvider::SystemDialogPrint &viaDialog)
 {
-    _printFailure->setObjectName(QStringLiteral("paymentPrintFailure"));
-    _printFailureText->setObjectName(QStringLiteral("paymentPrintFailureText"));
-    _printFailureText->setWordWrap(true);
-    auto *systemDialog =
-        new QPushButton(_translator.tr(QStringLiteral("printers.useSystemDialog")), _printFailure);
-    systemDialog->setObjectName(QStringLiteral("paymentPrintSystemDialog"));
-    systemDialog->setProperty("paymentLink", true);
-    systemDialog->setAutoDefault(false);
-    connect(systemDialog, &QPushButton::clicked, &_state,
-            [this] { _state.printWithSystemDialog(); });
-    auto *dismiss = new QToolButton(_printFailure);
-    dismiss->setObjectName(QStringLiteral("paymentPrintFailureDismiss"));
-    dismiss->setAccessibleName(_translator.tr(QStringLiteral("common.close")));
-    dismiss->setIcon(IconView::toIcon(AppIcons::close, 16, QColor(AppColors::onPrimary)));
-    connect(dismiss, &QToolButton::clicked, &_state, [this] { _state.dismissPrintFailure(); });
-    auto *message = new QHBoxLayout;
-    message->setSpacing(8);
-    message->addWidget(_printFailureText, 1);
-    message->addWidget(dismiss, 0, Qt::AlignTop);
-    auto *column = new QVBoxLayout(_printFailure);
-    column->setContentsMargins(14, 10, 8, 6);
-    column->setSpacing(2);
-    column->addLayout(message);
-    column->addWidget(systemDialog, 0, Qt::AlignTrailing);
+    SnackBarOptions options{SnackBarTone::error, true};
+    options.action =
+        SnackBarAction{_translator.tr(QStringLiteral("printers.useSystemDialog")), viaDialog};
+    AppSnackBar::showOver(this, _translator.tr(key), std::move(options));
 }
 
 void PaymentSuccessStep::refresh()
@@ -168,10 +148,6 @@ void PaymentSuccessStep::refresh()
     _offline->setVisible(_state.savedOffline());
     _print->setVisible(_state.hasPrinter());
     _setupPrinter->setVisible(!_state.hasPrinter());
-    const std::optional<PrintFailure> &failure = _state.printFailure();
-    _printFailure->setVisible(failure.has_value());
-    if (failure)
-        _printFailureText->setText(_translator.tr(failure->i18nKey()));
 }
 
 } // namespace corvanta

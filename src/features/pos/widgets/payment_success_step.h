@@ -1,14 +1,14 @@
 #pragma once
 
+#include "features/pos/providers/payment_modal_provider.h"
+
 #include <QWidget>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace corvanta {
 
-class PaymentModalProvider;
 class Translator;
 struct FormatContext;
 
@@ -23,7 +23,8 @@ public:
 
 private:
     QWidget *buildCashSummary();
-    void buildPrintFailure();
+    void showPrintFailure(const QString &key,
+                          const PaymentModalProvider::SystemDialogPrint &viaDialog);
     void refresh();
 
     PaymentModalProvider &_state;
@@ -33,8 +34,6 @@ private:
     QWidget *_offline;
     QPushButton *_print;
     QPushButton *_setupPrinter;
-    QFrame *_printFailure;
-    QLabel *_printFailureText;
 };
 
 } // namespace corvanta

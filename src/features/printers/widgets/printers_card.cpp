@@ -5,7 +5,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/widgets/app_toast.h"
+#include "core/widgets/app_snack_bar.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
@@ -69,11 +69,12 @@ PrintersCard::PrintersCard(AppContext &app, bool wide, QWidget *parent)
 
     connect(_state, &PrintersCardProvider::changed, this, &PrintersCard::render);
     connect(_state, &PrintersCardProvider::testSent, this, [this](const QString &name) {
-        AppToast::success(this, _app.translator->trParams(QStringLiteral("printers.testSent"),
-                                                          {{QStringLiteral("name"), name}}));
+        AppSnackBar::showOver(this, _app.translator->trParams(QStringLiteral("printers.testSent"),
+                                                              {{QStringLiteral("name"), name}}));
     });
-    connect(_state, &PrintersCardProvider::testFailed, this,
-            [this](const QString &key) { AppToast::error(this, _app.translator->tr(key)); });
+    connect(_state, &PrintersCardProvider::testFailed, this, [this](const QString &key) {
+        AppSnackBar::showOver(this, _app.translator->tr(key), {SnackBarTone::error});
+    });
     _state->load();
 }
 
@@ -196,7 +197,7 @@ QCoro::Task<> PrintersCard::add()
     QWidget *context = this;
     const std::optional<PrinterProfile> saved = co_await showPrinterWizard(context, _app);
     if (self && saved)
-        AppToast::success(this, text("printers.saved"));
+        AppSnackBar::showOver(this, text("printers.saved"));
 }
 
 QCoro::Task<> PrintersCard::edit(PrinterProfile profile)

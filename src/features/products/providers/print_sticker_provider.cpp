@@ -28,6 +28,20 @@ QString jobName(const QString &barcode)
     return QStringLiteral("barcode-") + barcode;
 }
 
+// The default face, then the faces of the scripts the sticker's texts need.
+QCoro::Task<QStringList> fontFamilies(StickerContent sticker)
+{
+    const QStringList texts{sticker.productName, sticker.priceText, sticker.shopName};
+    QSet<PdfScript> scripts = pdfScriptsForText(texts).scripts;
+    const PdfFallbackFonts fallback = co_await loadPdfFonts(std::move(scripts));
+    QStringList families{QFont().family()};
+    for (const QFont &font : fallback.fonts) {
+        if (!families.contains(font.family()))
+            families.append(font.family());
+    }
+    co_return families;
+}
+
 } // namespace
 
 PrintStickerProvider::PrintStickerProvider(AppContext &app, QString productName, QString barcode,
@@ -75,20 +89,6 @@ StickerContent PrintStickerProvider::content() const
     return {_productName, _barcode, priceText(), shopName()};
 }
 
-QCoro::Task<QStringList> PrintStickerProvider::fontFamilies() const
-{
-    const StickerContent sticker = content();
-    const QStringList texts{sticker.productName, sticker.priceText, sticker.shopName};
-    QSet<PdfScript> scripts = pdfScriptsForText(texts).scripts;
-    const PdfFallbackFonts fallback = co_await loadPdfFonts(std::move(scripts));
-    QStringList families{QFont().family()};
-    for (const QFont &font : fallback.fonts) {
-        if (!families.contains(font.family()))
-            families.append(font.family());
-    }
-    co_return families;
-}
-
 void PrintStickerProvider::loadPrinter()
 {
     _printer =
@@ -105,7 +105,7 @@ QCoro::Task<> PrintStickerProvider::build()
     QPointer self(this);
     try {
         const StickerContent sticker = content();
-        const QStringList families = co_await fontFamilies();
+        const QStringList families = co_await fontFamilies(sticker);
         if (!self)
             co_return;
         const PdfLayout layout = stickerPdfLayout(sticker, families);
@@ -131,21 +131,15 @@ QCoro::Task<> PrintStickerProvider::print()
         co_return;
     }
     const PrinterProfile profile = *_printer;
-    setBusy(true);
     std::optional<QString> failureKey;
     try {
         co_await printOn(profile);
     } catch (const PrintFailure &failure) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("sticker print"));
         failureKey = failure.i18nKey();
-    } catch (...) {
-        if (self)
-            setBusy(false);
-        throw;
     }
     if (!self)
         co_return;
-    setBusy(false);
     if (failureKey)
         Q_EMIT printFailed(*failureKey);
     else
@@ -169,7 +163,7 @@ QCoro::Task<> PrintStickerProvider::printOn(PrinterProfile profile)
         throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no system printing"));
     QPointer self(this);
     const StickerContent sticker = content();
-    const QStringList families = co_await fontFamilies();
+    const QStringList families = co_await fontFamilies(sticker);
     if (!self)
         co_return;
     PdfLayout layout = stickerPdfLayout(sticker, families);
@@ -185,24 +179,11 @@ QCoro::Task<> PrintStickerProvider::printOn(PrinterProfile profile)
 
 QCoro::Task<> PrintStickerProvider::printViaDialog()
 {
-    if (!_pdf || !_app.systemPrinting)
+    if (!_pdf)
         co_return;
-    QPointer self(this);
-    SystemPrinting *printing = _app.systemPrinting;
-    const StickerContent sticker = content();
-    setBusy(true);
-    try {
-        const QStringList families = co_await fontFamilies();
-        PdfLayout layout = stickerPdfLayout(sticker, families);
-        QString name = jobName(sticker.barcode);
-        co_await printing->printWithDialog(std::move(name), std::move(layout));
-    } catch (...) {
-        if (self)
-            setBusy(false);
-        throw;
-    }
-    if (self)
-        setBusy(false);
+    AppContext &app = _app;
+    StickerContent sticker = content();
+    co_await printStickerViaDialog(app, std::move(sticker));
 }
 
 QCoro::Task<> PrintStickerProvider::download()
@@ -215,25 +196,31 @@ QCoro::Task<> PrintStickerProvider::download()
     QString title = _app.translator->tr(QStringLiteral("barcode.download"));
     QString suggested = fileName();
     QStringList filters{QStringLiteral("PDF (*.pdf)")};
-    setBusy(true);
     const QString path =
         co_await selector->saveFile(std::move(title), std::move(suggested), std::move(filters));
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (path.isEmpty())
+    if (!self || path.isEmpty())
         co_return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        throw std::runtime_error("the sticker could not be saved: " +
-                                 file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+        ErrorReporter::report(
+            std::make_exception_ptr(std::runtime_error("the sticker could not be saved: " +
+                                                       file.errorString().toStdString())),
+            QStringLiteral("sticker download"));
+        Q_EMIT saveFailed();
+        co_return;
+    }
     Q_EMIT saved();
 }
 
-void PrintStickerProvider::setBusy(bool busy)
+QCoro::Task<> printStickerViaDialog(AppContext &app, StickerContent sticker)
 {
-    _busy = busy;
-    Q_EMIT changed();
+    SystemPrinting *printing = app.systemPrinting;
+    if (!printing)
+        co_return;
+    const QStringList families = co_await fontFamilies(sticker);
+    PdfLayout layout = stickerPdfLayout(sticker, families);
+    QString name = jobName(sticker.barcode);
+    co_await printing->printWithDialog(std::move(name), std::move(layout));
 }
 
 } // namespace corvanta

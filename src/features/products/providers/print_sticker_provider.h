@@ -15,8 +15,8 @@ namespace corvanta {
 struct AppContext;
 
 // The sticker dialog's state: the sticker drawn once as PDF with its preview picture, the default
-// label printer (followed as the printer settings change), and printing and saving. One job at a
-// time: print and download stay off while one runs.
+// label printer (followed as the printer settings change), and printing and saving. A print or a
+// download may start while an earlier one still runs: each is a job of its own.
 class PrintStickerProvider : public QObject
 {
     Q_OBJECT
@@ -31,15 +31,16 @@ public:
     bool previewFailed() const { return _previewFailed; }
     bool printerLoaded() const { return _printerLoaded; }
     const std::optional<PrinterProfile> &printer() const { return _printer; }
-    bool busy() const { return _busy; }
-    // Print and download can start.
-    bool canRun() const { return _pdf && !_busy; }
+    // Print and download can start: once the sticker is drawn.
+    bool canRun() const { return _pdf.has_value(); }
 
     // The price as money in the app's language; the active store's name or "".
     QString priceText() const;
     QString shopName() const;
     // "barcode-<code>.pdf", with the characters a file name cannot hold replaced.
     QString fileName() const;
+    // What the sticker shows now.
+    StickerContent content() const;
 
     void loadPrinter();
     // Draws the sticker once: the PDF and its preview picture arrive together.
@@ -55,12 +56,11 @@ Q_SIGNALS:
     // The translation key of a failed print on the label printer.
     void printFailed(const QString &key);
     void saved();
+    // The file could not be written where the user chose.
+    void saveFailed();
 
 private:
-    StickerContent content() const;
-    QCoro::Task<QStringList> fontFamilies() const;
     QCoro::Task<> printOn(PrinterProfile profile);
-    void setBusy(bool busy);
 
     AppContext &_app;
     QString _productName;
@@ -72,7 +72,10 @@ private:
     bool _builtOnce = false;
     std::optional<PrinterProfile> _printer;
     bool _printerLoaded = false;
-    bool _busy = false;
 };
+
+// The sticker through the system print dialog. It needs nothing of the sticker dialog, so a
+// message that outlives the dialog can still offer it.
+QCoro::Task<> printStickerViaDialog(AppContext &app, StickerContent sticker);
 
 } // namespace corvanta

@@ -7,7 +7,7 @@
 #include "core/router/router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/widgets/app_toast.h"
+#include "core/widgets/app_snack_bar.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
@@ -80,8 +80,6 @@ PrintStickerDialog::PrintStickerDialog(QWidget *context, AppContext &app, Router
     , _state(new PrintStickerProvider(app, std::move(productName), std::move(barcode), price, this))
     , _frame(new QLabel)
     , _printerSlot(new QVBoxLayout)
-    , _failure(new QWidget)
-    , _failureText(new QLabel)
     , _download(footerButton(QStringLiteral("stickerDownload"), AppIcons::fileDownload,
                              text("barcode.download"), false))
     , _print(footerButton(QStringLiteral("stickerPrint"), AppIcons::print, text("barcode.print"),
@@ -114,36 +112,12 @@ PrintStickerDialog::PrintStickerDialog(QWidget *context, AppContext &app, Router
     _frame->setAttribute(Qt::WA_StyledBackground);
     _frame->setStyleSheet(QStringLiteral("border: 1px solid palette(mid);"));
 
-    _failure->setObjectName(QStringLiteral("stickerFailure"));
-    auto *failureLine = new QHBoxLayout(_failure);
-    failureLine->setContentsMargins(0, 0, 0, 0);
-    _failureText->setProperty("tone", QStringLiteral("error"));
-    _failureText->setWordWrap(true);
-    auto *useDialog = new QPushButton(text("printers.useSystemDialog"));
-    useDialog->setObjectName(QStringLiteral("stickerUseSystemDialog"));
-    useDialog->setProperty("variant", QStringLiteral("text"));
-    connect(useDialog, &QPushButton::clicked, this, [this] {
-        _failure->hide();
-        reported(_state->printViaDialog());
-    });
-    auto *dismiss = new QToolButton;
-    dismiss->setIcon(IconView::toIcon(AppIcons::close, 16, QColor(AppColors::muted)));
-    dismiss->setAccessibleName(text("common.close"));
-    connect(dismiss, &QToolButton::clicked, _failure, &QWidget::hide);
-    failureLine->addWidget(_failureText, 1);
-    failureLine->addWidget(useDialog);
-    failureLine->addWidget(dismiss);
-    _failure->hide();
-
     auto *footer = new QHBoxLayout;
     footer->setSpacing(12);
     footer->addWidget(_download, 1);
     footer->addWidget(_print, 1);
     connect(_download, &QPushButton::clicked, this, [this] { reported(_state->download()); });
-    connect(_print, &QPushButton::clicked, this, [this] {
-        _failure->hide();
-        reported(_state->print());
-    });
+    connect(_print, &QPushButton::clicked, this, [this] { reported(_state->print()); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -152,15 +126,17 @@ PrintStickerDialog::PrintStickerDialog(QWidget *context, AppContext &app, Router
     layout->addWidget(hint);
     layout->addWidget(_frame, 0, Qt::AlignHCenter);
     layout->addLayout(_printerSlot);
-    layout->addWidget(_failure);
     layout->addLayout(footer);
 
     connect(_state, &PrintStickerProvider::changed, this, &PrintStickerDialog::render);
     connect(_state, &PrintStickerProvider::sent, this, [this](const QString &name) {
-        AppToast::success(this, _app.translator->trParams(QStringLiteral("printers.sentTo"),
-                                                          {{QStringLiteral("name"), name}}));
+        AppSnackBar::showOver(this, _app.translator->trParams(QStringLiteral("printers.sentTo"),
+                                                              {{QStringLiteral("name"), name}}));
     });
     connect(_state, &PrintStickerProvider::printFailed, this, &PrintStickerDialog::showFailure);
+    connect(_state, &PrintStickerProvider::saveFailed, this, [this] {
+        AppSnackBar::showOver(this, text("barcode.downloadFailed"), {SnackBarTone::error});
+    });
     render();
     _state->loadPrinter();
     reported(_state->build());
@@ -244,10 +220,16 @@ void PrintStickerDialog::renderPrinter()
     _printerSlot->addWidget(invite);
 }
 
+// The failure stays until it is dismissed, with the system print dialog as the way out, also
+// once this dialog has closed.
 void PrintStickerDialog::showFailure(const QString &key)
 {
-    _failureText->setText(_app.translator->tr(key));
-    _failure->show();
+    SnackBarOptions options{SnackBarTone::error, true};
+    options.action = SnackBarAction{text("printers.useSystemDialog"),
+                                    [app = &_app, sticker = _state->content()] {
+                                        reported(printStickerViaDialog(*app, sticker));
+                                    }};
+    AppSnackBar::showOver(this, _app.translator->tr(key), std::move(options));
 }
 
 void PrintStickerDialog::openPrinterSettings()

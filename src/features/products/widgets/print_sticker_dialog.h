@@ -42,8 +42,6 @@ private:
     PrintStickerProvider *_state;
     QLabel *_frame;
     QVBoxLayout *_printerSlot;
-    QWidget *_failure;
-    QLabel *_failureText;
     QPushButton *_download;
     QPushButton *_print;
 };
