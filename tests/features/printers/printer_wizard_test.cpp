@@ -9,6 +9,7 @@
 #include "support/checked_picture.h"
 #include "support/fake_bluetooth_printing.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,6 +176,37 @@ TEST_F(PrinterWizardTest, DetailsAndPaperAreCheckedWhenMovingOn)
     }
 }
 
+// A receipt printer's switches flip on a tap anywhere on their rows, not only on the switch.
+TEST_F(PrinterWizardTest, ASwitchRowFlipsOnATapAnywhereOnIt)
+{
+    open(PrintServiceFixture::profile(PrinterTransportType::network,
+                                      QStringLiteral("10.0.0.1:9100")));
+    click("wizardNext");
+    auto *row = find<QAbstractButton>("autoCut");
+    ASSERT_NE(row, nullptr);
+    const bool before = wizard->state().autoCut;
+    const auto tap = [&](QPoint at) {
+        QTest::mouseClick(row, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    auto *description = row->findChild<QLabel *>(QStringLiteral("toggleRowDescription"));
+    ASSERT_NE(description, nullptr);
+    tap(description->geometry().center());
+    EXPECT_EQ(wizard->state().autoCut, !before);
+    EXPECT_EQ(row->property("on").toBool(), !before);
+    saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_switch_on.png"));
+    tap(QPoint(row->width() - 20, row->height() / 2)); // on the switch itself
+    EXPECT_EQ(wizard->state().autoCut, before);
+    tap(QPoint(4, 4)); // the row's corner
+    EXPECT_EQ(wizard->state().autoCut, !before);
+
+    auto *drawer = find<QAbstractButton>("drawerKick");
+    const bool drawerBefore = wizard->state().drawerKick;
+    drawer->setFocus();
+    QTest::keyClick(drawer, Qt::Key_Space);
+    EXPECT_EQ(wizard->state().drawerKick, !drawerBefore);
+}
+
 TEST_F(PrinterWizardTest, EditingStartsAtTheDetailsAndKeepsWhatTheWizardDoesNotShow)
 {
     PrinterProfile stored = PrintServiceFixture::profile(PrinterTransportType::network,
@@ -241,10 +273,10 @@ TEST_F(PrinterWizardTest, BluetoothListsLikelyPrintersFirstAndTestsTheChosenDevi
     click("wizardNext");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->state().loadingDevices(); }));
     QCoreApplication::processEvents();
-    ASSERT_NE(find<QPushButton>("device0"), nullptr);
-    EXPECT_TRUE(find<QPushButton>("device0")->text().startsWith(QStringLiteral("RPP02N")));
+    ASSERT_NE(find<QAbstractButton>("device0"), nullptr);
+    EXPECT_TRUE(find<QAbstractButton>("device0")->text().startsWith(QStringLiteral("RPP02N")));
     EXPECT_TRUE(
-        find<QPushButton>("device1")->text().endsWith(QStringLiteral("may not be a printer")));
+        find<QAbstractButton>("device1")->text().endsWith(QStringLiteral("may not be a printer")));
     EXPECT_EQ(find("testBluetooth"), nullptr) << "nothing chosen, nothing to test";
 
     // A suspect device is warned about until a test passes; another choice clears the result.

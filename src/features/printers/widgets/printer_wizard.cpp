@@ -10,12 +10,12 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/progress_ring.h"
 #include "features/printers/providers/printer_wizard_provider.h"
+#include "features/printers/widgets/big_option.h"
+#include "features/printers/widgets/toggle_row.h"
 #include "features/printers/widgets/transport_icon.h"
 
-#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,21 +67,12 @@ std::pair<const char *, const char *> transportTextKeys(PrinterTransportType tra
     return {"", ""};
 }
 
-QPushButton *option(const QString &objectName, char16_t icon, const QString &title,
-                    const QString &description, bool selected)
+BigOption *option(const QString &objectName, char16_t icon, const QString &title,
+                  const QString &description, bool selected)
 {
-    auto *button = new QPushButton(title + u'\n' + description);
-    button->setObjectName(objectName);
-    button->setIcon(IconView::toIcon(icon, kIconSize, QColor(AppColors::primary)));
-    button->setIconSize({kIconSize, kIconSize});
-    button->setCheckable(true);
-    button->setChecked(selected);
-    button->setProperty("variant", QStringLiteral("choice"));
-    button->setMinimumHeight(56);
-    // Text at the start of the line, whichever way the language reads.
-    button->setStyleSheet(QStringLiteral("text-align: %1; padding: 8px 12px;")
-                              .arg(QGuiApplication::isRightToLeft() ? u"right" : u"left"));
-    return button;
+    auto *option = new BigOption(icon, title, description, selected);
+    option->setObjectName(objectName);
+    return option;
 }
 
 QPushButton *chip(const QString &objectName, const QString &text, bool selected)
@@ -89,6 +80,7 @@ QPushButton *chip(const QString &objectName, const QString &text, bool selected)
     auto *button = new QPushButton(text);
     button->setObjectName(objectName);
     button->setProperty("variant", QStringLiteral("choice"));
+    button->setProperty("wizardChip", true);
     button->setCheckable(true);
     button->setChecked(selected);
     return button;
@@ -227,9 +219,9 @@ QWidget *PrinterWizard::typeStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](PrinterRole role, const char *name, const char *title, const char *desc) {
-        QPushButton *button = option(QString::fromLatin1(name), AppIcons::receiptLong, text(title),
-                                     text(desc), _state->role() == role);
-        connect(button, &QPushButton::clicked, _state, [this, role] { _state->chooseRole(role); });
+        BigOption *button = option(QString::fromLatin1(name), AppIcons::receiptLong, text(title),
+                                   text(desc), _state->role() == role);
+        connect(button, &BigOption::clicked, _state, [this, role] { _state->chooseRole(role); });
         column->addWidget(button);
     };
     add(PrinterRole::receipt, "roleReceipt", "printers.receiptRole", "printers.typeReceiptDesc");
@@ -245,9 +237,9 @@ QWidget *PrinterWizard::connectionStep()
     column->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](PrinterTransportType transport, const char *name) {
         const auto [title, desc] = transportTextKeys(transport);
-        QPushButton *button = option(QString::fromLatin1(name), transportIcon(transport),
-                                     text(title), text(desc), _state->transport() == transport);
-        connect(button, &QPushButton::clicked, _state,
+        BigOption *button = option(QString::fromLatin1(name), transportIcon(transport), text(title),
+                                   text(desc), _state->transport() == transport);
+        connect(button, &BigOption::clicked, _state,
                 [this, transport] { _state->chooseTransport(transport); });
         column->addWidget(button);
     };
@@ -379,11 +371,11 @@ QWidget *PrinterWizard::devicePicker()
             QString sub = entry.sub;
             if (entry.suspect)
                 sub += QStringLiteral(" · ") + text("printers.btNotPrinter");
-            QPushButton *button =
+            BigOption *button =
                 option(QStringLiteral("device%1").arg(i),
                        entry.suspect ? AppIcons::warningAmber : AppIcons::print, entry.label, sub,
                        _state->selectedAddress() == entry.address);
-            connect(button, &QPushButton::clicked, _state,
+            connect(button, &BigOption::clicked, _state,
                     [this, address = entry.address, label = entry.label] {
                         _state->chooseDevice(address, label);
                     });
@@ -452,16 +444,11 @@ QWidget *PrinterWizard::paperStep()
         column->addLayout(chips);
         const auto toggle = [&](const char *objectName, const char *title, const char *desc,
                                 bool *value) {
-            auto *box = new QCheckBox(text(title));
-            box->setObjectName(QString::fromLatin1(objectName));
-            box->setChecked(*value);
-            connect(box, &QCheckBox::toggled, _state, [value](bool on) { *value = on; });
-            column->addWidget(box);
-            auto *description = new QLabel(text(desc));
-            description->setProperty("muted", true);
-            description->setWordWrap(true);
-            description->setContentsMargins(24, 0, 24, 0);
-            column->addWidget(description);
+            auto *row = new ToggleRow(text(title), text(desc));
+            row->setObjectName(QString::fromLatin1(objectName));
+            row->setChecked(*value);
+            connect(row, &ToggleRow::toggled, _state, [value](bool on) { *value = on; });
+            column->addWidget(row);
         };
         toggle("autoCut", "printers.autoCut", "printers.autoCutDesc", &_state->autoCut);
         toggle("drawerKick", "printers.drawerKick", "printers.drawerKickDesc", &_state->drawerKick);

@@ -1,0 +1,80 @@
+#include "features/printers/widgets/toggle_row.h"
+
+#include "core/theme/style_state.h"
+#include "core/widgets/mini_track.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyleOption>
+#include <QStylePainter>
+
+namespace corvanta {
+
+ToggleRow::ToggleRow(const QString &title, const QString &description, QWidget *parent)
+    : QAbstractButton(parent)
+    , _track(new MiniTrack(QSize(40, 22), 18, this))
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground);
+    setText(title);
+    setAccessibleDescription(description);
+    auto *titleLabel = new QLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("toggleRowTitle"));
+    titleLabel->setWordWrap(true);
+    auto *descriptionLabel = new QLabel(description, this);
+    descriptionLabel->setObjectName(QStringLiteral("toggleRowDescription"));
+    descriptionLabel->setWordWrap(true);
+    // The texts only show; every tap on the row reaches the row.
+    for (QLabel *label : {titleLabel, descriptionLabel})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(titleLabel);
+    texts->addWidget(descriptionLabel);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    row->addLayout(texts, 1);
+    row->addWidget(_track, 0, Qt::AlignVCenter);
+    connect(this, &QAbstractButton::toggled, this, &ToggleRow::showState);
+    showState(false);
+}
+
+QSize ToggleRow::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize ToggleRow::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+bool ToggleRow::hasHeightForWidth() const
+{
+    return true;
+}
+
+int ToggleRow::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
+}
+
+void ToggleRow::paintEvent(QPaintEvent *)
+{
+    // The style sheet draws the row's tint and border; the labels and the track draw themselves.
+    QStyleOption option;
+    option.initFrom(this);
+    QStylePainter painter(this);
+    painter.drawPrimitive(QStyle::PE_Widget, option);
+}
+
+void ToggleRow::showState(bool on)
+{
+    _track->setOn(on);
+    setStyleState(this, "on", on);
+}
+
+} // namespace corvanta
