@@ -18,8 +18,7 @@ constexpr std::chrono::milliseconds kSettleBeforeClose{150};
 
 enum class SocketWait { done, failed, timedOut };
 
-// Resumes at the first of: the socket emitting `signal`, a socket error, or `limit` passing
-// (no limit when it is negative).
+// Resumes at the first of: the socket emitting `signal`, a socket error, or `limit` passing.
 template <typename Signal>
 QCoro::Task<SocketWait> awaitSocket(QTcpSocket *socket, Signal signal,
                                     std::chrono::milliseconds limit)
@@ -41,8 +40,7 @@ QCoro::Task<SocketWait> awaitSocket(QTcpSocket *socket, Signal signal,
                      [settle] { settle(SocketWait::failed); });
     QObject::connect(&limitTimer, &QTimer::timeout, &wake,
                      [settle] { settle(SocketWait::timedOut); });
-    if (limit.count() >= 0)
-        limitTimer.start(limit);
+    limitTimer.start(limit);
     co_await qCoro(&wake, &SettleNotifier::settled);
     co_return *outcome;
 }
@@ -50,10 +48,12 @@ QCoro::Task<SocketWait> awaitSocket(QTcpSocket *socket, Signal signal,
 } // namespace
 
 NetworkPrinterTransport::NetworkPrinterTransport(QString host, int port,
-                                                 std::chrono::milliseconds timeout)
+                                                 std::chrono::milliseconds timeout,
+                                                 std::chrono::milliseconds writeStallLimit)
     : _host(std::move(host))
     , _port(port)
     , _timeout(timeout)
+    , _writeStallLimit(writeStallLimit)
 {}
 
 QCoro::Task<void> NetworkPrinterTransport::send(QByteArray bytes)
@@ -62,7 +62,7 @@ QCoro::Task<void> NetworkPrinterTransport::send(QByteArray bytes)
     const QString host = _host;
     const auto port = quint16(_port);
     const auto timeout = _timeout;
-    constexpr std::chrono::milliseconds noLimit{-1};
+    const auto stallLimit = _writeStallLimit;
 
     // Set by any error from here on, also one that comes between two waits.
     bool broken = false;
@@ -83,10 +83,18 @@ QCoro::Task<void> NetworkPrinterTransport::send(QByteArray bytes)
     const auto writeFailed = [&socket] {
         return PrintFailure(PrintFailureCode::writeFailed, socket.errorString());
     };
+    const auto stalled = [&socket] {
+        socket.abort();
+        return PrintFailure(PrintFailureCode::writeFailed, QStringLiteral("timeout"));
+    };
     if (socket.write(bytes) != bytes.size())
         throw writeFailed();
-    while (!broken && socket.bytesToWrite() > 0)
-        co_await awaitSocket(&socket, &QTcpSocket::bytesWritten, noLimit);
+    while (!broken && socket.bytesToWrite() > 0) {
+        const SocketWait progress =
+            co_await awaitSocket(&socket, &QTcpSocket::bytesWritten, stallLimit);
+        if (progress == SocketWait::timedOut)
+            throw stalled();
+    }
     if (broken)
         throw writeFailed();
     co_await QCoro::sleepFor(kSettleBeforeClose);
@@ -96,7 +104,9 @@ QCoro::Task<void> NetworkPrinterTransport::send(QByteArray bytes)
     socket.disconnectFromHost();
     if (socket.state() == QAbstractSocket::UnconnectedState)
         co_return;
-    const SocketWait closed = co_await awaitSocket(&socket, &QTcpSocket::disconnected, noLimit);
+    const SocketWait closed = co_await awaitSocket(&socket, &QTcpSocket::disconnected, stallLimit);
+    if (closed == SocketWait::timedOut)
+        throw stalled();
     if (closed == SocketWait::failed)
         throw writeFailed();
 }

@@ -126,6 +126,57 @@ TEST(NetworkTransportTest, APrinterThatDoesNotAnswerTimesOut)
     EXPECT_LT(elapsed, 3000);
 }
 
+// How a send ended, kept apart from the test's frame: a send that never ends must not write into
+// a test that has already failed.
+struct SendOutcome
+{
+    bool done = false;
+    std::optional<PrintFailure> failure;
+};
+
+QCoro::Task<> sendInto(NetworkPrinterTransport transport, QByteArray job,
+                       std::shared_ptr<SendOutcome> outcome)
+{
+    try {
+        co_await transport.send(std::move(job));
+    } catch (const PrintFailure &failure) {
+        outcome->failure = failure;
+    }
+    outcome->done = true;
+}
+
+// A printer that takes the connection and then reads nothing (out of paper, cover open): the job
+// fills the connection's buffers and the sender must give up rather than wait for ever.
+TEST(NetworkTransportTest, APrinterThatStopsReadingFailsToWriteWithinTheLimit)
+{
+    // The connection is taken by the system's queue and never read from.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    const int smallBuffer = 4096;
+    ASSERT_EQ(::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+
+    auto outcome = std::make_shared<SendOutcome>();
+    QElapsedTimer clock;
+    clock.start();
+    sendInto(NetworkPrinterTransport("127.0.0.1", ntohs(address.sin_port), 6000ms, 300ms),
+             QByteArray(32 * 1024 * 1024, 'x'), outcome);
+    const bool ended = QTest::qWaitFor([&] { return outcome->done; }, 15000);
+    const qint64 elapsed = clock.elapsed();
+    ::close(listener);
+
+    ASSERT_TRUE(ended) << "the send still waits after " << elapsed << " ms";
+    ASSERT_TRUE(outcome->failure);
+    EXPECT_EQ(outcome->failure->toString(), QString("PrintFailure(writeFailed: timeout)"));
+    EXPECT_GE(elapsed, 300);
+}
+
 TEST(NetworkTransportTest, AConnectionThatBreaksWhileWritingFailsToWrite)
 {
     LoopbackPrinter printer(true);
