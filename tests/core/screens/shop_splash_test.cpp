@@ -197,6 +197,7 @@ TEST_F(ShopSplashTest, AnnouncesTheStoreInTheHeadingFaceInBengali)
     const auto *name = splash.findChild<QLabel *>(QStringLiteral("shopSplashName"));
     EXPECT_EQ(QFontInfo(name->font()).family(), "Poppins");
     EXPECT_EQ(QFontInfo(name->font()).weight(), 800);
-    test::saveCheckedPicture(splash, QStringLiteral("shop_splash_bn.png"),
-                             {QStringLiteral("গুলশান শাখা"), QStringLiteral("Rahman Traders")});
+    test::saveCheckedPicture(
+        splash, QStringLiteral("shop_splash_bn.png"),
+        {QStringLiteral("গুলশান শাখা"), QStringLiteral("Rahman Traders"), QStringLiteral("Page")});
 }
