@@ -105,6 +105,7 @@ const PatternCase kPatterns[] = {
     {"HH:mm", "14:05", "১৪:০৫", "١٤:٠٥"},
     {"HH:mm:ss", "14:05:09", "১৪:০৫:০৯", "١٤:٠٥:٠٩"},
     {"h:mm:ss AP", "2:05:09 PM", "২:০৫:০৯ PM", "٢:٠٥:٠٩ م"},
+    {"h:mm AP", "2:05 PM", "২:০৫ PM", "٢:٠٥ م"},
 };
 
 TEST(DatePatterns, EveryPatternInTheSourcesIsOneQtReadsAndWritesAsExpected)

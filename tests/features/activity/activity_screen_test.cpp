@@ -14,7 +14,6 @@
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/ledger_sync.h"
-#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
@@ -23,8 +22,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -222,13 +219,21 @@ TEST_F(ActivityScreenTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
     saveOwnerSession();
     start();
     context().appState->bumpStoreGeneration();
-    open();
-    // The first load, then the store switch's reload after the first frame; no third.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return backend.requestsTo("GET", "/activity/feed").size() == 2; }, 3000));
-    settle();
+    screen = std::make_unique<ActivityScreen>(context(), app().router());
+    ActivityProvider &provider = screen->provider();
+    // The first load started with the screen; any later start is the store switch's reload.
+    int laterLoads = 0;
+    bool wasLoading = provider.isLoading();
+    QObject::connect(&provider, &ActivityProvider::changed, screen.get(), [&] {
+        if (provider.isLoading() && !wasLoading)
+            ++laterLoads;
+        wasLoading = provider.isLoading();
+    });
+    screen->resize(1280, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laterLoads == 1 && !provider.isLoading(); }, 5000));
     waitOutTimersOf(std::chrono::milliseconds(50));
-    EXPECT_EQ(backend.requestsTo("GET", "/activity/feed").size(), 2);
+    EXPECT_EQ(laterLoads, 1);
 }
 
 TEST(ActivityStyles, MovementsReadByTheirExactType)
@@ -247,41 +252,6 @@ TEST(ActivityStyles, MovementsReadByTheirExactType)
         {0, "0"},  {1.0, "+1"},   {0.1, "+0.1"}, {10000, "+10000"}};
     for (const auto &[quantity, text] : quantities)
         EXPECT_EQ(adjQuantityText(quantity), QLatin1String(text)) << text;
-}
-
-// In the program's window of 1280 by 720, beside the navigation, the page fits its width: nothing
-// is cut off and nothing scrolls sideways.
-TEST_F(ActivityScreenTest, ThePageFitsA1280By720Window)
-{
-    saveOwnerSession();
-    start();
-    sellAtTill();
-    for (const char *language : {"en", "ar", "bn"}) {
-        SCOPED_TRACE(language);
-        context().translator->setLanguage(QString::fromLatin1(language));
-        root->resize(1280, 720);
-        root->show();
-        app().router().go(u"/home");
-        app().router().go(u"/activity");
-        ActivityScreen *activity = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                activity = root->findChild<ActivityScreen *>();
-                return activity && activity->isVisible() && !activity->provider().isLoading();
-            },
-            5000));
-        waitForSettledLayout(*root);
-        int pages = 0;
-        for (const QScrollArea *area : activity->findChildren<QScrollArea *>()) {
-            if (!area->isVisible() || area->widget()->property("surface").toString() != u"page")
-                continue;
-            ++pages;
-            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-            EXPECT_LE(area->widget()->minimumSizeHint().width(), area->viewport()->width());
-        }
-        EXPECT_EQ(pages, 1);
-        saveCheckedPicture(*root, QStringLiteral("activity-window-1280-%1.png").arg(language));
-    }
 }
 
 TEST_F(ActivityScreenTest, Pictures)

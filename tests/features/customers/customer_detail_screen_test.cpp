@@ -87,7 +87,7 @@ TEST_F(CustomerDetailScreenTest, ShowsTheDueTheLedgerAndTheSales)
     }
     EXPECT_EQ(backend.requestsTo("GET", "/customers/c%2F1/ledger").size() > 0, true);
     EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("customerFormTitle"))->text(),
-              QStringLiteral("RECEIVE PAYMENT"));
+              context().translator->tr(QStringLiteral("customers.receive_payment")).toUpper());
     // Each tender of the drop-down wears its own mark: the glyph in the tender's accent colour.
     auto *methods = screen->findChild<QComboBox *>(QStringLiteral("customerPaymentMethod"));
     ASSERT_TRUE(methods);

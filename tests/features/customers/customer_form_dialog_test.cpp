@@ -3,7 +3,6 @@
 #include "core/i18n/translator.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/modal_sheet.h"
-#include "support/checked_picture.h"
 #include "support/startup_fixture.h"
 
 #include <QAction>
