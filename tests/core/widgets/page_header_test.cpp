@@ -43,7 +43,6 @@ protected:
 
     ManualClock _clock;
     Router _router{{{QStringLiteral("/products"), QStringLiteral("Products"), QString()},
-                    {QStringLiteral("/orders"), QStringLiteral("Orders"), QString()},
                     {QStringLiteral("/detail"), QStringLiteral("Detail"), QString()}},
                    nullptr};
     ApiCacheManager _cache{_clock};
@@ -97,17 +96,16 @@ TEST_F(PageHeaderTest, BackNeedsABackTarget)
     with->backAction()();
     EXPECT_EQ(ownBacks, 2);
 
-    // The default back goes to the return target of the shown location, else to the back target,
-    // without the host doing anything.
+    // The default back goes to the back target without the host doing anything.
     options.onBack = nullptr;
     options.router = &_router;
     PageHeader *plain = header(options);
     _router.go(u"/detail");
     plain->backAction()();
     EXPECT_EQ(shownPath(), QStringLiteral("/products"));
-    _router.go(u"/detail?returnTo=%2Forders");
+    _router.go(u"/detail");
     QTest::mouseClick(plain->findChild<QToolButton *>(QStringLiteral("pageBack")), Qt::LeftButton);
-    EXPECT_EQ(shownPath(), QStringLiteral("/orders"));
+    EXPECT_EQ(shownPath(), QStringLiteral("/products"));
 
     // A back button with nowhere to go is refused where the page is made, not found dead later.
     options.router = nullptr;

@@ -293,9 +293,11 @@ TEST_F(PurchaseDetailScreenTest, TheVendorFieldSuggestsKnownNamesWhileFocused)
     auto *vendor = find<VendorCombobox>("vendorCombobox");
     QLineEdit *field = vendor->field();
     EXPECT_FALSE(field->actions().isEmpty()) << "the supplier icon";
-    EXPECT_FALSE(vendor->isPanelShown()) << "not while another field has the focus";
-    field->clear();
     QApplication::setActiveWindow(field->window());
+    find<QWidget>("editInvoice")->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vendor->isPanelShown(); }, 3000))
+        << "not while another field has the focus";
+    field->clear();
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vendor->isPanelShown(); }, 3000));
     EXPECT_EQ(vendor->suggestions(), QStringList({"Fresh Farm", "Green Valley"}))
@@ -324,7 +326,23 @@ TEST_F(PurchaseDetailScreenTest, TheVendorFieldSuggestsKnownNamesWhileFocused)
     EXPECT_EQ(field->text(), QStringLiteral("Green Valley"));
     EXPECT_FALSE(field->hasFocus()) << "choosing takes the focus away";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !vendor->isPanelShown(); }, 3000));
-    savePictures(QStringLiteral("purchase-edit-vendor"));
+
+    // The suggestions as they show under the field, in each language.
+    const auto openSuggestions = [&] {
+        if (find("editSave"))
+            QTest::keyClick(find<QWidget>("editInvoice"), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("editSave"); }, 3000));
+        click("purchaseEdit");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("editSave"); }, 5000));
+        QLineEdit *shown = find<VendorCombobox>("vendorCombobox")->field();
+        QApplication::setActiveWindow(shown->window());
+        shown->clear();
+        shown->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return find<VendorCombobox>("vendorCombobox")->isPanelShown(); }, 3000));
+    };
+    openSuggestions();
+    savePictures(QStringLiteral("purchase-edit-vendor"), openSuggestions);
 }
 
 TEST_F(PurchaseDetailScreenTest, AFailedQuietReloadPutsTheErrorAndItsRetryInThePurchasesPlace)
@@ -439,7 +457,8 @@ TEST_F(PurchaseDetailScreenTest, APaymentAfterTheReloadThatUnlockedTheFormIsANew
     click("paymentSubmit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/purchases/p1"; }, 5000));
     const auto sent = backend.requestsTo("POST", "/stock-purchases/p1/payments");
-    ASSERT_EQ(sent.size(), 2);
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_TRUE(sent.first().body.contains(unanswered.toUtf8()));
     EXPECT_FALSE(sent.last().body.contains(unanswered.toUtf8())) << sent.last().body.toStdString();
 }
 

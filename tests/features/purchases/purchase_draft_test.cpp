@@ -203,19 +203,23 @@ TEST_F(PurchaseDraftTest, AFormChangedAfterAFailedSaveIsANewPurchaseButAResendIs
     form.setUnitCostText(form.lines().first().serial, QStringLiteral("80"));
     backend.on("POST", "/stock-purchases", FakeResponse::json("null", 201));
     backend.fault("POST", "/stock-purchases", Fault::dropped());
+    const auto syncIds = [this] {
+        QStringList ids;
+        for (const auto &sent : backend.requestsTo("POST", QStringLiteral("/stock-purchases")))
+            ids.append(
+                QJsonDocument::fromJson(sent.body).object().value("offlineSyncId").toString());
+        return ids;
+    };
     EXPECT_TRUE(await(form.save()));
     EXPECT_TRUE(await(form.save())) << "the same form sent again";
+    const QStringList resent = syncIds();
+    ASSERT_GE(resent.size(), 2);
+    QStringList distinct = resent;
+    EXPECT_EQ(distinct.removeDuplicates(), resent.size() - 1) << "a resend of one purchase";
     form.setQuantityText(form.lines().first().serial, QStringLiteral("3"));
     backend.clearFaults();
     EXPECT_FALSE(await(form.save()));
-
-    QStringList syncIds;
-    for (const auto &sent : backend.requestsTo("POST", QStringLiteral("/stock-purchases")))
-        syncIds.append(
-            QJsonDocument::fromJson(sent.body).object().value("offlineSyncId").toString());
-    ASSERT_EQ(syncIds.size(), 3);
-    EXPECT_EQ(syncIds[0], syncIds[1]) << "a resend of one purchase";
-    EXPECT_NE(syncIds[1], syncIds[2]) << "the changed form is a purchase of its own";
+    EXPECT_NE(syncIds().last(), resent.first()) << "the changed form is a purchase of its own";
 }
 
 } // namespace

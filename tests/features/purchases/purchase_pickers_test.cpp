@@ -283,7 +283,7 @@ TEST_F(PurchasePickersTest, ThePickerIsWorkedWithDownAndEnter)
     QTest::keyClick(tile("p1"), Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile("p3")->hasFocus(); }, 3000))
         << "the product already on the form is passed over";
-    QTest::keyClick(tile("p3"), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->selected().size() == 2; }, 3000));
     QTest::keyClick(tile("p3"), Qt::Key_Up);
     QTest::keyClick(tile("p1"), Qt::Key_Up);

@@ -8,6 +8,7 @@
 #include "core/widgets/pending_record_list.h"
 #include "core/widgets/range_calendar.h"
 #include "core/widgets/row_cursor.h"
+#include "core/widgets/tap_card.h"
 #include "features/purchases/providers/purchases_provider.h"
 #include "features/purchases/widgets/bulk_pay_bar.h"
 #include "features/purchases/widgets/purchase_list_view.h"
@@ -16,7 +17,6 @@
 
 #include "purchase_screens_fixture.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -187,9 +187,7 @@ TEST_F(PurchasesScreenTest, APressHeldOnAnUnpaidPurchaseStartsChoosingAndBackEnd
     };
     EXPECT_TRUE(cardTexts("statToday").contains(u"4 entries"))
         << cardTexts("statToday").toStdString();
-    QAccessibleInterface *owed = QAccessible::queryAccessibleInterface(find<QWidget>("statOwed"));
-    ASSERT_TRUE(owed);
-    EXPECT_EQ(owed->role(), QAccessible::Link) << "it leads to another page";
+    EXPECT_TRUE(find<TapCard>("statOwed")->isLink()) << "announced as leading to another page";
     QTest::mouseClick(find<QWidget>("statOwed"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return app().router().currentLocation().path == u"/suppliers"; }, 3000));

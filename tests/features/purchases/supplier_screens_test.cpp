@@ -142,7 +142,8 @@ TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
     click("supplierPayDue");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("bulkPayConfirm"); }, 3000));
     click("bulkPayConfirm");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
+    // The reload after the payment: the due list and the history.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 2; }, 5000));
     EXPECT_TRUE(screen.paying());
     EXPECT_FALSE(find("supplierPayDue")) << "paid purchases are no longer chosen";
     EXPECT_TRUE(toastShown(context().translator->trParams(
@@ -238,7 +239,8 @@ TEST_F(SupplierScreensTest, TheBookTellsAnEmptyBookFromASearchThatFindsNothing)
     screen.book().setSearch(QStringLiteral("   "));
     EXPECT_TRUE(find<QLabel>("suppliersEmptyTitle")) << "blanks are no search";
     screen.book().setSearch(QStringLiteral("farm"));
-    EXPECT_FALSE(find<QLabel>("suppliersEmptyTitle"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find<QLabel>("suppliersEmptyTitle"); }, 3000))
+        << "the empty book's view is gone once its drawing is over";
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<QLabel *> labels = root->findChildren<QLabel *>();

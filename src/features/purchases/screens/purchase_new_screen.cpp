@@ -223,7 +223,7 @@ void PurchaseNewScreen::onWedgeScan(const QString &code)
 
 bool PurchaseNewScreen::shouldIgnoreWedgeKey() const
 {
-    return _linkSheetOpen || WedgeScannerMixin::shouldIgnoreWedgeKey();
+    return _linkSheetOpen || _pickerOpen || WedgeScannerMixin::shouldIgnoreWedgeKey();
 }
 
 QCoro::Task<> PurchaseNewScreen::handleBarcode(QString code)
@@ -1032,9 +1032,13 @@ QCoro::Task<> PurchaseNewScreen::pickFor(int serial)
             current = line.productId;
     }
     const QStringList taken = _provider->takenProductIds(serial);
+    _pickerOpen = true;
     const std::optional<Product> product =
         co_await ProductPicker::pick(this, _app, std::move(featured), taken, current);
-    if (!self || !product)
+    if (!self)
+        co_return;
+    _pickerOpen = false;
+    if (!product)
         co_return;
     if (!_provider->pickProduct(serial, *product))
         AppToast::error(this, _app.translator->tr(QStringLiteral("purchases.itemAlreadyAdded")));
@@ -1047,9 +1051,13 @@ QCoro::Task<> PurchaseNewScreen::addProduct()
     if (!self)
         co_return;
     const QStringList taken = _provider->takenProductIds();
+    _pickerOpen = true;
     const std::optional<QList<Product>> chosen =
         co_await ProductPicker::pickMany(this, _app, std::move(featured), taken);
-    if (!self || !chosen)
+    if (!self)
+        co_return;
+    _pickerOpen = false;
+    if (!chosen)
         co_return;
     for (const Product &product : *chosen)
         _provider->applyProduct(product);

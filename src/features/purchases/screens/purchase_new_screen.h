@@ -111,6 +111,8 @@ private:
     QString _builtShape;
     AppAudio _audio;
     bool _linkSheetOpen = false;
+    // The product picker takes its own keys: Enter there chooses, it ends no scan.
+    bool _pickerOpen = false;
     // The form is being left on purpose (saved, given up, parked): nothing is asked any more.
     bool _leaving = false;
     bool _scannerOpen = false;
