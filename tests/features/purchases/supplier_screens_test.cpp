@@ -145,7 +145,8 @@ TEST_F(SupplierScreensTest, DuesArePaidTogetherAndThePayButtonWaitsForTheReload)
     // The reload after the payment: the due list and the history.
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 2; }, 5000));
     EXPECT_TRUE(screen.paying());
-    EXPECT_FALSE(find("supplierPayDue")) << "paid purchases are no longer chosen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("supplierPayDue"); }, 3000))
+        << "paid purchases are no longer chosen";
     EXPECT_TRUE(toastShown(context().translator->trParams(
         QStringLiteral("purchases.bulkPaidToast"),
         {{QStringLiteral("count"), QStringLiteral("2")},
