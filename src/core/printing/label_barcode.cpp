@@ -104,9 +104,11 @@ void drawLabelBarcode(QPainter &painter, const LabelBarcode &barcode, const QFon
     for (const LabelBarcode::TextPiece &piece : barcode.texts) {
         const QRectF box(area.left() + piece.firstModule * module, textTop,
                          piece.moduleCount * module, textHeight);
-        painter.drawText(box,
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                         piece.text);
+        // Centred on its box: a face's line is taller than its size, and set from the box's top
+        // the digits would reach into the margin under the barcode.
+        painter.drawText(
+            box, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+            piece.text);
     }
 }
 

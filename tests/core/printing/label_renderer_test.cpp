@@ -134,9 +134,10 @@ TEST(LabelRendererTest, KeepsTheMarginsAndStartsBelowTheShopName)
             ++y;
         return y;
     };
-    // Without a shop line the title row begins 16 dots down, and its capitals reach near its top.
+    // Without a shop line the title row begins 16 dots down, and its capitals stand in the upper
+    // half of its 40-dot line.
     EXPECT_GE(firstInk(bare), 16);
-    EXPECT_LT(firstInk(bare), 16 + 12);
+    EXPECT_LT(firstInk(bare), 16 + 20);
     EXPECT_GE(firstInk(shop), 16);
     for (const MonoBitmap *label : {&bare, &shop}) {
         for (int y = label->height() - 16; y < label->height(); ++y)

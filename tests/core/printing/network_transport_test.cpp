@@ -71,7 +71,7 @@ TEST(NetworkTransportTest, DeliversTheWholeJobThenWaitsBeforeClosing)
 {
     LoopbackPrinter printer;
     // Small enough for the printer to have read it all by the time the sender has flushed it.
-    QByteArray job(16 * 1024, '\0');
+    QByteArray job(qsizetype(16) * 1024, '\0');
     for (qsizetype i = 0; i < job.size(); ++i)
         job[i] = char(i * 7 % 251);
 
@@ -166,7 +166,7 @@ TEST(NetworkTransportTest, APrinterThatStopsReadingFailsToWriteWithinTheLimit)
     QElapsedTimer clock;
     clock.start();
     sendInto(NetworkPrinterTransport("127.0.0.1", ntohs(address.sin_port), 6000ms, 300ms),
-             QByteArray(32 * 1024 * 1024, 'x'), outcome);
+             QByteArray(qsizetype(32) * 1024 * 1024, 'x'), outcome);
     const bool ended = QTest::qWaitFor([&] { return outcome->done; }, 15000);
     const qint64 elapsed = clock.elapsed();
     ::close(listener);
@@ -181,7 +181,7 @@ TEST(NetworkTransportTest, AConnectionThatBreaksWhileWritingFailsToWrite)
 {
     LoopbackPrinter printer(true);
     const auto failure = sendFailure(NetworkPrinterTransport("127.0.0.1", printer.port()),
-                                     QByteArray(64 * 1024 * 1024, 'x'));
+                                     QByteArray(qsizetype(64) * 1024 * 1024, 'x'));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), PrintFailureCode::writeFailed);
     EXPECT_FALSE(failure->message().isEmpty());
