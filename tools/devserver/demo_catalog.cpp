@@ -85,7 +85,7 @@ FakeResponse productPage(DemoCatalog &catalog, const RecordedRequest &request)
     const int pages = std::max(1, int((left.size() + limit - 1) / limit));
     const int page = std::clamp(request.queryValue("page").value_or("1").toInt(), 1, pages);
     QJsonArray data;
-    for (const QJsonObject &product : left.mid((page - 1) * limit, limit))
+    for (const QJsonObject &product : left.mid(qsizetype(page - 1) * limit, limit))
         data.append(product);
     return FakeResponse::json(
         jsonBytesOf(QJsonObject{{"data", data},
@@ -218,7 +218,7 @@ FakeResponse customBarcodes(DemoCatalog &catalog, const RecordedRequest &request
     const int pages = std::max(1, int((rows.size() + limit - 1) / limit));
     const int page = std::clamp(request.queryValue("page").value_or("1").toInt(), 1, pages);
     QJsonArray data;
-    for (const QJsonObject &row : rows.mid((page - 1) * limit, limit))
+    for (const QJsonObject &row : rows.mid(qsizetype(page - 1) * limit, limit))
         data.append(row);
     return FakeResponse::json(jsonBytesOf(QJsonObject{{"data", data},
                                                       {"total", int(rows.size())},
