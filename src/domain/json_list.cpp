@@ -13,18 +13,22 @@ bool holdsTextLongerThan(simdjson::dom::element value, size_t bytes)
     switch (value.type()) {
     case simdjson::dom::element_type::STRING:
         return value.get_string().value_unsafe().size() > bytes;
-    case simdjson::dom::element_type::OBJECT:
-        for (const auto field : value.get_object().value_unsafe()) {
+    case simdjson::dom::element_type::OBJECT: {
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        for (const auto field : object) {
             if (field.key.size() > bytes || holdsTextLongerThan(field.value, bytes))
                 return true;
         }
         return false;
-    case simdjson::dom::element_type::ARRAY:
-        for (const simdjson::dom::element item : value.get_array().value_unsafe()) {
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        const simdjson::dom::array items = value.get_array().value_unsafe();
+        for (const simdjson::dom::element item : items) {
             if (holdsTextLongerThan(item, bytes))
                 return true;
         }
         return false;
+    }
     default:
         return false;
     }

@@ -277,7 +277,8 @@ TEST(DeltaPageFromJson, KeepsAProductWithATextBeyondItsLengthCut)
     for (int i = 0; i < 1000; ++i)
         emoji += QStringLiteral("🍵");
     const QByteArray emojiName = emoji.toUtf8();
-    const QByteArray nested(2 * 1024 * 1024, 'x');
+    const QByteArray emojiOneMore = (emoji + QStringLiteral("🍵")).toUtf8();
+    const QByteArray nested(qsizetype(2) * 1024 * 1024, 'x');
     const struct
     {
         const char *name;
@@ -303,7 +304,7 @@ TEST(DeltaPageFromJson, KeepsAProductWithATextBeyondItsLengthCut)
          R"({"changed":[{"id":"p1","name":")" + emojiName + R"("}]})",
          R"(delta {"id":"p1","name":")" + emojiName + R"("} deleted  last)"},
         {"a thousand and one of them, cut between two letters, not inside one",
-         R"({"changed":[{"id":"p1","name":")" + emojiName + "ðµ" + R"("}]})",
+         R"({"changed":[{"id":"p1","name":")" + emojiOneMore + R"("}]})",
          R"(delta {"id":"p1","name":")" + emojiName +
              R"("} deleted  last shortened: the change feed's product "p1" was kept with its )"
              R"("name" cut: it holds 1001 characters, more than 1000)"},

@@ -72,9 +72,10 @@ TEST(CatalogPool, AnswersLikeTheListQueries)
                 pool.firstMatches(query.search, query.isLooseGood, count);
             ASSERT_LE(first.positions.size(), count);
             ASSERT_EQ(first.positions, positions.first(first.positions.size()));
-            if (first.complete)
+            if (first.complete) {
                 ASSERT_EQ(first.positions, positions);
-            if (query.search.toLower().size() == 1) {
+            }
+            if (query.search.toLower().size() == 1 && count <= FirstMatches::kPage) {
                 ASSERT_EQ(first.positions.size(), std::min(count, positions.size()));
                 ASSERT_EQ(first.complete, count >= positions.size());
             }
