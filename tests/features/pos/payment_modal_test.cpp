@@ -6,6 +6,7 @@
 #include "core/printing/printer_prefs.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/app_snack_bar.h"
+#include "domain/instant.h"
 
 #include <QSignalSpy>
 
@@ -56,7 +57,9 @@ TEST_F(PaymentModalTest, CashSaleRecordsTheChangeToTheCentAndEmptiesTheCart)
 
     EXPECT_EQ(outbox.applied().size(), 1);
     const JsonObject sale = queuedSale(1);
-    EXPECT_EQ(sale.keys().size(), 6) << "offlineSyncId is the submitter's";
+    EXPECT_EQ(sale.keys().size(), 7) << "offlineSyncId is the submitter's";
+    EXPECT_TRUE(parseIsoInstant(sale.value(QStringLiteral("createdAt")).toString()))
+        << "the moment the sale was rung up";
     EXPECT_EQ(sale.value(QStringLiteral("paymentMethod")).toString(), QStringLiteral("CASH"));
     EXPECT_EQ(toJsonBytes(paymentDetailsOf(sale)),
               QByteArray(R"({"cashReceived":100.0,"change":0.01})"));

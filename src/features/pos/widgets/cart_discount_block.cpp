@@ -95,7 +95,7 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     connect(_field, &QLineEdit::editingFinished, this, &CartDiscountBlock::showTruth);
     row->addWidget(_field, form == Form::menu ? 1 : 0);
     column->addLayout(row);
-    _computed = new QLabel;
+    _computed = new QLabel(this);
     _computed->setObjectName(QStringLiteral("posDiscountComputed"));
     _computed->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     _computed->setProperty("tone", QStringLiteral("error"));

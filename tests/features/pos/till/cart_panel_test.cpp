@@ -251,6 +251,7 @@ TEST_F(CartPanelTest, TheQuantityBeingTypedShowsWholeFigures)
 {
     openTill();
     add("p1", 40, 3);
+    QCoreApplication::processEvents();
     QTest::mouseClick(inLine<QLabel>("p1", "posLineQuantity"), Qt::LeftButton);
     auto *field = inLine<QLineEdit>("p1", "posLineQuantityField");
     ASSERT_TRUE(field && field->isVisible());
@@ -365,10 +366,11 @@ TEST_F(CartPanelTest, LineFiguresAreWrittenAsEachPlaceWritesThem)
             << row.findChild<QLabel *>(QStringLiteral("posLineOverstockText"))
                    ->text()
                    .toStdString();
-        if (each.form == CartLineForm::compact)
+        if (each.form == CartLineForm::compact) {
             EXPECT_TRUE(row.findChild<QLabel *>(QStringLiteral("posLineDetail"))
                             ->text()
                             .contains(QStringLiteral("\u00d7 1500.125 ")));
+        }
     }
 }
 

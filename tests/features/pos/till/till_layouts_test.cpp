@@ -172,37 +172,37 @@ TEST_F(TillLayoutsTest, EachDesktopLayoutPlacesItsCartAndSellsThroughIt)
 
 // In the dock's tickets and the invoice's lines, the line the till keyboard works on is marked and
 // shows the quantity being typed, as the side panel's lines do.
-TEST_F(TillLayoutsTest, CartModeShowsItsLineInTheDockAndOnTheInvoice)
+class TillCartModeTest : public TillLayoutsTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(TillCartModeTest, ShowsItsLineAndTheTypedQuantity)
 {
     PosScreen &screen = openTill();
-    for (const char *layout : {"big", "cart"}) {
-        SCOPED_TRACE(layout);
-        cart().resetAllCarts();
-        useLayout(layout);
-        screen.addWithPending(catalog.at(0));
-        screen.addWithPending(catalog.at(1));
-        screen.focusSearch();
-        press(Qt::Key_Tab);
-        ASSERT_TRUE(keyboard().inCart());
-        press(Qt::Key_Up);
-        ASSERT_EQ(keyboard().lineId(), QStringLiteral("p1"));
-        auto *chosen = shown<QWidget>(QStringLiteral("posCartLine_p1"));
-        auto *other = shown<QWidget>(QStringLiteral("posCartLine_p2"));
-        ASSERT_TRUE(chosen && other);
-        EXPECT_TRUE(chosen->property("selected").toBool());
-        EXPECT_FALSE(other->property("selected").toBool());
-        type(QStringLiteral("7"));
-        EXPECT_EQ(chosen->findChild<QLabel *>(QStringLiteral("posLineQuantity"))->text(),
-                  QStringLiteral("7"));
-        EXPECT_TRUE(chosen->findChild<QLabel *>(QStringLiteral("posLineQuantity"))
-                        ->property("draft")
-                        .toBool());
-        press(Qt::Key_Return);
-        EXPECT_EQ(quantityOf("p1"), 7);
-        press(Qt::Key_Escape);
-        EXPECT_FALSE(chosen->property("selected").toBool()) << "back in search mode";
-    }
+    useLayout(GetParam());
+    screen.addWithPending(catalog.at(0));
+    screen.addWithPending(catalog.at(1));
+    screen.focusSearch();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(keyboard().inCart());
+    press(Qt::Key_Up);
+    ASSERT_EQ(keyboard().lineId(), QStringLiteral("p1"));
+    auto *chosen = shown<QWidget>(QStringLiteral("posCartLine_p1"));
+    auto *other = shown<QWidget>(QStringLiteral("posCartLine_p2"));
+    ASSERT_TRUE(chosen && other);
+    EXPECT_TRUE(chosen->property("selected").toBool());
+    EXPECT_FALSE(other->property("selected").toBool());
+    type(QStringLiteral("7"));
+    auto *quantity = chosen->findChild<QLabel *>(QStringLiteral("posLineQuantity"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("7"));
+    EXPECT_TRUE(quantity->property("draft").toBool());
+    press(Qt::Key_Return);
+    EXPECT_EQ(quantityOf("p1"), 7);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(chosen->property("selected").toBool()) << "back in search mode";
 }
+
+INSTANTIATE_TEST_SUITE_P(DockAndInvoice, TillCartModeTest, ::testing::Values("big", "cart"));
 
 TEST_F(TillLayoutsTest, TheDesktopBodyBeginsAt1024AndThePhoneSellsThroughItsCartSheet)
 {
