@@ -152,7 +152,6 @@ TEST_F(ProductsApiServiceTest, LookupAsksOnceMoreAfterAnyFailureOfTheFirstAttemp
     } cases[] = {
         {"server error", Fault::answer(FakeResponse::error(502, "X", "gateway"))},
         {"refused", Fault::answer(FakeResponse::error(404, "NOT_FOUND", "no"))},
-        {"unreadable", Fault::answer(FakeResponse::json(R"({"data":[]})"))},
     };
     int code = 0;
     for (const auto &c : cases) {

@@ -500,6 +500,10 @@ TEST_F(InventoryScreenTest, TabsFillInTheirColoursWithACountPillAndAnEmptyResult
         saveCheckedPicture(
             *root,
             QStringLiteral("inventory-empty-%1-1280.png").arg(QString::fromLatin1(language)));
+        // Away and back: the next pass opens a screen of its own.
+        app().router().go(u"/products");
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !root->findChild<InventoryScreen *>(); }, 5000));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 
 namespace corvanta {
@@ -117,6 +118,20 @@ private:
     QRgb _accent;
 };
 
+// A family's tiles, wrapping at the sheet's width: as tall as the rows they take.
+class TileFlow : public QWidget
+{
+public:
+    TileFlow() { new FlowLayout(this, 6); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        setMinimumHeight(layout()->heightForWidth(width()));
+    }
+};
+
 // A family's heading: its icon on a tile of its tint, its name in capitals, a rule to the end.
 QWidget *familyHeader(const FamilyStyle &style, const QString &label)
 {
@@ -183,8 +198,7 @@ void UnitPickerSheet::showRows(const QString &query)
                 frame()->addRow(
                     familyHeader(style, _translator.tr(QStringLiteral("unitFamily.") +
                                                        QString::fromLatin1(style.name))));
-                tiles = new QWidget;
-                new FlowLayout(tiles, 6);
+                tiles = new TileFlow;
                 tiles->layout()->setContentsMargins(0, 0, 0, 0);
                 frame()->addRow(tiles);
             }
