@@ -62,7 +62,7 @@ protected:
         typeInto(QStringLiteral("nameField"), QStringLiteral("Counter"));
         click(QStringLiteral("width80"));
         for (const char *option : {"autoCut", "drawerKick"}) {
-            auto *box = waitShown<QCheckBox>(QString::fromLatin1(option));
+            auto *box = waitShown<QAbstractButton>(QString::fromLatin1(option));
             if (!box->isChecked())
                 box->click();
         }

@@ -158,23 +158,30 @@ QCoro::Task<> ProductsApiService::removeBarcode(QString productId, QString barco
     co_await _client->del(path);
 }
 
-QCoro::Task<BarcodeLookupResult> ProductsApiService::lookupOnce(QString path) const
+QCoro::Task<BarcodeLookupResult> ProductsApiService::lookupOnce(ApiClient *client, QString path)
 {
-    const ApiResponse answer = co_await _client->get(path);
+    const ApiResponse answer = co_await client->get(path);
     co_return BarcodeLookupResult::fromJson(objectBody(answer.data, "lookup"));
 }
 
 QCoro::Task<BarcodeLookupResult> ProductsApiService::lookupBarcode(QString code) const
 {
+    // The service may be gone when the first attempt ends: the second needs only the client.
+    ApiClient *client = _client;
     const QString path = QStringLiteral("/products/lookup/") + encodePathSegment(code);
     std::exception_ptr first;
     try {
-        co_return co_await lookupOnce(path);
+        co_return co_await lookupOnce(client, path);
+    } catch (const ApiException &error) {
+        // A request cancelled as the program closes is no failure to try again.
+        if (error.kind() == ApiErrorKind::Cancelled)
+            throw;
+        first = std::current_exception();
     } catch (...) {
         first = std::current_exception();
     }
     ErrorReporter::report(first, QStringLiteral("barcode lookup, first attempt"));
-    co_return co_await lookupOnce(path);
+    co_return co_await lookupOnce(client, path);
 }
 
 } // namespace corvanta

@@ -72,7 +72,7 @@ public:
     QCoro::Task<BarcodeLookupResult> lookupBarcode(QString code) const;
 
 private:
-    QCoro::Task<BarcodeLookupResult> lookupOnce(QString path) const;
+    static QCoro::Task<BarcodeLookupResult> lookupOnce(ApiClient *client, QString path);
 
     ApiClient *_client;
 };

@@ -76,9 +76,10 @@ TEST_F(SyncEngineTest, OfflineSalesReachTheBackendOnceTheConnectionReturns)
     // The drain that met the dropped connection arms the heartbeat as it ends.
     EXPECT_TRUE(QTest::qWaitFor([&] { return sync.engine.heartbeatActive(); }, kPatience));
 
-    // Back online: a reading of only "none" starts nothing, any other reading drains.
+    // Back online once the pause for the lost answers has passed: a reading of only "none" starts
+    // nothing, any other reading drains.
     sync.backend.clearFaults();
-    sync.file.clock.advance(2s);
+    sync.file.clock.advance(5min);
     sync.connectivity.setReading({ConnectivityKind::none, ConnectivityKind::bluetooth});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.outbox.applied().size() == 3; }, kPatience));
     EXPECT_EQ(sync.outbox.applied(), sync.outboxSyncIds()) << "oldest first, each once";

@@ -1,3 +1,4 @@
+#include "core/sync/sync_engine.h"
 #include "features/activity/providers/activity_provider.h"
 #include "features/activity/screens/activity_screen.h"
 #include "features/activity/widgets/activity_cards.h"
@@ -55,7 +56,14 @@ protected:
         const qsizetype before = ledger.sales(QStringLiteral("s1")).size();
         await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 100));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return ledger.sales(QStringLiteral("s1")).size() == before + 1; }, 20000));
+            [&] {
+                if (ledger.sales(QStringLiteral("s1")).size() == before + 1)
+                    return true;
+                // A sale queued while a drain ran waits for the next one.
+                context().syncEngine->requestDrain();
+                return false;
+            },
+            20000));
     }
 
     ActivityScreen &open(int width = 1280, int height = 720)

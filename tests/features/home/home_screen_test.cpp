@@ -102,8 +102,12 @@ protected:
         // Recorded by the backend and taken as sent here (which drops the answers cached before).
         ASSERT_TRUE(QTest::qWaitFor(
             [this, count] {
-                return ledger.sales(QStringLiteral("s1")).size() == count &&
-                       context().syncEngine->syncedCount() >= count;
+                if (ledger.sales(QStringLiteral("s1")).size() == count &&
+                    context().syncEngine->syncedCount() >= count)
+                    return true;
+                // A sale queued while a drain ran waits for the next one.
+                context().syncEngine->requestDrain();
+                return false;
             },
             20000));
     }

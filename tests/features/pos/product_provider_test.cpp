@@ -143,8 +143,6 @@ TEST_F(ProductProviderTest, TheServerIsSearchedOnlyWhenNothingLocalMatches)
         // The barcode is compared as stored: its capitals are not the search's lower case.
         {"not by the barcode's letters", "ABC", {"p9"}, 1},
         {"two without a local match do", "zz", {"p9"}, 1},
-        // The barcode is compared as stored: its capitals are not the search's lower case.
-        {"not by the barcode's letters", "ABC", {"p9"}, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,8 +74,12 @@ protected:
         // Recorded by the backend and taken as sent here (which drops the answers cached before).
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return ledger.sales(QStringLiteral("s1")).size() == before + 1 &&
-                       context().syncEngine->syncedCount() >= before + 1;
+                if (ledger.sales(QStringLiteral("s1")).size() == before + 1 &&
+                    context().syncEngine->syncedCount() >= before + 1)
+                    return true;
+                // A sale queued while a drain ran waits for the next one.
+                context().syncEngine->requestDrain();
+                return false;
             },
             20000));
     }

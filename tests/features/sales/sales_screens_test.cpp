@@ -81,8 +81,12 @@ protected:
         // Recorded by the backend and taken as sent here (it then leaves the pending list).
         ASSERT_TRUE(QTest::qWaitFor(
             [this, count] {
-                return ledger.sales(QStringLiteral("s1")).size() == count &&
-                       context().syncEngine->syncedCount() >= count;
+                if (ledger.sales(QStringLiteral("s1")).size() == count &&
+                    context().syncEngine->syncedCount() >= count)
+                    return true;
+                // A sale queued while a drain ran waits for the next one.
+                context().syncEngine->requestDrain();
+                return false;
             },
             20000))
             << "sent " << ledger.sales(QStringLiteral("s1")).size() << " of " << count;
@@ -241,6 +245,8 @@ TEST_F(SalesScreensTest, AQueuedSaleShowsTheShopsTimeBeforeAndAfterItIsSent)
     backend.clearFaults();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
+            // Sending resumes once the pause that the failure began has passed.
+            clock.advance(std::chrono::seconds(30));
             context().syncEngine->requestDrain();
             return context().syncEngine->syncedCount() >= 1;
         },

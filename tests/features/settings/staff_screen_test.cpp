@@ -89,6 +89,8 @@ TEST_F(StaffScreenTest, TheInvitationDialogPutsRoleBesideStoreOnWideWindowsOnly)
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
           std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
+        if (!root)
+            start();
         context().translator->setLanguage(QString::fromLatin1(language));
         auto *screen =
             openPage<SettingsUsersScreen>(QStringLiteral("/settings/users"), width, height);
@@ -124,8 +126,8 @@ TEST_F(StaffScreenTest, APendingInvitationIsListedUnderAnAmberMailHeading)
     ASSERT_TRUE(dialog);
     QTest::keyClicks(shownChild<QLineEdit>(*dialog, QStringLiteral("inviteEmailField")),
                      QStringLiteral("new@shop.test"));
-    shownChild<QComboBox>(*dialog, QStringLiteral("inviteStoreField"))->setCurrentIndex(1);
-    click(part(*dialog, QStringLiteral("inviteRole_CASHIER")));
+    shownChild<QComboBox>(*dialog, QStringLiteral("inviteStoreField"))->setCurrentIndex(2);
+    click(part(*dialog, QStringLiteral("inviteRole_STOCK_MANAGER")));
     click(part(*dialog, QStringLiteral("adminDialogSubmit")));
     ASSERT_TRUE(part(*screen, QStringLiteral("invitationCard_invite-1")));
     auto *icon = qobject_cast<IconView *>(part(*screen, QStringLiteral("invitationsHeadingIcon")));
