@@ -3,6 +3,7 @@
 #include "app/bootstrap.h"
 #include "app/corvanta_app.h"
 #include "core/app_context.h"
+#include "core/i18n/translator.h"
 #include "core/platform/plugin_registry.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/router.h"
@@ -13,6 +14,7 @@
 #include "support/session_fixture.h"
 #include "support/untranslated_texts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 
@@ -74,6 +76,15 @@ protected:
 
     CorvantaApp &app() { return *static_cast<CorvantaApp *>(root.get()); }
     AppContext &context() { return app().context(); }
+
+    // Switches the language and lets the program write its texts anew: the window hears of the
+    // change on the next turn of the event loop, and its pages rebuild on the turn after that.
+    void switchLanguage(const QString &language)
+    {
+        context().translator->setLanguage(language);
+        for (int turn = 0; turn < 2; ++turn)
+            QCoreApplication::sendPostedEvents();
+    }
     QString location() { return app().router().currentLocation().toString(); }
 
     // An owner's session in store "s1" as the previous run left it.

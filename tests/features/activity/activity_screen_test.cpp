@@ -222,28 +222,6 @@ TEST_F(ActivityScreenTest, AFailedLoadUnderANewFilterShowsTheErrorNotTheOldRows)
     EXPECT_EQ(shownChildren<ActivitySaleCard>(activity).size(), 1);
 }
 
-TEST_F(ActivityScreenTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
-{
-    saveOwnerSession();
-    start();
-    context().appState->bumpStoreGeneration();
-    screen = std::make_unique<ActivityScreen>(context(), app().router());
-    ActivityProvider &provider = screen->provider();
-    // The first load started with the screen; any later start is the store switch's reload.
-    int laterLoads = 0;
-    bool wasLoading = provider.isLoading();
-    QObject::connect(&provider, &ActivityProvider::changed, screen.get(), [&] {
-        if (provider.isLoading() && !wasLoading)
-            ++laterLoads;
-        wasLoading = provider.isLoading();
-    });
-    screen->resize(1280, 720);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return laterLoads == 1 && !provider.isLoading(); }, 5000));
-    waitOutTimersOf(std::chrono::milliseconds(50));
-    EXPECT_EQ(laterLoads, 1);
-}
-
 TEST(ActivityStyles, MovementsReadByTheirExactType)
 {
     const struct

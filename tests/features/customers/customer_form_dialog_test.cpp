@@ -1,4 +1,5 @@
 #include "features/customers/widgets/customer_form_dialog.h"
+#include "support/settled_layout.h"
 
 #include "core/i18n/translator.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -94,8 +95,9 @@ TEST_F(CustomerFormDialogTest, ThePhoneAndAddressFieldsWearTheirIcons)
          {std::tuple{1280, 720, "en"}, std::tuple{400, 800, "en"}, std::tuple{1280, 720, "ar"},
           std::tuple{400, 800, "ar"}, std::tuple{1280, 720, "bn"}, std::tuple{400, 800, "bn"}}) {
         SCOPED_TRACE(std::to_string(width) + language);
-        context().translator->setLanguage(QString::fromLatin1(language));
+        switchLanguage(QString::fromLatin1(language));
         root->resize(width, height);
+        waitForSettledLayout(*root);
         QPointer<CustomerFormDialog> form = openForm();
         ASSERT_TRUE(form);
         auto *phone = form->findChild<QLineEdit *>(QStringLiteral("customerFormPhone"));

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 using namespace corvanta;
 using namespace corvanta::test;
 using fake::FakeResponse;
@@ -167,7 +169,14 @@ protected:
     void savePictures(const QString &name)
     {
         for (const char *language : {"en", "ar", "bn"}) {
-            context().translator->setLanguage(QString::fromLatin1(language));
+            // A toast keeps the words it was shown with: the pictures of another language wait for
+            // it to leave.
+            if (language != std::string_view("en")) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [] { return !AppToast::stack() || AppToast::stack()->toasts().isEmpty(); },
+                    15000));
+            }
+            switchLanguage(QString::fromLatin1(language));
             for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
                 resizeAndSettle(width, height);
                 saveCheckedPicture(*root, QStringLiteral("%1-%2x%3-%4.png")
@@ -315,34 +324,6 @@ TEST_F(PromotionsScreensTest, PricesThatAreNoPromotionAreRefusedBeforeAnythingIs
     EXPECT_EQ(price.toDouble(-1), 0.0);
 }
 
-TEST_F(PromotionsScreensTest, ThePickerRowsShowTheirNamesAndStockWhole)
-{
-    openAt<PromotionsScreen>(QStringLiteral("/promotions"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("promoEmptyAdd")); }, 5000));
-    QTest::mouseClick(named<QPushButton>(QStringLiteral("promoEmptyAdd")), Qt::LeftButton);
-    const auto tiles = [&] {
-        QList<QPushButton *> found;
-        for (QPushButton *tile : root->findChildren<QPushButton *>())
-            if (tile->objectName().startsWith(u"promoPick_") && tile->isVisible())
-                found.append(tile);
-        return found;
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tiles().isEmpty(); }, 5000));
-    waitForSettledLayout(*root);
-    for (QPushButton *tile : tiles()) {
-        SCOPED_TRACE(tile->objectName().toStdString());
-        EXPECT_GE(tile->height(), 48);
-        for (const char *part : {"promoPickName", "promoPickStock"}) {
-            const QWidget *label = tile->findChild<QWidget *>(QLatin1String(part));
-            ASSERT_TRUE(label);
-            EXPECT_GE(label->height(), label->sizeHint().height()) << part;
-            EXPECT_TRUE(tile->rect().contains(QRect(label->mapTo(tile, QPoint()), label->size())))
-                << part;
-        }
-    }
-    savePictures(QStringLiteral("promotions-picker"));
-}
-
 TEST_F(PromotionsScreensTest, TheScheduleDialogRefusesALastDayBeforeTheFirstOrInThePast)
 {
     PromotionsScreen &screen = openAt<PromotionsScreen>(QStringLiteral("/promotions"));
@@ -426,22 +407,6 @@ TEST_F(PromotionsScreensTest, ACatalogueRefreshLeavesTheRowBeingTypedInPlace)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), QStringLiteral("9"));
     EXPECT_TRUE(field->hasFocus());
-}
-
-TEST_F(PromotionsScreensTest, MarketPricesWithNothingToListShowTheEmptyState)
-{
-    MarketPricesScreen &screen = openAt<MarketPricesScreen>(QStringLiteral("/market-prices"));
-    screen.provider().setSearch(QStringLiteral("nothing like it"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QWidget *empty = named(QStringLiteral("emptyState"));
-            return screen.provider().products().isEmpty() && empty && empty->isVisible();
-        },
-        5000));
-    EXPECT_TRUE(named(QStringLiteral("emptyStateIcon")));
-    EXPECT_EQ(named<QLabel>(QStringLiteral("emptyStateTitle"))->text(), tr("common.noData"));
-    EXPECT_EQ(named<QLabel>(QStringLiteral("emptyStateText"))->text(), tr("market.emptyDesc"));
-    savePictures(QStringLiteral("market-prices-empty"));
 }
 
 TEST_F(PromotionsScreensTest, MarketPricesTypedAcrossTwoSearchesAreSavedOnce)

@@ -108,7 +108,7 @@ protected:
     void savePictures(const QString &name, const std::function<void()> &reopen = {})
     {
         for (const char *language : {"en", "ar"}) {
-            context().translator->setLanguage(QString::fromLatin1(language));
+            switchLanguage(QString::fromLatin1(language));
             if (reopen && language != std::string_view("en"))
                 reopen();
             for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {

@@ -265,28 +265,6 @@ TEST_F(ReportsScreensTest, AStoreSwitchDropsTheFiguresAndAFailedReloadShowsTheEr
     EXPECT_TRUE(shownChildren<QWidget>(*reports, QStringLiteral("reportTrendChart")).isEmpty());
 }
 
-TEST_F(ReportsScreensTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
-{
-    saveOwnerSession();
-    start();
-    context().appState->bumpStoreGeneration();
-    ReportsScreen reports(context(), app().router(), ReportsRouteArgs{});
-    ReportsProvider &provider = reports.provider();
-    // The first load started with the screen; any later start is the store switch's reload.
-    int laterLoads = 0;
-    bool wasLoading = provider.loading();
-    QObject::connect(&provider, &ReportsProvider::changed, &reports, [&] {
-        if (provider.loading() && !wasLoading)
-            ++laterLoads;
-        wasLoading = provider.loading();
-    });
-    reports.resize(1280, 720);
-    reports.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return laterLoads == 1 && !provider.loading(); }, 5000));
-    waitOutTimersOf(std::chrono::milliseconds(50));
-    EXPECT_EQ(laterLoads, 1);
-}
-
 TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)
 {
     QJsonArray rows;

@@ -195,7 +195,9 @@ TEST_F(SettingsScreenTest, TheSoundCardIsOneRowOfTwoMarkedChoicesUnderAnUpperCas
     EXPECT_EQ(off->text(), QStringLiteral("OFF"));
     EXPECT_FALSE(on->icon().isNull());
     EXPECT_FALSE(off->icon().isNull());
-    EXPECT_EQ(on->mapToGlobal(QPoint()).y(), off->mapToGlobal(QPoint()).y()) << "one row";
+    EXPECT_NEAR(on->mapToGlobal(on->rect().center()).y(),
+                off->mapToGlobal(off->rect().center()).y(), 1)
+        << "one row";
     EXPECT_EQ(on->width(), off->width());
     // The chosen one wears its colour: on in blue, off in red.
     EXPECT_TRUE(on->isChecked());

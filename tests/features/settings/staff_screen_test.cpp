@@ -91,7 +91,9 @@ TEST_F(StaffScreenTest, TheInvitationDialogPutsRoleBesideStoreOnWideWindowsOnly)
         SCOPED_TRACE(std::to_string(width) + language);
         if (!root)
             start();
-        context().translator->setLanguage(QString::fromLatin1(language));
+        switchLanguage(QString::fromLatin1(language));
+        // The page is made anew in the new language.
+        app().router().go(QStringLiteral("/settings"));
         auto *screen =
             openPage<SettingsUsersScreen>(QStringLiteral("/settings/users"), width, height);
         ASSERT_TRUE(screen);
@@ -223,7 +225,7 @@ TEST_F(StaffScreenTest, EmptyStoreAndStaffListsOfferTheirFirstEntry)
     for (const char *language : {"en", "ar"}) {
         SCOPED_TRACE(language);
         if (root)
-            context().translator->setLanguage(QString::fromLatin1(language));
+            switchLanguage(QString::fromLatin1(language));
         auto *stores = openPage<SettingsStoresScreen>(QStringLiteral("/settings/stores"));
         ASSERT_TRUE(stores);
         QWidget *empty = part(*stores, QStringLiteral("adminEmptyState"));

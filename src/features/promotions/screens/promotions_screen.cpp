@@ -345,8 +345,11 @@ void PromotionsScreen::build()
         _content->hide();
         _content->deleteLater();
     }
-    if (_saveBar)
+    if (_saveBar) {
+        // Gone from sight at once: it waits for its deletion, and the new bar replaces it.
+        _saveBar->hide();
         _saveBar->deleteLater();
+    }
     const Translator &translator = *_app.translator;
     const int widthClass = widthClassOf(_window->width());
     _builtWidthClass = widthClass;

@@ -7,6 +7,7 @@
 
 #include "core/services/pos_layout.h"
 #include "core/services/pos_layout_prefs.h"
+#include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/product_thumb.h"
@@ -166,7 +167,15 @@ TEST_F(TillLayoutsTest, EachDesktopLayoutPlacesItsCartAndSellsThroughIt)
         click(QStringLiteral("posQuickCash"));
         payInCash();
         ++sales;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == sales; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (outbox.applied().size() == sales)
+                    return true;
+                // A sale queued while a drain ran waits for the next one.
+                context().syncEngine->requestDrain();
+                return false;
+            },
+            5000));
     }
 }
 
