@@ -185,9 +185,11 @@ TEST_F(ScreenKitTest, APullOnANarrowWindowAsksTheBackendAgain)
             go(list);
             waitSettled(shell);
         }
-        // The page may be drawn anew by the reload.
-        QPointer<AppRefreshIndicator> indicator = shownIndicator(currentPage(shell));
-        ASSERT_TRUE(indicator) << "no pull to refresh at " << location().toStdString();
+        // The page may be drawn anew by the reload, and a record's page once its record is in.
+        QPointer<AppRefreshIndicator> indicator;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (indicator = shownIndicator(currentPage(shell))) != nullptr; }, 5000))
+            << "no pull to refresh at " << location().toStdString();
         sendMarkerRequest(*context().api);
         const qsizetype before = backend.requests().size();
         pull(*indicator);

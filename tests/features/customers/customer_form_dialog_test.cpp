@@ -1,4 +1,5 @@
 #include "features/customers/widgets/customer_form_dialog.h"
+#include "support/checked_picture.h"
 #include "support/settled_layout.h"
 
 #include "core/i18n/translator.h"
