@@ -461,4 +461,32 @@ TEST(PromotionChip, ShowsWithItsRowAndOnlyWithText)
     EXPECT_TRUE(chip->isVisible());
 }
 
+TEST_F(PromotionsScreensTest, ThePickerRowsShowTheirNamesAndStockWhole)
+{
+    openAt<PromotionsScreen>(QStringLiteral("/promotions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("promoEmptyAdd")); }, 5000));
+    QTest::mouseClick(named<QPushButton>(QStringLiteral("promoEmptyAdd")), Qt::LeftButton);
+    const auto tiles = [&] {
+        QList<QPushButton *> found;
+        for (QPushButton *tile : root->findChildren<QPushButton *>())
+            if (tile->objectName().startsWith(u"promoPick_") && tile->isVisible())
+                found.append(tile);
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tiles().isEmpty(); }, 5000));
+    waitForSettledLayout(*root);
+    for (QPushButton *tile : tiles()) {
+        SCOPED_TRACE(tile->objectName().toStdString());
+        EXPECT_GE(tile->height(), 48);
+        for (const char *part : {"promoPickName", "promoPickStock"}) {
+            const QWidget *label = tile->findChild<QWidget *>(QLatin1String(part));
+            ASSERT_TRUE(label);
+            EXPECT_GE(label->height(), label->sizeHint().height()) << part;
+            EXPECT_TRUE(tile->rect().contains(QRect(label->mapTo(tile, QPoint()), label->size())))
+                << part;
+        }
+    }
+    saveCheckedPicture(*root, QStringLiteral("promotions-picker.png"));
+}
+
 } // namespace
