@@ -1,3 +1,4 @@
+#include "support/applied_sales.h"
 #include "support/startup_fixture.h"
 
 #include "core/db/app_database.h"
@@ -97,7 +98,7 @@ TEST_F(SecondUser, EmptiesTheCachesBeforeSendingAndLeavesTheSaleToItsUser)
 
     // Its user signs in again on this device: it goes, under that user's session.
     signIn("u-a");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
     EXPECT_EQ(outbox.applied(), QStringList{QStringLiteral("sync-a")});
 }
 
@@ -106,7 +107,7 @@ TEST_F(SecondUser, AnOwnerWhoSaysYesSendsTheSaleUnderTheirAccount)
     ConfirmationDialog::setNextAnswer(true);
     signIn("u-b");
     ASSERT_TRUE(questionAsked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
     EXPECT_EQ(context().syncEngine->sessionUser(), QStringLiteral("u-b"));
     EXPECT_EQ(await(context().database->pendingCountOfOthers(QStringLiteral("u-b"))), 0);
 }
@@ -130,7 +131,7 @@ TEST_F(StartupTest, ASaleWithoutAUserGoesWithTheSavedSession)
     }
     QSqlDatabase::removeDatabase(connection);
     start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
     EXPECT_EQ(context().syncEngine->sessionUser(), QStringLiteral("u-1"));
 }
 

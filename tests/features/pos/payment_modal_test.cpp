@@ -1,3 +1,4 @@
+#include "support/applied_sales.h"
 #include "support/payment_fixture.h"
 
 #include "core/i18n/translator.h"
@@ -268,7 +269,7 @@ TEST_F(PaymentModalTest, ASaleIsQueuedOnceHoweverOftenItIsCompleted)
     press(Qt::Key_F1);
     press(Qt::Key_Escape);
     EXPECT_EQ(state().step(), PaymentStep::success);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
     // A drain run to its end sends whatever else was queued.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !context().syncEngine->isDraining(); }, 5000));
     await(context().syncEngine->drain());

@@ -4,6 +4,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/widgets/pending_record_list.h"
 #include "features/purchases/providers/purchase_new_provider.h"
+#include "support/applied_sales.h"
 #include "support/catalog_products.h"
 #include "support/test_output.h"
 
@@ -168,7 +169,7 @@ TEST_F(PurchaseNewScreenTest, APurchaseQueuedOfflineIsSentWhenTheBackendAnswers)
     backend.clearFaults();
     clock.advance(std::chrono::seconds(10)); // past the retry pause
     QCoro::waitFor(context().syncEngine->drain());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
 }
 
 TEST_F(PurchaseNewScreenTest, BelowTheMediumWidthTheCameraTogglesAndInvoiceAndDateStack)

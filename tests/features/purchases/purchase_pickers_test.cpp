@@ -260,6 +260,8 @@ TEST_F(PurchasePickersTest, ThePickerIsWorkedWithDownAndEnter)
     click(("lineProduct_" + serial).toLatin1().constData());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tileIds().size() == 3; }, 5000));
     QTest::keyClicks(pickerSearch(), QStringLiteral("lentils"));
+    // Enter once the search shows the one product it leaves, as a person sees it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileIds().size() == 1; }, 5000));
     QTest::keyClick(pickerSearch(), Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return screen.provider().lines().first().productId == u"p2"; }, 5000))

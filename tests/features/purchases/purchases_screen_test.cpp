@@ -13,6 +13,7 @@
 #include "features/purchases/widgets/bulk_pay_bar.h"
 #include "features/purchases/widgets/purchase_list_view.h"
 #include "features/purchases/widgets/purchases_filter_sheet.h"
+#include "support/applied_sales.h"
 #include "support/await.h"
 
 #include "purchase_screens_fixture.h"
@@ -225,7 +226,7 @@ TEST_F(PurchasesScreenTest, APurchaseTheOutboxGaveUpOnIsSentAgainOrThrownAwayOnl
     QTest::mouseClick(button("pendingRetry_", retried), Qt::LeftButton);
     clock.advance(std::chrono::seconds(10));
     QCoro::waitFor(context().syncEngine->drain());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QList<qint64>{dropped}; }, 5000));
 
     for (const bool confirm : {false, true}) {

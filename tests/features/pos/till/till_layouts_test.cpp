@@ -1,13 +1,13 @@
 // The till's arrangements: the widths of every layout at their bounds, the cart tabs, the held
 // carts rail, the resize handle, the cart dock and the cart-first card, a sale through each, and
 // pictures of every layout in English and Arabic.
+#include "support/applied_sales.h"
 #include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
 #include "core/services/pos_layout.h"
 #include "core/services/pos_layout_prefs.h"
-#include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/product_thumb.h"
@@ -167,15 +167,7 @@ TEST_F(TillLayoutsTest, EachDesktopLayoutPlacesItsCartAndSellsThroughIt)
         click(QStringLiteral("posQuickCash"));
         payInCash();
         ++sales;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (outbox.applied().size() == sales)
-                    return true;
-                // A sale queued while a drain ran waits for the next one.
-                context().syncEngine->requestDrain();
-                return false;
-            },
-            5000));
+        EXPECT_TRUE(waitForApplied(outbox, *context().syncEngine, sales));
     }
 }
 
@@ -237,7 +229,7 @@ TEST_F(TillLayoutsTest, TheDesktopBodyBeginsAt1024AndThePhoneSellsThroughItsCart
     click(QStringLiteral("posQuickCash"));
     EXPECT_FALSE(shown<QWidget>(QStringLiteral("posCartSheet"))) << "paying closes the sheet";
     payInCash();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    EXPECT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
 
     // The sheet closes itself once the last line of all carts is gone.
     screen.addWithPending(catalog.at(1));

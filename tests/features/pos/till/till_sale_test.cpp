@@ -1,5 +1,6 @@
 // Selling through the real till screen: by keyboard alone and by mouse, from the scan to the
 // printed receipt and the sale the backend received.
+#include "support/applied_sales.h"
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
@@ -179,7 +180,7 @@ TEST_F(TillSaleTest, SellsByMouse)
     EXPECT_EQ(payment.receiptData().change, 100 - total);
     click(QStringLiteral("paymentPrintReceipt"));
     expectCashReceiptPrinted();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outbox.applied().size() == 1; }, 5000));
+    ASSERT_TRUE(waitForApplied(outbox, *context().syncEngine, 1));
     EXPECT_EQ(outbox.received().size(), 1);
     EXPECT_FALSE(screen.isPaymentOpen() && cart().items().size() > 0);
 }
