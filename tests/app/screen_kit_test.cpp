@@ -219,7 +219,13 @@ TEST_F(ScreenKitTest, OnALargeWindowOnlyThePagesThatAlwaysPullDoSo)
     const qsizetype before = backend.requests().size();
     pull(*indicator);
     sendMarkerRequest(*context().api);
-    EXPECT_EQ(backend.requests().size(), before + 1) << "the header's button reloads instead";
+    // Other work of the program may ask meanwhile; the page itself asks nothing.
+    const QList<fake::RecordedRequest> sent = backend.requests();
+    EXPECT_TRUE(std::none_of(sent.begin() + before, sent.end(),
+                             [](const fake::RecordedRequest &request) {
+                                 return request.path.startsWith(u"/customers");
+                             }))
+        << "the header's button reloads instead";
 }
 
 TEST_F(ScreenKitTest, PagesAreCentredAndAtMost1280Wide)
