@@ -8,8 +8,6 @@
 #include "core/widgets/settings_cards.h"
 
 #include <QHBoxLayout>
-#include <QStyleOption>
-#include <QStylePainter>
 
 namespace corvanta {
 
@@ -22,7 +20,7 @@ constexpr int kCheckSize = 20;
 
 BigOption::BigOption(char16_t icon, const QString &title, const QString &description, bool selected,
                      QWidget *parent)
-    : QAbstractButton(parent)
+    : LaidOutButton(parent)
     , _selected(selected)
 {
     setCursor(Qt::PointingHandCursor);
@@ -53,35 +51,6 @@ BigOption::BigOption(char16_t icon, const QString &title, const QString &descrip
     for (QWidget *part : findChildren<QWidget *>())
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleState(this, "selected", _selected);
-}
-
-QSize BigOption::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-QSize BigOption::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
-
-bool BigOption::hasHeightForWidth() const
-{
-    return true;
-}
-
-int BigOption::heightForWidth(int width) const
-{
-    return layout()->totalHeightForWidth(width);
-}
-
-void BigOption::paintEvent(QPaintEvent *)
-{
-    // The style sheet draws the border and the tint; the parts draw themselves.
-    QStyleOption option;
-    option.initFrom(this);
-    QStylePainter painter(this);
-    painter.drawPrimitive(QStyle::PE_Widget, option);
 }
 
 } // namespace corvanta

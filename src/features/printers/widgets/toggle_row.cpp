@@ -5,13 +5,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyleOption>
-#include <QStylePainter>
 
 namespace corvanta {
 
 ToggleRow::ToggleRow(const QString &title, const QString &description, QWidget *parent)
-    : QAbstractButton(parent)
+    : LaidOutButton(parent)
     , _track(new MiniTrack(QSize(40, 22), 18, this))
 {
     setCheckable(true);
@@ -40,35 +38,6 @@ ToggleRow::ToggleRow(const QString &title, const QString &description, QWidget *
     row->addWidget(_track, 0, Qt::AlignVCenter);
     connect(this, &QAbstractButton::toggled, this, &ToggleRow::showState);
     showState(false);
-}
-
-QSize ToggleRow::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-QSize ToggleRow::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
-
-bool ToggleRow::hasHeightForWidth() const
-{
-    return true;
-}
-
-int ToggleRow::heightForWidth(int width) const
-{
-    return layout()->totalHeightForWidth(width);
-}
-
-void ToggleRow::paintEvent(QPaintEvent *)
-{
-    // The style sheet draws the row's tint and border; the labels and the track draw themselves.
-    QStyleOption option;
-    option.initFrom(this);
-    QStylePainter painter(this);
-    painter.drawPrimitive(QStyle::PE_Widget, option);
 }
 
 void ToggleRow::showState(bool on)
