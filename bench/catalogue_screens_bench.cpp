@@ -381,6 +381,8 @@ protected:
 // Where the program of a new process finds its files and its backend.
 const char kShopFilesVariable[] = "CORVANTA_BENCH_SHOP_FILES";
 const char kShopBackendVariable[] = "CORVANTA_BENCH_SHOP_BACKEND";
+// "1" when the shop has products, whose grid ends the start.
+const char kShopHasProductsVariable[] = "CORVANTA_BENCH_SHOP_HAS_PRODUCTS";
 
 // A new process started as a user starts the program: the toolkit, its style and fonts, then the
 // saved cashier's session and catalogue. It writes on one line the end of the first frame of the
@@ -399,10 +401,15 @@ int startTillInNewProcess(int &argc, char **argv)
     const std::unique_ptr<QWidget> root =
         bench::startShopProgram(bench::ShopProgram::User::cashier, files.at(0), files.at(1),
                                 QUrl(qEnvironmentVariable(kShopBackendVariable)), plugins);
+    // A start after an earlier till draws the products it kept before the catalogue is read: the
+    // start ends with that frame, the memory is read once the whole catalogue is held.
+    const bool withProducts = qEnvironmentVariable(kShopHasProductsVariable) == u"1";
     const bool loaded = bench::waitUntil([&] {
         auto *till = root->findChild<PosScreen *>();
-        return till && !till->products().isLoading() &&
-               (!till->products().hasCatalog() || frames.gridWithProducts > 0);
+        if (!till || till->products().isLoading())
+            return false;
+        return withProducts ? till->products().hasCatalog() && frames.gridWithProducts > 0
+                            : !till->products().hasCatalog();
     });
     if (!loaded)
         return 3;
@@ -430,7 +437,7 @@ struct NewProcessStart
 
 // Starts this bench program again as the program of `shop`, which serves it meanwhile, and waits
 // for its account; none when it failed.
-std::optional<NewProcessStart> startInNewProcess(bench::ShopProgram &shop)
+std::optional<NewProcessStart> startInNewProcess(bench::ShopProgram &shop, bool withProducts)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -440,6 +447,8 @@ std::optional<NewProcessStart> startInNewProcess(bench::ShopProgram &shop)
                        shop.preferencesPath() + u'\n' + shop.databasePath());
     environment.insert(QString::fromLatin1(kShopBackendVariable),
                        shop.backend().baseUrl().toString());
+    environment.insert(QString::fromLatin1(kShopHasProductsVariable),
+                       withProducts ? QStringLiteral("1") : QStringLiteral("0"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     NewProcessStart start;
@@ -473,7 +482,7 @@ void BM_StartToTillWithProducts(benchmark::State &state)
     double heap = 0;
     double firstStart = -1;
     const auto run = [&]() -> std::optional<NewProcessStart> {
-        std::optional<NewProcessStart> start = startInNewProcess(shop);
+        std::optional<NewProcessStart> start = startInNewProcess(shop, withProducts);
         if (!start || (withProducts && start->gridWithProducts <= 0)) {
             state.SkipWithError("the till showed no products in a new process");
             return std::nullopt;
