@@ -96,6 +96,11 @@ AppLayout::AppLayout(Router &router, AppContext &app, QWidget *parent)
     , _header(new QWidget)
 {
     setObjectName(QStringLiteral("appLayout"));
+    // The shell is made for the page being opened, and fills the window: its navigation is drawn
+    // for both at once rather than first for a phone.
+    _location = router.currentLocation().path;
+    if (app.rootWindow)
+        resize(app.rootWindow->size());
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     _dirtyForms->placeOn(pageArea());
@@ -238,8 +243,7 @@ void AppLayout::buildChrome()
     if (sidebarAfresh) {
         delete _sidebar;
         if (chrome.sidebar) {
-            _sidebar = new Sidebar(_nav, chrome.sidebarCollapsed, this);
-            _sidebar->setLocation(_location);
+            _sidebar = new Sidebar(_nav, chrome.sidebarCollapsed, _location, this);
             _row->insertWidget(0, _sidebar);
         }
     }

@@ -108,9 +108,11 @@ void addNavColumn(QVBoxLayout *column, const ShellNav &nav, const QString &locat
 
 } // namespace
 
-Sidebar::Sidebar(ShellNav nav, bool startCollapsed, QWidget *overlay, QWidget *parent)
+Sidebar::Sidebar(ShellNav nav, bool startCollapsed, QString location, QWidget *overlay,
+                 QWidget *parent)
     : QWidget(parent)
     , _nav(std::move(nav))
+    , _location(std::move(location))
     , _collapsed(startCollapsed)
     , _toggle(new QToolButton(overlay))
 {

@@ -24,8 +24,10 @@ public:
     static constexpr int kExpandedWidth = 250;
     static constexpr int kCollapsedWidth = 72;
 
-    // The toggle sits on the sidebar's inner edge, over `overlay` (the shell).
-    Sidebar(ShellNav nav, bool startCollapsed, QWidget *overlay, QWidget *parent = nullptr);
+    // The toggle sits on the sidebar's inner edge, over `overlay` (the shell). Built for the page
+    // at `location`, so that the list is made once.
+    Sidebar(ShellNav nav, bool startCollapsed, QString location, QWidget *overlay,
+            QWidget *parent = nullptr);
     ~Sidebar() override;
 
     bool isCollapsed() const { return _collapsed; }
