@@ -222,6 +222,30 @@ TEST_F(ActivityScreenTest, AFailedLoadUnderANewFilterShowsTheErrorNotTheOldRows)
     EXPECT_EQ(shownChildren<ActivitySaleCard>(activity).size(), 1);
 }
 
+TEST_F(ActivityScreenTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
+{
+    saveOwnerSession();
+    start();
+    // A first visit leaves its answers in the response cache.
+    open();
+    screen.reset();
+    context().appState->bumpStoreGeneration();
+    const int feedBefore = hits("GET", QStringLiteral("/activity/feed"));
+    const int insightsBefore = hits("GET", QStringLiteral("/activity/insights"));
+    screen = std::make_unique<ActivityScreen>(context(), app().router());
+    // Its first load was answered by the cache at once; only a reload can reach the backend now.
+    ASSERT_TRUE(screen->provider().hasLoaded());
+    context().api->cache().markAllStale();
+    screen->resize(1280, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return hits("GET", QStringLiteral("/activity/feed")) == feedBefore + 1; }, 5000));
+    settle();
+    sendMarkerRequest(*context().api);
+    EXPECT_EQ(hits("GET", QStringLiteral("/activity/feed")), feedBefore + 1);
+    EXPECT_EQ(hits("GET", QStringLiteral("/activity/insights")), insightsBefore + 1);
+}
+
 TEST(ActivityStyles, MovementsReadByTheirExactType)
 {
     const struct
