@@ -29,6 +29,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
