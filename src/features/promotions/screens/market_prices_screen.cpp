@@ -55,7 +55,7 @@ MarketPricesScreen::MarketPricesScreen(AppContext &app, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &MarketPricesProvider::changed, this,
             &MarketPricesScreen::onProviderChanged);
-    followStoreSwitches(this, app.appState, [this] {
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         clearInputs();
         _provider->resetForStoreSwitch();
     });

@@ -127,14 +127,9 @@ void SalesScreen::changeEvent(QEvent *event)
 
 void SalesScreen::followStore()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            _provider->resetForStoreSwitch();
-            // The queued sales and the search field belong to the store now active.
-            build();
-        },
-        Qt::QueuedConnection);
+    _provider->resetForStoreSwitch();
+    // The queued sales and the search field belong to the store now active.
+    build();
 }
 
 void SalesScreen::followLocation()
