@@ -5,6 +5,7 @@
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
+#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/shop/shop_time.h"
 #include "core/shop/time_zones.h"
@@ -477,6 +478,30 @@ TEST_F(PromotionsScreensTest, MarketPricesWithNoLooseGoodFoundShowTheirEmptyStat
         EXPECT_FALSE(named(QStringLiteral("market_p5:sell")));
     }
     context().translator->setLanguage(QStringLiteral("en"));
+}
+
+TEST_F(PromotionsScreensTest, AStoreSwitchEmptiesTheSearchFieldWithTheSearch)
+{
+    const auto searchThenSwitch = [&](auto &screen, const QString &fieldName) {
+        SCOPED_TRACE(fieldName.toStdString());
+        const auto field = [&] { return named(fieldName)->findChild<QLineEdit *>(); };
+        field()->setFocus();
+        QTest::keyClicks(field(), QStringLiteral("pot"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return screen.provider().search() == u"pot"; }, 5000));
+        context().appState->bumpStoreGeneration();
+        // The list of the new store is the whole one, and the field says so.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return screen.provider().search().isEmpty() && !screen.provider().loading(); },
+            5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field()->text(), QString());
+    };
+    searchThenSwitch(openAt<MarketPricesScreen>(QStringLiteral("/market-prices")),
+                     QStringLiteral("marketSearch"));
+    searchThenSwitch(openAt<PromotionsScreen>(QStringLiteral("/promotions")),
+                     QStringLiteral("promoSearch"));
 }
 
 TEST(PromotionChip, ShowsWithItsRowAndOnlyWithText)

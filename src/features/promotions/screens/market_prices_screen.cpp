@@ -58,6 +58,8 @@ MarketPricesScreen::MarketPricesScreen(AppContext &app, QWidget *parent)
     followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         clearInputs();
         _provider->resetForStoreSwitch();
+        // The rebuilt page starts with the emptied search.
+        build();
     });
     build();
 }

@@ -96,6 +96,8 @@ PromotionsScreen::PromotionsScreen(AppContext &app, Router &router, QWidget *par
     followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         forgetInputs();
         _provider->resetForStoreSwitch();
+        // The rebuilt page starts with the emptied search.
+        build();
     });
     new PageActionBinding({{PageActionKind::newItem, [this] { addFromPicker(); }},
                            {PageActionKind::save,
