@@ -15,17 +15,18 @@
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/ledger_sync.h"
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
 #include "demo_sales.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include "support/settled_layout.h"
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -284,9 +285,8 @@ TEST_F(ActivityScreenTest, AWindowOf1280By720ShowsThePageWholeBesideTheSidebar)
     int number = 0;
     for (const auto &[product, price, method] : sold) {
         ++number;
-        const QJsonObject line{{"productName", QString::fromLatin1(product)},
-                               {"quantity", 3},
-                               {"unitPrice", price}};
+        const QJsonObject line{
+            {"productName", QString::fromLatin1(product)}, {"quantity", 3}, {"unitPrice", price}};
         const QJsonObject payload{{"paymentMethod", QString::fromLatin1(method)},
                                   {"discount", 1},
                                   {"items", QJsonArray{line}},
@@ -336,8 +336,9 @@ TEST_F(ActivityScreenTest, AWindowOf1280By720ShowsThePageWholeBesideTheSidebar)
         ASSERT_EQ(whole.size(), 3 + 9);
         for (const QWidget *widget : whole)
             EXPECT_TRUE(inside(widget)) << widget->objectName().toStdString();
-        saveCheckedPicture(*root, QStringLiteral("activity-window-1280x720-%1.png")
-                                      .arg(QString::fromLatin1(language)));
+        saveCheckedPicture(
+            *root,
+            QStringLiteral("activity-window-1280x720-%1.png").arg(QString::fromLatin1(language)));
     }
     context().translator->setLanguage(QStringLiteral("en"));
 }

@@ -488,8 +488,7 @@ TEST_F(PromotionsScreensTest, AStoreSwitchEmptiesTheSearchFieldWithTheSearch)
         field()->setFocus();
         QTest::keyClicks(field(), QStringLiteral("pot"));
         QTest::keyClick(field(), Qt::Key_Return);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return screen.provider().search() == u"pot"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.provider().search() == u"pot"; }, 5000));
         context().appState->bumpStoreGeneration();
         // The list of the new store is the whole one, and the field says so.
         ASSERT_TRUE(QTest::qWaitFor(

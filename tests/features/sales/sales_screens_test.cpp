@@ -419,7 +419,8 @@ TEST_F(SalesScreensTest, AStoreSwitchResetsTheFiltersAndLoadsOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return salesRequests() == 4; }, 3000));
     waitForSettled(sales->provider());
     EXPECT_EQ(sales->provider().dateFilter(), QStringLiteral("all"));
-    EXPECT_TRUE(historyRequests()[2].rawQuery.contains("from=")) << historyRequests()[2].rawQuery.constData();
+    EXPECT_TRUE(historyRequests()[2].rawQuery.contains("from="))
+        << historyRequests()[2].rawQuery.constData();
     EXPECT_EQ(historyRequests().last().rawQuery, "page=1&limit=20");
     // Nothing more follows, at once or once the reload's pause is out.
     waitOutTimersOf(CoalescedReload::kSettle);
