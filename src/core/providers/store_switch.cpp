@@ -34,7 +34,9 @@ void followStoreSwitches(QObject *owner, AppStateProvider *appState, std::functi
 void followStoreSwitchesFromFirstStore(QObject *owner, AppStateProvider *appState,
                                        std::function<void()> onSwitch)
 {
-    follow(owner, appState, 0, std::move(onSwitch));
+    follow(owner, appState, 0, [owner, onSwitch = std::move(onSwitch)] {
+        QMetaObject::invokeMethod(owner, onSwitch, Qt::QueuedConnection);
+    });
 }
 
 } // namespace corvanta

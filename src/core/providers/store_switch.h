@@ -14,8 +14,9 @@ class AppStateProvider;
 void followStoreSwitches(QObject *owner, AppStateProvider *appState,
                          std::function<void()> onSwitch);
 
-// The same for a screen that counts from the run's first store: when the store was switched
-// earlier in this run, `onSwitch` is also called once at once.
+// For a screen that counts from the run's first store and resets after the frame: `onSwitch` is
+// queued for the owner after each switch, and once right away when the store was switched earlier
+// in this run. A call still queued when the owner goes is dropped.
 void followStoreSwitchesFromFirstStore(QObject *owner, AppStateProvider *appState,
                                        std::function<void()> onSwitch);
 

@@ -76,6 +76,8 @@ int FlowLayout::place(const QRect &rect, bool apply) const
             y += rowHeight + _spacing;
             rowHeight = 0;
         }
+        if (_lastAtEnd && item == _items.constLast())
+            x = std::max(x, rect.width() - hint.width());
         if (apply) {
             const int left = rtl ? rect.right() + 1 - x - hint.width() : rect.x() + x;
             item->setGeometry(QRect(QPoint(left, rect.y() + y), hint));

@@ -17,6 +17,9 @@ public:
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
     int count() const override { return int(_items.size()); }
+    // The last item stands at the end of its row rather than after the others (a card's link
+    // after its chips), on a row of its own when it does not fit beside them.
+    void setLastAtEnd(bool atEnd) { _lastAtEnd = atEnd; }
 
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
@@ -31,6 +34,7 @@ private:
 
     QList<QLayoutItem *> _items;
     int _spacing;
+    bool _lastAtEnd = false;
 };
 
 } // namespace corvanta

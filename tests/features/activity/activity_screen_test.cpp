@@ -15,14 +15,18 @@
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/ledger_sync.h"
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
 
 #include "demo_sales.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -222,6 +226,30 @@ TEST_F(ActivityScreenTest, AFailedLoadUnderANewFilterShowsTheErrorNotTheOldRows)
     EXPECT_EQ(shownChildren<ActivitySaleCard>(activity).size(), 1);
 }
 
+TEST_F(ActivityScreenTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
+{
+    saveOwnerSession();
+    start();
+    // A first visit leaves its answers in the response cache.
+    open();
+    screen.reset();
+    context().appState->bumpStoreGeneration();
+    const int feedBefore = hits("GET", QStringLiteral("/activity/feed"));
+    const int insightsBefore = hits("GET", QStringLiteral("/activity/insights"));
+    screen = std::make_unique<ActivityScreen>(context(), app().router());
+    // Its first load was answered by the cache at once; only a reload can reach the backend now.
+    ASSERT_TRUE(screen->provider().hasLoaded());
+    context().api->cache().markAllStale();
+    screen->resize(1280, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return hits("GET", QStringLiteral("/activity/feed")) == feedBefore + 1; }, 5000));
+    settle();
+    sendMarkerRequest(*context().api);
+    EXPECT_EQ(hits("GET", QStringLiteral("/activity/feed")), feedBefore + 1);
+    EXPECT_EQ(hits("GET", QStringLiteral("/activity/insights")), insightsBefore + 1);
+}
+
 TEST(ActivityStyles, MovementsReadByTheirExactType)
 {
     const struct
@@ -238,6 +266,81 @@ TEST(ActivityStyles, MovementsReadByTheirExactType)
         {0, "0"},  {1.0, "+1"},   {0.1, "+0.1"}, {10000, "+10000"}};
     for (const auto &[quantity, text] : quantities)
         EXPECT_EQ(adjQuantityText(quantity), QLatin1String(text)) << text;
+}
+
+TEST_F(ActivityScreenTest, AWindowOf1280By720ShowsThePageWholeBesideTheSidebar)
+{
+    saveOwnerSession();
+    start();
+    // Long methods, long names and large totals: what widens a card the most.
+    const struct
+    {
+        const char *product;
+        double price;
+        const char *method;
+    } sold[] = {{"Basmati Rice Premium Long Grain 5kg", 12345.5, "CONTACTLESS"},
+                {"Tea", 12, "CREDIT"},
+                {"Sugar", 99999.99, "MOBILE_BANKING"},
+                {"Milk", 50, "SPLIT"}};
+    int number = 0;
+    for (const auto &[product, price, method] : sold) {
+        ++number;
+        const QJsonObject line{
+            {"productName", QString::fromLatin1(product)}, {"quantity", 3}, {"unitPrice", price}};
+        const QJsonObject payload{{"paymentMethod", QString::fromLatin1(method)},
+                                  {"discount", 1},
+                                  {"items", QJsonArray{line}},
+                                  {"taxMode", "none"}};
+        ledger.recordSale(QStringLiteral("s1"), payload,
+                          QStringLiteral("R-2025-%1").arg(number, 6, 10, QLatin1Char('0')),
+                          QStringLiteral("sale-%1").arg(number));
+    }
+    root->resize(1280, 720);
+    root->show();
+    app().router().go(u"/activity");
+    for (const char *language : {"en", "ar", "bn"}) {
+        SCOPED_TRACE(language);
+        switchLanguage(QString::fromLatin1(language));
+        ActivityScreen *activity = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<ActivityScreen *> shown = shownChildren<ActivityScreen>(*root);
+                activity = shown.isEmpty() ? nullptr : shown.first();
+                return activity && !activity->provider().isLoading() &&
+                       shownChildren<QWidget>(*activity, QStringLiteral("activityCustomerCard"))
+                               .size() == 1;
+            },
+            5000));
+        // The rebuilt filters show on the turn after the rows.
+        QCoreApplication::processEvents();
+        waitForSettledLayout(*root);
+        auto *page = shownChildren<QWidget>(*activity, QStringLiteral("activityPage")).first();
+        QScrollArea *scroll = nullptr;
+        for (QWidget *up = page->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        ASSERT_TRUE(scroll);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+        const QRect viewport = scroll->viewport()->rect();
+        const auto inside = [&](const QWidget *widget) {
+            const QRect place(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+            return place.left() >= viewport.left() && place.right() <= viewport.right();
+        };
+        QList<QWidget *> whole = {
+            shownChildren<QWidget>(*activity, QStringLiteral("activityShopDate")).first(),
+            shownChildren<QWidget>(*activity, QStringLiteral("activityDateSelect")).first(),
+            shownChildren<QWidget>(*activity, QStringLiteral("activityTypeChips")).first()};
+        // Every card of the grid, the four of its first row included.
+        for (const char *card : {"activityCustomerCard", "activityStockCard", "activitySaleCard"})
+            whole.append(shownChildren<QWidget>(*activity, QString::fromLatin1(card)));
+        ASSERT_EQ(whole.size(), 3 + 9);
+        for (const QWidget *widget : whole)
+            EXPECT_TRUE(inside(widget)) << widget->objectName().toStdString();
+        saveCheckedPicture(
+            *root,
+            QStringLiteral("activity-window-1280x720-%1.png").arg(QString::fromLatin1(language)));
+    }
+    context().translator->setLanguage(QStringLiteral("en"));
 }
 
 TEST_F(ActivityScreenTest, Pictures)

@@ -5,10 +5,13 @@
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
 
+#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/shop/shop_time.h"
 #include "core/shop/time_zones.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/toast_stack.h"
 #include "features/promotions/providers/market_prices_provider.h"
@@ -443,6 +446,61 @@ TEST_F(PromotionsScreensTest, MarketPricesTypedAcrossTwoSearchesAreSavedOnce)
     EXPECT_EQ(lentils.value(QLatin1String("sellingPrice")).toDouble(), 130.0);
     EXPECT_FALSE(screen.provider().hasChanges());
     EXPECT_TRUE(named<QLineEdit>(QStringLiteral("market_p5:cost"))->text().isEmpty());
+}
+
+TEST_F(PromotionsScreensTest, MarketPricesWithNoLooseGoodFoundShowTheirEmptyState)
+{
+    MarketPricesScreen &screen = openAt<MarketPricesScreen>(QStringLiteral("/market-prices"));
+    auto *search = named(QStringLiteral("marketSearch"))->findChild<QLineEdit *>();
+    ASSERT_TRUE(search);
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("nothing like it"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.provider().products().isEmpty(); }, 5000));
+    for (const char *language : {"en", "bn"}) {
+        SCOPED_TRACE(language);
+        switchLanguage(QString::fromLatin1(language));
+        QWidget *empty = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                empty = named(QStringLiteral("priceTableStandIn"));
+                return empty && empty->isVisible();
+            },
+            3000));
+        auto *icon = empty->findChild<IconView *>(QStringLiteral("emptyStateIcon"));
+        auto *title = empty->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
+        auto *text = empty->findChild<QLabel *>(QStringLiteral("emptyStateText"));
+        ASSERT_TRUE(icon && title && text);
+        EXPECT_EQ(icon->glyph(), AppIcons::priceChange);
+        EXPECT_EQ(title->text(), tr("common.noData"));
+        EXPECT_EQ(text->text(), tr("market.emptyDesc"));
+        EXPECT_TRUE(icon->isVisible() && title->isVisible() && text->isVisible());
+        EXPECT_FALSE(named(QStringLiteral("market_p5:sell")));
+    }
+    context().translator->setLanguage(QStringLiteral("en"));
+}
+
+TEST_F(PromotionsScreensTest, AStoreSwitchEmptiesTheSearchFieldWithTheSearch)
+{
+    const auto searchThenSwitch = [&](auto &screen, const QString &fieldName) {
+        SCOPED_TRACE(fieldName.toStdString());
+        const auto field = [&] { return named(fieldName)->findChild<QLineEdit *>(); };
+        field()->setFocus();
+        QTest::keyClicks(field(), QStringLiteral("pot"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.provider().search() == u"pot"; }, 5000));
+        context().appState->bumpStoreGeneration();
+        // The list of the new store is the whole one, and the field says so.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return screen.provider().search().isEmpty() && !screen.provider().loading(); },
+            5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field()->text(), QString());
+    };
+    searchThenSwitch(openAt<MarketPricesScreen>(QStringLiteral("/market-prices")),
+                     QStringLiteral("marketSearch"));
+    searchThenSwitch(openAt<PromotionsScreen>(QStringLiteral("/promotions")),
+                     QStringLiteral("promoSearch"));
 }
 
 TEST(PromotionChip, ShowsWithItsRowAndOnlyWithText)

@@ -29,6 +29,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
@@ -263,6 +265,39 @@ TEST_F(ReportsScreensTest, AStoreSwitchDropsTheFiguresAndAFailedReloadShowsTheEr
     EXPECT_EQ(reports->provider().error(), QStringLiteral("Down"));
     EXPECT_EQ(shownChildren<QWidget>(*reports, QStringLiteral("queryErrorState")).size(), 1);
     EXPECT_TRUE(shownChildren<QWidget>(*reports, QStringLiteral("reportTrendChart")).isEmpty());
+}
+
+TEST_F(ReportsScreensTest, AScreenOpenedAfterAnEarlierStoreSwitchLoadsOnceMore)
+{
+    saveOwnerSession();
+    start();
+    // The week's figures, which the home behind the page never asks for: a first visit leaves
+    // them in the response cache.
+    const ReportsRouteArgs week{.period = QStringLiteral("week")};
+    QByteArray weekQuery;
+    {
+        ReportsScreen first(context(), app().router(), week);
+        settle(first.provider());
+        weekQuery = backend.requestsTo("GET", "/reports/summary").last().rawQuery;
+    }
+    const auto weekLoads = [&] {
+        const QList<fake::RecordedRequest> all = backend.requestsTo("GET", "/reports/summary");
+        return std::count_if(all.begin(), all.end(), [&](const fake::RecordedRequest &request) {
+            return request.rawQuery == weekQuery;
+        });
+    };
+    ASSERT_EQ(weekLoads(), 1);
+    context().appState->bumpStoreGeneration();
+    ReportsScreen reports(context(), app().router(), week);
+    // Its first load was answered by the cache at once; only a reload can reach the backend now.
+    ASSERT_FALSE(reports.provider().loading());
+    context().api->cache().markAllStale();
+    reports.resize(1280, 720);
+    reports.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return weekLoads() == 2; }, 5000));
+    settle(reports.provider());
+    sendMarkerRequest(*context().api);
+    EXPECT_EQ(weekLoads(), 2);
 }
 
 TEST_F(ReportsScreensTest, TheSalesPerProductPagesByFifteenAndTotalsEveryRow)

@@ -411,14 +411,21 @@ TEST_F(SalesScreensTest, AStoreSwitchResetsTheFiltersAndLoadsOnce)
     waitForSettled(history.provider());
     EXPECT_EQ(history.provider().dateFilter(), QStringLiteral("all"));
     EXPECT_EQ(historyRequests().last().rawQuery, "page=1&limit=20");
-    // A screen opened after the switch starts from the counter as it stands.
+
+    // A history opened after that switch starts over once more: the route's period gives way to
+    // all dates after the first frame, and the backend is asked for them again.
+    context().api->cache().markAllStale();
     openSales(QStringLiteral("today"));
-    // A second load would be asked for at once or once the reload's pause is out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return salesRequests() == 4; }, 3000));
     waitForSettled(sales->provider());
+    EXPECT_EQ(sales->provider().dateFilter(), QStringLiteral("all"));
+    EXPECT_TRUE(historyRequests()[2].rawQuery.contains("from="))
+        << historyRequests()[2].rawQuery.constData();
+    EXPECT_EQ(historyRequests().last().rawQuery, "page=1&limit=20");
+    // Nothing more follows, at once or once the reload's pause is out.
     waitOutTimersOf(CoalescedReload::kSettle);
     waitForSettled(sales->provider());
-    EXPECT_EQ(salesRequests(), 3);
-    EXPECT_EQ(sales->provider().dateFilter(), QStringLiteral("today"));
+    EXPECT_EQ(salesRequests(), 4);
 }
 
 TEST_F(SalesScreensTest, Pictures)

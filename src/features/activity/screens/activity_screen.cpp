@@ -97,10 +97,8 @@ ActivityScreen::ActivityScreen(AppContext &app, Router &router, QWidget *parent)
         if (formOf(size.width()) != formOf(_builtWidth))
             build();
     });
-    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { _provider->resetForStoreSwitch(); }, Qt::QueuedConnection);
-    });
+    followStoreSwitchesFromFirstStore(this, app.appState,
+                                      [this] { _provider->resetForStoreSwitch(); });
     build();
 }
 

@@ -7,6 +7,7 @@
 #include "core/widgets/bounce_tap.h"
 #include "core/widgets/desaturate_effect.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/text_style.h"
 #include "features/activity/widgets/activity_parts.h"
@@ -112,11 +113,13 @@ QFrame *cardFrame(const CardFace &face, const QString &surface, QPushButton **li
     column->addWidget(heading);
     column->addWidget(metaRow(face));
     column->addStretch();
-    auto *footer = new QHBoxLayout;
-    footer->setSpacing(6);
+    // Chips and link share a line where the card is wide enough; in a narrow grid cell the link
+    // moves under the chips instead of widening the card past the page.
+    auto *footerHolder = new QWidget;
+    auto *footer = new FlowLayout(footerHolder, 6);
+    footer->setLastAtEnd(true);
     for (QWidget *chip : face.chips)
         footer->addWidget(chip);
-    footer->addStretch();
     *link = new QPushButton(face.link.toUpper());
     (*link)->setObjectName(QStringLiteral("activityCardLink"));
     (*link)->setProperty("activityLink", true);
@@ -129,7 +132,7 @@ QFrame *cardFrame(const CardFace &face, const QString &surface, QPushButton **li
     palette.setColor(QPalette::ButtonText, face.linkColour);
     (*link)->setPalette(palette);
     footer->addWidget(*link);
-    column->addLayout(footer);
+    column->addWidget(footerHolder);
     return frame;
 }
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/text_style.h"
@@ -33,7 +34,8 @@ QWidget *pill(const QString &text, std::optional<QColor> colour)
 
 QLabel *figure(const QString &text, QColor colour, int pixelSize, bool struck)
 {
-    auto *label = new QLabel(text);
+    // A large amount shrinks whole rather than widen its card or column past the page.
+    auto *label = new FittedLabel(text);
     label->setTextFormat(Qt::PlainText);
     TextStyle{.pixelSize = pixelSize, .weight = QFont::ExtraBold, .color = colour}.applyTo(label);
     QFont font = label->font();

@@ -6,8 +6,8 @@
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/platform/whatsapp.h"
-#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/store_switch.h"
 #include "core/router/return_to_navigation.h"
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
@@ -95,10 +95,12 @@ CustomersScreen::CustomersScreen(AppContext &app, Router &router, QWidget *paren
             build();
     });
     bindWithRowKeys(_cursor, {{PageActionKind::newItem, [this] { addCustomer(); }}}, this);
-    if (app.appState)
-        connect(app.appState, &AppStateProvider::changed, this, &CustomersScreen::followStore);
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
+        // The rebuilt page starts with the emptied search.
+        _provider->resetForStoreSwitch();
+        build();
+    });
     build();
-    followStore();
 }
 
 void CustomersScreen::changeEvent(QEvent *event)
@@ -106,21 +108,6 @@ void CustomersScreen::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         QMetaObject::invokeMethod(this, &CustomersScreen::build, Qt::QueuedConnection);
-}
-
-void CustomersScreen::followStore()
-{
-    if (!_app.appState || _app.appState->storeGeneration() == _lastStoreGeneration)
-        return;
-    _lastStoreGeneration = _app.appState->storeGeneration();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // The rebuilt page starts with the emptied search.
-            _provider->resetForStoreSwitch();
-            build();
-        },
-        Qt::QueuedConnection);
 }
 
 void CustomersScreen::build()

@@ -51,7 +51,6 @@ private:
     void renderFooter();
     void openRow(int row);
     void openCustomer(const QString &id);
-    void followStore();
     void remind(const Customer &customer);
     QCoro::Task<> addCustomer();
     QCoro::Task<> receivePayment(Customer customer);
@@ -76,7 +75,6 @@ private:
     QWidget *_footer = nullptr;
     QLabel *_caption = nullptr;
     PaginationBar *_pager = nullptr;
-    int _lastStoreGeneration = 0;
     int _builtWidthClass = -1;
 };
 

@@ -153,7 +153,7 @@ ExpensesScreen::ExpensesScreen(AppContext &app, Router &router, QWidget *parent)
                                             [this] { return _provider->refresh(); });
                       }}},
                     this);
-    followStoreSwitches(this, app.appState, [this] {
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         _filterBar->close();
         _provider->resetForStoreSwitch();
         // The pending list and the search field belong to the store that was left.

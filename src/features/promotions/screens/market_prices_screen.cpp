@@ -55,9 +55,11 @@ MarketPricesScreen::MarketPricesScreen(AppContext &app, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     connect(_provider, &MarketPricesProvider::changed, this,
             &MarketPricesScreen::onProviderChanged);
-    followStoreSwitches(this, app.appState, [this] {
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         clearInputs();
         _provider->resetForStoreSwitch();
+        // The rebuilt page starts with the emptied search.
+        build();
     });
     build();
 }

@@ -93,9 +93,11 @@ PromotionsScreen::PromotionsScreen(AppContext &app, Router &router, QWidget *par
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     connect(_provider, &PromotionsProvider::changed, this, &PromotionsScreen::onProviderChanged);
-    followStoreSwitches(this, app.appState, [this] {
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
         forgetInputs();
         _provider->resetForStoreSwitch();
+        // The rebuilt page starts with the emptied search.
+        build();
     });
     new PageActionBinding({{PageActionKind::newItem, [this] { addFromPicker(); }},
                            {PageActionKind::save,

@@ -143,10 +143,8 @@ ReportsScreen::ReportsScreen(AppContext &app, Router &router, ReportsRouteArgs a
     new PageActionBinding({{PageActionKind::periodPrev, [this] { stepPeriod(-1); }},
                            {PageActionKind::periodNext, [this] { stepPeriod(+1); }}},
                           this);
-    followStoreSwitchesFromFirstStore(this, app.appState, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { _provider->resetForStoreSwitch(); }, Qt::QueuedConnection);
-    });
+    followStoreSwitchesFromFirstStore(this, app.appState,
+                                      [this] { _provider->resetForStoreSwitch(); });
     build();
 }
 

@@ -100,9 +100,9 @@ SalesScreen::SalesScreen(AppContext &app, Router &router, const QString &date, Q
                     {{PageActionKind::periodPrev, [this] { periodPrev(); }},
                      {PageActionKind::periodNext, [this] { periodNext(); }}},
                     this);
-    // The store the screen opened with is the one it was made for: the route's period stands and no
-    // second load follows.
-    followStoreSwitches(this, app.appState, [this] { followStore(); });
+    // Counted from the run's first store: a history opened after an earlier switch starts over
+    // from all dates, as it does on the switch itself.
+    followStoreSwitchesFromFirstStore(this, app.appState, [this] { followStore(); });
     connect(&router, &Router::stackChanged, this, &SalesScreen::followLocation);
     _syncEngine = app.syncEngine;
     if (_syncEngine) {
@@ -127,14 +127,9 @@ void SalesScreen::changeEvent(QEvent *event)
 
 void SalesScreen::followStore()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            _provider->resetForStoreSwitch();
-            // The queued sales and the search field belong to the store now active.
-            build();
-        },
-        Qt::QueuedConnection);
+    _provider->resetForStoreSwitch();
+    // The queued sales and the search field belong to the store now active.
+    build();
 }
 
 void SalesScreen::followLocation()
