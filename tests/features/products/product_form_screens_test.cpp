@@ -469,8 +469,10 @@ TEST_F(ProductFormScreensTest, OnAPhoneTheSaveButtonAloneSpansTheForm)
     startAsTaxedOwner();
     ProductNewScreen screen(context(), app().router(), {});
     screen.show();
-    for (const auto &[width, narrow] : {std::pair{400, true}, std::pair{1280, false},
-                                        std::pair{639, true}, std::pair{640, false}}) {
+    for (const auto &size : {std::pair{400, true}, std::pair{1280, false}, std::pair{639, true},
+                             std::pair{640, false}}) {
+        const int width = size.first;
+        const bool narrow = size.second;
         SCOPED_TRACE(width);
         screen.resize(width, 800);
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.width() == width; }, 3000));
@@ -494,7 +496,9 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
         [&] { return (sheet = root->findChild<UnitPickerSheet *>()) != nullptr; }, 3000));
     auto *input = sheet->findChild<QLineEdit *>(QStringLiteral("searchInput"));
     ASSERT_TRUE(input);
-    for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
+    for (const auto &size : {std::pair{1280, 720}, std::pair{400, 800}}) {
+        const int width = size.first;
+        const int height = size.second;
         root->resize(width, height);
         // The window may not take a size below its least one.
         (void)QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 1000);
@@ -665,7 +669,9 @@ TEST_F(ProductFormScreensTest, UnitChipsWrapAndTheSheetReadsRightToLeftInArabic)
     UnitPickerSheet *sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (sheet = root->findChild<UnitPickerSheet *>()) != nullptr; }, 3000));
-    for (const auto &[width, height] : {std::pair{400, 800}, std::pair{1280, 720}}) {
+    for (const auto &size : {std::pair{400, 800}, std::pair{1280, 720}}) {
+        const int width = size.first;
+        const int height = size.second;
         root->resize(width, height);
         (void)QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 1000);
         waitForSettledLayout(*root);

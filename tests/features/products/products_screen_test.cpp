@@ -42,7 +42,9 @@ protected:
             product.barcode = QStringLiteral("89012345%1").arg(i, 2, 10, QLatin1Char('0'));
             product.costPrice = 80;
             product.sellingPrice = 100 + i;
-            product.stock = i % 9 == 0 ? -i / 9 : (i % 4 == 0 ? 3 : 24.5);
+            // Every ninth product is out: 0 first, then below 0.
+            const int overdrawn = i / 9;
+            product.stock = i % 9 == 0 ? -overdrawn : (i % 4 == 0 ? 3 : 24.5);
             product.unit = i % 2 ? QStringLiteral("kg") : QStringLiteral("pcs");
             shop << product;
         }
@@ -63,7 +65,7 @@ protected:
         }
         const int page = request.queryValue("page").value_or("1").toInt();
         JsonArray data;
-        for (const Product &product : kept.mid((page - 1) * 20, 20))
+        for (const Product &product : kept.mid(qsizetype(page - 1) * 20, 20))
             data.append(product.toJson());
         JsonObject body;
         body.insert(QStringLiteral("data"), data);

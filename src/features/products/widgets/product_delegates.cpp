@@ -318,7 +318,7 @@ void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem
             painter->drawRoundedRect(rects.at(i), 10, 10);
         }
         painter->setPen(lit ? colour : QColor(AppColors::muted));
-        const QString glyph(QChar(kActionGlyphs[i]));
+        const QString glyph{QChar(kActionGlyphs[i])};
         if (_card && i == 0) {
             const QRect inner = rects.at(i).adjusted(12, 0, -12, 0);
             const auto place = [&](const QRect &rect) {
