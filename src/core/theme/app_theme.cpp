@@ -38,6 +38,7 @@ const QHash<QString, QRgb> &themeColours()
         {QStringLiteral("outline"), AppColors::outline},
         {QStringLiteral("background"), AppColors::background},
         {QStringLiteral("success"), AppColors::success},
+        {QStringLiteral("inStock"), AppColors::inStock},
         {QStringLiteral("rose"), AppColors::rose},
         {QStringLiteral("amber"), AppColors::amber},
         {QStringLiteral("emerald"), AppColors::emerald600},

@@ -13,6 +13,8 @@ struct AppTableColumn
     int flex = 1;
     // Header and cells aligned to the end edge.
     bool numeric = false;
+    // A column of this many pixels; the flexible columns share what the fixed ones leave.
+    int fixedWidth = 0;
 };
 
 } // namespace corvanta

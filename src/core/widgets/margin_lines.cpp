@@ -10,7 +10,7 @@ QString profitLineHtml(const QString &text, const QString &amount)
 {
     const QString placeholder = QStringLiteral("{{amount}}");
     const QString bold = QStringLiteral("<b style=\"color:%1\">%2</b>")
-                             .arg(QColor(AppColors::success).name(), amount.toHtmlEscaped());
+                             .arg(QColor(AppColors::inStock).name(), amount.toHtmlEscaped());
     const qsizetype at = text.indexOf(placeholder);
     if (at < 0)
         return text.toHtmlEscaped() + bold;

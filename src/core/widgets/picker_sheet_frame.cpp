@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/style_state.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
@@ -87,6 +88,7 @@ PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &
     : QWidget(parent)
     , _translator(translator)
     , _titleRow(new QHBoxLayout)
+    , _heading(new QLabel(title, this))
     , _search(new SearchField(translator,
                               {.initialValue = std::nullopt,
                                .hint = hint,
@@ -96,8 +98,7 @@ PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &
     , _rows(new QWidget)
     , _rowsLayout(new QVBoxLayout(_rows))
 {
-    auto *heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("pickerSheetTitle"));
+    _heading->setObjectName(QStringLiteral("pickerSheetTitle"));
 
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("pickerSheetDivider"));
@@ -119,7 +120,7 @@ PickerSheetFrame::PickerSheetFrame(const Translator &translator, const QString &
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     _titleRow->setContentsMargins(0, 0, 12, 0);
-    _titleRow->addWidget(heading, 1);
+    _titleRow->addWidget(_heading, 1);
     layout->addLayout(_titleRow);
     layout->addSpacing(12);
     auto *searchRow = new QHBoxLayout;
@@ -148,6 +149,21 @@ void PickerSheetFrame::showCloseButton()
     close->setFixedSize(32, 32);
     connect(close, &QToolButton::clicked, this, &PickerSheetFrame::closeRequested);
     _titleRow->addWidget(close, 0, Qt::AlignTop);
+}
+
+void PickerSheetFrame::showTitleIcon(char16_t glyph, QColor colour)
+{
+    auto *icon = new IconView(glyph, 18, colour, this);
+    icon->setObjectName(QStringLiteral("pickerSheetTitleIcon"));
+    QColor tint = colour;
+    tint.setAlphaF(0.1f);
+    icon->setBadge({tint, 32, 8});
+    // The icon takes the title's leading padding; the title keeps its own gap after it.
+    setStyleState(_heading, "withIcon", true);
+    _titleRow->setContentsMargins(0, 8, 12, 0);
+    _titleRow->insertSpacing(0, 20);
+    _titleRow->insertWidget(1, icon, 0, Qt::AlignVCenter);
+    _titleRow->insertSpacing(2, 10);
 }
 
 void PickerSheetFrame::clearRows()

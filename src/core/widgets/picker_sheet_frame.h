@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -57,6 +58,8 @@ public:
 
     // A round close button at the end of the title row; it asks for closing without a choice.
     void showCloseButton();
+    // An icon before the title, in the given colour on a light tint of it.
+    void showTitleIcon(char16_t glyph, QColor colour);
     // The list scrolls beyond this height.
     void setListMaximumHeight(int height);
 
@@ -79,6 +82,7 @@ Q_SIGNALS:
 private:
     const Translator &_translator;
     QHBoxLayout *_titleRow;
+    QLabel *_heading;
     SearchField *_search;
     QScrollArea *_scroll = nullptr;
     QWidget *_rows;

@@ -3,6 +3,7 @@
 #include "domain/json.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,11 +81,13 @@ PriceInput::PriceInput(const QString &currencySymbol, double value, bool emphasi
     _field->setPlaceholderText(QStringLiteral("0.00"));
     _field->setValidator(patternValidator(QString::fromLatin1(kDecimalPattern), miss, _field));
     _field->setMinimumHeight(48);
-    if (emphasized) {
-        QFont font = _field->font();
-        font.setBold(true);
-        _field->setFont(font);
-    }
+    // Amounts are monospaced; the style sheet sizes them, and draws an emphasised one (the
+    // selling price) bold in the primary colour.
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setBold(emphasized);
+    _field->setFont(mono);
+    _field->setProperty("priceAmount",
+                        emphasized ? QStringLiteral("emphasized") : QStringLiteral("plain"));
     row->addWidget(_field, 1);
     connect(_field, &QLineEdit::textChanged, this, [this] { Q_EMIT valueChanged(this->value()); });
 }

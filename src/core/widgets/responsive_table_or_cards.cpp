@@ -110,18 +110,32 @@ void ResponsiveTableOrCards::chooseForm(int windowWidth)
 void ResponsiveTableOrCards::fitColumns()
 {
     int shares = 0;
-    for (const AppTableColumn &column : _options.columns)
-        shares += std::max(1, column.flex);
+    int fixed = 0;
+    for (const AppTableColumn &column : _options.columns) {
+        if (column.fixedWidth > 0)
+            fixed += column.fixedWidth;
+        else
+            shares += std::max(1, column.flex);
+    }
     const int width = _table->viewport()->width();
-    if (shares == 0 || width <= 0)
+    if (width <= 0)
         return;
+    const int flexible = std::max(0, width - fixed);
     int used = 0;
+    int lastFlexible = -1;
     for (int index = 0; index < _options.columns.size(); ++index) {
-        const bool last = index == _options.columns.size() - 1;
-        const int size =
-            last ? width - used : width * std::max(1, _options.columns[index].flex) / shares;
+        if (_options.columns[index].fixedWidth <= 0)
+            lastFlexible = index;
+    }
+    for (int index = 0; index < _options.columns.size(); ++index) {
+        const AppTableColumn &column = _options.columns[index];
+        // The last flexible column takes what rounding left over.
+        const int size = column.fixedWidth > 0   ? column.fixedWidth
+                         : index == lastFlexible ? flexible - used
+                                                 : flexible * std::max(1, column.flex) / shares;
         _table->horizontalHeader()->resizeSection(index, size);
-        used += size;
+        if (column.fixedWidth <= 0)
+            used += size;
     }
 }
 

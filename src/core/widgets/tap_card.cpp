@@ -10,12 +10,26 @@ namespace corvanta {
 
 namespace {
 
-QAccessibleInterface *linkCardAccessible(const QString &, QObject *object)
+// A card's role is asked each time: the toolkit keeps the interface it made first, which may be
+// made while the card is still being built, before it is announced as a link.
+class CardAccessible : public QAccessibleWidget
+{
+public:
+    explicit CardAccessible(TapCard *card)
+        : QAccessibleWidget(card)
+    {}
+
+    QAccessible::Role role() const override
+    {
+        const auto *card = static_cast<const TapCard *>(widget());
+        return card->isLink() ? QAccessible::Link : QAccessibleWidget::role();
+    }
+};
+
+QAccessibleInterface *cardAccessible(const QString &, QObject *object)
 {
     auto *card = qobject_cast<TapCard *>(object);
-    if (!card || !card->isLink())
-        return nullptr;
-    return new QAccessibleWidget(card, QAccessible::Link);
+    return card ? new CardAccessible(card) : nullptr;
 }
 
 } // namespace
@@ -24,6 +38,11 @@ TapCard::TapCard(std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
     , _onTap(std::move(onTap))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(cardAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     if (_onTap) {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
@@ -32,11 +51,6 @@ TapCard::TapCard(std::function<void()> onTap, QWidget *parent)
 
 void TapCard::announceAsLink()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(linkCardAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
     _link = true;
 }
 

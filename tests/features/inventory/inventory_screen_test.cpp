@@ -15,6 +15,7 @@
 #include "features/inventory/providers/inventory_provider.h"
 #include "features/inventory/widgets/inventory_filter_tab.h"
 #include "features/inventory/widgets/inventory_kpi_strip.h"
+#include "features/inventory/widgets/inventory_table_model.h"
 #include "support/catalog_products.h"
 #include "support/checked_picture.h"
 #include "support/settled_layout.h"
@@ -22,6 +23,7 @@
 #include "support/startup_fixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -158,6 +160,34 @@ TEST_F(InventoryScreenTest, NegativeStockIsOutOfStockInTheTabAndItsCount)
     screen = openAt(QStringLiteral("/inventory"));
     waitForSettledLayout(*root, 3000);
     saveCheckedPicture(*root, QStringLiteral("inventory-ar-1280.png"));
+}
+
+TEST_F(InventoryScreenTest, StatusMarginAndActionsKeepTheirWidthsAndTheRestShareTheRow)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+    auto *list = screen->findChild<ResponsiveTableOrCards *>(QStringLiteral("inventoryList"));
+    ASSERT_TRUE(list);
+    QHeaderView *header = list->tableView()->horizontalHeader();
+    QTest::mouseClick(part<QToolButton>(screen, "inventoryView_list"), Qt::LeftButton);
+    for (const int width : {1280, 1600}) {
+        SCOPED_TRACE(width);
+        resizeTo(width);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 3000));
+        if (width == 1280)
+            saveCheckedPicture(*root, QStringLiteral("inventory-list-1280.png"));
+        // Each fixed column holds its content's width and the cell's room at both sides.
+        EXPECT_EQ(header->sectionSize(InventoryTableModel::status), 130 + 24);
+        EXPECT_EQ(header->sectionSize(InventoryTableModel::margin), 90 + 24);
+        EXPECT_EQ(header->sectionSize(InventoryTableModel::actions), 120 + 24);
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column)
+            total += header->sectionSize(column);
+        EXPECT_EQ(total, list->tableView()->viewport()->width());
+        // The flexible ones share the rest 24 : 10 : 10.
+        EXPECT_NEAR(double(header->sectionSize(InventoryTableModel::product)) /
+                        header->sectionSize(InventoryTableModel::stock),
+                    2.4, 0.05);
+    }
 }
 
 TEST_F(InventoryScreenTest, AnEditThatBreaksThePatternEmptiesTheFieldAndAmountsGoAsTyped)

@@ -15,10 +15,13 @@
 #include "core/theme/app_colors.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+
+#include <cmath>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -27,6 +30,33 @@ namespace {
 
 using fake::FakeResponse;
 using fake::RecordedRequest;
+
+// A colour at `alpha` of its strength over white, as a tinted pill shows it.
+QColor blend(QRgb colour, double alpha)
+{
+    const auto mix = [alpha](int channel) {
+        return int(std::lround(channel * alpha + 255 * (1 - alpha)));
+    };
+    return QColor(mix(qRed(colour)), mix(qGreen(colour)), mix(qBlue(colour)));
+}
+
+// Equal but for the rounding of a translucent fill.
+bool nearColour(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+}
+
+bool containsColour(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
 
 // The owner of a shop that charges tax, against a backend that creates and updates products.
 class ProductFormScreensTest : public StartupTest
@@ -120,8 +150,8 @@ TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
     EXPECT_EQ(field(screen, "productSelling")->text(), QStringLiteral("80"))
         << "a minus sign is refused, not read as 0";
     QTest::keyClicks(field(screen, "productStock"), QStringLiteral("12.5"));
-    EXPECT_EQ(field(screen, "productStock")->text(), QStringLiteral("125"))
-        << "pieces take whole stock";
+    EXPECT_EQ(field(screen, "productStock")->text(), QStringLiteral("12.5"))
+        << "opening stock takes a point in any unit";
     // The chosen unit and tax rate show as chosen: filled, the unit with a check mark.
     const auto fillOf = [](QPushButton *chip) {
         return chip->grab().toImage().pixelColor(4, chip->height() / 2);
@@ -144,8 +174,10 @@ TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
     EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
     saveCheckedPicture(*root, QStringLiteral("product-new-units-1280.png"));
     scroll->ensureWidgetVisible(field(screen, "productBarcode"));
+    field(screen, "productTaxCustom")->clear();
     QTest::keyClicks(field(screen, "productTaxCustom"), QStringLiteral("150"));
-    EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("100"));
+    EXPECT_EQ(field(screen, "productTaxCustom")->text(), QStringLiteral("150"))
+        << "the rate typed stays shown; 100 is what is saved";
     EXPECT_TRUE(QTest::qWaitFor([this] { return layoutFaults(*root).isEmpty(); }, 3000));
     saveCheckedPicture(*root, QStringLiteral("product-new-1280.png"));
 
@@ -155,7 +187,7 @@ TEST_F(ProductFormScreensTest, AScannedCodeBecomesAProductThatTheTillGetsBack)
     const JsonObject body = lastBody("POST", "/products");
     EXPECT_EQ(body.value(QLatin1String("barcode")), JsonValue("Abc-123x"));
     EXPECT_EQ(body.value(QLatin1String("costPrice")), JsonValue(60.255));
-    EXPECT_EQ(body.value(QLatin1String("stock")), JsonValue(125.0));
+    EXPECT_EQ(body.value(QLatin1String("stock")), JsonValue(12.5));
     EXPECT_EQ(body.value(QLatin1String("taxRate")), JsonValue(100.0));
     EXPECT_EQ(backend.requestsTo("POST", "/products").size(), 1);
     // The till finds the code in the offline catalogue at once.
@@ -239,6 +271,56 @@ TEST_F(ProductFormScreensTest, ANewProductStartsWithALowStockThresholdOfOne)
               JsonValue(1));
 }
 
+TEST_F(ProductFormScreensTest, TheNumberFieldsTakeAPointAsTheirKindAllowsInEveryUnit)
+{
+    startAsTaxedOwner();
+    auto *screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+    QTest::keyClicks(field(screen, "productName"), QStringLiteral("Rice"));
+    QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("60"));
+    const struct
+    {
+        const char *unit, *stock, *taxRate;
+        double sentStock, sentRate;
+    } cases[] = {
+        // Whole units as well as divisible ones: the typed stock is kept as it stands.
+        {"kg", "2.5", "8.875", 2.5, 8.875},
+        {"pcs", "2.5", "8.875", 2.5, 8.875},
+        {"box", "0.75", "150", 0.75, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        QTest::mouseClick(field<QPushButton>(screen, (std::string("unit_") + c.unit).c_str()),
+                          Qt::LeftButton);
+        for (const auto &[name, typed] :
+             {std::pair{"productStock", c.stock}, std::pair{"productThreshold", "2.5"},
+              std::pair{"productTaxCustom", c.taxRate}}) {
+            field(screen, name)->clear();
+            QTest::keyClicks(field(screen, name), QString::fromLatin1(typed));
+        }
+        EXPECT_EQ(field(screen, "productStock")->text(), QString::fromLatin1(c.stock));
+        EXPECT_EQ(field(screen, "productThreshold")->text(), QStringLiteral("25"))
+            << "the threshold counts whole units only";
+        EXPECT_EQ(field(screen, "productTaxCustom")->text(), QString::fromLatin1(c.taxRate));
+        const qsizetype before = backend.requestsTo("POST", "/products").size();
+        screen->form()->submit();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return backend.requestsTo("POST", "/products").size() > before; }, 5000));
+        const JsonObject body = lastBody("POST", "/products");
+        EXPECT_EQ(body.value(QLatin1String("stock")), JsonValue(c.sentStock));
+        EXPECT_EQ(body.value(QLatin1String("taxRate")), JsonValue(c.sentRate));
+        // The save leaves the page: the next case starts on a new form.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return location() == u"/products"; }, 5000));
+        screen = openAt<ProductNewScreen>(QStringLiteral("/products/new"));
+        QTest::keyClicks(field(screen, "productName"), QStringLiteral("Rice"));
+        QTest::keyClicks(field(screen, "productSelling"), QStringLiteral("60"));
+    }
+    // Choosing another unit leaves the typed stock as it was.
+    QTest::mouseClick(field<QPushButton>(screen, "unit_kg"), Qt::LeftButton);
+    QTest::keyClicks(field(screen, "productStock"), QStringLiteral("1.5"));
+    QTest::mouseClick(field<QPushButton>(screen, "unit_box"), Qt::LeftButton);
+    EXPECT_EQ(field(screen, "productStock")->text(), QStringLiteral("1.5"));
+}
+
 TEST_F(ProductFormScreensTest, TheMarginChipRoundsThePercentAndKeepsItsSign)
 {
     startAsTaxedOwner();
@@ -246,9 +328,11 @@ TEST_F(ProductFormScreensTest, TheMarginChipRoundsThePercentAndKeepsItsSign)
     const struct
     {
         const char *cost, *selling, *chip;
+        QRgb colour;
     } cases[] = {
-        {"10", "10", "0%"},     {"3", "2", "-33%"},    {"100", "100.4", "+0%"},
-        {"100", "99.7", "-0%"}, {"80", "100", "+25%"}, {"100", "100.5", "+1%"},
+        {"10", "10", "0%", AppColors::amber500},     {"3", "2", "-33%", AppColors::error},
+        {"100", "100.4", "+0%", AppColors::inStock}, {"100", "99.7", "-0%", AppColors::error},
+        {"80", "100", "+25%", AppColors::inStock},   {"100", "100.5", "+1%", AppColors::inStock},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.cost) + " " + c.selling);
@@ -258,8 +342,20 @@ TEST_F(ProductFormScreensTest, TheMarginChipRoundsThePercentAndKeepsItsSign)
             price->selectAll();
             QTest::keyClicks(price, QString::fromLatin1(typed));
         }
-        EXPECT_EQ(field<QLabel>(screen, "productMargin")->text(), QString::fromLatin1(c.chip));
+        auto *chip = field<QLabel>(screen, "productMargin");
+        EXPECT_EQ(chip->text(), QString::fromLatin1(c.chip));
+        // The text in the case's colour, on a pill of it at a tenth of its strength.
+        const QImage image = chip->parentWidget()->grab(chip->geometry()).toImage();
+        EXPECT_PRED2(nearColour, image.pixelColor(chip->width() / 2, 1), blend(c.colour, 0.1));
+        EXPECT_TRUE(containsColour(image, QColor(c.colour)));
     }
+    // The selling price is drawn bold in blue, the cost in the text colour.
+    EXPECT_EQ(field(screen, "productSelling")->palette().color(QPalette::Text),
+              QColor(AppColors::primary));
+    EXPECT_TRUE(field(screen, "productSelling")->font().bold());
+    EXPECT_EQ(field(screen, "productCost")->palette().color(QPalette::Text),
+              QColor(AppColors::text));
+    EXPECT_FALSE(field(screen, "productCost")->font().bold());
 }
 
 TEST_F(ProductFormScreensTest, ACodeOfThisShopIsRefusedAndABlankNameIsNeverSent)
@@ -373,8 +469,10 @@ TEST_F(ProductFormScreensTest, OnAPhoneTheSaveButtonAloneSpansTheForm)
     startAsTaxedOwner();
     ProductNewScreen screen(context(), app().router(), {});
     screen.show();
-    for (const auto &[width, narrow] : {std::pair{400, true}, std::pair{1280, false},
-                                        std::pair{639, true}, std::pair{640, false}}) {
+    for (const auto &size : {std::pair{400, true}, std::pair{1280, false}, std::pair{639, true},
+                             std::pair{640, false}}) {
+        const int width = size.first;
+        const bool narrow = size.second;
         SCOPED_TRACE(width);
         screen.resize(width, 800);
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.width() == width; }, 3000));
@@ -398,13 +496,32 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
         [&] { return (sheet = root->findChild<UnitPickerSheet *>()) != nullptr; }, 3000));
     auto *input = sheet->findChild<QLineEdit *>(QStringLiteral("searchInput"));
     ASSERT_TRUE(input);
-    for (const auto &[width, height] : {std::pair{1280, 720}, std::pair{400, 800}}) {
+    for (const auto &size : {std::pair{1280, 720}, std::pair{400, 800}}) {
+        const int width = size.first;
+        const int height = size.second;
         root->resize(width, height);
         // The window may not take a size below its least one.
         (void)QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 1000);
         waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("unit-picker-sheet-%1.png").arg(width));
+        // A family's first row of tiles spans its grid: tiles of at most 96, 6 apart.
+        auto *first = sheet->findChild<QWidget *>(QStringLiteral("unitTile_pcs"));
+        ASSERT_TRUE(first);
+        QWidget *grid = first->parentWidget();
+        int spanned = 0;
+        int tiles = 0;
+        for (QWidget *tile : grid->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (tile->y() != 0)
+                continue;
+            EXPECT_LE(tile->width(), 96);
+            spanned += tile->width();
+            ++tiles;
+        }
+        EXPECT_EQ(spanned + (tiles - 1) * 6, grid->contentsRect().width()) << width;
     }
+    auto *titleIcon = sheet->findChild<QWidget *>(QStringLiteral("pickerSheetTitleIcon"));
+    ASSERT_TRUE(titleIcon);
+    EXPECT_TRUE(titleIcon->isVisible()) << "the heading carries its icon";
     // The chosen unit's tile is filled with its family's accent; the others are white.
     auto *pieces = sheet->findChild<QWidget *>(QStringLiteral("unitTile_pcs"));
     auto *kilos = sheet->findChild<QWidget *>(QStringLiteral("unitTile_kg"));
@@ -552,7 +669,9 @@ TEST_F(ProductFormScreensTest, UnitChipsWrapAndTheSheetReadsRightToLeftInArabic)
     UnitPickerSheet *sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (sheet = root->findChild<UnitPickerSheet *>()) != nullptr; }, 3000));
-    for (const auto &[width, height] : {std::pair{400, 800}, std::pair{1280, 720}}) {
+    for (const auto &size : {std::pair{400, 800}, std::pair{1280, 720}}) {
+        const int width = size.first;
+        const int height = size.second;
         root->resize(width, height);
         (void)QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 1000);
         waitForSettledLayout(*root);

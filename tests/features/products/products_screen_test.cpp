@@ -42,7 +42,9 @@ protected:
             product.barcode = QStringLiteral("89012345%1").arg(i, 2, 10, QLatin1Char('0'));
             product.costPrice = 80;
             product.sellingPrice = 100 + i;
-            product.stock = i % 9 == 0 ? -i / 9 : (i % 4 == 0 ? 3 : 24.5);
+            // Every ninth product is out: 0 first, then below 0.
+            const int overdrawn = i / 9;
+            product.stock = i % 9 == 0 ? -overdrawn : (i % 4 == 0 ? 3 : 24.5);
             product.unit = i % 2 ? QStringLiteral("kg") : QStringLiteral("pcs");
             shop << product;
         }
@@ -63,7 +65,7 @@ protected:
         }
         const int page = request.queryValue("page").value_or("1").toInt();
         JsonArray data;
-        for (const Product &product : kept.mid((page - 1) * 20, 20))
+        for (const Product &product : kept.mid(qsizetype(page - 1) * 20, 20))
             data.append(product.toJson());
         JsonObject body;
         body.insert(QStringLiteral("data"), data);
@@ -106,6 +108,43 @@ TEST_F(ProductsScreenTest, ATableOnWideWindowsAndCardsOnPhonesWithPaging)
     EXPECT_TRUE(list()->showsTable());
     EXPECT_EQ(list()->tableView()->model()->rowCount(), 20);
     saveCheckedPicture(*screen, QStringLiteral("products-1280.png"));
+    // The SKU sits in a light chip; the cost is grey and the selling price in the text colour.
+    QTableView *table = list()->tableView();
+    const auto cell = [&](ProductTableModel::Column column) {
+        // Above the rule under the row, which is drawn in the chip's colour.
+        const QRect rect =
+            table->visualRect(table->model()->index(0, column)).adjusted(0, 0, 0, -2);
+        return table->viewport()->grab(rect).toImage();
+    };
+    const auto holds = [](const QImage &image, QRgb colour) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == colour)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // The darkest ink of a cell is its text's colour.
+    const auto darkest = [](const QImage &image) {
+        QRgb found = qRgb(255, 255, 255);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qGray(pixel) < qGray(found))
+                    found = pixel;
+            }
+        }
+        return qGray(found);
+    };
+    EXPECT_TRUE(holds(cell(ProductTableModel::sku), AppColors::secondary));
+    EXPECT_GE(darkest(cell(ProductTableModel::cost)), qGray(AppColors::muted) - 4);
+    EXPECT_LE(darkest(cell(ProductTableModel::price)), qGray(AppColors::text) + 4);
+    EXPECT_TRUE(table->model()
+                    ->index(0, ProductTableModel::price)
+                    .data(Qt::FontRole)
+                    .value<QFont>()
+                    .bold());
 
     screen->provider().setPage(3);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->provider().isLoading(); }, 5000));

@@ -481,20 +481,21 @@ TEST_F(PurchaseDetailScreenTest, ThePaymentsSecondCardHoldsTotalsMethodsNotesThe
     EXPECT_TRUE(find("payMethod_SPLIT")) << "every way a purchase can be paid";
 }
 
-TEST_F(PurchaseDetailScreenTest, AnEmptiedFieldIsSentEmptyAndAnUntouchedDateKeepsItsTime)
+TEST_F(PurchaseDetailScreenTest, ABlankFieldIsLeftOutAndAnUntouchedDateKeepsItsTime)
 {
     openDetail();
     backend.on("PUT", "/stock-purchases/:id", FakeResponse::json("null"));
     click("purchaseEdit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPlainTextEdit>("editNotes"); }, 5000));
+    // The backend keeps what it has for a field left blank.
     find<QPlainTextEdit>("editNotes")->clear();
+    find<VendorCombobox>("vendorCombobox")->field()->setText(QStringLiteral("   "));
     find<QLineEdit>("editInvoice")->setText(QStringLiteral(" INV-8 "));
     click("editSave");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !find<QPlainTextEdit>("editNotes"); }, 5000));
     const auto sent = backend.requestsTo("PUT", "/stock-purchases/p1");
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].body, R"({"vendorName":"Fresh Farm","invoiceNumber":"INV-8",)"
-                            R"("purchaseDate":"2024-12-31","notes":""})");
+    EXPECT_EQ(sent[0].body, R"({"invoiceNumber":"INV-8","purchaseDate":"2024-12-31"})");
 }
 
 TEST_F(PurchaseDetailScreenTest, Pictures)

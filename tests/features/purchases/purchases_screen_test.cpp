@@ -18,6 +18,7 @@
 
 #include "purchase_screens_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -188,7 +189,11 @@ TEST_F(PurchasesScreenTest, APressHeldOnAnUnpaidPurchaseStartsChoosingAndBackEnd
     };
     EXPECT_TRUE(cardTexts("statToday").contains(u"4 entries"))
         << cardTexts("statToday").toStdString();
-    EXPECT_TRUE(find<TapCard>("statOwed")->isLink()) << "announced as leading to another page";
+    // Screen readers announce the card as a link: it leads to another page.
+    QAccessibleInterface *owedReader =
+        QAccessible::queryAccessibleInterface(find<QWidget>("statOwed"));
+    ASSERT_TRUE(owedReader);
+    EXPECT_EQ(owedReader->role(), QAccessible::Link);
     QTest::mouseClick(find<QWidget>("statOwed"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return app().router().currentLocation().path == u"/suppliers"; }, 3000));

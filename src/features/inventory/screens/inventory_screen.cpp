@@ -137,15 +137,18 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     _errorSlot = new QWidget;
     new QVBoxLayout(_errorSlot);
     _empty = buildEmptyState();
-    // The list is always a table: narrow windows get the grid instead.
+    // The list is always a table: narrow windows get the grid instead. Status, margin and
+    // actions keep their widths; the other columns share the rest.
+    const auto fixed = &InventoryCellDelegate::columnFor;
     _list = new ResponsiveTableOrCards(
-        _model, {.columns = {{translator.tr(QStringLiteral("inventory.colProduct")), 24, false},
-                             {translator.tr(QStringLiteral("inventory.colStatus")), 10, false},
-                             {translator.tr(QStringLiteral("inventory.stockSection")), 10, false},
-                             {translator.tr(QStringLiteral("inventory.colCostSell")), 10, false},
-                             {translator.tr(QStringLiteral("inventory.colMargin")), 6, true},
-                             {translator.tr(QStringLiteral("common.actions")), 8, true}},
-                 .breakpoint = 0});
+        _model,
+        {.columns = {{translator.tr(QStringLiteral("inventory.colProduct")), 24, false},
+                     {translator.tr(QStringLiteral("inventory.colStatus")), 0, false, fixed(130)},
+                     {translator.tr(QStringLiteral("inventory.stockSection")), 10, false},
+                     {translator.tr(QStringLiteral("inventory.colCostSell")), 10, false},
+                     {translator.tr(QStringLiteral("inventory.colMargin")), 0, true, fixed(90)},
+                     {translator.tr(QStringLiteral("common.actions")), 0, true, fixed(120)}},
+         .breakpoint = 0});
     _list->setObjectName(QStringLiteral("inventoryList"));
     auto *cells = new InventoryCellDelegate(*_model, translator, _list);
     for (const InventoryTableModel::Column column :

@@ -50,7 +50,7 @@ void InventoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const Product &product = _model.productAt(index.row());
     const StockStatus status = stockStatusOf(product);
     const Qt::LayoutDirection direction = option.direction;
-    const QRect cell = option.rect.adjusted(12, 0, -12, 0);
+    const QRect cell = option.rect.adjusted(kCellInset, 0, -kCellInset, 0);
     painter->save();
     painter->setLayoutDirection(direction);
     const int middle = cell.center().y();

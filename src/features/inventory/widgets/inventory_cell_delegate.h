@@ -16,6 +16,11 @@ public:
     InventoryCellDelegate(const InventoryTableModel &model, const Translator &translator,
                           QObject *parent = nullptr);
 
+    // The room a cell keeps free at each side of its content.
+    static constexpr int kCellInset = 12;
+    // The width of a column whose content is `content` wide.
+    static constexpr int columnFor(int content) { return content + 2 * kCellInset; }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 

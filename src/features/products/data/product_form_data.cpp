@@ -1,6 +1,6 @@
 #include "features/products/data/product_form_data.h"
 
-#include "core/shop/stock_rules.h"
+#include "domain/quantity.h"
 
 namespace corvanta {
 
@@ -39,7 +39,7 @@ JsonObject ProductFormData::toJson() const
     json.insert(QStringLiteral("brand"), brand);
     json.insert(QStringLiteral("costPrice"), costPrice);
     json.insert(QStringLiteral("sellingPrice"), sellingPrice);
-    json.insert(QStringLiteral("stock"), normalizeStock(unit, stock));
+    json.insert(QStringLiteral("stock"), roundQuantity(stock));
     json.insert(QStringLiteral("lowStockThreshold"), lowStockThreshold);
     json.insert(QStringLiteral("unit"), unit);
     json.insert(QStringLiteral("isCustomBarcode"), isCustomBarcode);

@@ -32,7 +32,8 @@ struct ProductFormData
     // A copy of the product's values to start a new one from: no barcode, no SKU.
     static ProductFormData cloneOf(const Product &product);
     // The thirteen keys of a create. Prices as typed or loaded (a price per gram has more than
-    // two decimals), stock to its unit, the barcode trimmed (a scanner's code keeps its case).
+    // two decimals), stock as typed to three decimals in any unit, the barcode trimmed (a
+    // scanner's code keeps its case).
     JsonObject toJson() const;
 };
 

@@ -228,6 +228,7 @@ QWidget *ProductsScreen::buildListCard()
     _list->setRowCursor(_cursor);
     auto *actions = new ProductActionsDelegate(*_app.translator, false, thumbs, this);
     _list->setColumnDelegate(ProductTableModel::name, new ProductNameDelegate(thumbs, this));
+    _list->setColumnDelegate(ProductTableModel::sku, new ProductSkuDelegate(this));
     _list->setColumnDelegate(ProductTableModel::stock,
                              new ProductStockDelegate(*_app.translator, this));
     _list->setColumnDelegate(ProductTableModel::actions, actions);

@@ -10,6 +10,7 @@
 #include "features/products/widgets/product_table_model.h"
 
 #include <QAbstractItemView>
+#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +31,7 @@ constexpr int kBadge = 16;
 constexpr int kPillHeight = 24;
 constexpr int kPillMinWidth = 70;
 constexpr int kDot = 6;
+constexpr int kSkuChipHeight = 22;
 constexpr char16_t kActionGlyphs[] = {AppIcons::edit, AppIcons::contentCopy,
                                       AppIcons::deleteOutline};
 constexpr QRgb kActionColours[] = {AppColors::primary, AppColors::blue500, AppColors::error};
@@ -103,6 +105,31 @@ void paintElided(QPainter *painter, const QRect &rect, const QString &text, cons
                       QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
+QFont skuFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(12);
+    return font;
+}
+
+// The SKU in a small light chip at the start of `area`, as wide as the code (at most the area).
+void paintSkuChip(QPainter *painter, const QRect &area, const QString &sku,
+                  Qt::LayoutDirection direction)
+{
+    if (sku.isEmpty())
+        return;
+    const QFont font = skuFont();
+    const int width = std::min(QFontMetrics(font).horizontalAdvance(sku) + 16, area.width());
+    const QRect chip = QStyle::visualRect(
+        direction, area,
+        QRect(area.left(), area.center().y() - kSkuChipHeight / 2, width, kSkuChipHeight));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(AppColors::secondary));
+    painter->drawRoundedRect(chip, 6, 6);
+    paintElided(painter, chip.adjusted(8, 0, -8, 0), sku, font, QColor(AppColors::textSoft),
+                Qt::AlignCenter);
+}
+
 // A pill in the status colour on a light tint of it; on a card a status dot leads the text.
 void paintPill(QPainter *painter, const QRect &rect, const QString &label, StockStatus status,
                Qt::LayoutDirection direction, bool withDot = false)
@@ -174,6 +201,19 @@ void ProductNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 QSize ProductNameDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return {220, 64};
+}
+
+void ProductSkuDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    paintRowRule(painter, option);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // The cell's start keeps the padding the table gives its text cells.
+    const QRect area =
+        QStyle::visualRect(option.direction, option.rect, option.rect.adjusted(24, 0, -8, 0));
+    paintSkuChip(painter, area, index.data().toString(), option.direction);
+    painter->restore();
 }
 
 ProductStockDelegate::ProductStockDelegate(const Translator &translator, QObject *parent)
@@ -278,7 +318,7 @@ void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem
             painter->drawRoundedRect(rects.at(i), 10, 10);
         }
         painter->setPen(lit ? colour : QColor(AppColors::muted));
-        const QString glyph(QChar(kActionGlyphs[i]));
+        const QString glyph{QChar(kActionGlyphs[i])};
         if (_card && i == 0) {
             const QRect inner = rects.at(i).adjusted(12, 0, -12, 0);
             const auto place = [&](const QRect &rect) {
@@ -321,9 +361,8 @@ void ProductActionsDelegate::paintCard(QPainter *painter, const QStyleOptionView
     const QRect identity(inner.left() + 56, inner.top(), inner.width() - 64 - priceWidth, 22);
     paintElided(painter, place(identity), sibling(index, ProductTableModel::name).data().toString(),
                 AppFonts::textFont(14, QFont::Bold), QColor(AppColors::text));
-    paintElided(painter, place(identity.translated(0, 22)),
-                sibling(index, ProductTableModel::sku).data().toString(), AppFonts::textFont(12),
-                QColor(AppColors::muted));
+    paintSkuChip(painter, place(identity.translated(0, 24)),
+                 sibling(index, ProductTableModel::sku).data().toString(), option.direction);
     const int dividerY = inner.top() + 56;
     painter->setPen(QColor(AppColors::outline));
     painter->drawLine(inner.left(), dividerY, inner.right(), dividerY);

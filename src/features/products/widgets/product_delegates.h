@@ -28,6 +28,16 @@ private:
     const PaintedThumbs *_thumbs;
 };
 
+// The SKU cell of the products table: the code in capitals, monospaced, in a small light chip.
+class ProductSkuDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
 // The stock cell of the products table: a pill in the stock status colour with the stock and its
 // unit, and under it the status dot and the status in capitals.
 class ProductStockDelegate : public QStyledItemDelegate

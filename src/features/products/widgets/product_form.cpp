@@ -9,6 +9,7 @@
 #include "core/shop/stock_rules.h"
 #include "core/shop/units.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
 #include "core/widgets/busy_button.h"
@@ -34,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvanta {
@@ -41,7 +43,6 @@ namespace corvanta {
 namespace {
 
 constexpr int kNameLimit = 60;
-constexpr int kStockDecimals = 3;
 
 QLineEdit *numberField(const QString &objectName, const QString &text, const QString &hint,
                        QValidator *(*filter)(QObject *))
@@ -57,11 +58,6 @@ QLineEdit *numberField(const QString &objectName, const QString &text, const QSt
 QValidator *wholeNumbers(QObject *parent)
 {
     return decimalValidator(0, parent);
-}
-
-QValidator *stockAmounts(QObject *parent)
-{
-    return decimalValidator(kStockDecimals, parent);
 }
 
 QValidator *decimalNumbers(QObject *parent)
@@ -361,16 +357,23 @@ void ProductForm::showMargin()
                          ? QStringLiteral("0%")
                          : sign + QString::number(std::lround(std::abs(margin->percent))) +
                                QLatin1Char('%'));
-    _margin->setProperty("tone", margin->isLoss   ? QStringLiteral("error")
-                                 : margin->isZero ? QStringLiteral("warning")
-                                                  : QStringLiteral("success"));
+    setStyleState(_margin, "tone",
+                  margin->isLoss   ? QStringLiteral("loss")
+                  : margin->isZero ? QStringLiteral("even")
+                                   : QStringLiteral("gain"));
     if (margin->isLoss) {
         _marginLine->setText(
             lossLineHtml(_app.translator->tr(QStringLiteral("product.negativeMargin"))));
     } else {
         const QString amount =
             currencySymbol(_app.format->currency) + QString::number(margin->profit, 'f', 2);
+        // A small green rising mark leads the line.
+        const QString mark = QStringLiteral("<span style=\"font-family:'%1'; color:%2\">%3</span>"
+                                            "&nbsp;&nbsp;")
+                                 .arg(AppFonts::iconFamily(), QColor(AppColors::inStock).name(),
+                                      QString(QChar(AppIcons::trendingUp)));
         _marginLine->setText(
+            mark +
             profitLineHtml(_app.translator->tr(QStringLiteral("product.profitPerUnit")), amount));
     }
 }
@@ -383,9 +386,9 @@ QWidget *ProductForm::inventorySection()
     auto *column = static_cast<QVBoxLayout *>(section->layout());
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
-    _stock =
-        numberField(QStringLiteral("productStock"), quantityText(_data.stock), QStringLiteral("0"),
-                    keepsFractionalStock(_data.unit) ? stockAmounts : wholeNumbers);
+    // Opening stock takes a point in any unit: a shop may start with half a box.
+    _stock = numberField(QStringLiteral("productStock"), quantityText(_data.stock),
+                         QStringLiteral("0"), decimalNumbers);
     if (_options.isEdit) {
         // Stock changes only through stock adjustments, which keep a record of why.
         _stock->setText(formatStock(_data.unit, _data.stock) + QLatin1Char(' ') +
@@ -485,16 +488,8 @@ void ProductForm::selectUnit(const QString &unit)
         return;
     _data.unit = unit;
     _unit->setUnit(unit);
-    const bool divisible = isDivisibleUnit(unit);
-    _loose->setChecked(divisible);
+    _loose->setChecked(isDivisibleUnit(unit));
     showLooseHint();
-    if (!_options.isEdit) {
-        // A whole unit takes whole stock: the typed stock is rounded to it, and the field then
-        // takes no point.
-        _stock->setValidator(decimalValidator(divisible ? kStockDecimals : 0, _stock));
-        _data.stock = normalizeStock(unit, _data.stock);
-        _stock->setText(quantityText(_data.stock));
-    }
 }
 
 QWidget *ProductForm::taxSection()
@@ -548,15 +543,11 @@ QWidget *ProductForm::taxSection()
 void ProductForm::typeTaxRate(const QString &text)
 {
     const std::optional<double> typed = parseDecimal(text);
-    if (!typed) {
+    // The text stays as typed; a rate above 100 counts as 100.
+    if (typed)
+        _data.taxRate = std::clamp(*typed, 0.0, 100.0);
+    else
         _data.taxRate.reset();
-    } else if (*typed > 100) {
-        // Shown as what will be saved, not only clamped when saving.
-        _data.taxRate = 100;
-        _taxRate->setText(QStringLiteral("100"));
-    } else {
-        _data.taxRate = *typed;
-    }
     showTaxChips();
 }
 

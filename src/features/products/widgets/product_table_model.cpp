@@ -3,6 +3,10 @@
 #include "core/i18n/translator.h"
 #include "core/shop/money_format.h"
 #include "core/shop/stock_rules.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+
+#include <QColor>
 
 namespace corvanta {
 
@@ -63,6 +67,15 @@ QVariant ProductTableModel::data(const QModelIndex &index, int role) const
         case columnCount_:
             return {};
         }
+        return {};
+    case Qt::FontRole:
+        // The selling price stands out from the cost.
+        if (index.column() == price)
+            return AppFonts::textFont(14, QFont::Bold);
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == cost)
+            return QColor(AppColors::muted);
         return {};
     case ProductRole:
         return QVariant::fromValue(index.row());

@@ -5,7 +5,6 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
-#include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 
@@ -15,6 +14,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace corvanta {
 
@@ -49,7 +51,11 @@ FamilyStyle familyStyle(UnitFamily family)
     return {"count", AppIcons::numbered, AppColors::textSoft, AppColors::secondary};
 }
 
+// The largest a tile grows, and the gap between tiles.
 constexpr QSize kTileSize(96, 48);
+constexpr int kTileGap = 6;
+// The sheet's rows keep the search field's distance from the sheet's sides.
+constexpr int kSheetInset = 20;
 
 // A unit to pick: its name, its code under it where the name does not say it, and the chosen one
 // filled with its family's accent and a check badge in its corner.
@@ -63,7 +69,7 @@ public:
         , _accent(accent)
     {
         setAccessibleName(label);
-        setFixedSize(kTileSize);
+        setFixedHeight(kTileSize.height());
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
     }
@@ -118,18 +124,43 @@ private:
     QRgb _accent;
 };
 
-// A family's tiles, wrapping at the sheet's width: as tall as the rows they take.
-class TileFlow : public QWidget
+// A family's tiles in a grid at the sheet's width: as many columns as tiles of at most 96 fit,
+// the tiles stretched to share the row, and as tall as the rows they take.
+class TileGrid : public QWidget
 {
 public:
-    TileFlow() { new FlowLayout(this, 6); }
+    TileGrid() { setContentsMargins(kSheetInset, 0, kSheetInset, 0); }
+
+    void addTile(QWidget *tile)
+    {
+        tile->setParent(this);
+        _tiles.append(tile);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        setMinimumHeight(layout()->heightForWidth(width()));
+        const QRect area = contentsRect();
+        const int width = std::max(1, area.width());
+        const int columns = std::max(1, (width + kTileGap + kTileSize.width() + kTileGap - 1) /
+                                            (kTileSize.width() + kTileGap));
+        const double tileWidth = double(width - (columns - 1) * kTileGap) / columns;
+        for (qsizetype i = 0; i < _tiles.size(); ++i) {
+            const int column = int(i % columns);
+            const int row = int(i / columns);
+            const int left = int(std::lround(column * (tileWidth + kTileGap)));
+            const int right = int(std::lround(column * (tileWidth + kTileGap) + tileWidth));
+            const QRect cell(area.left() + left, row * (kTileSize.height() + kTileGap),
+                             right - left, kTileSize.height());
+            _tiles.at(i)->setGeometry(QStyle::visualRect(layoutDirection(), rect(), cell));
+        }
+        const int rows = int((_tiles.size() + columns - 1) / columns);
+        setMinimumHeight(rows * kTileSize.height() + std::max(0, rows - 1) * kTileGap);
     }
+
+private:
+    QList<QWidget *> _tiles;
 };
 
 // A family's heading: its icon on a tile of its tint, its name in capitals, a rule to the end.
@@ -138,7 +169,7 @@ QWidget *familyHeader(const FamilyStyle &style, const QString &label)
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("unitFamily_") + QString::fromLatin1(style.name));
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 8, 0, 4);
+    row->setContentsMargins(kSheetInset, 8, kSheetInset, 4);
     row->setSpacing(8);
     auto *icon = new IconView(style.icon, 14, QColor(style.accent));
     icon->setBadge({QColor(style.tint), 24, 6});
@@ -171,6 +202,7 @@ UnitPickerSheet::UnitPickerSheet(const Translator &translator, QString selectedU
     , _selectedUnit(std::move(selectedUnit))
 {
     setObjectName(QStringLiteral("unitPickerSheet"));
+    frame()->showTitleIcon(AppIcons::straighten, QColor(AppColors::primary));
     showRows(QString());
 }
 
@@ -188,7 +220,7 @@ void UnitPickerSheet::showRows(const QString &query)
     bool any = false;
     for (const UnitFamily family : kFamilyOrder) {
         const FamilyStyle style = familyStyle(family);
-        QWidget *tiles = nullptr;
+        TileGrid *tiles = nullptr;
         for (const Unit &unit : unitsInFamily(family)) {
             const QString label = _translator.tr(QStringLiteral("unit.") + unit.code);
             if (!query.isEmpty() && !unit.code.toLower().contains(query) &&
@@ -198,8 +230,7 @@ void UnitPickerSheet::showRows(const QString &query)
                 frame()->addRow(
                     familyHeader(style, _translator.tr(QStringLiteral("unitFamily.") +
                                                        QString::fromLatin1(style.name))));
-                tiles = new TileFlow;
-                tiles->layout()->setContentsMargins(0, 0, 0, 0);
+                tiles = new TileGrid;
                 frame()->addRow(tiles);
             }
             // The code under the name only where the name does not already say it.
@@ -208,7 +239,7 @@ void UnitPickerSheet::showRows(const QString &query)
             tile->setObjectName(QStringLiteral("unitTile_") + unit.code);
             connect(tile, &QPushButton::clicked, this,
                     [this, picked = unit.code] { Q_EMIT selected(picked); });
-            tiles->layout()->addWidget(tile);
+            tiles->addTile(tile);
             any = true;
         }
     }

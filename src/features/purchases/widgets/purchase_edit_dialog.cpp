@@ -163,10 +163,14 @@ QString PurchaseEditDialog::resolvedDate() const
 JsonObject PurchaseEditDialog::body() const
 {
     JsonObject body;
-    body.insert(QStringLiteral("vendorName"), _vendor->text().trimmed());
-    body.insert(QStringLiteral("invoiceNumber"), _invoice->text().trimmed());
+    const auto putFilled = [&body](const QString &key, const QString &text) {
+        if (const QString trimmed = text.trimmed(); !trimmed.isEmpty())
+            body.insert(key, trimmed);
+    };
+    putFilled(QStringLiteral("vendorName"), _vendor->text());
+    putFilled(QStringLiteral("invoiceNumber"), _invoice->text());
     body.insert(QStringLiteral("purchaseDate"), resolvedDate());
-    body.insert(QStringLiteral("notes"), _notes->toPlainText().trimmed());
+    putFilled(QStringLiteral("notes"), _notes->toPlainText());
     return body;
 }
 

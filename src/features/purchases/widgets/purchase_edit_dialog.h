@@ -16,9 +16,9 @@ struct AppContext;
 class Translator;
 class VendorCombobox;
 
-// Edits the header of a recorded purchase: vendor, invoice number, date and notes. A field the
-// user empties is sent empty, so the backend clears it instead of keeping the old text. It saves
-// by itself and answers true once saved.
+// Edits the header of a recorded purchase: vendor, invoice number, date and notes. A field left
+// blank is not sent, so the backend keeps the text it has for it. It saves by itself and answers
+// true once saved.
 class PurchaseEditDialog : public SheetDialog
 {
     Q_OBJECT
