@@ -82,4 +82,12 @@ QString PosKeyboard::nextDraft(const std::optional<QString> &draft, const QStrin
     return (readable ? value : 0) > kMaxQuantity ? old : candidate;
 }
 
+std::optional<double> PosKeyboard::multiplierOf(const QString &text)
+{
+    static const QRegularExpression plainNumber(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    if (!plainNumber.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
 } // namespace corvanta
