@@ -71,8 +71,8 @@ std::optional<QString> PosKeyboard::draftFor(const QString &lineId) const
 QString PosKeyboard::nextDraft(const std::optional<QString> &draft, const QString &key)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\d*(\\.\\d{0,3})?$"));
-    const QString old = draft.value_or(QString());
-    const QString candidate = old + key;
+    QString old = draft.value_or(QString());
+    QString candidate = old + key;
     if (!pattern.match(candidate).hasMatch())
         return old;
     if (candidate == QLatin1String("."))
