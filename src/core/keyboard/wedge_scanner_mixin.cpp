@@ -71,20 +71,23 @@ bool WedgeScannerMixin::handleWedgeKey(const QKeyEvent &event)
     _lastWedgeKeyAt = now;
     if (gap > kBurstGap) {
         const bool settling = _settleDue || _wedgeSettleTimer->isActive();
-        const QString burst = takeBurst();
+        Burst burst = takeBurst();
         // By the keys' own times the burst before had settled: only a busy thread kept its
         // delivery back. A shorter pause cuts it off unsent.
         if (gap > kSettleDelay && settling) {
-            _settled.append(burst);
+            _settled.append(std::move(burst));
             postDelivery();
         }
     }
     _settleDue = false;
 
     const bool enter = isEnterKey(event);
-    if (!enter) {
+    if (enter) {
+        _wedgeClosedByEnter = !_wedgeBuffer.isEmpty();
+    } else {
         if (const std::optional<QChar> character = printableCharacter(event)) {
             _wedgeBuffer.append(*character);
+            _wedgeClosedByEnter = false;
             if (!_wedgeScanning && _wedgeBuffer.size() >= kScanningFrom && showWedgeOverlay())
                 setWedgeScanning(true);
         }
@@ -121,11 +124,11 @@ void WedgeScannerMixin::onSettleTimer()
     postDelivery();
 }
 
-QString WedgeScannerMixin::takeBurst()
+WedgeScannerMixin::Burst WedgeScannerMixin::takeBurst()
 {
     ++_wedgeBurstSerial;
     setWedgeScanning(false);
-    return std::exchange(_wedgeBuffer, QString());
+    return {std::exchange(_wedgeBuffer, QString()), std::exchange(_wedgeClosedByEnter, false)};
 }
 
 void WedgeScannerMixin::postDelivery()
@@ -141,11 +144,12 @@ void WedgeScannerMixin::deliver()
         _settled.append(takeBurst());
     if (_settled.isEmpty())
         return;
-    const QString code = _settled.takeFirst();
+    const Burst burst = _settled.takeFirst();
     if (!_settled.isEmpty())
         postDelivery();
+    _handingClosedByEnter = burst.closedByEnter;
     // Last: the host may go away while it handles the code.
-    onWedgeScan(code);
+    onWedgeScan(burst.code);
 }
 
 void WedgeScannerMixin::setWedgeScanning(bool scanning)

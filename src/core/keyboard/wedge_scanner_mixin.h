@@ -4,8 +4,8 @@
 #include "core/platform/ticker.h"
 #include "domain/instant.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -68,6 +68,9 @@ protected:
 
     // Each settled burst exactly as typed: possibly empty, not trimmed.
     virtual void onWedgeScan(const QString &code) = 0;
+    // Inside onWedgeScan(): whether the burst ended with Enter, as a scanner ends its codes. A
+    // person typing quickly does not, which tells the two apart where timing cannot.
+    bool wedgeScanClosedByEnter() const { return _handingClosedByEnter; }
     // The scanning state changed; the host shows or hides its notice.
     virtual void onWedgeScanningChanged() = 0;
     // True leaves the key alone entirely. By default keys typed into a text field are left alone.
@@ -86,11 +89,17 @@ private:
         quint64 stamp = 0;
     };
 
+    struct Burst
+    {
+        QString code;
+        bool closedByEnter = false;
+    };
+
     // The time between two key-downs, by their own times when both have one.
     static std::chrono::microseconds gapBetween(const KeyTime &earlier, const KeyTime &later);
     void onSettleTimer();
     // Ends the burst under way; gives what it typed.
-    QString takeBurst();
+    Burst takeBurst();
     // Hands the settled bursts to the host, one per turn of the event loop.
     void postDelivery();
     void deliver();
@@ -98,6 +107,9 @@ private:
 
     const Clock &_clock;
     QString _wedgeBuffer;
+    // The burst under way has typed something and its last key so far was Enter.
+    bool _wedgeClosedByEnter = false;
+    bool _handingClosedByEnter = false;
     bool _wedgeScanning = false;
     KeyTime _lastWedgeKeyAt;
     quint64 _wedgeBurstSerial = 0;
@@ -106,7 +118,7 @@ private:
     // already waiting have been handled, unless one of them continues it.
     bool _settleDue = false;
     // Bursts that settled and wait to be handed over, oldest first.
-    QStringList _settled;
+    QList<Burst> _settled;
     std::optional<KeyClaimBarrier::HandlerId> _registeredWedgeHandler;
 };
 

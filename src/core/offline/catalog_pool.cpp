@@ -1019,7 +1019,7 @@ std::optional<Product> CatalogPool::byId(const QString &id) const
 
 std::optional<Product> CatalogPool::byBarcode(const QString &code) const
 {
-    const QString wanted = searchKey(code);
+    const QString wanted = code.toLower();
     const quint32 *key = wanted.isEmpty() ? nullptr : _byBarcode.find(wanted);
     return key ? std::optional(productOfKey(*key)) : std::nullopt;
 }

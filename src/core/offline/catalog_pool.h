@@ -105,6 +105,7 @@ public:
     std::optional<Product> byId(const QString &id) const;
     // Its position in products(); -1 for none.
     qsizetype positionOf(const QString &id) const;
+    // As findByBarcode() (catalog_query.h).
     std::optional<Product> byBarcode(const QString &code) const;
     QList<SmartSuggestion> rankSmartSuggestions(const QString &code) const;
     QList<SmartSuggestion> searchSmartSuggestions(const QString &text) const;

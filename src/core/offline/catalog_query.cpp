@@ -137,7 +137,7 @@ CatalogPage queryCatalog(const QList<Product> &pool, const CatalogQuery &query)
 
 std::optional<Product> findByBarcode(const QList<Product> &pool, const QString &code)
 {
-    const QString wanted = searchKey(code);
+    const QString wanted = code.toLower();
     if (wanted.isEmpty())
         return std::nullopt;
     for (const Product &product : pool) {

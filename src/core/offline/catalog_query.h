@@ -93,8 +93,9 @@ struct PageWindow
 
 CatalogPage queryCatalog(const QList<Product> &pool, const CatalogQuery &query);
 
-// The first product whose lower-cased barcode equals the trimmed, lower-cased code; nothing for
-// a blank code.
+// The first product whose lower-cased barcode equals the lower-cased code; nothing for an empty
+// code. The code is compared as printed, blanks included: a scanner's burst is trimmed where it is
+// read.
 std::optional<Product> findByBarcode(const QList<Product> &pool, const QString &code);
 
 // Products to link an unknown scanned code to: the least stocked first, and among the first 100

@@ -7,9 +7,6 @@ namespace corvanta::PrintFonts {
 
 namespace {
 
-const QStringList kMonospaceFiles = {QStringLiteral(":/fonts/RobotoMono-Regular.ttf"),
-                                     QStringLiteral(":/fonts/RobotoMono-Bold.ttf")};
-
 constexpr PdfScript kScriptOrder[] = {PdfScript::bengali, PdfScript::devanagari, PdfScript::arabic};
 
 void appendFamilies(QStringList &families, const QString &path)
@@ -35,7 +32,7 @@ const QStringList &families()
 {
     static const QStringList result = [] {
         QStringList list;
-        for (const QString &path : kMonospaceFiles)
+        for (const QString &path : AppFonts::monoFontFiles())
             appendFamilies(list, path);
         for (const PdfScript script : kScriptOrder)
             list += scriptFamilies(script);

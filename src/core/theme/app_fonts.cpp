@@ -9,6 +9,7 @@ namespace {
 
 const QString kTextFamily = QStringLiteral("Open Sans");
 const QString kHeadingFamily = QStringLiteral("Poppins");
+const QString kMonoFamily = QStringLiteral("Roboto Mono");
 
 // Fallbacks in the order the text family misses them; the same faces serve PDF documents.
 const QStringList kScriptFamilies = {QStringLiteral("Noto Sans Bengali"),
@@ -70,12 +71,29 @@ QString iconFamily()
     return QStringLiteral("Material Icons");
 }
 
+const QStringList &monoFontFiles()
+{
+    static const QStringList files = {QStringLiteral(":/fonts/RobotoMono-Regular.ttf"),
+                                      QStringLiteral(":/fonts/RobotoMono-Bold.ttf")};
+    return files;
+}
+
 QFont textFont(int pixelSize, QFont::Weight weight)
 {
     QFont font;
     font.setFamilies(textFamilies());
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
+    return font;
+}
+
+QFont monoFont(int pixelSize)
+{
+    for (const QString &path : monoFontFiles())
+        load(path);
+    QFont font;
+    font.setFamilies(QStringList{kMonoFamily} + kScriptFamilies);
+    font.setPixelSize(pixelSize);
     return font;
 }
 

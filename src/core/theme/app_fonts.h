@@ -9,8 +9,9 @@
 namespace corvanta {
 
 // The fonts compiled into the application under ":/fonts/" (the interface text in Open Sans, its
-// headings in Poppins, the Noto faces for Bengali, Devanagari and Arabic letters, and the Material
-// icon font), each beside its licence text. Nothing is fetched at run time.
+// headings in Poppins, codes in Roboto Mono, the Noto faces for Bengali, Devanagari and Arabic
+// letters, and the Material icon font), each beside its licence text. Nothing is fetched at run
+// time.
 namespace AppFonts {
 
 // Registers a font file with the toolkit once for the whole run; later calls for the same path
@@ -29,8 +30,14 @@ QStringList headingFamilies();
 
 QString iconFamily();
 
+// The files of the monospaced face, Roboto Mono, which the interface and the printed layouts
+// share. It is registered on first use, not at start.
+const QStringList &monoFontFiles();
+
 QFont textFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont iconFont(int pixelSize);
+// Addresses, ports and codes: the monospaced face, then the faces of the scripts it lacks.
+QFont monoFont(int pixelSize);
 
 } // namespace AppFonts
 

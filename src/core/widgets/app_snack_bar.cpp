@@ -34,6 +34,16 @@ QPointer<AppSnackBar> AppSnackBar::showOver(QWidget *context, const QString &mes
     return bar;
 }
 
+QPointer<AppSnackBar> AppSnackBar::showPrintFailure(QWidget *context, const Translator &translator,
+                                                    const QString &failureKey,
+                                                    std::function<void()> viaSystemDialog)
+{
+    SnackBarOptions options{SnackBarTone::error, true};
+    options.action = SnackBarAction{translator.tr(QStringLiteral("printers.useSystemDialog")),
+                                    std::move(viaSystemDialog)};
+    return showOver(context, translator.tr(failureKey), std::move(options));
+}
+
 AppSnackBar *AppSnackBar::shownOver(QWidget *context)
 {
     QWidget *window = overlayWindowOf(context);

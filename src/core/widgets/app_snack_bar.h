@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace corvanta {
 
+class Translator;
+
 enum class SnackBarTone { normal, error };
 
 // The button of a bar: its translated label and what it does. The bar closes when it is pressed.
@@ -49,6 +51,12 @@ public:
     // on screen.
     static QPointer<AppSnackBar> showOver(QWidget *context, const QString &message,
                                           SnackBarOptions options = {});
+
+    // A printer's failure, worded by its translation key ("printers.err." and the code): it stays
+    // until dismissed or replaced, with the system print dialog as the way out.
+    static QPointer<AppSnackBar> showPrintFailure(QWidget *context, const Translator &translator,
+                                                  const QString &failureKey,
+                                                  std::function<void()> viaSystemDialog);
 
     // The bar shown over the main window that holds `context`, if any.
     static AppSnackBar *shownOver(QWidget *context);

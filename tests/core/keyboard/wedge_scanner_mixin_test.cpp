@@ -35,9 +35,15 @@ public:
     bool consumeEnter = false;
     // The scanning state after each change.
     QList<bool> scanningStates;
+    // Whether each delivered burst ended with Enter.
+    QList<bool> closedByEnter;
 
 protected:
-    void onWedgeScan(const QString &code) override { _scans.append(code); }
+    void onWedgeScan(const QString &code) override
+    {
+        _scans.append(code);
+        closedByEnter.append(wedgeScanClosedByEnter());
+    }
     void onWedgeScanningChanged() override { scanningStates.append(wedgeScanning()); }
     bool shouldIgnoreWedgeKey() const override
     {
@@ -154,6 +160,29 @@ TEST_F(WedgeScannerTest, ClosingEnterIsClaimedOnlyWhereTheHostAsks)
         EXPECT_EQ(press(kEnter), consume);
         settle();
         EXPECT_EQ(scans.takeLast(), "4006381333931");
+        clock.advance(1s);
+    }
+}
+
+// A scanner ends its code with Enter; a person typing quickly does not. The host hears which.
+TEST_F(WedgeScannerTest, TheHostHearsWhetherABurstEndedWithEnter)
+{
+    const struct
+    {
+        const char *keys; // "\r" is Enter
+        const char *code;
+        bool closedByEnter;
+    } cases[] = {{"ABC123\r", "ABC123", true},
+                 {"1.5", "1.5", false},
+                 {"12\r34", "1234", false},
+                 {"\r", "", false}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.keys);
+        for (const QChar character : QString::fromUtf8(each.keys))
+            press(character == u'\r' ? kEnter : typed(character));
+        settle();
+        EXPECT_EQ(scans.takeLast(), QString::fromUtf8(each.code));
+        EXPECT_EQ(host->closedByEnter.takeLast(), each.closedByEnter);
         clock.advance(1s);
     }
 }

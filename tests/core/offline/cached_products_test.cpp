@@ -114,7 +114,7 @@ TEST_F(CachedProductsTest, ResolveAsksTheServerForWhatTheCopyLacks)
     });
     backend.on("GET", "/products/blank", FakeResponse::json(R"({"id":""})"));
 
-    EXPECT_EQ(await(catalog.resolveBarcode(" 111 "))->id, QStringLiteral("p1"));
+    EXPECT_EQ(await(catalog.resolveBarcode("111"))->id, QStringLiteral("p1"));
     EXPECT_EQ(await(catalog.resolveId("p1"))->id, QStringLiteral("p1"));
     EXPECT_TRUE(backend.requests().isEmpty());
 

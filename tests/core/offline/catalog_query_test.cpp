@@ -148,18 +148,22 @@ TEST(CatalogQuery, ByNameThenIdComparesCodeUnitsThenIds)
     }
 }
 
-TEST(CatalogQuery, FindByBarcodeTrimsAndIgnoresCase)
+// Codes are compared as printed, blanks included, in any letter case; a scanner's burst is trimmed
+// where it is read, not here.
+TEST(CatalogQuery, FindByBarcodeIgnoresCaseButNotBlanks)
 {
     const QList<Product> pool = {
         item("p0", "No barcode"), withBarcode(item("p1", "First"), "AbC-1"),
-        withBarcode(item("p2", "Second"), "abc-1"), withBarcode(item("p3", "Blank"), "")};
+        withBarcode(item("p2", "Second"), "abc-1"), withBarcode(item("p3", "Blank"), ""),
+        withBarcode(item("p4", "Padded"), "77 X")};
     const CatalogPool indexed(pool);
     const struct
     {
         const char *code;
         const char *id;
     } cases[] = {
-        {"abc-1", "p1"}, {" ABC-1\t", "p1"}, {"abc", nullptr}, {"", nullptr}, {"   ", nullptr},
+        {"abc-1", "p1"}, {"ABC-1", "p1"},  {" ABC-1\t", nullptr}, {"abc", nullptr},
+        {"", nullptr},   {"   ", nullptr}, {"77 x", "p4"},        {"77x", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);

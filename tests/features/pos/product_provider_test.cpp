@@ -400,6 +400,9 @@ TEST_F(ProductProviderTest, LookupsTryTheCatalogueFirst)
     EXPECT_EQ(hits("GET", "/products/by-barcode/x%2F1"), 1);
     // Found on the server, the product is not added to the grid.
     EXPECT_EQ(provider->catalogSize(), 1);
+    // A code goes on as given, blanks included: trimming is the scanner's.
+    EXPECT_EQ(await(provider->getProductByBarcode(" abc-1")), std::nullopt);
+    EXPECT_EQ(hits("GET", "/products/by-barcode/%20abc-1"), 1);
 
     // A failed look-up gives none and leaves its line in the error log.
     const ErrorLogCapture log;

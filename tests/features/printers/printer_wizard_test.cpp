@@ -10,6 +10,7 @@
 #include "support/fake_bluetooth_printing.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,10 @@ TEST_F(PrinterWizardTest, AddsANetworkPrinterThatTestsPrintsAndTakesTheCheckoutR
     EXPECT_EQ(wizard->state().testOk(), true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received == QByteArray("\x1b\x40", 2); }));
     QCoreApplication::processEvents();
+    // The address is drawn in the bundled monospaced face, the same on every machine.
+    for (const char *field : {"hostField", "portField"})
+        EXPECT_EQ(QFontInfo(find<QLineEdit>(field)->font()).family(), QStringLiteral("Roboto Mono"))
+            << field;
     saveCheckedPicture(*wizard, QStringLiteral("printer_wizard_details.png"));
     click("wizardNext");
     EXPECT_EQ(find<QLineEdit>("nameField")->text(), QStringLiteral("127.0.0.1"));

@@ -5,6 +5,7 @@
 
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
+#include "core/printing/printer_prefs.h"
 #include "core/printing/receipt_data.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/coalesced_reload.h"
@@ -13,12 +14,14 @@
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/app_snack_bar.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/row_cursor.h"
 #include "core/widgets/status_pill.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
+#include "support/fake_system_printing.h"
 #include "support/ledger_sync.h"
 #include "support/startup_fixture.h"
 
@@ -280,6 +283,64 @@ TEST_F(SalesScreensTest, OnlyOwnersAndAdministratorsMayVoid)
     await(receipt.confirmVoid());
     for (const RecordedRequest &request : backend.requests())
         EXPECT_NE(request.method, "PATCH") << request.path.toStdString();
+}
+
+// A reprint goes to the system print dialog when there is no receipt printer; a receipt printer
+// that fails is told in the window's snack bar, which stays until it is dismissed and sends the
+// same receipt to the dialog, while the page itself stays as it was.
+TEST_F(SalesScreensTest, AFailedReprintOffersThePrintDialogInTheSnackBar)
+{
+    auto printing = std::make_unique<FakeSystemPrinting>();
+    FakeSystemPrinting &printed = *printing;
+    plugins.add(QString(SystemPrinting::kPluginName), std::move(printing));
+    saveOwnerSession();
+    start();
+    sellAtTill();
+    waitForSent(1);
+    root->resize(1280, 720);
+    root->show();
+    const QString id = ledger.sales(QStringLiteral("s1")).first()["id"].toString();
+    app().router().go(QStringLiteral("/sales/") + id);
+    SaleDetailScreen *receipt = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            receipt = root->findChild<SaleDetailScreen *>();
+            return receipt && receipt->sale();
+        },
+        5000));
+
+    await(receipt->reprint());
+    ASSERT_EQ(printed.jobs.size(), 1);
+    EXPECT_EQ(printed.jobs.first().name, QStringLiteral("R-000001"));
+    EXPECT_EQ(AppSnackBar::shownOver(root.get()), nullptr);
+
+    PrinterProfile counter;
+    counter.id = QStringLiteral("counter");
+    counter.name = QStringLiteral("Counter");
+    counter.address = QStringLiteral("127.0.0.1:1"); // nothing listens there
+    context().printerPrefs->saveProfile(counter);
+    await(receipt->reprint());
+    AppSnackBar *bar = AppSnackBar::shownOver(root.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->message(),
+              context().translator->tr(QStringLiteral("printers.err.connectFailed")));
+    EXPECT_EQ(bar->tone(), SnackBarTone::error);
+    EXPECT_TRUE(bar->isPersistent());
+    EXPECT_EQ(bar->geometry().bottom() + 1, root->height() - AppSnackBar::kMargin);
+    EXPECT_EQ(printed.jobs.size(), 1);
+    EXPECT_TRUE(receipt->findChild<QWidget *>(QStringLiteral("saleReceiptCard")));
+    for (const QPushButton *button : receipt->findChildren<QPushButton *>())
+        EXPECT_NE(button->text(),
+                  context().translator->tr(QStringLiteral("printers.useSystemDialog")));
+
+    auto *action = bar->findChild<QPushButton *>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), context().translator->tr(QStringLiteral("printers.useSystemDialog")));
+    QTest::mouseClick(action, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printed.jobs.size() == 2; }, 5000));
+    EXPECT_EQ(printed.jobs.last().name, QStringLiteral("R-000001"));
+    EXPECT_EQ(printed.jobs.last().printer, std::nullopt);
+    EXPECT_EQ(AppSnackBar::shownOver(root.get()), nullptr);
 }
 
 // A drain that sends a long queue tells the screen once per sent row; the history reloads a

@@ -161,6 +161,10 @@ private:
     QCoro::Task<> confirmClearCart();
 
     // --- scans and adding (pos_screen_scan.cpp)
+    // A burst that is a settable multiplier, typed into the search field in search mode.
+    bool isTypedMultiplier(const QString &code) const;
+    // A search that waited for a burst which was no scan starts with the field's text.
+    void releaseHeldSearch();
     QCoro::Task<> processWedgeBarcode(QString code);
     QCoro::Task<> scanFromCamera(QString code);
     QCoro::Task<std::optional<Product>> findProductByBarcode(QString code);

@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -218,11 +217,10 @@ bool PosScreen::handleSearchKey(const QString &key)
         return true;
     }
     if (key == QLatin1String("*")) {
-        static const QRegularExpression plainNumber(QStringLiteral("^\\d+(\\.\\d+)?$"));
-        if (!plainNumber.match(text).hasMatch())
+        const std::optional<double> value = PosKeyboard::multiplierOf(text);
+        if (!value)
             return false;
-        const double value = text.toDouble();
-        if (value > 0 && value <= PosKeyboard::kMaxQuantity)
+        if (PosKeyboard::isSettableMultiplier(*value))
             _keyboard->setPendingQty(value);
         clearSearch();
         return true;

@@ -26,7 +26,27 @@ void PosScreen::onWedgeScan(const QString &code)
     if (const std::optional<quint64> multiplier = std::exchange(_multiplierBurst, std::nullopt);
         multiplier && *multiplier + 1 == wedgeBurstSerial())
         return;
+    // A number typed quickly into the search field, without the Enter that ends a scanner's code,
+    // is a multiplier whose "*" may come at any pace: it stays typed, and its search goes on.
+    if (!wedgeScanClosedByEnter() && isTypedMultiplier(code)) {
+        releaseHeldSearch();
+        return;
+    }
     guarded(processWedgeBarcode(code), QStringLiteral("PosScreen.wedgeScan"));
+}
+
+bool PosScreen::isTypedMultiplier(const QString &code) const
+{
+    if (_keyboard->inCart() || !searchField()->hasFocus())
+        return false;
+    const std::optional<double> value = PosKeyboard::multiplierOf(code.trimmed());
+    return value && PosKeyboard::isSettableMultiplier(*value);
+}
+
+void PosScreen::releaseHeldSearch()
+{
+    if (std::exchange(_searchHeld, false))
+        _products->setSearchQuery(searchField()->text());
 }
 
 void PosScreen::handleCameraScan(const QString &code)
@@ -42,8 +62,7 @@ QCoro::Task<> PosScreen::processWedgeBarcode(QString code)
     code = code.trimmed();
     if (code.size() <= 2) {
         // No scan: a person typed a few keys quickly, and their search waited for the burst.
-        if (std::exchange(_searchHeld, false))
-            _products->setSearchQuery(searchField()->text());
+        releaseHeldSearch();
         co_return;
     }
     if (_linkSheetOpen) {

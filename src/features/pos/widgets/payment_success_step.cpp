@@ -81,7 +81,9 @@ PaymentSuccessStep::PaymentSuccessStep(PaymentModalProvider &state, const Transl
     connect(_setupPrinter, &QPushButton::clicked, &state,
             [&state] { Q_EMIT state.setupPrinterRequested(); });
     connect(&state, &PaymentModalProvider::printFailed, this,
-            &PaymentSuccessStep::showPrintFailure);
+            [this](const QString &key, const PaymentModalProvider::SystemDialogPrint &viaDialog) {
+                AppSnackBar::showPrintFailure(this, _translator, key, viaDialog);
+            });
     auto *newSale = new GradientButton(QStringLiteral("paymentNewSale"), GradientButton::Tone::blue,
                                        std::nullopt, this);
     newSale->setText(translator.tr(QStringLiteral("payment.newSale")));
@@ -128,17 +130,6 @@ QWidget *PaymentSuccessStep::buildCashSummary()
                                _translator.tr(QStringLiteral("payment.change")),
                                formatMoney(receipt.change, _format), summary));
     return summary;
-}
-
-// A failed direct print stays until it is dismissed or replaced, with the system print dialog as
-// the way out.
-void PaymentSuccessStep::showPrintFailure(const QString &key,
-                                          const PaymentModalProvider::SystemDialogPrint &viaDialog)
-{
-    SnackBarOptions options{SnackBarTone::error, true};
-    options.action =
-        SnackBarAction{_translator.tr(QStringLiteral("printers.useSystemDialog")), viaDialog};
-    AppSnackBar::showOver(this, _translator.tr(key), std::move(options));
 }
 
 void PaymentSuccessStep::refresh()

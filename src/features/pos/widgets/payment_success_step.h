@@ -23,8 +23,6 @@ public:
 
 private:
     QWidget *buildCashSummary();
-    void showPrintFailure(const QString &key,
-                          const PaymentModalProvider::SystemDialogPrint &viaDialog);
     void refresh();
 
     PaymentModalProvider &_state;

@@ -71,8 +71,8 @@ std::optional<QString> PosKeyboard::draftFor(const QString &lineId) const
 QString PosKeyboard::nextDraft(const std::optional<QString> &draft, const QString &key)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\d*(\\.\\d{0,3})?$"));
-    const QString old = draft.value_or(QString());
-    const QString candidate = old + key;
+    QString old = draft.value_or(QString());
+    QString candidate = old + key;
     if (!pattern.match(candidate).hasMatch())
         return old;
     if (candidate == QLatin1String("."))
@@ -80,6 +80,14 @@ QString PosKeyboard::nextDraft(const std::optional<QString> &draft, const QStrin
     bool readable = false;
     const double value = candidate.toDouble(&readable);
     return (readable ? value : 0) > kMaxQuantity ? old : candidate;
+}
+
+std::optional<double> PosKeyboard::multiplierOf(const QString &text)
+{
+    static const QRegularExpression plainNumber(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    if (!plainNumber.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
 }
 
 } // namespace corvanta

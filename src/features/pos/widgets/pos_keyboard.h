@@ -47,6 +47,11 @@ public:
     // most kMaxQuantity, else the old draft stays.
     static QString nextDraft(const std::optional<QString> &draft, const QString &key);
 
+    // The value of a search text that "*" takes as a multiplier: a plain number ("25", "1.5");
+    // none for any other text. Only a value above 0 and at most kMaxQuantity is set.
+    static std::optional<double> multiplierOf(const QString &text);
+    static bool isSettableMultiplier(double value) { return value > 0 && value <= kMaxQuantity; }
+
     // Filled by the discount block while it is shown.
     std::function<void()> onFocusDiscount;
     std::function<void()> onToggleDiscountMode;

@@ -4,6 +4,7 @@
 #include "core/i18n/translator.h"
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/fitting_scroll_area.h"
 #include "core/widgets/flow_layout.h"
@@ -14,7 +15,6 @@
 #include "features/printers/widgets/toggle_row.h"
 #include "features/printers/widgets/transport_icon.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,8 +97,9 @@ QLineEdit *field(const QString &objectName, const QString &value, bool mono)
 {
     auto *edit = new QLineEdit(value);
     edit->setObjectName(objectName);
+    // The style sheet sets the size; the face is the bundled monospaced one.
     if (mono)
-        edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        edit->setFont(AppFonts::monoFont(14));
     return edit;
 }
 

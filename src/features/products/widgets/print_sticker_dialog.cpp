@@ -224,12 +224,10 @@ void PrintStickerDialog::renderPrinter()
 // once this dialog has closed.
 void PrintStickerDialog::showFailure(const QString &key)
 {
-    SnackBarOptions options{SnackBarTone::error, true};
-    options.action = SnackBarAction{text("printers.useSystemDialog"),
-                                    [app = &_app, sticker = _state->content()] {
-                                        reported(printStickerViaDialog(*app, sticker));
-                                    }};
-    AppSnackBar::showOver(this, _app.translator->tr(key), std::move(options));
+    AppSnackBar::showPrintFailure(this, *_app.translator, key,
+                                  [app = &_app, sticker = _state->content()] {
+                                      reported(printStickerViaDialog(*app, sticker));
+                                  });
 }
 
 void PrintStickerDialog::openPrinterSettings()

@@ -14,6 +14,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_refresh_indicator.h"
+#include "core/widgets/app_snack_bar.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
@@ -30,7 +31,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -94,6 +94,16 @@ std::optional<StoreInfo> activeStore(const AuthProvider &auth)
             return store;
     }
     return std::nullopt;
+}
+
+// Fire-and-forget: a failure of the system print dialog is reported, never shown.
+QCoro::Task<> printWithSystemDialog(const AppContext &app, ReceiptData receipt, QString language)
+{
+    try {
+        co_await printReceipt(app, std::move(receipt), std::move(language));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("sales: reprint"));
+    }
 }
 
 } // namespace
@@ -199,8 +209,6 @@ void SaleDetailScreen::render()
     }
     if (!_provider->sale())
         return;
-    if (_printFailure)
-        _body->addWidget(printFailureBar());
     _body->addWidget(receiptCard());
     _body->addWidget(actions());
 }
@@ -383,34 +391,6 @@ QWidget *SaleDetailScreen::actions()
     return row;
 }
 
-QWidget *SaleDetailScreen::printFailureBar()
-{
-    const Translator &translator = *_app.translator;
-    auto *bar = new QFrame;
-    bar->setObjectName(QStringLiteral("salePrintFailure"));
-    bar->setProperty("card", true);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 10, 8, 10);
-    auto *text =
-        plainLabel(translator.tr(_printFailure->i18nKey()), QStringLiteral("salePrintFailureText"));
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
-    auto *systemDialog = new QPushButton(translator.tr(QStringLiteral("printers.useSystemDialog")));
-    systemDialog->setObjectName(QStringLiteral("salePrintSystemDialog"));
-    connect(systemDialog, &QPushButton::clicked, this, [this] { printWithSystemDialog(); });
-    row->addWidget(systemDialog);
-    auto *dismiss = new QToolButton;
-    dismiss->setObjectName(QStringLiteral("salePrintFailureDismiss"));
-    dismiss->setAccessibleName(translator.tr(QStringLiteral("common.close")));
-    dismiss->setIcon(IconView::toIcon(AppIcons::close, 16, QColor(AppColors::text)));
-    connect(dismiss, &QToolButton::clicked, this, [this] {
-        _printFailure.reset();
-        render();
-    });
-    row->addWidget(dismiss);
-    return bar;
-}
-
 ReceiptData SaleDetailScreen::receiptData() const
 {
     const Sale &sale = *_provider->sale();
@@ -434,28 +414,15 @@ QCoro::Task<> SaleDetailScreen::reprint()
     ReceiptData receipt = receiptData();
     QString language = _app.translator->language();
     try {
-        const ReceiptPrintResult result =
-            co_await printReceiptSmart(app, std::move(receipt), std::move(language));
+        const ReceiptPrintResult result = co_await printReceiptSmart(app, receipt, language);
         if (!self || result.route != ReceiptPrintRoute::directFailed)
             co_return;
-        _printFailure = result.failure.value_or(PrintFailure(PrintFailureCode::unknown));
-        render();
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("sales: reprint"));
-    }
-}
-
-QCoro::Task<> SaleDetailScreen::printWithSystemDialog()
-{
-    if (!_provider->sale())
-        co_return;
-    AppContext &app = _app;
-    ReceiptData receipt = receiptData();
-    QString language = _app.translator->language();
-    _printFailure.reset();
-    render();
-    try {
-        co_await printReceipt(app, std::move(receipt), std::move(language));
+        const PrintFailure failure =
+            result.failure.value_or(PrintFailure(PrintFailureCode::unknown));
+        // The bar's way out prints the receipt that failed, even after the screen has closed.
+        AppSnackBar::showPrintFailure(
+            this, *app.translator, failure.i18nKey(),
+            [&app, receipt, language] { printWithSystemDialog(app, receipt, language); });
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("sales: reprint"));
     }

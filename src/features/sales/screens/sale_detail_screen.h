@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/printing/print_failure.h"
 #include "domain/sale.h"
 
 #include <QString>
@@ -44,14 +43,11 @@ private:
     void render();
     QWidget *receiptCard();
     QWidget *actions();
-    QWidget *printFailureBar();
-    QCoro::Task<> printWithSystemDialog();
     QCoro::Task<> voidNow();
 
     AppContext &_app;
     Router &_router;
     SaleDetailProvider *_provider = nullptr;
-    std::optional<PrintFailure> _printFailure;
     QVBoxLayout *_body = nullptr;
 };
 

@@ -280,6 +280,56 @@ TEST_F(TillKeysTest, AMultiplierIsOneAtAnyTypingSpeed)
     EXPECT_EQ(keyboard().pendingQty(), 1.5) << "a slow multiplier after Escape";
 }
 
+// A number typed at a scanner's pace stays typed until its "*", however long after the number
+// has settled that comes; a code that ends with Enter, as a scanner's does, is still looked up.
+TEST_F(TillKeysTest, ANumberTypedQuicklyWaitsForItsStarAtAnyPace)
+{
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+    const struct
+    {
+        int keyGapMs;    // between the number's keys, by their times
+        int starAfterMs; // from the number's last key to "*"
+    } cases[] = {{5, 150}, {30, 150}, {50, 150}, {30, 1000}, {40, 5000}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << each.keyGapMs << " ms a key, * after " << each.starAfterMs);
+        keyboard().setPendingQty(std::nullopt);
+        clock.advance(std::chrono::milliseconds(500));
+        for (const QChar character : QStringLiteral("1.5")) {
+            clock.advance(std::chrono::milliseconds(each.keyGapMs));
+            QTest::keyClick(keyTarget(root->window()), character.toLatin1());
+        }
+        // The burst settles and is handed over before the "*" comes.
+        waitOutTimersOf(WedgeScannerMixin::kSettleDelay);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.searchField()->text(), QStringLiteral("1.5"));
+        clock.advance(std::chrono::milliseconds(each.starAfterMs));
+        QTest::keyClick(keyTarget(root->window()), '*');
+        waitOutTimersOf(WedgeScannerMixin::kSettleDelay);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(keyboard().pendingQty(), 1.5);
+        EXPECT_TRUE(screen.searchField()->text().isEmpty());
+    }
+    EXPECT_TRUE(lastToast().isEmpty()) << lastToast().toStdString();
+    for (const fake::RecordedRequest &request : backend.requests())
+        EXPECT_FALSE(request.path.contains(QStringLiteral("by-barcode"))) << "looked up as a code";
+
+    keyboard().setPendingQty(std::nullopt);
+    wedgeScan(clock, keyTarget(root->window()), QStringLiteral("1.5"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const fake::RecordedRequest &request : backend.requests()) {
+                if (request.path.contains(QStringLiteral("by-barcode")))
+                    return true;
+            }
+            return false;
+        },
+        5000))
+        << "a scanned code is looked up";
+    EXPECT_FALSE(keyboard().pendingQty());
+}
+
 TEST_F(TillKeysTest, CartModeEditsTheSelectedLine)
 {
     PosScreen &screen = openTill();
