@@ -369,9 +369,8 @@ void CartProvider::commit()
 
 void CartProvider::saveDraft()
 {
-    // Writes are merged: the one due writes the carts of the latest change, which is all the
-    // draft keeps. The preferences file is written through to the disk, so a burst of scans
-    // waits for no disk and costs one write at most every `kDraftDelay`.
+    // The changes of one turn of the event loop (a scan and what follows it) cost one write: the
+    // one due writes the carts of the latest change, which is all the draft keeps.
     if (_draftPending)
         return;
     _draftPending = true;

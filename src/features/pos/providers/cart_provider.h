@@ -65,8 +65,9 @@ public:
     inline static const QString kQuickUnit = QStringLiteral("pcs");
     inline static const QString kRecentPreference = QStringLiteral("pos_recent_product_ids");
     static constexpr int kRecentCount = 6;
-    // The longest a change of the carts waits before the draft holds it.
-    static constexpr std::chrono::milliseconds kDraftDelay{400};
+    // The longest a change of the carts waits before the draft holds it: the next turn of the
+    // event loop, so that an interrupted sale loses no change.
+    static constexpr std::chrono::milliseconds kDraftDelay{0};
 
     // Restores the draft of the active store and the recently sold products.
     CartProvider(Preferences &preferences, const Clock &clock, QObject *parent = nullptr);
