@@ -1,3 +1,4 @@
+#include "features/settings/screens/admin_list_page.h"
 #include "features/settings/screens/settings_stores_screen.h"
 #include "features/settings/screens/settings_users_screen.h"
 
@@ -284,5 +285,48 @@ TEST_F(StaffScreenTest, StoreCardsAndFormAtDesktopAndPhoneWidths)
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !shownChild<QWidget>(*root, QStringLiteral("storeFormDialog")); }, 3000));
         saveCheckedPicture(*root, QStringLiteral("stores-%1.png").arg(width));
+    }
+}
+
+TEST_F(StaffScreenTest, TheHeaderOfTheStoresAndStaffPagesFollowsALanguageChangeInPlace)
+{
+    const struct
+    {
+        const char *location;
+        const char *title;
+        const char *action;
+        const char *actionName;
+        const char *dialog;
+    } pages[] = {
+        {"/settings/stores", "store.manage", "store.addNew", "storesAdd", "storeFormDialog"},
+        {"/settings/users", "nav.users", "invite.inviteStaff", "staffInvite", "inviteStaffDialog"},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.location);
+        ASSERT_TRUE(openPage<AdminListPage>(QString::fromLatin1(page.location)));
+        if (context().translator->language() != u"en")
+            switchLanguage(QStringLiteral("en"));
+        ASSERT_TRUE(part(*root, QStringLiteral("pageTitle")));
+        switchLanguage(QStringLiteral("es"));
+        const Translator &t = *context().translator;
+        const QString title = t.tr(QString::fromLatin1(page.title));
+        ASSERT_NE(title, QString::fromLatin1(page.title));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto *shown = shownChild<QLabel>(*root, QStringLiteral("pageTitle"));
+                return shown && shown->text() == title;
+            },
+            3000))
+            << "the title is still in English";
+        auto *action =
+            shownChild<QPushButton>(*root, QString::fromLatin1(page.actionName));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), t.tr(QString::fromLatin1(page.action)).toUpper());
+        click(action);
+        QWidget *dialog = part(*root, QString::fromLatin1(page.dialog));
+        ASSERT_TRUE(dialog) << "the rewritten button still opens its dialog";
+        click(part(*dialog, QStringLiteral("adminDialogCancel")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shownChild<QWidget>(*root, QString::fromLatin1(page.dialog)); }, 3000));
     }
 }
