@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <vector>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -325,44 +326,101 @@ TEST_F(ScreenKitTest, TheSalesListTellsOfSalesWaitingAboveThem)
 
 TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
 {
-    AppLayout &shell = open({1280, 900});
+    // An administrator, whom the profile page admits and lets change the e-mail address.
+    AppLayout &shell = startSignedIn({Role::admin}, {1280, 900},
+                                     {store(QStringLiteral("store-main"))});
+    dismissAnnouncement();
+    struct Typed
+    {
+        const char *field;
+        const char *text;
+    };
     struct SaveCase
     {
         const char *route;
-        // The button that opens the form, if the page is not the form itself.
-        const char *opener;
-        const char *field;
-        const char *text;
+        // What opens the form, in turn, where the page is not the form itself: the first shown
+        // and enabled widget of each name; "Down+Return" opens the list's first row.
+        std::vector<const char *> openers;
+        std::vector<Typed> typed;
         const char *button;
+        const char *method;
         const char *path;
+        // How opaque the button stays while it is busy.
+        qreal busyOpacity;
     };
     const SaveCase cases[] = {
-        {"/customers", "customersAdd", "customerFormName", "Mina", "customerFormSave",
-         "/customers"},
-        {"/customers/cust-rahim", nullptr, "customerPaymentAmount", "10", "customerPaymentSubmit",
-         "/customers/:id/payments"},
+        {"/customers", {"customersAdd"}, {{"customerFormName", "Mina"}}, "customerFormSave", "POST",
+         "/customers", 0.5},
+        {"/customers/cust-rahim", {}, {{"customerPaymentAmount", "10"}}, "customerPaymentSubmit",
+         "POST", "/customers/:id/payments", 0.5},
+        {"/customers", {"customerReceive", "receivePaymentFullDue"}, {}, "receivePaymentConfirm",
+         "POST", "/customers/:id/payments", 1.0},
+        {"/products/new",
+         {},
+         {{"productName", "Mint tea"}, {"productCost", "10"}, {"productSelling", "15"}},
+         "productSave",
+         "POST",
+         "/products",
+         0.6},
+        {"/inventory", {"Down+Return", "adjustPlus"}, {}, "adjustSave", "POST",
+         "/products/:id/stock-adjustment", 1.0},
+        {"/profile", {"profileEdit"}, {{"profileNameField", " Rahman"}}, "profileSave", "PATCH",
+         "/users/me", 0.5},
+        {"/profile",
+         {"emailEdit"},
+         {{"changeEmailAddress", "new@shop.test"}, {"changeEmailPassword", "secret"}},
+         "changeEmailAction",
+         "POST",
+         "/users/me/request-email-change",
+         0.5},
     };
     for (const SaveCase &each : cases) {
         SCOPED_TRACE(each.button);
         go(QString::fromLatin1(each.route));
         waitSettled(shell);
-        if (each.opener)
-            QTest::mouseClick(root->findChild<QPushButton *>(QString::fromLatin1(each.opener)),
-                              Qt::LeftButton);
-        QLineEdit *field = nullptr;
+        for (const char *opener : each.openers) {
+            if (QLatin1String(opener) == QLatin1String("Down+Return")) {
+                press(Qt::Key_Down);
+                press(Qt::Key_Return);
+                continue;
+            }
+            QWidget *target = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (QWidget *found : root->findChildren<QWidget *>(QString::fromLatin1(opener))) {
+                        if (found->isVisible() && found->isEnabled())
+                            return (target = found) != nullptr;
+                    }
+                    return false;
+                },
+                5000))
+                << "no " << opener;
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+        for (const Typed &typed : each.typed) {
+            QLineEdit *field = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    field = root->findChild<QLineEdit *>(QString::fromLatin1(typed.field));
+                    return field && field->isVisible();
+                },
+                5000))
+                << "no " << typed.field;
+            field->setFocus();
+            field->end(false);
+            QTest::keyClicks(field, QString::fromLatin1(typed.text));
+        }
+        QPointer<BusyButton> button;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                field = root->findChild<QLineEdit *>(QString::fromLatin1(each.field));
-                return field && field->isVisible();
+                button = root->findChild<BusyButton *>(QString::fromLatin1(each.button));
+                return button && button->isVisible() && button->isEnabled();
             },
-            5000));
-        field->setFocus();
-        QTest::keyClicks(field, QString::fromLatin1(each.text));
-        QPointer<BusyButton> button =
-            root->findChild<BusyButton *>(QString::fromLatin1(each.button));
-        ASSERT_TRUE(button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
-        backend.fault("POST", QString::fromLatin1(each.path), fake::Fault::hanging().once());
+            5000))
+            << "no enabled " << each.button;
+        EXPECT_DOUBLE_EQ(button->busyOpacity(), each.busyOpacity);
+        backend.fault(QByteArray(each.method), QString::fromLatin1(each.path),
+                      fake::Fault::hanging().once());
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
         EXPECT_TRUE(button->isBusy());
@@ -370,6 +428,7 @@ TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
         backend.releaseHung();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !button || !button->isBusy(); }, 5000));
     }
+    // The e-mail dialog stays open on its second step, and goes with the program.
 }
 
 } // namespace
