@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -264,6 +265,60 @@ TEST_F(ScreenKitTest, PagesAreCentredAndAtMost1280Wide)
             2000))
             << "not centred";
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+// Each page measures its breakpoints on the window, which the sidebar shares with the page (the
+// stores' and staff's card columns are tried with the organisation's own stores and staff).
+TEST_F(ScreenKitTest, PagesTakeTheirArrangementFromTheWindowsWidth)
+{
+    AppLayout &shell = open({1280, 800});
+    const auto visible = [&](const char *name) {
+        const auto *found = currentPage(shell)->findChild<QWidget *>(QString::fromLatin1(name));
+        return found && found->isVisible();
+    };
+    for (const int width : {600, 640, 767, 768, 1023, 1024, 1273, 1280}) {
+        SCOPED_TRACE(width);
+        root->resize(width, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->width() == width; }, 2000));
+        QCoreApplication::processEvents();
+
+        go(QStringLiteral("/settings"));
+        waitSettled(shell);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return visible("settingsRail") == (width >= 1024) &&
+                       visible("settingsGrid") == (width >= 768 && width < 1024);
+            },
+            3000))
+            << "rail " << visible("settingsRail") << ", grid " << visible("settingsGrid");
+
+        go(QStringLiteral("/products/new"));
+        waitSettled(shell);
+        QWidget *form = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget *each : currentPage(shell)->findChildren<QWidget *>()) {
+                    if (each->isVisible() && each->maximumWidth() == 896)
+                        form = each;
+                }
+                return form != nullptr;
+            },
+            5000));
+        const int margin = width >= 768 ? 24 : 16;
+        EXPECT_EQ(form->layout()->contentsMargins(), QMargins(margin, margin, margin, margin));
+
+        go(QStringLiteral("/products"));
+        waitSettled(shell);
+        auto *add = currentPage(shell)->findChild<QPushButton *>(QStringLiteral("productsAdd"));
+        ASSERT_TRUE(add);
+        auto *header = currentPage(shell)->findChild<QWidget *>(QStringLiteral("pageHeader"));
+        ASSERT_TRUE(header);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (width < 640)
+            EXPECT_EQ(add->width(), header->width()) << "the add button spans the header";
+        else
+            EXPECT_LT(add->width(), header->width() / 2);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/checked_picture.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -328,5 +329,25 @@ TEST_F(StaffScreenTest, TheHeaderOfTheStoresAndStaffPagesFollowsALanguageChangeI
         click(part(*dialog, QStringLiteral("adminDialogCancel")));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !shownChild<QWidget>(*root, QString::fromLatin1(page.dialog)); }, 3000));
+    }
+}
+
+// Measured on the window, which the sidebar shares with the page.
+TEST_F(StaffScreenTest, StoresAndStaffTakeTheirCardColumnsFromTheWindowsWidth)
+{
+    for (const int width : {1000, 1024, 1273, 1280}) {
+        const int columns = width >= 1280 ? 3 : width >= 1024 ? 2 : 1;
+        for (const char *location : {"/settings/stores", "/settings/users"}) {
+            SCOPED_TRACE(std::to_string(width) + location);
+            auto *page = openPage<AdminListPage>(QString::fromLatin1(location), width, 800);
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(part(*page, location == std::string("/settings/stores")
+                                        ? QStringLiteral("storeCard_s1")
+                                        : QStringLiteral("userCard_u-1")));
+            auto *grid = page->findChild<QGridLayout *>();
+            ASSERT_TRUE(grid);
+            EXPECT_EQ(grid->columnCount(), columns);
+            EXPECT_EQ(page->cardColumns(), columns);
+        }
     }
 }
