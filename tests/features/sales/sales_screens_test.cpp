@@ -20,7 +20,10 @@
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/ledger_sync.h"
+#include "support/settled_layout.h"
+#include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
+#include "support/whole_figure.h"
 
 #include "demo_sales.h"
 
@@ -420,6 +423,31 @@ TEST_F(SalesScreensTest, AStoreSwitchResetsTheFiltersAndLoadsOnce)
     waitForSettled(sales->provider());
     EXPECT_EQ(salesRequests(), 3);
     EXPECT_EQ(sales->provider().dateFilter(), QStringLiteral("today"));
+}
+
+TEST_F(SalesScreensTest, ATwelveDigitTotalStandsWholeOnItsCardAtEveryWidth)
+{
+    saveOwnerSession();
+    start();
+    const JsonObject payload{
+        {QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+        {QStringLiteral("discount"), 0},
+        {QStringLiteral("items"),
+         JsonArray{JsonObject{{QStringLiteral("productName"), QStringLiteral("Gold")},
+                              {QStringLiteral("quantity"), 1},
+                              {QStringLiteral("unitPrice"), 123456789012.0}}}},
+        {QStringLiteral("taxMode"), QStringLiteral("none")}};
+    await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 123456789012.0));
+    waitForSent(1);
+    for (const int width : {1280, 1024, 700, 400}) {
+        SCOPED_TRACE(width);
+        SalesScreen &history = openSales(QStringLiteral("today"), width, 720);
+        waitForSettledLayout(history);
+        auto *total = shownChild<FittedLabel>(history, QStringLiteral("saleCardTotal"));
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->text(), formatTotal(123456789012.0, *context().format));
+        EXPECT_EQ(whyNotWhole(*total), "");
+    }
 }
 
 TEST_F(SalesScreensTest, BetweenPhoneAndTabletWidthsTheSearchFillsItsRow)
