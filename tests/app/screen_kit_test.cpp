@@ -325,9 +325,13 @@ TEST_F(ScreenKitTest, PagesTakeTheirArrangementFromTheWindowsWidth)
 TEST_F(ScreenKitTest, TheActiveRowIsBroughtIntoViewAndEnterIsFreeWithoutOne)
 {
     AppLayout &shell = open({900, 520});
-    const char *lists[] = {"/products", "/customers", "/sales", "/expenses"};
+    const char *lists[] = {"/products", "/customers", "/sales", "/expenses", "/purchases"};
     for (const char *list : lists) {
         SCOPED_TRACE(list);
+        // The purchases' month on show is the demo shop's last: they were made in it.
+        if (QLatin1String(list) == QLatin1String("/purchases"))
+            clock.set(Instant(std::chrono::milliseconds(
+                QDateTime(QDate(2024, 12, 31), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch())));
         go(QString::fromLatin1(list));
         waitSettled(shell);
         EXPECT_FALSE(PageActions::handlerFor(PageActionKind::rowOpen))
