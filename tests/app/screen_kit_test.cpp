@@ -386,8 +386,8 @@ TEST_F(ScreenKitTest, TheSalesListTellsOfSalesWaitingAboveThem)
 TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
 {
     // An administrator, whom the profile page admits and lets change the e-mail address.
-    AppLayout &shell = startSignedIn({Role::admin}, {1280, 900},
-                                     {store(QStringLiteral("store-main"))});
+    AppLayout &shell =
+        startSignedIn({Role::admin}, {1280, 900}, {store(QStringLiteral("store-main"))});
     dismissAnnouncement();
     struct Typed
     {
@@ -408,12 +408,27 @@ TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
         qreal busyOpacity;
     };
     const SaveCase cases[] = {
-        {"/customers", {"customersAdd"}, {{"customerFormName", "Mina"}}, "customerFormSave", "POST",
-         "/customers", 0.5},
-        {"/customers/cust-rahim", {}, {{"customerPaymentAmount", "10"}}, "customerPaymentSubmit",
-         "POST", "/customers/:id/payments", 0.5},
-        {"/customers", {"customerReceive", "receivePaymentFullDue"}, {}, "receivePaymentConfirm",
-         "POST", "/customers/:id/payments", 1.0},
+        {"/customers",
+         {"customersAdd"},
+         {{"customerFormName", "Mina"}},
+         "customerFormSave",
+         "POST",
+         "/customers",
+         0.5},
+        {"/customers/cust-rahim",
+         {},
+         {{"customerPaymentAmount", "10"}},
+         "customerPaymentSubmit",
+         "POST",
+         "/customers/:id/payments",
+         0.5},
+        {"/customers",
+         {"customerReceive", "receivePaymentFullDue"},
+         {},
+         "receivePaymentConfirm",
+         "POST",
+         "/customers/:id/payments",
+         1.0},
         {"/products/new",
          {},
          {{"productName", "Mint tea"}, {"productCost", "10"}, {"productSelling", "15"}},
@@ -421,10 +436,20 @@ TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
          "POST",
          "/products",
          0.6},
-        {"/inventory", {"Down+Return", "adjustPlus"}, {}, "adjustSave", "POST",
-         "/products/:id/stock-adjustment", 1.0},
-        {"/profile", {"profileEdit"}, {{"profileNameField", " Rahman"}}, "profileSave", "PATCH",
-         "/users/me", 0.5},
+        {"/inventory",
+         {"Down+Return", "adjustPlus"},
+         {},
+         "adjustSave",
+         "POST",
+         "/products/:id/stock-adjustment",
+         1.0},
+        {"/profile",
+         {"profileEdit"},
+         {{"profileNameField", " Rahman"}},
+         "profileSave",
+         "PATCH",
+         "/users/me",
+         0.5},
         {"/profile",
          {"emailEdit"},
          {{"changeEmailAddress", "new@shop.test"}, {"changeEmailPassword", "secret"}},
@@ -446,7 +471,8 @@ TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
             QWidget *target = nullptr;
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
-                    for (QWidget *found : root->findChildren<QWidget *>(QString::fromLatin1(opener))) {
+                    for (QWidget *found :
+                         root->findChildren<QWidget *>(QString::fromLatin1(opener))) {
                         if (found->isVisible() && found->isEnabled())
                             return (target = found) != nullptr;
                     }

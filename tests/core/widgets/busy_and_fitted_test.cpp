@@ -112,8 +112,8 @@ TEST(BusyButtonTest, AFadingButtonIsDrawnThroughWhileBusyAndWholeOtherwise)
     button->setBusyOpacity(0.6);
     QCoreApplication::processEvents();
     const QPoint ground(6, button->height() / 2);
-    const QColor behind = window.host().grab().toImage().pixelColor(
-        button->mapTo(&window.host(), ground));
+    const QColor behind =
+        window.host().grab().toImage().pixelColor(button->mapTo(&window.host(), ground));
     const QColor idle = button->grab().toImage().pixelColor(ground);
     button->setBusy(true);
     button->setBusyOpacity(1.0);

@@ -487,8 +487,8 @@ TEST_F(SalesScreensTest, ANewSalesLocationUpdatesTheScreenInPlace)
         [&] { return (history = root->findChild<SalesScreen *>()) && history->isVisible(); },
         3000));
     waitForSettled(history->provider());
-    auto *field = history->findChild<QWidget *>(QStringLiteral("salesSearch"))
-                      ->findChild<QLineEdit *>();
+    auto *field =
+        history->findChild<QWidget *>(QStringLiteral("salesSearch"))->findChild<QLineEdit *>();
     ASSERT_TRUE(field);
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("tea"));
@@ -501,7 +501,8 @@ TEST_F(SalesScreensTest, ANewSalesLocationUpdatesTheScreenInPlace)
     {
         const char *location;
         const char *period;
-    } steps[] = {{"/sales?date=yesterday", "yesterday"}, {"/sales", "yesterday"},
+    } steps[] = {{"/sales?date=yesterday", "yesterday"},
+                 {"/sales", "yesterday"},
                  {"/sales?date=thisWeek", "thisWeek"}};
     for (const auto &step : steps) {
         SCOPED_TRACE(step.location);
@@ -515,8 +516,8 @@ TEST_F(SalesScreensTest, ANewSalesLocationUpdatesTheScreenInPlace)
         waitForSettled(history->provider());
         EXPECT_EQ(history->provider().search(), QStringLiteral("tea"));
         EXPECT_EQ(history->provider().statusFilter(), QStringLiteral("voided"));
-        auto *shown = history->findChild<QWidget *>(QStringLiteral("salesSearch"))
-                          ->findChild<QLineEdit *>();
+        auto *shown =
+            history->findChild<QWidget *>(QStringLiteral("salesSearch"))->findChild<QLineEdit *>();
         EXPECT_EQ(shown->text(), QStringLiteral("tea"));
     }
 }

@@ -319,8 +319,7 @@ TEST_F(StaffScreenTest, TheHeaderOfTheStoresAndStaffPagesFollowsALanguageChangeI
             },
             3000))
             << "the title is still in English";
-        auto *action =
-            shownChild<QPushButton>(*root, QString::fromLatin1(page.actionName));
+        auto *action = shownChild<QPushButton>(*root, QString::fromLatin1(page.actionName));
         ASSERT_TRUE(action);
         EXPECT_EQ(action->text(), t.tr(QString::fromLatin1(page.action)).toUpper());
         click(action);
