@@ -218,8 +218,7 @@ QWidget *SettingsUsersScreen::userCard(const UserData &user)
         remove->setObjectName(QStringLiteral("userDelete"));
         remove->setIcon(IconView::toIcon(AppIcons::deleteOutline, 18, QColor(AppColors::rose500)));
         remove->setAccessibleName(t.tr(QStringLiteral("common.delete")));
-        const UserData shown = user;
-        connect(remove, &QToolButton::clicked, this, [this, shown] { confirmDelete(shown); });
+        connect(remove, &QToolButton::clicked, this, [this, user] { confirmDelete(user); });
         top->addWidget(remove);
     }
     column->addLayout(top);
