@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <vector>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -266,12 +268,70 @@ TEST_F(ScreenKitTest, PagesAreCentredAndAtMost1280Wide)
     }
 }
 
+// Each page measures its breakpoints on the window, which the sidebar shares with the page (the
+// stores' and staff's card columns are tried with the organisation's own stores and staff).
+TEST_F(ScreenKitTest, PagesTakeTheirArrangementFromTheWindowsWidth)
+{
+    AppLayout &shell = open({1280, 800});
+    const auto visible = [&](const char *name) {
+        const auto *found = currentPage(shell)->findChild<QWidget *>(QString::fromLatin1(name));
+        return found && found->isVisible();
+    };
+    for (const int width : {600, 640, 767, 768, 1023, 1024, 1273, 1280}) {
+        SCOPED_TRACE(width);
+        root->resize(width, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->width() == width; }, 2000));
+        QCoreApplication::processEvents();
+
+        go(QStringLiteral("/settings"));
+        waitSettled(shell);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return visible("settingsRail") == (width >= 1024) &&
+                       visible("settingsGrid") == (width >= 768 && width < 1024);
+            },
+            3000))
+            << "rail " << visible("settingsRail") << ", grid " << visible("settingsGrid");
+
+        go(QStringLiteral("/products/new"));
+        waitSettled(shell);
+        QWidget *form = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget *each : currentPage(shell)->findChildren<QWidget *>()) {
+                    if (each->isVisible() && each->maximumWidth() == 896)
+                        form = each;
+                }
+                return form != nullptr;
+            },
+            5000));
+        const int margin = width >= 768 ? 24 : 16;
+        EXPECT_EQ(form->layout()->contentsMargins(), QMargins(margin, margin, margin, margin));
+
+        go(QStringLiteral("/products"));
+        waitSettled(shell);
+        auto *add = currentPage(shell)->findChild<QPushButton *>(QStringLiteral("productsAdd"));
+        ASSERT_TRUE(add);
+        auto *header = currentPage(shell)->findChild<QWidget *>(QStringLiteral("pageHeader"));
+        ASSERT_TRUE(header);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (width < 640)
+            EXPECT_EQ(add->width(), header->width()) << "the add button spans the header";
+        else
+            EXPECT_LT(add->width(), header->width() / 2);
+    }
+}
+
 TEST_F(ScreenKitTest, TheActiveRowIsBroughtIntoViewAndEnterIsFreeWithoutOne)
 {
     AppLayout &shell = open({900, 520});
-    const char *lists[] = {"/products", "/customers", "/sales", "/expenses"};
+    const char *lists[] = {"/products", "/customers", "/sales", "/expenses", "/purchases"};
     for (const char *list : lists) {
         SCOPED_TRACE(list);
+        // The purchases' month on show is the demo shop's last: they were made in it.
+        if (QLatin1String(list) == QLatin1String("/purchases"))
+            clock.set(Instant(std::chrono::milliseconds(
+                QDateTime(QDate(2024, 12, 31), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch())));
         go(QString::fromLatin1(list));
         waitSettled(shell);
         EXPECT_FALSE(PageActions::handlerFor(PageActionKind::rowOpen))
@@ -325,44 +385,127 @@ TEST_F(ScreenKitTest, TheSalesListTellsOfSalesWaitingAboveThem)
 
 TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
 {
-    AppLayout &shell = open({1280, 900});
+    // An administrator, whom the profile page admits and lets change the e-mail address.
+    AppLayout &shell =
+        startSignedIn({Role::admin}, {1280, 900}, {store(QStringLiteral("store-main"))});
+    dismissAnnouncement();
+    struct Typed
+    {
+        const char *field;
+        const char *text;
+    };
     struct SaveCase
     {
         const char *route;
-        // The button that opens the form, if the page is not the form itself.
-        const char *opener;
-        const char *field;
-        const char *text;
+        // What opens the form, in turn, where the page is not the form itself: the first shown
+        // and enabled widget of each name; "Down+Return" opens the list's first row.
+        std::vector<const char *> openers;
+        std::vector<Typed> typed;
         const char *button;
+        const char *method;
         const char *path;
+        // How opaque the button stays while it is busy.
+        qreal busyOpacity;
     };
     const SaveCase cases[] = {
-        {"/customers", "customersAdd", "customerFormName", "Mina", "customerFormSave",
-         "/customers"},
-        {"/customers/cust-rahim", nullptr, "customerPaymentAmount", "10", "customerPaymentSubmit",
-         "/customers/:id/payments"},
+        {"/customers",
+         {"customersAdd"},
+         {{"customerFormName", "Mina"}},
+         "customerFormSave",
+         "POST",
+         "/customers",
+         0.5},
+        {"/customers/cust-rahim",
+         {},
+         {{"customerPaymentAmount", "10"}},
+         "customerPaymentSubmit",
+         "POST",
+         "/customers/:id/payments",
+         0.5},
+        {"/customers",
+         {"customerReceive", "receivePaymentFullDue"},
+         {},
+         "receivePaymentConfirm",
+         "POST",
+         "/customers/:id/payments",
+         1.0},
+        {"/products/new",
+         {},
+         {{"productName", "Mint tea"}, {"productCost", "10"}, {"productSelling", "15"}},
+         "productSave",
+         "POST",
+         "/products",
+         0.6},
+        {"/inventory",
+         {"Down+Return", "adjustPlus"},
+         {},
+         "adjustSave",
+         "POST",
+         "/products/:id/stock-adjustment",
+         1.0},
+        {"/profile",
+         {"profileEdit"},
+         {{"profileNameField", " Rahman"}},
+         "profileSave",
+         "PATCH",
+         "/users/me",
+         0.5},
+        {"/profile",
+         {"emailEdit"},
+         {{"changeEmailAddress", "new@shop.test"}, {"changeEmailPassword", "secret"}},
+         "changeEmailAction",
+         "POST",
+         "/users/me/request-email-change",
+         0.5},
     };
     for (const SaveCase &each : cases) {
         SCOPED_TRACE(each.button);
         go(QString::fromLatin1(each.route));
         waitSettled(shell);
-        if (each.opener)
-            QTest::mouseClick(root->findChild<QPushButton *>(QString::fromLatin1(each.opener)),
-                              Qt::LeftButton);
-        QLineEdit *field = nullptr;
+        for (const char *opener : each.openers) {
+            if (QLatin1String(opener) == QLatin1String("Down+Return")) {
+                press(Qt::Key_Down);
+                press(Qt::Key_Return);
+                continue;
+            }
+            QWidget *target = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (QWidget *found :
+                         root->findChildren<QWidget *>(QString::fromLatin1(opener))) {
+                        if (found->isVisible() && found->isEnabled())
+                            return (target = found) != nullptr;
+                    }
+                    return false;
+                },
+                5000))
+                << "no " << opener;
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+        for (const Typed &typed : each.typed) {
+            QLineEdit *field = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    field = root->findChild<QLineEdit *>(QString::fromLatin1(typed.field));
+                    return field && field->isVisible();
+                },
+                5000))
+                << "no " << typed.field;
+            field->setFocus();
+            field->end(false);
+            QTest::keyClicks(field, QString::fromLatin1(typed.text));
+        }
+        QPointer<BusyButton> button;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                field = root->findChild<QLineEdit *>(QString::fromLatin1(each.field));
-                return field && field->isVisible();
+                button = root->findChild<BusyButton *>(QString::fromLatin1(each.button));
+                return button && button->isVisible() && button->isEnabled();
             },
-            5000));
-        field->setFocus();
-        QTest::keyClicks(field, QString::fromLatin1(each.text));
-        QPointer<BusyButton> button =
-            root->findChild<BusyButton *>(QString::fromLatin1(each.button));
-        ASSERT_TRUE(button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
-        backend.fault("POST", QString::fromLatin1(each.path), fake::Fault::hanging().once());
+            5000))
+            << "no enabled " << each.button;
+        EXPECT_DOUBLE_EQ(button->busyOpacity(), each.busyOpacity);
+        backend.fault(QByteArray(each.method), QString::fromLatin1(each.path),
+                      fake::Fault::hanging().once());
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return backend.hungRequests() == 1; }, 5000));
         EXPECT_TRUE(button->isBusy());
@@ -370,6 +513,7 @@ TEST_F(ScreenKitTest, ASaveHeldByTheBackendShowsItsButtonBusy)
         backend.releaseHung();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !button || !button->isBusy(); }, 5000));
     }
+    // The e-mail dialog stays open on its second step, and goes with the program.
 }
 
 } // namespace

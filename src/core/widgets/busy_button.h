@@ -21,12 +21,18 @@ public:
     bool isBusy() const { return _busy; }
     void setBusy(bool busy);
 
+    // How opaque the button is drawn while busy, spinner and all: 1 (the default) keeps it whole;
+    // a form that fades its save while the save runs sets less.
+    qreal busyOpacity() const { return _busyOpacity; }
+    void setBusyOpacity(qreal opacity);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     BusyLook _look;
     bool _busy = false;
+    qreal _busyOpacity = 1.0;
 };
 
 } // namespace corvanta

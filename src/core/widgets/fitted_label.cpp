@@ -1,5 +1,7 @@
 #include "core/widgets/fitted_label.h"
 
+#include "core/theme/app_fonts.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -23,9 +25,23 @@ QSize FittedLabel::minimumSizeHint() const
     return {0, QLabel::minimumSizeHint().height()};
 }
 
+void FittedLabel::setTabularFigures(bool tabular)
+{
+    _tabular = tabular;
+    update();
+}
+
+QFont FittedLabel::drawnFont() const
+{
+    QFont drawn = font();
+    if (_tabular)
+        drawn.setFamilies(AppFonts::textFamilies());
+    return drawn;
+}
+
 qreal FittedLabel::textScale() const
 {
-    const int advance = fontMetrics().horizontalAdvance(text());
+    const int advance = QFontMetrics(drawnFont()).horizontalAdvance(text());
     const int width = contentsRect().width();
     return advance > width && advance > 0 ? qreal(std::max(width, 0)) / advance : 1.0;
 }
@@ -40,7 +56,7 @@ void FittedLabel::paintEvent(QPaintEvent *)
     // the alignment once the text is scaled down.
     const QRectF box = contentsRect();
     painter.scale(scale, scale);
-    painter.setFont(font());
+    painter.setFont(drawnFont());
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(QRectF(box.topLeft() / scale, box.size() / scale),
                      int(QStyle::visualAlignment(layoutDirection(), alignment())), text());

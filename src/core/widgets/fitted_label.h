@@ -20,8 +20,20 @@ public:
     // The share of its own size at which the text is drawn: 1, or less where it is scaled down.
     qreal textScale() const;
 
+    // Draws every figure as wide as the others, so that a total that changes keeps its place
+    // and amounts line up. The toolkit cannot switch on a face's tabular figures and the heading
+    // face's figures differ in width, so the text is then drawn in the text face, whose figures
+    // share one width, at the label's own size and weight.
+    void setTabularFigures(bool tabular);
+    bool hasTabularFigures() const { return _tabular; }
+    // The font the text is drawn in.
+    QFont drawnFont() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool _tabular = false;
 };
 
 } // namespace corvanta

@@ -1,12 +1,16 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/fitted_label.h"
+#include "core/widgets/text_style.h"
 
 #include "widget_window.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,71 @@ TEST(BusyButtonTest, ShowsItsSpinnerTakesNoPressesAndKeepsItsLabel)
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(clicks.count(), 1);
         delete button;
+    }
+}
+
+TEST(BusyButtonTest, AFadingButtonIsDrawnThroughWhileBusyAndWholeOtherwise)
+{
+    WidgetWindow window({400, 200});
+    auto *button = window.add(new BusyButton(QStringLiteral("Save"), BusyLook::spinnerBeforeLabel));
+    button->setMinimumHeight(48);
+    button->setBusyOpacity(0.6);
+    QCoreApplication::processEvents();
+    const QPoint ground(6, button->height() / 2);
+    const QColor behind =
+        window.host().grab().toImage().pixelColor(button->mapTo(&window.host(), ground));
+    const QColor idle = button->grab().toImage().pixelColor(ground);
+    button->setBusy(true);
+    button->setBusyOpacity(1.0);
+    const QColor whole = button->grab().toImage().pixelColor(ground);
+    button->setBusyOpacity(0.6);
+    const QImage faded = button->grab().toImage();
+    EXPECT_EQ(whole, idle) << "a busy button keeps its colours";
+    const QColor expected(qRound(0.6 * whole.red() + 0.4 * behind.red()),
+                          qRound(0.6 * whole.green() + 0.4 * behind.green()),
+                          qRound(0.6 * whole.blue() + 0.4 * behind.blue()));
+    const QColor drawn = faded.pixelColor(ground);
+    EXPECT_NEAR(drawn.red(), expected.red(), 3);
+    EXPECT_NEAR(drawn.green(), expected.green(), 3);
+    EXPECT_NEAR(drawn.blue(), expected.blue(), 3);
+    button->setBusy(false);
+    button->setEnabled(true);
+    EXPECT_EQ(button->grab().toImage().pixelColor(ground), idle) << "whole again once done";
+}
+
+// Every figure of a font drawn as wide as the others.
+bool figuresShareOneWidth(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) != width)
+            return false;
+    }
+    return true;
+}
+
+TEST(FittedLabelTest, TabularFiguresAreOfOneWidthAtTheLabelsOwnSizeAndWeight)
+{
+    WidgetWindow window({600, 400});
+    for (const char *style : {"headlineSmall", "titleLarge"}) {
+        SCOPED_TRACE(style);
+        auto *label = window.add(new FittedLabel(QStringLiteral("1,118.80")));
+        label->setProperty("textStyle", QString::fromLatin1(style));
+        label->style()->polish(label);
+        ASSERT_FALSE(figuresShareOneWidth(label->drawnFont())) << "the heading face's differ";
+        const QFontInfo own(label->font());
+        label->setTabularFigures(true);
+        const QFont drawn = label->drawnFont();
+        EXPECT_TRUE(figuresShareOneWidth(drawn));
+        EXPECT_EQ(QFontInfo(drawn).pixelSize(), own.pixelSize());
+        EXPECT_EQ(QFontInfo(drawn).weight(), own.weight());
+        // Drawn in that font: a row of ones as wide as a row of eights.
+        label->setFixedWidth(60);
+        const qreal ones = label->textScale();
+        label->setText(QStringLiteral("8,888.88"));
+        EXPECT_DOUBLE_EQ(label->textScale(), ones);
+        delete label;
     }
 }
 

@@ -13,12 +13,15 @@
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/refresh_from_server.h"
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/ledger_sync.h"
+#include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
+#include "support/whole_figure.h"
 
 #include "demo_reports.h"
 #include "demo_sales.h"
@@ -197,6 +200,32 @@ TEST_F(HomeScreenTest, ATillSaleShowsInTodaysFiguresTheRecentSalesAndTheTopSelle
         kinds.append(row.kind);
     EXPECT_EQ(kinds, (QList<AttentionKind>{AttentionKind::customersDue, AttentionKind::outOfStock,
                                            AttentionKind::lowStock, AttentionKind::supplierDue}));
+}
+
+TEST_F(HomeScreenTest, TwelveDigitTakingsStandWholeInTheWideAndTheCompactHero)
+{
+    saveOwnerSession();
+    start();
+    const JsonObject payload{
+        {QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+        {QStringLiteral("discount"), 0},
+        {QStringLiteral("items"),
+         JsonArray{JsonObject{{QStringLiteral("productName"), QStringLiteral("Gold")},
+                              {QStringLiteral("quantity"), 1},
+                              {QStringLiteral("unitPrice"), 123456789012.0}}}},
+        {QStringLiteral("taxMode"), QStringLiteral("none")}};
+    await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 123456789012.0));
+    waitForSent(1);
+    for (const int width : {1280, 700, 400}) {
+        SCOPED_TRACE(width);
+        openHome(width, 800);
+        waitForSettledLayout(*root);
+        auto *takings = shownChild<FittedLabel>(*home, QStringLiteral("homeTodayTakings"));
+        ASSERT_TRUE(takings);
+        EXPECT_EQ(takings->text(), formatTotal(123456789012.0, *context().format));
+        EXPECT_EQ(whyNotWhole(*takings), "");
+        EXPECT_TRUE(takings->hasTabularFigures());
+    }
 }
 
 TEST_F(HomeScreenTest, AQueuedSaleRaisesTheFiguresAtOnceAndASyncKeepsThemRight)

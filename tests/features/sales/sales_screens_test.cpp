@@ -23,7 +23,10 @@
 #include "support/checked_picture.h"
 #include "support/fake_system_printing.h"
 #include "support/ledger_sync.h"
+#include "support/settled_layout.h"
+#include "support/shown_widgets.h"
 #include "support/startup_fixture.h"
+#include "support/whole_figure.h"
 
 #include "demo_sales.h"
 
@@ -31,6 +34,7 @@
 #include <QGridLayout>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -487,6 +491,103 @@ TEST_F(SalesScreensTest, AStoreSwitchResetsTheFiltersAndLoadsOnce)
     waitOutTimersOf(CoalescedReload::kSettle);
     waitForSettled(sales->provider());
     EXPECT_EQ(salesRequests(), 4);
+}
+
+TEST_F(SalesScreensTest, ATwelveDigitTotalStandsWholeOnItsCardAtEveryWidth)
+{
+    saveOwnerSession();
+    start();
+    const JsonObject payload{
+        {QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+        {QStringLiteral("discount"), 0},
+        {QStringLiteral("items"),
+         JsonArray{JsonObject{{QStringLiteral("productName"), QStringLiteral("Gold")},
+                              {QStringLiteral("quantity"), 1},
+                              {QStringLiteral("unitPrice"), 123456789012.0}}}},
+        {QStringLiteral("taxMode"), QStringLiteral("none")}};
+    await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 123456789012.0));
+    waitForSent(1);
+    for (const int width : {1280, 1024, 700, 400}) {
+        SCOPED_TRACE(width);
+        SalesScreen &history = openSales(QStringLiteral("today"), width, 720);
+        waitForSettledLayout(history);
+        auto *total = shownChild<FittedLabel>(history, QStringLiteral("saleCardTotal"));
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->text(), formatTotal(123456789012.0, *context().format));
+        EXPECT_EQ(whyNotWhole(*total), "");
+    }
+}
+
+TEST_F(SalesScreensTest, BetweenPhoneAndTabletWidthsTheSearchFillsItsRow)
+{
+    saveOwnerSession();
+    start();
+    for (const int width : {640, 700, 767}) {
+        SCOPED_TRACE(width);
+        SalesScreen &history = openSales(QStringLiteral("today"), width, 720);
+        auto *search = history.findChild<QWidget *>(QStringLiteral("salesSearch"));
+        ASSERT_TRUE(search && search->isVisible());
+        QWidget *row = search->parentWidget();
+        QWidget *filters = nullptr;
+        for (auto *button : row->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
+            if (button->isVisible())
+                filters = button;
+        }
+        ASSERT_TRUE(filters) << "the filter button shares the row";
+        EXPECT_GT(search->width(), 300);
+        EXPECT_EQ(search->geometry().left(), 0);
+        EXPECT_GE(search->width() + filters->width() + 12, row->width() - 1)
+            << "only the filter button and the gap beside it are left of the row";
+    }
+}
+
+// The history stays the same screen under a new location: what was typed and chosen stays, and
+// only a location that names a period changes the period.
+TEST_F(SalesScreensTest, ANewSalesLocationUpdatesTheScreenInPlace)
+{
+    saveOwnerSession();
+    start();
+    root->resize(1280, 720);
+    root->show();
+    app().router().go(u"/sales?date=today");
+    QPointer<SalesScreen> history;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (history = root->findChild<SalesScreen *>()) && history->isVisible(); },
+        3000));
+    waitForSettled(history->provider());
+    auto *field =
+        history->findChild<QWidget *>(QStringLiteral("salesSearch"))->findChild<QLineEdit *>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("tea"));
+    QTest::keyClick(field, Qt::Key_Return);
+    history->provider().setStatusFilter(QStringLiteral("voided"));
+    waitForSettled(history->provider());
+    ASSERT_EQ(history->provider().search(), QStringLiteral("tea"));
+
+    const struct
+    {
+        const char *location;
+        const char *period;
+    } steps[] = {{"/sales?date=yesterday", "yesterday"},
+                 {"/sales", "yesterday"},
+                 {"/sales?date=thisWeek", "thisWeek"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.location);
+        app().router().go(QString::fromLatin1(step.location));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(history) << "the screen was made anew";
+        EXPECT_EQ(root->findChild<SalesScreen *>(), history.data());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return history->provider().dateFilter() == QString::fromLatin1(step.period); },
+            3000));
+        waitForSettled(history->provider());
+        EXPECT_EQ(history->provider().search(), QStringLiteral("tea"));
+        EXPECT_EQ(history->provider().statusFilter(), QStringLiteral("voided"));
+        auto *shown =
+            history->findChild<QWidget *>(QStringLiteral("salesSearch"))->findChild<QLineEdit *>();
+        EXPECT_EQ(shown->text(), QStringLiteral("tea"));
+    }
 }
 
 TEST_F(SalesScreensTest, Pictures)

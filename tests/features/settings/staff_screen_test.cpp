@@ -1,3 +1,4 @@
+#include "features/settings/screens/admin_list_page.h"
 #include "features/settings/screens/settings_stores_screen.h"
 #include "features/settings/screens/settings_users_screen.h"
 
@@ -9,6 +10,7 @@
 #include "support/checked_picture.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,5 +286,67 @@ TEST_F(StaffScreenTest, StoreCardsAndFormAtDesktopAndPhoneWidths)
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !shownChild<QWidget>(*root, QStringLiteral("storeFormDialog")); }, 3000));
         saveCheckedPicture(*root, QStringLiteral("stores-%1.png").arg(width));
+    }
+}
+
+TEST_F(StaffScreenTest, TheHeaderOfTheStoresAndStaffPagesFollowsALanguageChangeInPlace)
+{
+    const struct
+    {
+        const char *location;
+        const char *title;
+        const char *action;
+        const char *actionName;
+        const char *dialog;
+    } pages[] = {
+        {"/settings/stores", "store.manage", "store.addNew", "storesAdd", "storeFormDialog"},
+        {"/settings/users", "nav.users", "invite.inviteStaff", "staffInvite", "inviteStaffDialog"},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.location);
+        ASSERT_TRUE(openPage<AdminListPage>(QString::fromLatin1(page.location)));
+        if (context().translator->language() != u"en")
+            switchLanguage(QStringLiteral("en"));
+        ASSERT_TRUE(part(*root, QStringLiteral("pageTitle")));
+        switchLanguage(QStringLiteral("es"));
+        const Translator &t = *context().translator;
+        const QString title = t.tr(QString::fromLatin1(page.title));
+        ASSERT_NE(title, QString::fromLatin1(page.title));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto *shown = shownChild<QLabel>(*root, QStringLiteral("pageTitle"));
+                return shown && shown->text() == title;
+            },
+            3000))
+            << "the title is still in English";
+        auto *action = shownChild<QPushButton>(*root, QString::fromLatin1(page.actionName));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), t.tr(QString::fromLatin1(page.action)).toUpper());
+        click(action);
+        QWidget *dialog = part(*root, QString::fromLatin1(page.dialog));
+        ASSERT_TRUE(dialog) << "the rewritten button still opens its dialog";
+        click(part(*dialog, QStringLiteral("adminDialogCancel")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shownChild<QWidget>(*root, QString::fromLatin1(page.dialog)); }, 3000));
+    }
+}
+
+// Measured on the window, which the sidebar shares with the page.
+TEST_F(StaffScreenTest, StoresAndStaffTakeTheirCardColumnsFromTheWindowsWidth)
+{
+    for (const int width : {1000, 1024, 1273, 1280}) {
+        const int columns = width >= 1280 ? 3 : width >= 1024 ? 2 : 1;
+        for (const char *location : {"/settings/stores", "/settings/users"}) {
+            SCOPED_TRACE(std::to_string(width) + location);
+            auto *page = openPage<AdminListPage>(QString::fromLatin1(location), width, 800);
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(part(*page, location == std::string("/settings/stores")
+                                        ? QStringLiteral("storeCard_s1")
+                                        : QStringLiteral("userCard_u-1")));
+            auto *grid = page->findChild<QGridLayout *>();
+            ASSERT_TRUE(grid);
+            EXPECT_EQ(grid->columnCount(), columns);
+            EXPECT_EQ(page->cardColumns(), columns);
+        }
     }
 }

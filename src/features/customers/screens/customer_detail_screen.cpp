@@ -277,6 +277,7 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     _submit = new BusyButton(translator.tr(QStringLiteral("customers.receive_payment")),
                              BusyLook::spinnerBeforeLabel);
     _submit->setObjectName(QStringLiteral("customerPaymentSubmit"));
+    _submit->setBusyOpacity(0.5);
     connect(_submit, &QPushButton::clicked, this, [this] { receivePayment(); });
     fields->addSpacing(6);
     fields->addWidget(_submit);

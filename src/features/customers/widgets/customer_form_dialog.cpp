@@ -149,6 +149,7 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
     _cancel->setText(translator.tr(QStringLiteral("common.cancel")));
     _cancel->setProperty("variant", QStringLiteral("outlined"));
     _save->setObjectName(QStringLiteral("customerFormSave"));
+    _save->setBusyOpacity(0.5);
     _save->setText(translator.tr(QStringLiteral("common.save")));
     footer->addWidget(_cancel, 1);
     footer->addWidget(_save, 1);

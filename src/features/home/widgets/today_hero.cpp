@@ -164,6 +164,7 @@ TodayHero::TodayHero(const Translator &translator, const FormatContext &format, 
     } else {
         auto *figure = new FittedLabel(takings ? formatTotal(*takings, format) : kDash);
         figure->setObjectName(QStringLiteral("homeTodayTakings"));
+        figure->setTabularFigures(true);
         QFont big = figure->font();
         big.setPixelSize(compact ? 30 : 40);
         big.setWeight(QFont::ExtraBold);

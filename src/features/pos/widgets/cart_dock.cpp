@@ -240,6 +240,7 @@ QWidget *CartDock::buildTotal()
     _total->setObjectName(QStringLiteral("posCartTotal"));
     _total->setProperty("textStyle", QStringLiteral("headlineSmall"));
     _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _total->setTabularFigures(true);
     column->addWidget(_total);
     column->addStretch(1);
     return box;

@@ -174,6 +174,7 @@ void CartMoneySummary::arrangeInvoice(QWidget *subtotalRow)
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalColumn->addWidget(caption);
     _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _total->setTabularFigures(true);
     totalColumn->addWidget(_total);
     totalColumn->addWidget(_taxIncluded);
 

@@ -575,6 +575,7 @@ QWidget *ProductForm::actionBar()
     _save = new BusyButton(_options.submitLabel, BusyLook::spinnerBeforeLabel);
     _save->setObjectName(QStringLiteral("productSave"));
     _save->setMinimumHeight(48);
+    _save->setBusyOpacity(0.6);
     connect(_save, &QPushButton::clicked, this, &ProductForm::submit);
     _actionRow->addWidget(_cancel);
     _actionRow->addWidget(_save);

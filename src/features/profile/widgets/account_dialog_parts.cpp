@@ -69,6 +69,7 @@ AccountDialogFooter accountDialogFooter(const QString &objectName)
     auto *primary = new BusyButton;
     primary->setObjectName(objectName + QStringLiteral("Action"));
     primary->setMinimumSize(120, 48);
+    primary->setBusyOpacity(0.5);
     row->addWidget(secondary);
     row->addWidget(primary);
     return {bar, secondary, primary};

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -98,6 +99,9 @@ ChangeEmailForm::ChangeEmailForm(AppContext &app, QWidget *parent)
 
 ChangeEmailForm::~ChangeEmailForm()
 {
+    // Emptied without drawing the form again: by now the program may be taking down the
+    // translations and the session the drawing reads.
+    const QSignalBlocker quiet(_password);
     _password->clear();
 }
 

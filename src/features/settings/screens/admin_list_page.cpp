@@ -20,10 +20,13 @@
 
 namespace corvanta {
 
-AdminListPage::AdminListPage(AppContext &app, Router &router, PageHeader::Options header,
-                             QWidget *parent)
+AdminListPage::AdminListPage(AppContext &app, Router &router, ReloadOperation reload,
+                             std::function<PageHeader::Options()> header, QWidget *parent)
     : QWidget(parent)
     , _app(app)
+    , _router(router)
+    , _reload(std::move(reload))
+    , _makeHeader(std::move(header))
     , _window(new WindowSize(this, [this](QSize) { fitToWindow(); }))
 {
     const CentredPage frame = makeCentredPage(CentredPageOptions{});
@@ -31,12 +34,39 @@ AdminListPage::AdminListPage(AppContext &app, Router &router, PageHeader::Option
     frame.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(pullToRefreshWhenNarrow(app.api->cache(), header.onRefresh, frame.scroll));
-    header.router = &router;
-    auto *pageHeader = new PageHeader(*app.translator, app.api->cache(), std::move(header));
-    _column->addWidget(pageHeader);
+    outer->addWidget(pullToRefreshWhenNarrow(app.api->cache(), _reload, frame.scroll));
     _column->addStretch(1);
+    buildHeader();
     fitToWindow();
+}
+
+void AdminListPage::buildHeader()
+{
+    PageHeader::Options options = _makeHeader();
+    options.router = &_router;
+    options.onRefresh = _reload;
+    delete _header;
+    _header = new PageHeader(*_app.translator, _app.api->cache(), std::move(options));
+    _column->insertWidget(0, _header);
+    _builtLanguage = _app.translator->language();
+}
+
+void AdminListPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Once the change has reached every widget, and only for a language not yet written.
+    if (event->type() == QEvent::LanguageChange) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_app.translator->language() == _builtLanguage)
+                    return;
+                buildHeader();
+                if (_body)
+                    render();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void AdminListPage::setBody(QWidget *body)

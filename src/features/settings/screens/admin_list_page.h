@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace corvanta {
@@ -15,14 +17,17 @@ struct AppContext;
 
 // The frame of the administration pages: the header and a body that the page replaces as its
 // data changes, centred at most 1280 wide in a column that can always be scrolled and, below a
-// large window, pulled to run the header's refresh. Its measures follow the window's width.
+// large window, pulled to run the header's refresh. Its measures follow the window's width;
+// header and body are written anew when the language changes.
 class AdminListPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    AdminListPage(AppContext &app, Router &router, PageHeader::Options header,
-                  QWidget *parent = nullptr);
+    // `header` makes the header's options in the current language, its controls included;
+    // `reload` serves the header's refresh and the pull.
+    AdminListPage(AppContext &app, Router &router, ReloadOperation reload,
+                  std::function<PageHeader::Options()> header, QWidget *parent = nullptr);
 
     // Takes the widget; the previous body goes.
     void setBody(QWidget *body);
@@ -38,12 +43,19 @@ public:
 protected:
     // Draws the body again for the current data and width.
     virtual void render() = 0;
+    void changeEvent(QEvent *event) override;
 
     AppContext &_app;
 
 private:
     void fitToWindow();
+    void buildHeader();
 
+    Router &_router;
+    ReloadOperation _reload;
+    std::function<PageHeader::Options()> _makeHeader;
+    PageHeader *_header = nullptr;
+    QString _builtLanguage;
     WindowSize *_window;
     QVBoxLayout *_column = nullptr;
     QWidget *_body = nullptr;

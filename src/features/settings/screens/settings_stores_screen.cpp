@@ -28,15 +28,13 @@ namespace corvanta {
 
 namespace {
 
-PageHeader::Options headerOptions(const Translator &t, QWidget *add,
-                                  std::function<QCoro::Task<void>()> reload)
+PageHeader::Options headerOptions(const Translator &t, QWidget *add)
 {
     PageHeader::Options options;
     options.title = t.tr(QStringLiteral("store.manage"));
     options.subtitle = t.tr(QStringLiteral("store.manageDesc"));
     options.backTo = QStringLiteral("/settings");
     options.actions = add;
-    options.onRefresh = std::move(reload);
     return options;
 }
 
@@ -92,16 +90,17 @@ QWidget *storeAvatar(const QString &name, const QColor &status)
 } // namespace
 
 SettingsStoresScreen::SettingsStoresScreen(AppContext &app, Router &router, QWidget *parent)
-    : AdminListPage(app, router,
-                    headerOptions(*app.translator,
-                                  addButton(*app.translator, "store.addNew", "storesAdd"),
-                                  [this]() -> QCoro::Task<void> { return _provider->load(); }),
-                    parent)
+    : AdminListPage(
+          app, router, [this]() -> QCoro::Task<void> { return _provider->load(); },
+          [this] {
+              QPushButton *add = addButton(*_app.translator, "store.addNew", "storesAdd");
+              connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+              return headerOptions(*_app.translator, add);
+          },
+          parent)
     , _provider(new StoresProvider(AdminApiService(*app.api), *app.translator, this))
 {
     setObjectName(QStringLiteral("settingsStoresScreen"));
-    if (auto *add = findChild<QPushButton *>(QStringLiteral("storesAdd")))
-        connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
     connect(_provider, &StoresProvider::changed, this, &SettingsStoresScreen::render);
     render();
     _provider->load();

@@ -72,29 +72,27 @@ QHBoxLayout *pillRow(QVBoxLayout *column)
 
 SettingsUsersScreen::SettingsUsersScreen(AppContext &app, Router &router, QWidget *parent)
     : AdminListPage(
-          app, router,
-          [&app, this] {
+          app, router, [this]() -> QCoro::Task<void> { return _provider->load(); },
+          [this] {
               PageHeader::Options options;
-              options.title = app.translator->tr(QStringLiteral("nav.users"));
-              options.subtitle = app.translator->tr(QStringLiteral("staff.desc"));
+              options.title = _app.translator->tr(QStringLiteral("nav.users"));
+              options.subtitle = _app.translator->tr(QStringLiteral("staff.desc"));
               options.backTo = QStringLiteral("/settings");
               auto *invite = new QPushButton(
-                  app.translator->tr(QStringLiteral("invite.inviteStaff")).toUpper());
+                  _app.translator->tr(QStringLiteral("invite.inviteStaff")).toUpper());
               invite->setObjectName(QStringLiteral("staffInvite"));
               invite->setIcon(IconView::toIcon(AppIcons::add, 18, QColor(AppColors::onPrimary)));
               invite->setMinimumHeight(44);
+              connect(invite, &QPushButton::clicked, this, [this] { openInvite(); });
               options.actions = invite;
-              options.onRefresh = [this]() -> QCoro::Task<void> { return _provider->load(); };
               return options;
-          }(),
+          },
           parent)
     , _provider(new StaffProvider(
           AdminApiService(*app.api), *app.translator, [clock = app.clock] { return clock->now(); },
           this))
 {
     setObjectName(QStringLiteral("settingsUsersScreen"));
-    if (auto *invite = findChild<QPushButton *>(QStringLiteral("staffInvite")))
-        connect(invite, &QPushButton::clicked, this, [this] { openInvite(); });
     connect(_provider, &StaffProvider::changed, this, &SettingsUsersScreen::render);
     connect(_provider, &StaffProvider::toast, this, [this](const QString &message, bool success) {
         if (success)
@@ -220,8 +218,7 @@ QWidget *SettingsUsersScreen::userCard(const UserData &user)
         remove->setObjectName(QStringLiteral("userDelete"));
         remove->setIcon(IconView::toIcon(AppIcons::deleteOutline, 18, QColor(AppColors::rose500)));
         remove->setAccessibleName(t.tr(QStringLiteral("common.delete")));
-        const UserData shown = user;
-        connect(remove, &QToolButton::clicked, this, [this, shown] { confirmDelete(shown); });
+        connect(remove, &QToolButton::clicked, this, [this, user] { confirmDelete(user); });
         top->addWidget(remove);
     }
     column->addLayout(top);

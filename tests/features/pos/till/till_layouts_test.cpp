@@ -5,9 +5,11 @@
 #include "support/settled_layout.h"
 #include "support/shown_widgets.h"
 #include "support/till_fixture.h"
+#include "support/whole_figure.h"
 
 #include "core/services/pos_layout.h"
 #include "core/services/pos_layout_prefs.h"
+#include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/product_thumb.h"
@@ -503,6 +505,35 @@ TEST_F(TillLayoutsTest, TheInvoiceFootIsOneRowFrom680AndALineWideFrom600)
         EXPECT_LE(total->width(), CartMoneySummary::kInvoiceTotalMax);
         EXPECT_EQ(bool(shownChild<QWidget>(panel, QStringLiteral("posLineUnitPrice"))),
                   each.wideLines);
+    }
+}
+
+TEST_F(TillLayoutsTest, ATwelveDigitTotalStandsWholeInTheDockAndTheInvoice)
+{
+    openTill();
+    CartProductInput product;
+    product.productId = catalog.at(0).id;
+    product.productName = catalog.at(0).name;
+    product.unitPrice = 123456789012.0;
+    product.quantity = 1;
+    cart().addItem(product);
+    const QString written = formatTotal(123456789012.0, *context().format);
+    // (At 1024 the cart-first layout keeps its cart behind a chip.)
+    const std::pair<int, const char *> cases[] = {{1280, "big"}, {1024, "big"}, {1280, "cart"}};
+    for (const auto &[width, layout] : cases) {
+        SCOPED_TRACE(std::to_string(width) + layout);
+        resize(width, 720);
+        useLayout(layout);
+        FittedLabel *total = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                total = shown<FittedLabel>(QStringLiteral("posCartTotal"));
+                return total && total->text() == written;
+            },
+            5000));
+        waitForSettledLayout(*root);
+        EXPECT_EQ(whyNotWhole(*total), "");
+        EXPECT_TRUE(total->hasTabularFigures());
     }
 }
 
