@@ -181,7 +181,7 @@ void moveKeys(ShardedHash<QString, quint32> &index, Holders &holders, const Pool
               const std::vector<const PoolEntry *> &arrived, KeyOf keyOf)
 {
     const auto seqOf = [&entries](quint32 key) {
-        return entries.entry(entries.positionOfKey(key)).seq;
+        return entries.entryOfKey(key)->seq;
     };
     // The holders are shared with the pool this one came from: they are looked up without a
     // copy, and copied only when a key that several hold changes.
@@ -488,12 +488,12 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
 const PoolEntry *CatalogPool::entryOfSeq(qint64 seq) const
 {
     const quint32 *key = _bySeq.find(seq);
-    return key ? &_entries.entry(_entries.positionOfKey(*key)) : nullptr;
+    return key ? _entries.entryOfKey(*key) : nullptr;
 }
 
 const Product &CatalogPool::productOfKey(quint32 key) const
 {
-    return _entries.at(_entries.positionOfKey(key));
+    return _entries.entryOfKey(key)->product();
 }
 
 qsizetype CatalogPool::positionOf(const QString &id) const
@@ -988,12 +988,12 @@ CatalogPool::FirstPage CatalogPool::firstMatches(const QString &search, bool loo
         const quint32 *key = _bySeq.find(seq);
         if (!key)
             continue;
-        const qsizetype position = _entries.positionOfKey(*key);
-        if (confirm && !_entries.entry(position).matchesTillSearch(text))
+        const PoolBlocks::KeyPlace held = _entries.placeOfKey(*key);
+        if (confirm && !held.entry->matchesTillSearch(text))
             continue;
         if (first.positions.size() == count)
             return first;
-        first.positions.append(position);
+        first.positions.append(held.position);
     }
     first.complete = page->complete;
     return first;

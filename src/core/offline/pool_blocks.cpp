@@ -192,8 +192,33 @@ const PoolEntry &PoolBlocks::entry(qsizetype position) const
 
 qsizetype PoolBlocks::positionOfKey(quint32 key) const
 {
-    const qsizetype position = lowerBound(key);
-    return position < _size && entry(position).key == key ? position : -1;
+    return placeOfKey(key).position;
+}
+
+const PoolEntry *PoolBlocks::entryOfKey(quint32 key) const
+{
+    return placeOfKey(key).entry;
+}
+
+PoolBlocks::KeyPlace PoolBlocks::placeOfKey(quint32 key) const
+{
+    // A held key lies in the block whose first key is the last not above it: the block tells both
+    // the place and the entry, without a second descent by position.
+    const auto afterChunk = std::upper_bound(_firstKeys.cbegin(), _firstKeys.cend(), key);
+    if (afterChunk == _firstKeys.cbegin())
+        return {};
+    const size_t chunkIndex = size_t(afterChunk - _firstKeys.cbegin()) - 1;
+    const Chunk &chunk = *_chunks[chunkIndex];
+    const size_t block =
+        size_t(std::upper_bound(chunk.firstKeys.cbegin(), chunk.firstKeys.cend(), key) -
+               chunk.firstKeys.cbegin()) -
+        1;
+    const Block &held = *chunk.blocks[block];
+    const auto found = std::lower_bound(held.keys.cbegin(), held.keys.cend(), key);
+    if (found == held.keys.cend() || *found != key)
+        return {};
+    const qsizetype index = found - held.keys.cbegin();
+    return {_starts[chunkIndex] + chunk.starts[block] + index, &held.entries[size_t(index)]};
 }
 
 qsizetype PoolBlocks::lowerBound(quint32 key) const

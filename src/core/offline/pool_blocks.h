@@ -126,6 +126,15 @@ public:
     const Product &operator[](qsizetype position) const { return at(position); }
     // The position of the entry with that key; -1 for none.
     qsizetype positionOfKey(quint32 key) const;
+    // The entry with that key; none when there is none.
+    const PoolEntry *entryOfKey(quint32 key) const;
+    // Where the entry with that key is, found in one descent; none when there is none.
+    struct KeyPlace
+    {
+        qsizetype position = -1;
+        const PoolEntry *entry = nullptr;
+    };
+    KeyPlace placeOfKey(quint32 key) const;
     // The first position whose key is at least `key`; size() for none.
     qsizetype lowerBound(quint32 key) const;
 
