@@ -265,8 +265,11 @@ void AppLayout::buildChrome()
 
 StoreSwitcher *AppLayout::storeSwitcher(std::function<void()> onSwitched)
 {
+    // The drawer's switcher, which alone is told of a switch, sits on the dark header. Read before
+    // the move: the order in which arguments are made is not fixed.
+    const bool onDark = bool(onSwitched);
     return new StoreSwitcher({*_app.auth, *_app.appState, _app.api->cache(), *_app.translator},
-                             bool(onSwitched), std::move(onSwitched));
+                             onDark, std::move(onSwitched));
 }
 
 void AppLayout::showLocation(const RouteMatch &match)

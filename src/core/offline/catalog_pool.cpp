@@ -180,9 +180,7 @@ void moveKeys(ShardedHash<QString, quint32> &index, Holders &holders, const Pool
               const std::vector<const PoolEntry *> &left,
               const std::vector<const PoolEntry *> &arrived, KeyOf keyOf)
 {
-    const auto seqOf = [&entries](quint32 key) {
-        return entries.entryOfKey(key)->seq;
-    };
+    const auto seqOf = [&entries](quint32 key) { return entries.entryOfKey(key)->seq; };
     // The holders are shared with the pool this one came from: they are looked up without a
     // copy, and copied only when a key that several hold changes.
     const Holders &held = holders;
