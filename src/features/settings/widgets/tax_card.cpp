@@ -37,7 +37,7 @@ SettingsSegmentedOption option(const QString &label, QRgb colour, const char *ob
 } // namespace
 
 TaxCard::TaxCard(AppContext &app, bool wide, QWidget *parent)
-    : SettingsCard(wide, AppIcons::receiptLong, QColor(AppColors::teal500), QString(), QString(),
+    : SettingsCard(wide, AppIcons::percent, QColor(AppColors::teal500), QString(), QString(),
                    parent)
     , _app(app)
     , _provider(new TaxProvider(*app.api, *app.auth, *app.translator, this))
