@@ -153,10 +153,19 @@ TEST_F(CustomerDetailScreenTest, HistoryRowsWearTheirSignsColoursAndTenderChips)
     ASSERT_TRUE(overDue && overDue->isVisible());
     EXPECT_EQ(textColour(overDue), QColor(0xFFEF4444));
 
+    // The chosen tab is filled.
+    const auto filled = [this](const char *name) {
+        const QImage tab = screen->findChild<QPushButton *>(QLatin1String(name))->grab().toImage();
+        return QColor(tab.pixel(8, tab.height() / 2)) == QColor(0xFF2563EB);
+    };
+    EXPECT_TRUE(filled("customerTabLedger"));
+    EXPECT_FALSE(filled("customerTabSales"));
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("customerTabSales")),
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return screen->findChild<QWidget *>(QStringLiteral("customerSaleRow")); }, 3000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(filled("customerTabSales"));
     auto *chip = screen->findChild<QWidget *>(QStringLiteral("customerSaleRow"))
                      ->findChild<QLabel *>(QStringLiteral("customerMethodChip"));
     ASSERT_TRUE(chip);
@@ -164,9 +173,11 @@ TEST_F(CustomerDetailScreenTest, HistoryRowsWearTheirSignsColoursAndTenderChips)
               paymentMethodLabel(*context().translator, QStringLiteral("CREDIT")).toUpper());
 }
 
-// The two history tabs share the width only below the medium width.
+// The two history tabs share the width only below the medium width, and the name is set
+// larger from it on.
 TEST_F(CustomerDetailScreenTest, HistoryTabsShareTheWidthOnlyOnNarrowWindows)
 {
+    QList<int> nameSizes;
     for (const auto &[width, shared] : {std::pair{400, true}, std::pair{1280, false}}) {
         SCOPED_TRACE(width);
         screen.reset();
@@ -180,7 +191,11 @@ TEST_F(CustomerDetailScreenTest, HistoryTabsShareTheWidthOnlyOnNarrowWindows)
         if (shared) {
             EXPECT_NEAR(ledger->width(), sales->width(), 1);
         }
+        nameSizes.append(
+            QFontInfo(screen->findChild<QLabel *>(QStringLiteral("customerDetailName"))->font())
+                .pixelSize());
     }
+    EXPECT_LT(nameSizes.first(), nameSizes.last());
 }
 
 TEST_F(CustomerDetailScreenTest, APaymentOverTheDueInCentsIsRefusedAndAFitOneIsSentAsTyped)

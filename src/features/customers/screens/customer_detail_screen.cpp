@@ -17,6 +17,7 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/centred_page.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/first_grapheme.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
@@ -194,7 +195,10 @@ QWidget *CustomerDetailScreen::buildHeader()
     avatar->setFixedSize(44, 44);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(customer.name, QStringLiteral("customerDetailName")));
+    auto *name = new ElidedLabel(customer.name);
+    name->setObjectName(QStringLiteral("customerDetailName"));
+    name->setProperty("large", window() && window()->width() >= Breakpoints::wide);
+    texts->addWidget(name);
     const QString phone = customer.phone.value_or(QString());
     auto *second =
         plainLabel(phone.isEmpty() ? translator.tr(QStringLiteral("customers.title")) : phone,
@@ -332,7 +336,7 @@ QWidget *CustomerDetailScreen::buildHistory()
                 .toUpper());
         tab->setObjectName(sales ? QStringLiteral("customerTabSales")
                                  : QStringLiteral("customerTabLedger"));
-        tab->setProperty("numpadMode", true);
+        tab->setProperty("historyTab", true);
         tab->setProperty("selected", sales == _showSales);
         connect(tab, &QPushButton::clicked, this, [this, sales] {
             _showSales = sales;

@@ -108,6 +108,7 @@ void TaxCard::rebuildDetails()
         _rate = new QLineEdit(TaxProvider::rateText(settings->defaultRate));
         _rate->setObjectName(QStringLiteral("taxRateField"));
         _rate->setMaxLength(6);
+        _rate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         _rate->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), _rate));
         addFieldSuffix(_rate, QStringLiteral("%"));
