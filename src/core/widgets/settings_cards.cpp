@@ -15,6 +15,10 @@ namespace corvanta {
 
 namespace {
 
+// The light tint of an icon box and the stronger line around it, as shares of 255 of its colour.
+constexpr int kIconBoxTintAlpha = 30;
+constexpr int kIconBoxEdgeAlpha = 70;
+
 // The languages in their own scripts, in the order the choices show.
 const QList<std::pair<QString, QString>> &languageNames()
 {
@@ -64,10 +68,20 @@ QWidget *settingsCardTitle(const QString &title, const QString &description)
 
 QWidget *settingsIconBox(char16_t icon, QColor colour, int size)
 {
-    auto *box = new IconView(icon, size / 2, colour);
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("settingsIconBox"));
+    box->setFixedSize(size, size);
     QColor tint = colour;
-    tint.setAlpha(30);
-    box->setBadge({tint, size, size / 4});
+    tint.setAlpha(kIconBoxTintAlpha);
+    QColor edge = colour;
+    edge.setAlpha(kIconBoxEdgeAlpha);
+    box->setStyleSheet(QStringLiteral("QFrame#settingsIconBox { background: %1; border: 1px solid "
+                                      "%2; border-radius: %3px; }")
+                           .arg(tint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+                           .arg(size / 4));
+    auto *centre = new QHBoxLayout(box);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(new IconView(icon, size / 2, colour), 0, Qt::AlignCenter);
     return box;
 }
 

@@ -55,6 +55,21 @@ TEST(SettingsSegmentedTest, OnlyTheChosenOptionWearsItsColourOnATintOfIt)
     EXPECT_TRUE(drawsColour(off, red));
 }
 
+// An icon box is a lightly tinted square with a line around it in the same colour.
+TEST(SettingsIconBoxTest, ATintedSquareBorderedInItsColour)
+{
+    WidgetWindow window({200, 200});
+    QWidget *box = window.add(settingsIconBox(char16_t(0xE8B8), QColor(0xFF2563EB), 40));
+    EXPECT_EQ(box->size(), QSize(40, 40));
+    const QImage picture = box->grab().toImage();
+    // Drawn over nothing: the strength of the colour is its opacity.
+    const QRgb edge = picture.pixel(0, 20);
+    const QRgb inside = picture.pixel(3, 20);
+    EXPECT_GT(qAlpha(inside), 0) << "tinted";
+    EXPECT_GT(qBlue(inside), qRed(inside));
+    EXPECT_GT(qAlpha(edge), qAlpha(inside)) << "a stronger line around the tint";
+}
+
 // A card's title keeps to two lines and its description to three, each cut with an ellipsis.
 TEST(SettingsCardTest, TitleAndDescriptionKeepToTheirLines)
 {
