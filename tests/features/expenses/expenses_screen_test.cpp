@@ -555,6 +555,7 @@ TEST_F(ExpensesScreenTest, ArchivingACategoryInUseWarnsAndAsksNothing)
         3000));
     waitForSettledLayout(*manager);
     EXPECT_GT(top(archived), top(toggle));
+    saveCheckedPicture(*screen, QStringLiteral("category-manager-1280-en.png"));
 }
 
 // The editor's chosen colour stands on its own tint inside a 2-pixel border of its own shade.
