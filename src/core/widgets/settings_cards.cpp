@@ -3,21 +3,21 @@
 #include "core/i18n/translator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
-#include "core/theme/style_state.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/settings_kit.h"
 
-#include <QButtonGroup>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvanta {
 
 namespace {
+
+// The light tint of an icon box and the stronger line around it, as shares of 255 of its colour.
+constexpr int kIconBoxTintAlpha = 30;
+constexpr int kIconBoxEdgeAlpha = 70;
 
 // The languages in their own scripts, in the order the choices show.
 const QList<std::pair<QString, QString>> &languageNames()
@@ -34,31 +34,6 @@ const QList<std::pair<QString, QString>> &languageNames()
         {QStringLiteral("pt"), QStringLiteral("Português")},
     };
     return names;
-}
-
-// One of a card's exclusive choices: a second click on the chosen one leaves it chosen.
-QPushButton *choice(QButtonGroup *group, const QString &text, bool selected,
-                    const QString &objectName)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setCheckable(true);
-    button->setChecked(selected);
-    button->setProperty("variant", QStringLiteral("outlined"));
-    button->setProperty("selected", selected);
-    group->addButton(button);
-    return button;
-}
-
-QWidget *cardHeader(char16_t icon, const QString &title, const QString &description)
-{
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(settingsIconBox(icon, QColor(AppColors::primary), 40), 0, Qt::AlignTop);
-    row->addWidget(settingsCardTitle(title, description), 1);
-    return header;
 }
 
 } // namespace
@@ -93,10 +68,20 @@ QWidget *settingsCardTitle(const QString &title, const QString &description)
 
 QWidget *settingsIconBox(char16_t icon, QColor colour, int size)
 {
-    auto *box = new IconView(icon, size / 2, colour);
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("settingsIconBox"));
+    box->setFixedSize(size, size);
     QColor tint = colour;
-    tint.setAlpha(30);
-    box->setBadge({tint, size, size / 4});
+    tint.setAlpha(kIconBoxTintAlpha);
+    QColor edge = colour;
+    edge.setAlpha(kIconBoxEdgeAlpha);
+    box->setStyleSheet(QStringLiteral("QFrame#settingsIconBox { background: %1; border: 1px solid "
+                                      "%2; border-radius: %3px; }")
+                           .arg(tint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+                           .arg(size / 4));
+    auto *centre = new QHBoxLayout(box);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(new IconView(icon, size / 2, colour), 0, Qt::AlignCenter);
     return box;
 }
 
@@ -148,36 +133,36 @@ void showRoles(QLabel *badge, const Translator &translator, const std::optional<
 
 QWidget *languageCard(Translator &translator, bool wide)
 {
-    auto *card = new SettingsSurface(wide);
+    auto *card = new SettingsCard(wide, AppIcons::language, QColor(AppColors::primary),
+                                  translator.tr(QStringLiteral("settings.languagePref")),
+                                  translator.tr(QStringLiteral("settings.languagePrefDesc")));
     card->setObjectName(QStringLiteral("languageCard"));
-    card->column()->addWidget(
-        cardHeader(AppIcons::language, translator.tr(QStringLiteral("settings.languagePref")),
-                   translator.tr(QStringLiteral("settings.languagePrefDesc"))));
-    auto *grid = new QGridLayout;
-    grid->setSpacing(8);
-    auto *group = new QButtonGroup(card);
-    int index = 0;
+    QList<SettingsSegmentedOption> options;
+    int current = -1;
     for (const auto &[code, name] : languageNames()) {
-        auto *button =
-            choice(group, name, translator.language() == code, QStringLiteral("language_") + code);
-        const QString language = code;
-        QObject::connect(button, &QPushButton::clicked, card,
-                         [&translator, language] { translator.setLanguage(language); });
-        grid->addWidget(button, index / 3, index % 3);
-        ++index;
+        if (translator.language() == code)
+            current = int(options.size());
+        options.append(
+            {name, std::nullopt, QColor(AppColors::primary), QStringLiteral("language_") + code});
     }
-    card->column()->addLayout(grid);
+    auto *choices = new SettingsSegmented(options, 3, true);
+    choices->setSelected(current);
+    QObject::connect(choices, &SettingsSegmented::tapped, card, [&translator](int index) {
+        const QString &code = languageNames().at(index).first;
+        if (code != translator.language())
+            translator.setLanguage(code);
+    });
+    card->body()->addWidget(choices);
     return card;
 }
 
 QWidget *soundCard(const Translator &translator, bool wide, bool enabled,
                    std::function<void(bool)> onChanged)
 {
-    auto *card = new SettingsSurface(wide);
+    auto *card = new SettingsCard(wide, AppIcons::volumeUp, QColor(AppColors::primary),
+                                  translator.tr(QStringLiteral("settings.soundPref")),
+                                  translator.tr(QStringLiteral("settings.soundPrefDesc")));
     card->setObjectName(QStringLiteral("soundCard"));
-    card->column()->addWidget(cardHeader(AppIcons::volumeUp,
-                                         translator.tr(QStringLiteral("settings.soundPref")),
-                                         translator.tr(QStringLiteral("settings.soundPrefDesc"))));
     auto *onOff =
         new SettingsSegmented({{translator.tr(QStringLiteral("settings.on")), AppIcons::volumeUp,
                                 QColor(AppColors::primary), QStringLiteral("soundOn")},
@@ -186,7 +171,7 @@ QWidget *soundCard(const Translator &translator, bool wide, bool enabled,
     onOff->setSelected(enabled ? 0 : 1);
     QObject::connect(onOff, &SettingsSegmented::tapped, card,
                      [onChanged](int index) { onChanged(index == 0); });
-    card->column()->addWidget(onOff);
+    card->body()->addWidget(onOff);
     return card;
 }
 

@@ -4,6 +4,8 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/style_state.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/eliding_button.h"
 #include "core/widgets/glyph_icon.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/painted_icon.h"
@@ -23,6 +25,8 @@ namespace corvanta {
 namespace {
 
 constexpr int kSettingsSpinnerSize = 16;
+// About a tenth of the option's colour under a chosen segment.
+constexpr int kSegmentTintAlpha = 26;
 
 QLabel *mutedLabel(const QString &objectName)
 {
@@ -38,15 +42,16 @@ QLabel *mutedLabel(const QString &objectName)
 SettingsCard::SettingsCard(bool wide, char16_t icon, QColor accent, const QString &title,
                            const QString &description, QWidget *parent)
     : SettingsSurface(wide, parent)
-    , _title(new QLabel)
-    , _description(mutedLabel(QStringLiteral("settingsCardDescription")))
+    , _title(new ElidedLabel({}, 2))
+    , _description(new ElidedLabel({}, 3))
     , _header(new QHBoxLayout)
     , _body(new QVBoxLayout)
     , _footnote(mutedLabel(QStringLiteral("settingsCardFootnote")))
 {
     _title->setObjectName(QStringLiteral("settingsCardTitle"));
     _title->setProperty("textStyle", QStringLiteral("titleMedium"));
-    _title->setWordWrap(true);
+    _description->setObjectName(QStringLiteral("settingsCardDescription"));
+    _description->setProperty("muted", true);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(_title);
@@ -96,14 +101,13 @@ SettingsSegmented::SettingsSegmented(QList<SettingsSegmentedOption> options,
         grid->setColumnStretch(column, 1);
     for (int index = 0; index < count; ++index) {
         const SettingsSegmentedOption &option = _options.at(index);
-        auto *button = new QPushButton(compact ? option.label : option.label.toUpper());
+        auto *button = new ElidingButton;
         button->setObjectName(option.objectName);
         button->setProperty("variant", QStringLiteral("outlined"));
         button->setProperty("selected", false);
         button->setCheckable(true);
         button->setMinimumHeight(compact ? 36 : 44);
-        if (option.icon)
-            button->setIcon(glyphIcon(*option.icon, option.colour, 18));
+        button->setFullText(compact ? option.label : option.label.toUpper());
         connect(button, &QPushButton::clicked, this, [this, index] {
             // The owner marks the selection; until then the button shows what it was.
             setSelected(_selected);
@@ -112,21 +116,30 @@ SettingsSegmented::SettingsSegmented(QList<SettingsSegmentedOption> options,
         grid->addWidget(button, index / perRow, index % perRow);
         _buttons.append(button);
     }
+    setSelected(-1);
 }
 
 void SettingsSegmented::setSelected(int index)
 {
     _selected = index;
     for (int i = 0; i < _buttons.size(); ++i) {
-        QPushButton *button = _buttons.at(i);
+        ElidingButton *button = _buttons.at(i);
+        const SettingsSegmentedOption &option = _options.at(i);
         const bool selected = i == index;
         button->setChecked(selected);
         setStyleState(button, "selected", selected);
-        const QColor colour = _options.at(i).colour;
-        button->setStyleSheet(
-            selected
-                ? QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(colour.name())
-                : QString());
+        // The chosen option in its colour on a light tint of it; the others neutral grey.
+        QColor tint = option.colour;
+        tint.setAlpha(kSegmentTintAlpha);
+        button->setStyleSheet(selected ? QStringLiteral("QPushButton { color: %1; border-color: "
+                                                        "%1; background: %2; }")
+                                             .arg(option.colour.name(), tint.name(QColor::HexArgb))
+                                       : QString());
+        if (option.icon) {
+            button->setIcon(
+                glyphIcon(*option.icon, selected ? option.colour : QColor(AppColors::muted), 18));
+            button->setFullText(button->fullText());
+        }
     }
 }
 
@@ -168,12 +181,13 @@ QWidget *settingsLinkCard(char16_t icon, QColor accent, const QString &title,
     row->addWidget(settingsIconBox(icon, accent, 40));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *heading = new QLabel(title.toUpper());
+    auto *heading = new ElidedLabel(title.toUpper(), 2);
+    heading->setObjectName(QStringLiteral("settingsLinkTitle"));
     heading->setProperty("textStyle", QStringLiteral("titleSmall"));
-    heading->setWordWrap(true);
     titles->addWidget(heading);
-    QLabel *text = mutedLabel(QStringLiteral("settingsLinkDescription"));
-    text->setText(description);
+    auto *text = new ElidedLabel(description, 2);
+    text->setObjectName(QStringLiteral("settingsLinkDescription"));
+    text->setProperty("muted", true);
     titles->addWidget(text);
     row->addLayout(titles, 1);
     const bool rtl = QGuiApplication::isRightToLeft();

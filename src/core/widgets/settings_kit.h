@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace corvanta {
 
+class ElidingButton;
 class Translator;
 
 // The titled card of the settings pages: icon box, title and description, an optional element at
@@ -71,7 +72,7 @@ Q_SIGNALS:
 
 private:
     QList<SettingsSegmentedOption> _options;
-    QList<QPushButton *> _buttons;
+    QList<ElidingButton *> _buttons;
     int _selected = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "features/customers/screens/customer_detail_screen.h"
 
+#include "core/i18n/payment_method_label.h"
 #include "core/i18n/translator.h"
 #include "core/shop/tenders.h"
 #include "support/checked_picture.h"
@@ -107,6 +108,94 @@ TEST_F(CustomerDetailScreenTest, ShowsTheDueTheLedgerAndTheSales)
         }
         EXPECT_TRUE(accent);
     }
+}
+
+QColor textColour(const QWidget *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// A credit sale is counted up in rose, a payment down in green; the tender is a chip, left out
+// for cash in the ledger but always shown for a sale.
+TEST_F(CustomerDetailScreenTest, HistoryRowsWearTheirSignsColoursAndTenderChips)
+{
+    open(1280, 720, QStringLiteral("en"));
+    EXPECT_EQ(textColour(screen->findChild<QLabel *>(QStringLiteral("customerDetailDue"))),
+              QColor(0xFFF43F5E));
+    const QList<QWidget *> rows =
+        screen->findChildren<QWidget *>(QStringLiteral("customerLedgerRow"));
+    ASSERT_EQ(rows.size(), 2);
+    const struct
+    {
+        QString sign;
+        QRgb colour;
+        QStringList chips;
+    } expected[] = {{QStringLiteral("\u2212"),
+                     0xFF10B981,
+                     {paymentMethodLabel(*context().translator, QStringLiteral("UPI")).toUpper()}},
+                    {QStringLiteral("+"), 0xFFF43F5E, {}}};
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto *amount = rows.at(i)->findChild<QLabel *>(QStringLiteral("customerLedgerAmount"));
+        ASSERT_TRUE(amount);
+        EXPECT_TRUE(amount->text().startsWith(expected[i].sign));
+        EXPECT_EQ(textColour(amount), QColor(expected[i].colour));
+        QStringList chips;
+        for (const QLabel *chip :
+             rows.at(i)->findChildren<QLabel *>(QStringLiteral("customerMethodChip")))
+            chips.append(chip->text());
+        EXPECT_EQ(chips, expected[i].chips);
+    }
+
+    auto *amount = screen->findChild<QLineEdit *>(QStringLiteral("customerPaymentAmount"));
+    QTest::keyClicks(amount, QStringLiteral("600"));
+    auto *overDue = screen->findChild<QLabel *>(QStringLiteral("customerPaymentOverDue"));
+    ASSERT_TRUE(overDue && overDue->isVisible());
+    EXPECT_EQ(textColour(overDue), QColor(0xFFEF4444));
+
+    // The chosen tab is filled.
+    const auto filled = [this](const char *name) {
+        const QImage tab = screen->findChild<QPushButton *>(QLatin1String(name))->grab().toImage();
+        return QColor(tab.pixel(8, tab.height() / 2)) == QColor(0xFF2563EB);
+    };
+    EXPECT_TRUE(filled("customerTabLedger"));
+    EXPECT_FALSE(filled("customerTabSales"));
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("customerTabSales")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return screen->findChild<QWidget *>(QStringLiteral("customerSaleRow")); }, 3000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(filled("customerTabSales"));
+    auto *chip = screen->findChild<QWidget *>(QStringLiteral("customerSaleRow"))
+                     ->findChild<QLabel *>(QStringLiteral("customerMethodChip"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text(),
+              paymentMethodLabel(*context().translator, QStringLiteral("CREDIT")).toUpper());
+}
+
+// The two history tabs share the width only below the medium width, and the name is set
+// larger from it on.
+TEST_F(CustomerDetailScreenTest, HistoryTabsShareTheWidthOnlyOnNarrowWindows)
+{
+    QList<int> nameSizes;
+    for (const auto &[width, shared] : {std::pair{400, true}, std::pair{1280, false}}) {
+        SCOPED_TRACE(width);
+        screen.reset();
+        root.reset();
+        open(width, 800, QStringLiteral("en"));
+        auto *ledger = screen->findChild<QPushButton *>(QStringLiteral("customerTabLedger"));
+        auto *sales = screen->findChild<QPushButton *>(QStringLiteral("customerTabSales"));
+        ASSERT_TRUE(ledger && sales);
+        const int room = screen->findChild<QWidget *>(QStringLiteral("customerHistory"))->width();
+        EXPECT_EQ(ledger->width() + sales->width() > room / 2, shared);
+        if (shared) {
+            EXPECT_NEAR(ledger->width(), sales->width(), 1);
+        }
+        nameSizes.append(
+            QFontInfo(screen->findChild<QLabel *>(QStringLiteral("customerDetailName"))->font())
+                .pixelSize());
+    }
+    EXPECT_LT(nameSizes.first(), nameSizes.last());
 }
 
 TEST_F(CustomerDetailScreenTest, APaymentOverTheDueInCentsIsRefusedAndAFitOneIsSentAsTyped)

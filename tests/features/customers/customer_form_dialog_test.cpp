@@ -4,6 +4,8 @@
 
 #include "core/i18n/translator.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "support/startup_fixture.h"
 
@@ -101,6 +103,14 @@ TEST_F(CustomerFormDialogTest, ThePhoneAndAddressFieldsWearTheirIcons)
         waitForSettledLayout(*root);
         QPointer<CustomerFormDialog> form = openForm();
         ASSERT_TRUE(form);
+        // The header's icon stands on a tile; the description keeps to two lines.
+        auto *tile = form->findChild<IconView *>(QStringLiteral("customerFormIcon"));
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->sizeHint(), QSize(44, 44));
+        auto *description =
+            form->findChild<ElidedLabel *>(QStringLiteral("customerFormDescription"));
+        ASSERT_TRUE(description);
+        EXPECT_LE(description->shownLines(40).size(), 2);
         auto *phone = form->findChild<QLineEdit *>(QStringLiteral("customerFormPhone"));
         ASSERT_TRUE(phone);
         const QList<QAction *> actions = phone->actions();

@@ -10,8 +10,10 @@
 #include "core/router/router.h"
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/toast_card.h"
 #include "core/widgets/toast_stack.h"
@@ -20,6 +22,7 @@
 #include "support/await.h"
 #include "support/checked_picture.h"
 #include "support/session_fixture.h"
+#include "support/settled_layout.h"
 #include "support/startup_fixture.h"
 
 #include <QJsonDocument>
@@ -30,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -140,6 +144,13 @@ TEST_F(ExpensesScreenTest, TheFormInArabic)
     EXPECT_EQ(form->findChild<QPushButton *>(QStringLiteral("expenseDateField"))->text(),
               QStringLiteral("\u200E18 Dec 2024"))
         << "the day before its month, from the right as from the left";
+    // The day is told by a calendar, not a clock.
+    auto *date = form->findChild<QPushButton *>(QStringLiteral("expenseDateField"));
+    EXPECT_EQ(
+        date->icon().pixmap(18, 18).toImage(),
+        IconView::toIcon(AppIcons::calendarToday, 18, date->palette().color(QPalette::ButtonText))
+            .pixmap(18, 18)
+            .toImage());
     saveCheckedPicture(*screen, QStringLiteral("expense-form-1280-ar.png"));
     context().translator->setLanguage(QStringLiteral("en"));
 }
@@ -512,6 +523,72 @@ TEST_F(ExpensesScreenTest, ArchivingACategoryInUseWarnsAndAsksNothing)
             return false;
         },
         5000));
+    // The archive toggle stands full width between the active rows and the archived ones.
+    QPushButton *toggle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            toggle =
+                manager->findChild<QPushButton *>(QStringLiteral("categoryManagerArchiveToggle"));
+            return toggle &&
+                   manager->findChild<QWidget *>(QStringLiteral("categoryRow_cat-rent")) == nullptr;
+        },
+        5000));
+    const auto top = [&](const QWidget *widget) {
+        return widget->mapTo(manager, QPoint(0, 0)).y();
+    };
+    waitForSettledLayout(*manager);
+    const QList<QFrame *> active = manager->findChildren<QFrame *>(
+        QRegularExpression(QStringLiteral("^categoryRow_")), Qt::FindChildrenRecursively);
+    ASSERT_FALSE(active.isEmpty());
+    for (const QFrame *row : active)
+        EXPECT_LT(top(row), top(toggle));
+    EXPECT_EQ(toggle->width(), active.first()->width());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QWidget *archived = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            archived = manager->findChild<QWidget *>(QStringLiteral("categoryRow_cat-rent"));
+            toggle =
+                manager->findChild<QPushButton *>(QStringLiteral("categoryManagerArchiveToggle"));
+            return archived && toggle && archived->isVisible();
+        },
+        3000));
+    waitForSettledLayout(*manager);
+    EXPECT_GT(top(archived), top(toggle));
+    saveCheckedPicture(*screen, QStringLiteral("category-manager-1280-en.png"));
+}
+
+// The editor's chosen colour stands on its own tint inside a 2-pixel border of its own shade.
+TEST_F(ExpensesScreenTest, TheEditorMarksTheChosenColourInItsOwnShades)
+{
+    saveOwnerSession();
+    open(1280, 720);
+    click(QStringLiteral("expensesCategories"));
+    auto *manager = screen->findChild<CategoryManagerDialog *>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->loading(); }, 5000));
+    QTest::mouseClick(manager->findChild<QPushButton *>(QStringLiteral("categoryManagerAdd")),
+                      Qt::LeftButton);
+    CategoryEditDialog *editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (editor = screen->findChild<CategoryEditDialog *>()) != nullptr; }, 3000));
+    const auto swatch = [&](const char *name) {
+        return editor->findChild<QPushButton *>(QStringLiteral("categorySwatch_") +
+                                                QLatin1String(name));
+    };
+    // A tap draws the swatches anew.
+    const QPointer<QPushButton> tapped = swatch("rose");
+    QTest::mouseClick(tapped, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return swatch("rose") && swatch("rose") != tapped && swatch("rose")->isChecked(); },
+        3000));
+    waitForSettledLayout(*editor);
+    const QImage chosen = swatch("rose")->grab().toImage();
+    const int middle = chosen.height() / 2;
+    EXPECT_EQ(QColor(chosen.pixel(1, middle)), QColor(0xFFFECDD3)) << "the border";
+    EXPECT_EQ(QColor(chosen.pixel(6, middle)), QColor(0xFFFFF1F2)) << "the tint";
+    const QImage other = swatch("amber")->grab().toImage();
+    EXPECT_NE(QColor(other.pixel(1, middle)), QColor(0xFFFDE68A)) << "no shade of its own";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "features/pos/screens/pos_screen.h"
 #include "features/pos/widgets/cart_line_actions.h"
 #include "features/settings/settings_fixture.h"
+#include "support/settled_layout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,10 +150,13 @@ TEST_F(SettingsRulesTest, TheRateChipsAreWrittenInTheCurrentLanguage)
 {
     start();
     context().translator->setLanguage(QStringLiteral("bn"));
+    // As wide as the rules panel shows it: the chips' labels are cut only where they lack room.
     TaxCard card(context(), true);
+    card.resize(480, 720);
     card.show();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shownChild<QLineEdit>(card, QStringLiteral("taxIdField")); }, 3000));
+    waitForSettledLayout(card);
     QStringList chips;
     for (const QPushButton *chip : card.findChildren<QPushButton *>()) {
         if (chip->objectName().startsWith(u"taxRate_"))

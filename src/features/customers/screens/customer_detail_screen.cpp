@@ -1,6 +1,7 @@
 #include "features/customers/screens/customer_detail_screen.h"
 
 #include "core/app_context.h"
+#include "core/i18n/payment_method_label.h"
 #include "core/i18n/translator.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
@@ -16,7 +17,9 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/centred_page.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/first_grapheme.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
@@ -45,13 +48,6 @@ namespace corvanta {
 
 namespace {
 
-QString tenderLabel(const Translator &translator, const QString &code)
-{
-    const QString key = QStringLiteral("payment.") + code.toLower();
-    const QString text = translator.tr(key);
-    return text == key ? code : text;
-}
-
 // The typed amount, trimmed, in whole cents; 0 for anything that is not a finite number.
 double typedPayment(const QString &text)
 {
@@ -60,9 +56,25 @@ double typedPayment(const QString &text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
-QString historyLine(const QStringList &parts)
+// A history row's second line: when, the tender as a chip (where it has one), and who.
+QWidget *historyMeta(const QString &when, const QString &method, const std::optional<QString> &who)
 {
-    return parts.join(QStringLiteral("   "));
+    auto *meta = new QWidget;
+    auto *line = new QHBoxLayout(meta);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto *time = plainLabel(when, QStringLiteral("customerHistoryMeta"));
+    time->setProperty("muted", true);
+    line->addWidget(time);
+    if (!method.isEmpty())
+        line->addWidget(plainLabel(method.toUpper(), QStringLiteral("customerMethodChip")));
+    if (who) {
+        auto *by = plainLabel(QStringLiteral("• ") + *who, QStringLiteral("customerHistoryMeta"));
+        by->setProperty("muted", true);
+        line->addWidget(by);
+    }
+    line->addStretch();
+    return meta;
 }
 
 QStringList customerPaymentMethods(const AppContext &app)
@@ -143,7 +155,7 @@ QWidget *CustomerDetailScreen::buildMissing()
                                  QStringLiteral("customerDetailMissing")));
     auto *back = new QPushButton(translator.tr(QStringLiteral("common.back")));
     connect(back, &QPushButton::clicked, this,
-            [this] { ReturnToNavigation::goBackOr(_router, QStringLiteral("/customers")); });
+            [this] { _router.go(QStringLiteral("/customers")); });
     column->addWidget(back, 0, Qt::AlignHCenter);
     return missing;
 }
@@ -183,7 +195,10 @@ QWidget *CustomerDetailScreen::buildHeader()
     avatar->setFixedSize(44, 44);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(customer.name, QStringLiteral("customerDetailName")));
+    auto *name = new ElidedLabel(customer.name);
+    name->setObjectName(QStringLiteral("customerDetailName"));
+    name->setProperty("large", window() && window()->width() >= Breakpoints::wide);
+    texts->addWidget(name);
     const QString phone = customer.phone.value_or(QString());
     auto *second =
         plainLabel(phone.isEmpty() ? translator.tr(QStringLiteral("customers.title")) : phone,
@@ -223,8 +238,9 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     dueColumn->setContentsMargins(20, 16, 20, 16);
     auto *dueCaption = plainLabel(translator.tr(QStringLiteral("customers.total_due")).toUpper(),
                                   QStringLiteral("customerDueCaption"));
-    auto *dueValue =
-        plainLabel(formatTotal(customer.totalDue, format), QStringLiteral("customerDetailDue"));
+    auto *dueValue = new FittedLabel(formatTotal(customer.totalDue, format));
+    dueValue->setObjectName(QStringLiteral("customerDetailDue"));
+    dueValue->setTextFormat(Qt::PlainText);
     dueValue->setProperty("balance", CustomerRow::balanceKind(customer.totalDue));
     dueColumn->addWidget(dueCaption);
     dueColumn->addWidget(dueValue);
@@ -253,7 +269,7 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     _overDue = plainLabel(
         translator.trParams(QStringLiteral("customers.overDue"),
                             {{QStringLiteral("due"), formatTotal(customer.totalDue, format)}}),
-        QStringLiteral("receivePaymentOverDue"));
+        QStringLiteral("customerPaymentOverDue"));
     fields->addWidget(_overDue);
     fields->addWidget(plainLabel(translator.tr(QStringLiteral("reports.payment_method")).toUpper(),
                                  QStringLiteral("customerFormLabel")));
@@ -261,7 +277,7 @@ QWidget *CustomerDetailScreen::buildLeftColumn()
     methods->setIconSize(QSize(20, 20));
     methods->setObjectName(QStringLiteral("customerPaymentMethod"));
     for (const QString &code : customerPaymentMethods(_app))
-        methods->addItem(tenderIcon(code, 20), tenderLabel(translator, code), code);
+        methods->addItem(tenderIcon(code, 20), paymentMethodLabel(translator, code), code);
     methods->setCurrentIndex(std::max(0, methods->findData(_method)));
     connect(methods, &QComboBox::currentIndexChanged, this,
             [this, methods](int index) { _method = methods->itemData(index).toString(); });
@@ -310,6 +326,9 @@ QWidget *CustomerDetailScreen::buildHistory()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    // Side by side at their own widths on medium windows; sharing the width below.
+    const int width = window() ? window()->width() : this->width();
+    const int tabShare = width >= Breakpoints::wide ? 0 : 1;
     auto *tabs = new QHBoxLayout;
     for (const bool sales : {false, true}) {
         auto *tab = new QPushButton(
@@ -318,14 +337,16 @@ QWidget *CustomerDetailScreen::buildHistory()
                 .toUpper());
         tab->setObjectName(sales ? QStringLiteral("customerTabSales")
                                  : QStringLiteral("customerTabLedger"));
-        tab->setProperty("numpadMode", true);
+        tab->setProperty("historyTab", true);
         tab->setProperty("selected", sales == _showSales);
         connect(tab, &QPushButton::clicked, this, [this, sales] {
             _showSales = sales;
             render();
         });
-        tabs->addWidget(tab, 1);
+        tabs->addWidget(tab, tabShare);
     }
+    if (tabShare == 0)
+        tabs->addStretch();
     column->addLayout(tabs);
     if (!_showSales) {
         const QList<ledger::CustomerTransaction> &entries = _provider->ledger();
@@ -356,25 +377,22 @@ QWidget *CustomerDetailScreen::ledgerRow(const ledger::CustomerTransaction &entr
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(12);
     line->addWidget(new IconView(credit ? AppIcons::creditCard : AppIcons::payments, 20,
-                                 QColor(credit ? AppColors::rose : AppColors::success)));
+                                 QColor(credit ? AppColors::rose500 : AppColors::emerald500)));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(
         plainLabel(translator.tr(credit ? QStringLiteral("customers.credit_sale")
                                         : QStringLiteral("customers.payment_received")),
                    QStringLiteral("customerName")));
-    QStringList meta{formatShopDate(entry.createdAt, _app.format->language)};
-    if (entry.paymentMethod != QLatin1String("CASH"))
-        meta.append(tenderLabel(translator, entry.paymentMethod).toUpper());
-    if (entry.userName)
-        meta.append(QStringLiteral("• ") + *entry.userName);
-    auto *metaLabel = plainLabel(historyLine(meta), QStringLiteral("customerHistoryMeta"));
-    metaLabel->setProperty("muted", true);
-    texts->addWidget(metaLabel);
+    texts->addWidget(historyMeta(formatShopDate(entry.createdAt, _app.format->language),
+                                 entry.paymentMethod == QLatin1String("CASH")
+                                     ? QString()
+                                     : paymentMethodLabel(translator, entry.paymentMethod),
+                                 entry.userName));
     line->addLayout(texts, 1);
     auto *amount = plainLabel((credit ? QStringLiteral("+") : QStringLiteral("\u2212")) +
                                   formatMoney(entry.amount, *_app.format),
-                              QStringLiteral("customerDue"));
+                              QStringLiteral("customerLedgerAmount"));
     amount->setProperty("balance", credit ? QStringLiteral("owes") : QStringLiteral("credit"));
     line->addWidget(amount);
     return row;
@@ -394,13 +412,9 @@ QWidget *CustomerDetailScreen::saleRow(const Sale &sale)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(plainLabel(sale.receiptNumber, QStringLiteral("customerName")));
-    QStringList meta{formatShopInstant(sale.createdAt, _app.format->language),
-                     tenderLabel(translator, sale.paymentMethod).toUpper()};
-    if (sale.userName)
-        meta.append(QStringLiteral("• ") + *sale.userName);
-    auto *metaLabel = plainLabel(historyLine(meta), QStringLiteral("customerHistoryMeta"));
-    metaLabel->setProperty("muted", true);
-    texts->addWidget(metaLabel);
+    texts->addWidget(historyMeta(formatShopInstant(sale.createdAt, _app.format->language),
+                                 paymentMethodLabel(translator, sale.paymentMethod),
+                                 sale.userName));
     line->addLayout(texts, 1);
     line->addWidget(
         plainLabel(formatTotal(sale.total, *_app.format), QStringLiteral("customerName")));

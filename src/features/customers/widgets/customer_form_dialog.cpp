@@ -8,6 +8,7 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "features/customers/providers/customer_writes.h"
 
@@ -102,14 +103,17 @@ CustomerFormDialog::CustomerFormDialog(QWidget *context, AppContext &app,
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(
-        new IconView(_customer ? AppIcons::edit : AppIcons::add, 22, QColor(AppColors::primary)));
+    auto *icon =
+        new IconView(_customer ? AppIcons::edit : AppIcons::add, 22, QColor(AppColors::primary));
+    icon->setObjectName(QStringLiteral("customerFormIcon"));
+    icon->setBadge({QColor(AppColors::primaryContainer), 44, 12});
+    header->addWidget(icon, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(translator.tr(_customer ? QStringLiteral("common.edit")
                                                      : QStringLiteral("customers.add_new")));
     title->setObjectName(QStringLiteral("customerFormTitle"));
-    auto *description = new QLabel(translator.tr(QStringLiteral("customers.formDesc")));
-    description->setWordWrap(true);
+    auto *description = new ElidedLabel(translator.tr(QStringLiteral("customers.formDesc")), 2);
+    description->setObjectName(QStringLiteral("customerFormDescription"));
     description->setProperty("muted", true);
     titles->addWidget(title);
     titles->addWidget(description);

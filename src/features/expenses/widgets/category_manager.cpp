@@ -114,15 +114,6 @@ CategoryManagerDialog::CategoryManagerDialog(QWidget *context, AppContext &app,
     _body->setSpacing(8);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-    _archiveToggle = new QPushButton(
-        IconView::toIcon(AppIcons::inventory, 18, QColor(AppColors::slate600)), QString());
-    _archiveToggle->setObjectName(QStringLiteral("categoryManagerArchiveToggle"));
-    _archiveToggle->setProperty("variant", QStringLiteral("text"));
-    connect(_archiveToggle, &QPushButton::clicked, this, [this] {
-        _showArchived = !_showArchived;
-        render();
-    });
-    column->addWidget(_archiveToggle, 0, Qt::AlignLeading);
     render();
 }
 
@@ -163,7 +154,6 @@ void CategoryManagerDialog::render()
         _body->addWidget(add);
         _body->addSpacing(4);
     }
-    _archiveToggle->setVisible(!_loading);
     if (_loading) {
         _body->addWidget(makeLoadStateWidget(translator, {.loading = true}));
         return;
@@ -190,10 +180,20 @@ void CategoryManagerDialog::render()
     }
     for (const ExpenseCategory &category : std::as_const(active))
         _body->addWidget(buildRow(category, mayChange));
-    _archiveToggle->setText(translator
-                                .tr(_showArchived ? QStringLiteral("expenses.hideArchived")
-                                                  : QStringLiteral("expenses.showArchived"))
-                                .toUpper());
+    // Between the two sections, and shown even when nothing is archived.
+    auto *toggle =
+        new QPushButton(IconView::toIcon(AppIcons::archive, 18, QColor(AppColors::slate600)),
+                        translator
+                            .tr(_showArchived ? QStringLiteral("expenses.hideArchived")
+                                              : QStringLiteral("expenses.showArchived"))
+                            .toUpper());
+    toggle->setObjectName(QStringLiteral("categoryManagerArchiveToggle"));
+    toggle->setProperty("variant", QStringLiteral("text"));
+    connect(toggle, &QPushButton::clicked, this, [this] {
+        _showArchived = !_showArchived;
+        render();
+    });
+    _body->addWidget(toggle);
     if (_showArchived && !archived.isEmpty()) {
         section("expenses.archivedCategories", archived.size());
         for (const ExpenseCategory &category : std::as_const(archived))
@@ -237,7 +237,7 @@ QWidget *CategoryManagerDialog::buildRow(const ExpenseCategory &category, bool m
                 rowButton(AppIcons::edit, translator.tr(QStringLiteral("common.edit")),
                           QStringLiteral("categoryEdit"));
             auto *archiveButton =
-                rowButton(AppIcons::inventory, translator.tr(QStringLiteral("expenses.archive")),
+                rowButton(AppIcons::archive, translator.tr(QStringLiteral("expenses.archive")),
                           QStringLiteral("categoryArchive"));
             editButton->setEnabled(!_busy);
             archiveButton->setEnabled(!_busy);
@@ -247,7 +247,7 @@ QWidget *CategoryManagerDialog::buildRow(const ExpenseCategory &category, bool m
             line->addWidget(archiveButton);
         } else {
             auto *restoreButton =
-                rowButton(AppIcons::replay, translator.tr(QStringLiteral("expenses.restore")),
+                rowButton(AppIcons::unarchive, translator.tr(QStringLiteral("expenses.restore")),
                           QStringLiteral("categoryRestore"));
             restoreButton->setEnabled(!_busy);
             connect(restoreButton, &QPushButton::clicked, this, [this, copy] { restore(copy); });
@@ -389,11 +389,12 @@ void CategoryEditDialog::renderSwatches()
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(categoryDotIcon(name, kSwatchDot));
         button->setIconSize(QSize(kSwatchDot, kSwatchDot));
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, name == _color ? style.tint : QColor(Qt::transparent));
-        palette.setColor(QPalette::Dark, style.border);
-        button->setPalette(palette);
         button->setProperty("variant", QStringLiteral("choice"));
+        // The chosen colour stands on its own tint inside a firm border of its own shade.
+        if (name == _color)
+            button->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; border: 2px solid %2; }")
+                    .arg(style.tint.name(QColor::HexArgb), style.border.name(QColor::HexArgb)));
         connect(button, &QPushButton::clicked, this, [this, name] {
             _color = name;
             renderSwatches();

@@ -48,8 +48,6 @@ private:
     bool _showArchived = false;
     bool _busy = false;
     QVBoxLayout *_body;
-    // Below the list, so that it stays in sight however long the list grows.
-    QPushButton *_archiveToggle;
 };
 
 // Creates a category or changes one's name and colour.

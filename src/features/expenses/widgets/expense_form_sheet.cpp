@@ -181,7 +181,8 @@ QWidget *ExpenseFormPanel::buildFields()
     _date = new QPushButton;
     _date->setObjectName(QStringLiteral("expenseDateField"));
     _date->setProperty("variant", QStringLiteral("outlined"));
-    _date->setIcon(IconView::toIcon(AppIcons::schedule, 18, palette().color(QPalette::ButtonText)));
+    _date->setIcon(
+        IconView::toIcon(AppIcons::calendarToday, 18, palette().color(QPalette::ButtonText)));
     _date->setMinimumHeight(48);
     connect(_date, &QPushButton::clicked, this, [this] { pickDate(); });
     column->addWidget(_date);

@@ -47,7 +47,7 @@ InviteStaffDialog::InviteStaffDialog(QWidget *context, AppContext &app, QList<St
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(6);
-    addAdminDialogTitle(column, AppIcons::group, t.tr(QStringLiteral("invite.inviteStaff")),
+    addAdminDialogTitle(column, AppIcons::personAdd, t.tr(QStringLiteral("invite.inviteStaff")),
                         t.tr(QStringLiteral("invite.inviteDesc")));
     column->addWidget(_problem);
     column->addWidget(adminFieldLabel(t.tr(QStringLiteral("auth.email")) + QStringLiteral(" *")));

@@ -37,7 +37,7 @@ SettingsSegmentedOption option(const QString &label, QRgb colour, const char *ob
 } // namespace
 
 TaxCard::TaxCard(AppContext &app, bool wide, QWidget *parent)
-    : SettingsCard(wide, AppIcons::receiptLong, QColor(AppColors::teal500), QString(), QString(),
+    : SettingsCard(wide, AppIcons::percent, QColor(AppColors::teal500), QString(), QString(),
                    parent)
     , _app(app)
     , _provider(new TaxProvider(*app.api, *app.auth, *app.translator, this))
@@ -108,6 +108,7 @@ void TaxCard::rebuildDetails()
         _rate = new QLineEdit(TaxProvider::rateText(settings->defaultRate));
         _rate->setObjectName(QStringLiteral("taxRateField"));
         _rate->setMaxLength(6);
+        _rate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         _rate->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), _rate));
         addFieldSuffix(_rate, QStringLiteral("%"));
