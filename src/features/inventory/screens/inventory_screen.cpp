@@ -139,7 +139,9 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     _empty = buildEmptyState();
     // The list is always a table: narrow windows get the grid instead. Status, margin and
     // actions keep their widths; the other columns share the rest.
-    const auto fixed = &InventoryCellDelegate::columnFor;
+    const auto fixed = [](int content, bool rowEnd = false) {
+        return InventoryCellDelegate::columnFor(content, rowEnd);
+    };
     _list = new ResponsiveTableOrCards(
         _model,
         {.columns = {{translator.tr(QStringLiteral("inventory.colProduct")), 24, false},
@@ -147,7 +149,7 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
                      {translator.tr(QStringLiteral("inventory.stockSection")), 10, false},
                      {translator.tr(QStringLiteral("inventory.colCostSell")), 10, false},
                      {translator.tr(QStringLiteral("inventory.colMargin")), 0, true, fixed(90)},
-                     {translator.tr(QStringLiteral("common.actions")), 0, true, fixed(120)}},
+                     {translator.tr(QStringLiteral("common.actions")), 0, true, fixed(120, true)}},
          .breakpoint = 0});
     _list->setObjectName(QStringLiteral("inventoryList"));
     auto *cells = new InventoryCellDelegate(*_model, translator, _list);
