@@ -14,6 +14,7 @@
 
 #include "support/error_log_capture.h"
 #include "support/recording_url_launcher.h"
+#include "support/shown_widgets.h"
 
 #include "purchase_screens_fixture.h"
 
@@ -408,6 +409,26 @@ TEST_F(SupplierScreensTest, ThePhoneIsCopiedOnADeskCalledOnAPhoneAndChattedWithE
         const bool desk = width == kDesktopWidth;
         EXPECT_EQ(find("supplierCopyPhone") != nullptr, desk);
         EXPECT_EQ(find("supplierCall") != nullptr, !desk);
+        if (desk) {
+            // The number reads left to right and the smaller copy mark stands at its end.
+            QWidget *copy = nullptr;
+            QWidget *chat = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    copy = shownChild(*root, QStringLiteral("supplierCopyPhone"));
+                    chat = shownChild(*root, QStringLiteral("supplierWhatsApp"));
+                    return copy && chat;
+                },
+                3000));
+            waitForSettledLayout(*root);
+            auto *number = copy->findChild<QWidget *>(QStringLiteral("supplierCopyPhoneNumber"));
+            auto *mark = copy->findChild<QWidget *>(QStringLiteral("supplierCopyPhoneMark"));
+            ASSERT_TRUE(number && mark);
+            EXPECT_TRUE(mark->isVisible());
+            EXPECT_GT(mark->x(), number->x() + number->width() - 1);
+            EXPECT_EQ(copy->accessibleName(), QStringLiteral("+880 1712-345678"));
+            EXPECT_NEAR(copy->width(), chat->width(), 1) << "the two contact buttons share the row";
+        }
         click(desk ? "supplierCopyPhone" : "supplierCall");
         click("supplierWhatsApp");
         ASSERT_EQ(urls.opened.size(), desk ? 1 : 2);
@@ -417,6 +438,19 @@ TEST_F(SupplierScreensTest, ThePhoneIsCopiedOnADeskCalledOnAPhoneAndChattedWithE
             EXPECT_EQ(urls.opened.first().toString(), QStringLiteral("tel:+8801712345678"));
         EXPECT_TRUE(urls.opened.last().toString().contains(u"8801712345678"))
             << urls.opened.last().toString().toStdString();
+    }
+}
+
+TEST_F(SupplierScreensTest, ThePageKeepsItsContentWhenTheWindowChangesClass)
+{
+    openDetail();
+    // A phone's call button, then a desk's copy button: the page rebuilt for each window.
+    for (const auto &[width, button] :
+         {std::pair{400, "supplierCall"}, std::pair{1280, "supplierCopyPhone"}}) {
+        SCOPED_TRACE(width);
+        resizeAndSettle(width, 800);
+        const QString name = QString::fromLatin1(button);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownChild(*root, name) != nullptr; }, 3000));
     }
 }
 
@@ -480,7 +514,12 @@ TEST_F(SupplierScreensTest, RetryingAFailedBookShowsItWithoutAClearButtonInTheSe
 TEST_F(SupplierScreensTest, Pictures)
 {
     openDetail();
-    savePictures(QStringLiteral("supplier-detail"));
+    // The page loads again in the new language before it is drawn.
+    savePictures(QStringLiteral("supplier-detail"), [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return shownChild(*root, QStringLiteral("supplierWhatsApp")) != nullptr; },
+            5000));
+    });
     click("supplierTab_products");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierProduct_p1"); }, 3000));
     click("supplierProduct_p1");
