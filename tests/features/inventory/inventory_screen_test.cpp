@@ -489,9 +489,13 @@ TEST_F(InventoryScreenTest, KeyFiguresCountTheShopAndTheGridTakesNarrowWindows)
     EXPECT_TRUE(figure("inventoryKpiAttention").contains(QStringLiteral("4")));
     EXPECT_TRUE(figure("inventoryKpiAttention").contains(QStringLiteral("80%")));
     EXPECT_TRUE(figure("inventoryKpiOut").contains(QStringLiteral("40%")));
-    EXPECT_TRUE(root->findChild<QLabel *>(QStringLiteral("inventoryDescription"))
-                    ->text()
-                    .contains(QStringLiteral("<b>4</b>")));
+    // The attention count in a rose pill: 0xFFE11D48 on 0xFFF43F5E at 10 %.
+    const QString description =
+        root->findChild<QLabel *>(QStringLiteral("inventoryDescription"))->text();
+    EXPECT_TRUE(description.contains(QStringLiteral("<b>4</b>")));
+    EXPECT_TRUE(
+        description.contains(QStringLiteral("color:#e11d48; background-color:rgba(244,63,94,26)")))
+        << description.toStdString();
 
     auto *grid = root->findChild<QListView *>(QStringLiteral("inventoryGrid"));
     auto *toggle = root->findChild<QToolButton *>(QStringLiteral("inventoryView_list"));

@@ -402,9 +402,17 @@ void InventoryScreen::renderDescription()
     QString text = translator.tr(QStringLiteral("inventory.realtimeAcross")).toHtmlEscaped() +
                    QStringLiteral(" <b>%1</b> ").arg(meta.totalCount) +
                    translator.tr(QStringLiteral("inventory.skus")).toHtmlEscaped();
+    // The attention count stands in a rose pill: rose ink on the lighter rose at 10 %.
+    QColor pill(AppColors::rose500);
+    pill.setAlphaF(0.1);
     if (attention > 0)
-        text += QStringLiteral(" · <span style=\"color:%1\"><b>%2</b> %3</span>")
+        text += QStringLiteral(" · <span style=\"color:%1; background-color:rgba(%2,%3,%4,%5)\">"
+                               "&nbsp;<b>%6</b> %7&nbsp;</span>")
                     .arg(QColor(AppColors::rose).name())
+                    .arg(pill.red())
+                    .arg(pill.green())
+                    .arg(pill.blue())
+                    .arg(pill.alpha())
                     .arg(attention)
                     .arg(translator.tr(QStringLiteral("inventory.needAttention")).toHtmlEscaped());
     _description->setText(text);
