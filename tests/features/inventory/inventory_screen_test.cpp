@@ -32,6 +32,10 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 using namespace corvanta;
 using namespace corvanta::test;
 
@@ -162,6 +166,26 @@ TEST_F(InventoryScreenTest, NegativeStockIsOutOfStockInTheTabAndItsCount)
     saveCheckedPicture(*root, QStringLiteral("inventory-ar-1280.png"));
 }
 
+// The first and last columns of `area` in which `image` differs from its colour at `area`'s
+// top-left corner; none when it holds nothing else.
+std::optional<std::pair<int, int>> inkColumns(const QImage &image, QRect area)
+{
+    const QColor ground = image.pixelColor(area.topLeft());
+    std::optional<std::pair<int, int>> span;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
+                    std::abs(pixel.blue() - ground.blue()) <
+                24)
+                continue;
+            span = span ? std::pair{span->first, x} : std::pair{x, x};
+            break;
+        }
+    }
+    return span;
+}
+
 TEST_F(InventoryScreenTest, StatusMarginAndActionsKeepTheirWidthsAndTheRestShareTheRow)
 {
     InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
@@ -175,10 +199,11 @@ TEST_F(InventoryScreenTest, StatusMarginAndActionsKeepTheirWidthsAndTheRestShare
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 3000));
         if (width == 1280)
             saveCheckedPicture(*root, QStringLiteral("inventory-list-1280.png"));
-        // Each fixed column holds its content's width and the cell's room at both sides.
-        EXPECT_EQ(header->sectionSize(InventoryTableModel::status), 130 + 24);
-        EXPECT_EQ(header->sectionSize(InventoryTableModel::margin), 90 + 24);
-        EXPECT_EQ(header->sectionSize(InventoryTableModel::actions), 120 + 24);
+        // Each fixed column holds its content's width, 16 between columns and 18 at the row's
+        // end.
+        EXPECT_EQ(header->sectionSize(InventoryTableModel::status), 130 + 16);
+        EXPECT_EQ(header->sectionSize(InventoryTableModel::margin), 90 + 16);
+        EXPECT_EQ(header->sectionSize(InventoryTableModel::actions), 120 + 8 + 18);
         int total = 0;
         for (int column = 0; column < header->count(); ++column)
             total += header->sectionSize(column);
@@ -187,6 +212,62 @@ TEST_F(InventoryScreenTest, StatusMarginAndActionsKeepTheirWidthsAndTheRestShare
         EXPECT_NEAR(double(header->sectionSize(InventoryTableModel::product)) /
                         header->sectionSize(InventoryTableModel::stock),
                     2.4, 0.05);
+    }
+}
+
+TEST_F(InventoryScreenTest, TheListHeaderStandsOverItsCellsWithTheRowsEndsKeptFree)
+{
+    // The second opening goes elsewhere, so that a page is built in the new language.
+    for (const auto &[language, location] :
+         {std::pair{"en", "/inventory"}, std::pair{"ar", "/inventory?filter=all"}}) {
+        SCOPED_TRACE(language);
+        switchLanguage(QString::fromLatin1(language));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InventoryScreen *screen = openAt(QString::fromLatin1(location));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(root->findChildren<InventoryScreen *>().size(), 1);
+        screen = root->findChild<InventoryScreen *>();
+        auto *list = screen->findChild<ResponsiveTableOrCards *>(QStringLiteral("inventoryList"));
+        ASSERT_TRUE(list);
+        QTest::mouseClick(part<QToolButton>(screen, "inventoryView_list"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 3000));
+        waitForSettledLayout(*root, 3000);
+        saveCheckedPicture(*root, QStringLiteral("inventory-list-%1-1280.png").arg(language));
+        QTableView *table = list->tableView();
+        QHeaderView *header = table->horizontalHeader();
+        const QImage captions = header->grab().toImage();
+        const QImage rows = table->viewport()->grab().toImage();
+        const bool rightToLeft = table->layoutDirection() == Qt::RightToLeft;
+        const QRect firstRow = table->visualRect(table->model()->index(0, 0));
+        // Where a column's caption and its first cell have ink: the product column starts 18
+        // in from the row's start edge, the margin badge and its right-aligned caption end 8 in
+        // from the column's end edge, the actions 18 in from the row's end.
+        const struct
+        {
+            InventoryTableModel::Column column;
+            bool atEnd;
+            int room;
+        } cases[] = {{InventoryTableModel::product, false, 18},
+                     {InventoryTableModel::status, false, 8},
+                     {InventoryTableModel::margin, true, 8},
+                     {InventoryTableModel::actions, true, 18}};
+        for (const auto &item : cases) {
+            SCOPED_TRACE(int(item.column));
+            const int left = header->sectionViewportPosition(item.column);
+            const int size = header->sectionSize(item.column);
+            const auto caption =
+                inkColumns(captions, QRect(left + 1, 2, size - 2, header->height() - 6));
+            const auto cell = inkColumns(
+                rows, QRect(left + 1, firstRow.top() + 2, size - 2, firstRow.height() - 6));
+            ASSERT_TRUE(caption && cell);
+            // The edge that content keeps its room from, drawn left or right by the direction.
+            const bool fromRight = item.atEnd != rightToLeft;
+            const int edge = fromRight ? left + size - 1 : left;
+            for (const auto &span : {*caption, *cell}) {
+                const int room = fromRight ? edge - span.second : span.first - edge;
+                EXPECT_NEAR(room, item.room, 2);
+            }
+        }
     }
 }
 
@@ -408,9 +489,13 @@ TEST_F(InventoryScreenTest, KeyFiguresCountTheShopAndTheGridTakesNarrowWindows)
     EXPECT_TRUE(figure("inventoryKpiAttention").contains(QStringLiteral("4")));
     EXPECT_TRUE(figure("inventoryKpiAttention").contains(QStringLiteral("80%")));
     EXPECT_TRUE(figure("inventoryKpiOut").contains(QStringLiteral("40%")));
-    EXPECT_TRUE(root->findChild<QLabel *>(QStringLiteral("inventoryDescription"))
-                    ->text()
-                    .contains(QStringLiteral("<b>4</b>")));
+    // The attention count in a rose pill: 0xFFE11D48 on 0xFFF43F5E at 10 %.
+    const QString description =
+        root->findChild<QLabel *>(QStringLiteral("inventoryDescription"))->text();
+    EXPECT_TRUE(description.contains(QStringLiteral("<b>4</b>")));
+    EXPECT_TRUE(
+        description.contains(QStringLiteral("color:#e11d48; background-color:rgba(244,63,94,26)")))
+        << description.toStdString();
 
     auto *grid = root->findChild<QListView *>(QStringLiteral("inventoryGrid"));
     auto *toggle = root->findChild<QToolButton *>(QStringLiteral("inventoryView_list"));

@@ -13,6 +13,7 @@
 #include "support/startup_fixture.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/modal_sheet.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -504,6 +505,15 @@ TEST_F(ProductFormScreensTest, TheUnitSheetFindsUnitsByCodeOrNameAndGivesThePick
         (void)QTest::qWaitFor([&] { return root->size() == QSize(width, height); }, 1000);
         waitForSettledLayout(*root);
         saveCheckedPicture(*root, QStringLiteral("unit-picker-sheet-%1.png").arg(width));
+        // A bottom sheet at every width: the window's width, standing on its bottom edge, at
+        // most 78 % of its height.
+        auto *modal = root->findChild<ModalSheet *>();
+        ASSERT_TRUE(modal);
+        EXPECT_FALSE(modal->isDialog()) << width;
+        const QRect panel = modal->panel()->geometry();
+        EXPECT_EQ(panel.width(), root->width()) << width;
+        EXPECT_EQ(panel.bottom(), modal->height() - 1) << width;
+        EXPECT_LE(panel.height(), int(root->height() * 0.78)) << width;
         // A family's first row of tiles spans its grid: tiles of at most 96, 6 apart.
         auto *first = sheet->findChild<QWidget *>(QStringLiteral("unitTile_pcs"));
         ASSERT_TRUE(first);

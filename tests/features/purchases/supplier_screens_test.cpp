@@ -14,6 +14,7 @@
 
 #include "support/error_log_capture.h"
 #include "support/recording_url_launcher.h"
+#include "support/shown_widgets.h"
 
 #include "purchase_screens_fixture.h"
 
@@ -27,6 +28,8 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QWheelEvent>
+
+#include <cstdlib>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -408,6 +411,27 @@ TEST_F(SupplierScreensTest, ThePhoneIsCopiedOnADeskCalledOnAPhoneAndChattedWithE
         const bool desk = width == kDesktopWidth;
         EXPECT_EQ(find("supplierCopyPhone") != nullptr, desk);
         EXPECT_EQ(find("supplierCall") != nullptr, !desk);
+        if (desk) {
+            // The number reads left to right and the smaller copy mark stands at its end.
+            // Checked as soon as both stand side by side at equal widths: a later load draws the
+            // page anew.
+            QWidget *copy = nullptr;
+            QWidget *chat = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    copy = shownChild(*root, QStringLiteral("supplierCopyPhone"));
+                    chat = shownChild(*root, QStringLiteral("supplierWhatsApp"));
+                    return copy && chat && std::abs(copy->width() - chat->width()) <= 1;
+                },
+                3000))
+                << "the two contact buttons share the row";
+            auto *number = copy->findChild<QWidget *>(QStringLiteral("supplierCopyPhoneNumber"));
+            auto *mark = copy->findChild<QWidget *>(QStringLiteral("supplierCopyPhoneMark"));
+            ASSERT_TRUE(number && mark);
+            EXPECT_TRUE(mark->isVisible());
+            EXPECT_GT(mark->x(), number->x() + number->width() - 1);
+            EXPECT_EQ(copy->accessibleName(), QStringLiteral("+880 1712-345678"));
+        }
         click(desk ? "supplierCopyPhone" : "supplierCall");
         click("supplierWhatsApp");
         ASSERT_EQ(urls.opened.size(), desk ? 1 : 2);
@@ -417,6 +441,19 @@ TEST_F(SupplierScreensTest, ThePhoneIsCopiedOnADeskCalledOnAPhoneAndChattedWithE
             EXPECT_EQ(urls.opened.first().toString(), QStringLiteral("tel:+8801712345678"));
         EXPECT_TRUE(urls.opened.last().toString().contains(u"8801712345678"))
             << urls.opened.last().toString().toStdString();
+    }
+}
+
+TEST_F(SupplierScreensTest, ThePageKeepsItsContentWhenTheWindowChangesClass)
+{
+    openDetail();
+    // A phone's call button, then a desk's copy button: the page rebuilt for each window.
+    for (const auto &[width, button] :
+         {std::pair{400, "supplierCall"}, std::pair{1280, "supplierCopyPhone"}}) {
+        SCOPED_TRACE(width);
+        resizeAndSettle(width, 800);
+        const QString name = QString::fromLatin1(button);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownChild(*root, name) != nullptr; }, 3000));
     }
 }
 
@@ -480,7 +517,12 @@ TEST_F(SupplierScreensTest, RetryingAFailedBookShowsItWithoutAClearButtonInTheSe
 TEST_F(SupplierScreensTest, Pictures)
 {
     openDetail();
-    savePictures(QStringLiteral("supplier-detail"));
+    // The page loads again in the new language before it is drawn.
+    savePictures(QStringLiteral("supplier-detail"), [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return shownChild(*root, QStringLiteral("supplierWhatsApp")) != nullptr; },
+            5000));
+    });
     click("supplierTab_products");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("supplierProduct_p1"); }, 3000));
     click("supplierProduct_p1");

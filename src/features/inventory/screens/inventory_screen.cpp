@@ -139,7 +139,9 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
     _empty = buildEmptyState();
     // The list is always a table: narrow windows get the grid instead. Status, margin and
     // actions keep their widths; the other columns share the rest.
-    const auto fixed = &InventoryCellDelegate::columnFor;
+    const auto fixed = [](int content, bool rowEnd = false) {
+        return InventoryCellDelegate::columnFor(content, rowEnd);
+    };
     _list = new ResponsiveTableOrCards(
         _model,
         {.columns = {{translator.tr(QStringLiteral("inventory.colProduct")), 24, false},
@@ -147,7 +149,7 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
                      {translator.tr(QStringLiteral("inventory.stockSection")), 10, false},
                      {translator.tr(QStringLiteral("inventory.colCostSell")), 10, false},
                      {translator.tr(QStringLiteral("inventory.colMargin")), 0, true, fixed(90)},
-                     {translator.tr(QStringLiteral("common.actions")), 0, true, fixed(120)}},
+                     {translator.tr(QStringLiteral("common.actions")), 0, true, fixed(120, true)}},
          .breakpoint = 0});
     _list->setObjectName(QStringLiteral("inventoryList"));
     auto *cells = new InventoryCellDelegate(*_model, translator, _list);
@@ -400,9 +402,17 @@ void InventoryScreen::renderDescription()
     QString text = translator.tr(QStringLiteral("inventory.realtimeAcross")).toHtmlEscaped() +
                    QStringLiteral(" <b>%1</b> ").arg(meta.totalCount) +
                    translator.tr(QStringLiteral("inventory.skus")).toHtmlEscaped();
+    // The attention count stands in a rose pill: rose ink on the lighter rose at 10 %.
+    QColor pill(AppColors::rose500);
+    pill.setAlphaF(0.1);
     if (attention > 0)
-        text += QStringLiteral(" · <span style=\"color:%1\"><b>%2</b> %3</span>")
+        text += QStringLiteral(" · <span style=\"color:%1; background-color:rgba(%2,%3,%4,%5)\">"
+                               "&nbsp;<b>%6</b> %7&nbsp;</span>")
                     .arg(QColor(AppColors::rose).name())
+                    .arg(pill.red())
+                    .arg(pill.green())
+                    .arg(pill.blue())
+                    .arg(pill.alpha())
                     .arg(attention)
                     .arg(translator.tr(QStringLiteral("inventory.needAttention")).toHtmlEscaped());
     _description->setText(text);

@@ -50,7 +50,11 @@ void InventoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const Product &product = _model.productAt(index.row());
     const StockStatus status = stockStatusOf(product);
     const Qt::LayoutDirection direction = option.direction;
-    const QRect cell = option.rect.adjusted(kCellInset, 0, -kCellInset, 0);
+    const int leading = index.column() == 0 ? kRowEnd : kCellInset;
+    const int trailing = index.column() == _model.columnCount() - 1 ? kRowEnd : kCellInset;
+    const bool rightToLeft = direction == Qt::RightToLeft;
+    const QRect cell = option.rect.adjusted(rightToLeft ? trailing : leading, 0,
+                                            -(rightToLeft ? leading : trailing), 0);
     painter->save();
     painter->setLayoutDirection(direction);
     const int middle = cell.center().y();

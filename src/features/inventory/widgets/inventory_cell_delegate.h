@@ -16,10 +16,15 @@ public:
     InventoryCellDelegate(const InventoryTableModel &model, const Translator &translator,
                           QObject *parent = nullptr);
 
-    // The room a cell keeps free at each side of its content.
-    static constexpr int kCellInset = 12;
-    // The width of a column whose content is `content` wide.
-    static constexpr int columnFor(int content) { return content + 2 * kCellInset; }
+    // The room a cell keeps free at each side of its content: columns stand 16 apart, and the
+    // row keeps 18 at its two ends.
+    static constexpr int kCellInset = 8;
+    static constexpr int kRowEnd = 18;
+    // The width of a column whose content is `content` wide; `rowEnd` for the last column.
+    static constexpr int columnFor(int content, bool rowEnd = false)
+    {
+        return content + kCellInset + (rowEnd ? kRowEnd : kCellInset);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace corvanta {
 
@@ -209,7 +210,9 @@ UnitPickerSheet::UnitPickerSheet(const Translator &translator, QString selectedU
 QCoro::Task<std::optional<QString>>
 UnitPickerSheet::pick(QWidget *context, const Translator &translator, QString selectedUnit)
 {
-    auto *sheet = new ModalSheet(context, {.sheetMaxHeight = 0.78});
+    // A bottom sheet at every width: wide windows get more tiles to a row, not a small dialog.
+    auto *sheet = new ModalSheet(
+        context, {.dialogFrom = std::numeric_limits<int>::max(), .sheetMaxHeight = 0.78});
     auto *picker = new UnitPickerSheet(translator, selectedUnit);
     return pickIn(sheet, picker);
 }

@@ -70,6 +70,45 @@ QFrame *supplierPanel()
     return frame;
 }
 
+// The desk's phone button: the phone mark, the number and, at its end, the smaller copy mark of
+// what a press does.
+class PhoneCopyButton : public QPushButton
+{
+public:
+    explicit PhoneCopyButton(const QString &phone)
+    {
+        setAccessibleName(phone);
+        _row = new QHBoxLayout(this);
+        _row->setContentsMargins(10, 10, 10, 10);
+        _row->setSpacing(4);
+        const QColor ink(AppColors::primary);
+        // A number reads left to right in every language.
+        auto *number = new ElidedLabel(QChar(0x2066) + phone + QChar(0x2069));
+        number->setObjectName(QStringLiteral("supplierCopyPhoneNumber"));
+        number->setProperty("supplierContactText", true);
+        auto *mark = new IconView(AppIcons::contentCopy, 14, ink);
+        mark->setObjectName(QStringLiteral("supplierCopyPhoneMark"));
+        _row->addStretch(1);
+        _row->addWidget(new IconView(AppIcons::phone, 16, ink));
+        _row->addWidget(number);
+        _row->addWidget(mark);
+        _row->addStretch(1);
+        for (QWidget *part : findChildren<QWidget *>())
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    // As wide as the row grants, beside the WhatsApp button of equal width; the number is cut
+    // rather than widening the button.
+    QSize sizeHint() const override
+    {
+        return {_row->minimumSize().width(), _row->sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return _row->minimumSize(); }
+
+private:
+    QHBoxLayout *_row;
+};
+
 } // namespace
 
 SupplierDetailScreen::SupplierDetailScreen(AppContext &app, Router &router, QString supplierId,
@@ -160,6 +199,9 @@ void SupplierDetailScreen::build()
     if (!_content)
         _content = buildPage();
     layout()->addWidget(_content);
+    // A layout shows what it is given only while the page is shown: a page rebuilt while the
+    // shell hides it for a change of window class must show its content when it comes back.
+    _content->show();
     if (_scroll) {
         QPointer scroll(_scroll);
         QMetaObject::invokeMethod(
@@ -380,11 +422,9 @@ void SupplierDetailScreen::addContactButtons(QBoxLayout &row, const QString &pho
     const Translator &translator = *_app.translator;
     // A desk has no phone line to dial from: the number goes to the clipboard instead.
     if (_wide) {
-        auto *copy = new QPushButton(phone);
+        auto *copy = new PhoneCopyButton(phone);
         copy->setObjectName(QStringLiteral("supplierCopyPhone"));
         copy->setProperty("supplierContact", QStringLiteral("blue"));
-        copy->setLayoutDirection(Qt::LeftToRight);
-        copy->setIcon(IconView::toIcon(AppIcons::contentCopy, 14, QColor(AppColors::primary)));
         copy->setToolTip(translator.tr(QStringLiteral("pay.copyNumber")));
         connect(copy, &QPushButton::clicked, this, [this, phone] {
             QGuiApplication::clipboard()->setText(phone);
