@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/fitted_label.h"
+#include "domain/json.h"
 
 #include <QFontMetrics>
 #include <QRect>
@@ -30,6 +31,21 @@ inline std::string whyNotWhole(const FittedLabel &label)
         return "drawn " + std::to_string(drawn) + " wide in " +
                std::to_string(label.contentsRect().width());
     return {};
+}
+
+// The largest total the figures must show whole: twelve digits.
+inline constexpr double kTwelveDigitTotal = 123456789012.0;
+
+// A cash sale of one line whose total has twelve digits, as the till sends it.
+inline JsonObject twelveDigitSale()
+{
+    return JsonObject{{QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+                      {QStringLiteral("discount"), 0},
+                      {QStringLiteral("items"),
+                       JsonArray{JsonObject{{QStringLiteral("productName"), QStringLiteral("Gold")},
+                                            {QStringLiteral("quantity"), 1},
+                                            {QStringLiteral("unitPrice"), kTwelveDigitTotal}}}},
+                      {QStringLiteral("taxMode"), QStringLiteral("none")}};
 }
 
 } // namespace corvanta::test

@@ -497,15 +497,8 @@ TEST_F(SalesScreensTest, ATwelveDigitTotalStandsWholeOnItsCardAtEveryWidth)
 {
     saveOwnerSession();
     start();
-    const JsonObject payload{
-        {QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
-        {QStringLiteral("discount"), 0},
-        {QStringLiteral("items"),
-         JsonArray{JsonObject{{QStringLiteral("productName"), QStringLiteral("Gold")},
-                              {QStringLiteral("quantity"), 1},
-                              {QStringLiteral("unitPrice"), 123456789012.0}}}},
-        {QStringLiteral("taxMode"), QStringLiteral("none")}};
-    await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), 123456789012.0));
+    const JsonObject payload = twelveDigitSale();
+    await(context().saleSubmitter->submit(payload, QStringLiteral("s1"), kTwelveDigitTotal));
     waitForSent(1);
     for (const int width : {1280, 1024, 700, 400}) {
         SCOPED_TRACE(width);
