@@ -377,25 +377,38 @@ TEST_F(CartPanelTest, LineFiguresAreWrittenAsEachPlaceWritesThem)
     }
 }
 
-TEST_F(CartPanelTest, AWideLineNamesItsProductOneSizeAboveACompactOne)
+// A wide panel line: the name a size larger, and a promotion's price in its own column only
+// coloured, where a compact line sets it in bold under the name after the struck one.
+TEST_F(CartPanelTest, AWideLineDrawsItsNameAndAPromotionsPriceAsItsFormDoes)
 {
     installAppTheme();
     openTill();
     CartItem line;
     line.lineId = QStringLiteral("p1");
     line.productName = QStringLiteral("Red Lentils");
-    line.unitPrice = 120;
+    line.unitPrice = 100;
+    line.originalUnitPrice = 120;
     line.quantity = 1;
     const CartLineActions actions;
-    const auto nameSize = [&](CartLineForm form) {
-        CartLineRow row(line, form, actions, *context().translator, *context().format,
-                        context().thumbnails);
+    const QString rose = QColor(AppColors::rose).name();
+    CartLineRow compact(line, CartLineForm::compact, actions, *context().translator,
+                        *context().format, context().thumbnails);
+    CartLineRow wide(line, CartLineForm::wide, actions, *context().translator, *context().format,
+                     context().thumbnails);
+    const auto nameSize = [](CartLineRow &row) {
         row.ensurePolished();
         return row.findChild<QLabel *>(QStringLiteral("posLineName"))->font().pixelSize();
     };
-    const int compact = nameSize(CartLineForm::compact);
-    EXPECT_EQ(compact, QApplication::font().pixelSize());
-    EXPECT_EQ(nameSize(CartLineForm::wide), compact + 1);
+    EXPECT_EQ(nameSize(compact), QApplication::font().pixelSize());
+    EXPECT_EQ(nameSize(wide), nameSize(compact) + 1);
+
+    const QString underName = compact.findChild<QLabel *>(QStringLiteral("posLineDetail"))->text();
+    EXPECT_TRUE(underName.contains(u"<s>"));
+    EXPECT_TRUE(underName.contains(QStringLiteral("<b style='color:%1'>").arg(rose)));
+    const QString column = wide.findChild<QLabel *>(QStringLiteral("posLineUnitPrice"))->text();
+    EXPECT_TRUE(column.contains(rose));
+    EXPECT_FALSE(column.contains(u"<b")) << column.toStdString();
+    EXPECT_FALSE(column.contains(u"<s>")) << "the price before the promotion stays out";
 }
 
 TEST_F(CartPanelTest, ClearClosesTheActiveCartOrEmptiesTheOnlyOne)
