@@ -144,7 +144,8 @@ QWidget *SmartLinkSheet::buildHeader()
     title->addWidget(badge);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *heading = linkLabel(translator.tr(QStringLiteral("pos.newBarcodeDetected")));
+    QLabel *heading = linkLabel(translator.tr(QStringLiteral("pos.newBarcodeDetected")),
+                                QStringLiteral("smartLinkTitle"));
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     texts->addWidget(heading);
     _code = linkLabel(_current, QStringLiteral("smartLinkCode"));

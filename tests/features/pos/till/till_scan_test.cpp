@@ -263,6 +263,8 @@ TEST_F(TillScanTest, TheLinkSheetWritesCodesMonospacedAndEachPartOfARowIsCutOnIt
     const auto family = [](const QWidget *widget) { return widget->font().families().value(0); };
     EXPECT_EQ(family(sheet->findChild<QLabel *>(QStringLiteral("smartLinkCode"))),
               QStringLiteral("Roboto Mono"));
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("smartLinkTitle"))->font().weight(),
+              QFont::Bold);
     EXPECT_EQ(sheet->findChild<QLineEdit *>(QStringLiteral("smartLinkSearch"))->actions().size(), 1)
         << "the search icon";
 
