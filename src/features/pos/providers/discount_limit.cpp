@@ -1,7 +1,6 @@
 #include "features/pos/providers/discount_limit.h"
 
 #include "core/app_context.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/user_settings_api_service.h"
 #include "features/pos/utils/cart_entry.h"
@@ -27,8 +26,7 @@ QCoro::Task<> DiscountLimit::load()
         const DiscountLimitSetting answer = co_await api.getDiscountLimit();
         loaded = answer.myLimitPercent;
     } catch (...) {
-        // Without an answer the limit of the user's role stands; the till works on.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("DiscountLimit.load"));
+        // The limit only warns: without an answer the role's stands, and nobody is told.
     }
     if (!self || !loaded)
         co_return;

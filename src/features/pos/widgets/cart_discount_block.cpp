@@ -100,8 +100,6 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
     _computed->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     _computed->setProperty("tone", QStringLiteral("error"));
     _computed->hide();
-    if (form == Form::side)
-        column->addWidget(_computed);
     // The inline rows keep their note to two lines.
     _notice = form == Form::side ? new QLabel : new ElidedLabel({}, 2);
     _notice->setWordWrap(form == Form::side);
@@ -114,6 +112,9 @@ CartDiscountBlock::CartDiscountBlock(CartProvider &cart, PosKeyboard *keyboard,
                                                  : Qt::AlignLeading | Qt::AlignVCenter);
         column->addWidget(_notice);
     }
+    // The side block's computed amount stands under the limit's note.
+    if (form == Form::side)
+        column->addWidget(_computed);
 
     if (_keyboard) {
         _keyboard->onFocusDiscount = FocusHook{this};

@@ -293,9 +293,14 @@ void CartLineRow::showDetail(const CartItem &item)
         // also shows the price before the promotion, struck, above it.
         _detail->setText(unitName().toHtmlEscaped());
         const bool showOriginal = promoted && _form == CartLineForm::invoiceWide;
+        // The panel's column only colours a promotion's price; the invoice also sets it in bold.
+        const QString columnPrice =
+            promoted && _form == CartLineForm::wide
+                ? QStringLiteral("<span style='color:%1'>%2</span>").arg(promo, price)
+                : shownPrice;
         _unitPrice->setText(showOriginal ? struck(formatMoney(*item.originalUnitPrice, _format)) +
-                                               QStringLiteral("<br>") + shownPrice
-                                         : shownPrice);
+                                               QStringLiteral("<br>") + columnPrice
+                                         : columnPrice);
         return;
     }
     QString detail = promoted

@@ -4,10 +4,13 @@
 #include "core/i18n/translator.h"
 #include "core/shop/money_format.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/modal_sheet.h"
+#include "core/widgets/progress_ring.h"
 #include "features/pos/providers/smart_link_provider.h"
 #include "features/pos/utils/observed_text.h"
 
@@ -141,18 +144,19 @@ QWidget *SmartLinkSheet::buildHeader()
     title->addWidget(badge);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *heading = linkLabel(translator.tr(QStringLiteral("pos.newBarcodeDetected")));
+    QLabel *heading = linkLabel(translator.tr(QStringLiteral("pos.newBarcodeDetected")),
+                                QStringLiteral("smartLinkTitle"));
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     texts->addWidget(heading);
     _code = linkLabel(_current, QStringLiteral("smartLinkCode"));
-    _code->setStyleSheet(QStringLiteral("font-family: 'DejaVu Sans Mono'; color: %1;")
-                             .arg(hex(AppColors::slate600)));
+    _code->setFont(AppFonts::monoFont(13));
+    _code->setStyleSheet(QStringLiteral("color: %1;").arg(hex(AppColors::slate600)));
     texts->addWidget(_code);
     title->addLayout(texts, 1);
     auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("smartLinkClose"));
     close->setIcon(IconView::toIcon(AppIcons::close, 20, QColor(AppColors::muted)));
-    close->setAutoRaise(true);
+    close->setFixedSize(36, 36);
     close->setAccessibleName(translator.tr(QStringLiteral("common.close")));
     connect(close, &QToolButton::clicked, this, &SmartLinkSheet::closeSheet);
     title->addWidget(close, 0, Qt::AlignTop);
@@ -165,7 +169,8 @@ QWidget *SmartLinkSheet::buildHeader()
     _search = new QLineEdit;
     _search->setObjectName(QStringLiteral("smartLinkSearch"));
     _search->setPlaceholderText(translator.tr(QStringLiteral("pos.searchProducts")));
-    _search->setClearButtonEnabled(true);
+    _search->addAction(IconView::toIcon(AppIcons::search, 18, QColor(AppColors::muted)),
+                       QLineEdit::LeadingPosition);
     connect(_search, &QLineEdit::textChanged, this, &SmartLinkSheet::rebuildList);
     column->addWidget(_search);
 
@@ -235,11 +240,10 @@ void SmartLinkSheet::rebuildList()
     }
     const Translator &translator = *_app.translator;
     if (_provider->isLoading()) {
-        QLabel *spinner = linkLabel(translator.tr(QStringLiteral("common.loading")),
-                                    QStringLiteral("smartLinkLoading"));
-        spinner->setAlignment(Qt::AlignCenter);
-        spinner->setProperty("muted", true);
-        _list->addWidget(spinner);
+        auto *spinner = new ProgressRing(28, 3, QColor(AppColors::primary));
+        spinner->setObjectName(QStringLiteral("smartLinkLoading"));
+        _list->addStretch(1);
+        _list->addWidget(spinner, 0, Qt::AlignHCenter);
         _list->addStretch(1);
         return;
     }
@@ -282,17 +286,31 @@ QWidget *SmartLinkSheet::buildRow(const SmartSuggestion &suggestion)
 
     auto *info = new QVBoxLayout;
     info->setSpacing(2);
-    info->addWidget(linkLabel(suggestion.name));
-    QString sub;
-    if (suggestion.barcode && !suggestion.barcode->isEmpty())
-        sub = *suggestion.barcode;
-    if (suggestion.category && !suggestion.category->isEmpty())
-        sub += QStringLiteral(" \u2022 ") + *suggestion.category;
-    if (!sub.isEmpty()) {
-        QLabel *detail = linkLabel(sub);
-        detail->setProperty("muted", true);
-        detail->setProperty("textStyle", QStringLiteral("bodySmall"));
-        info->addWidget(detail);
+    auto *name = new ElidedLabel(suggestion.name);
+    name->setObjectName(QStringLiteral("smartLinkRowName"));
+    info->addWidget(name);
+    // The code and the category are cut each on its own, the separator staying with the category.
+    auto *sub = new QHBoxLayout;
+    sub->setSpacing(0);
+    if (suggestion.barcode && !suggestion.barcode->isEmpty()) {
+        auto *code = new ElidedLabel(*suggestion.barcode);
+        code->setObjectName(QStringLiteral("smartLinkRowBarcode"));
+        code->setFont(AppFonts::monoFont(12));
+        code->setProperty("muted", true);
+        sub->addWidget(code);
+    }
+    if (suggestion.category && !suggestion.category->isEmpty()) {
+        auto *category = new ElidedLabel(QStringLiteral(" \u2022 ") + *suggestion.category);
+        category->setObjectName(QStringLiteral("smartLinkRowCategory"));
+        category->setProperty("muted", true);
+        category->setProperty("textStyle", QStringLiteral("bodySmall"));
+        sub->addWidget(category);
+    }
+    if (sub->count() > 0) {
+        sub->addStretch(1);
+        info->addLayout(sub);
+    } else {
+        delete sub;
     }
     line->addLayout(info, 1);
 

@@ -479,6 +479,7 @@ QWidget *PrinterWizard::paperStep()
                 auto *holder = new QVBoxLayout;
                 holder->addWidget(fieldLabel(text(key)));
                 QLineEdit *edit = field(QString::fromLatin1(objectName), *value, false);
+                edit->setInputMethodHints(Qt::ImhDigitsOnly);
                 connect(edit, &QLineEdit::textEdited, _state,
                         [value](const QString &typed) { *value = typed; });
                 holder->addWidget(edit);

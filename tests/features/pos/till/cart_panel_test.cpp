@@ -2,6 +2,7 @@
 #include "support/till_fixture.h"
 
 #include "core/shop/money_format.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/toast_stack.h"
 #include "features/pos/providers/cart_provider.h"
@@ -10,9 +11,11 @@
 #include "features/pos/widgets/cart_line_row.h"
 #include "features/pos/widgets/cart_panel.h"
 #include "features/pos/widgets/pos_keyboard.h"
+#include "support/app_theme_setup.h"
 #include "support/error_log_capture.h"
 #include "support/session_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -374,6 +377,40 @@ TEST_F(CartPanelTest, LineFiguresAreWrittenAsEachPlaceWritesThem)
     }
 }
 
+// A wide panel line: the name a size larger, and a promotion's price in its own column only
+// coloured, where a compact line sets it in bold under the name after the struck one.
+TEST_F(CartPanelTest, AWideLineDrawsItsNameAndAPromotionsPriceAsItsFormDoes)
+{
+    installAppTheme();
+    openTill();
+    CartItem line;
+    line.lineId = QStringLiteral("p1");
+    line.productName = QStringLiteral("Red Lentils");
+    line.unitPrice = 100;
+    line.originalUnitPrice = 120;
+    line.quantity = 1;
+    const CartLineActions actions;
+    const QString rose = QColor(AppColors::rose).name();
+    CartLineRow compact(line, CartLineForm::compact, actions, *context().translator,
+                        *context().format, context().thumbnails);
+    CartLineRow wide(line, CartLineForm::wide, actions, *context().translator, *context().format,
+                     context().thumbnails);
+    const auto nameSize = [](CartLineRow &row) {
+        row.ensurePolished();
+        return row.findChild<QLabel *>(QStringLiteral("posLineName"))->font().pixelSize();
+    };
+    EXPECT_EQ(nameSize(compact), QApplication::font().pixelSize());
+    EXPECT_EQ(nameSize(wide), nameSize(compact) + 1);
+
+    const QString underName = compact.findChild<QLabel *>(QStringLiteral("posLineDetail"))->text();
+    EXPECT_TRUE(underName.contains(u"<s>"));
+    EXPECT_TRUE(underName.contains(QStringLiteral("<b style='color:%1'>").arg(rose)));
+    const QString column = wide.findChild<QLabel *>(QStringLiteral("posLineUnitPrice"))->text();
+    EXPECT_TRUE(column.contains(rose));
+    EXPECT_FALSE(column.contains(u"<b")) << column.toStdString();
+    EXPECT_FALSE(column.contains(u"<s>")) << "the price before the promotion stays out";
+}
+
 TEST_F(CartPanelTest, ClearClosesTheActiveCartOrEmptiesTheOnlyOne)
 {
     openTill();
@@ -424,10 +461,8 @@ TEST_F(CartPanelTest, DiscountLimitIsTheRolesUntilTheUsersOwnIsRead)
             QTest::qWaitFor([&] { return hits("GET", "/users/me/discount-limit") > asked; }, 5000));
         sendMarkerRequest(*context().api);
         EXPECT_EQ(panel->discountLimit(), each.limit);
-        // A failed request is logged; an answer without a limit is no failure.
-        const qsizetype logged = each.answer ? 0 : 1;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return log.lines().filter(u"DiscountLimit.load").size() == logged; }, 3000));
+        // A limit that cannot be read leaves the role's without a word, in the log too.
+        EXPECT_TRUE(log.lines().filter(u"DiscountLimit").isEmpty());
         root.reset();
     }
 }
@@ -464,6 +499,8 @@ TEST_F(CartPanelTest, ThePercentageBecomesAnAmountWhenItIsGiven)
     EXPECT_EQ(cart().discount(), 5);
     EXPECT_TRUE(computed->isVisible());
     EXPECT_EQ(computed->property("tone").toString(), QStringLiteral("error"));
+    EXPECT_GT(block->layout()->indexOf(computed), block->layout()->indexOf(notice))
+        << "the computed amount stands under the limit's note";
     add("p2", 30); // subtotal 80: the amount stays
     EXPECT_EQ(cart().discount(), 5);
     EXPECT_EQ(field->text(), QStringLiteral("10"));
@@ -525,6 +562,8 @@ TEST_F(CartPanelTest, TheDiscountToggleShowsTheShopsCurrency)
     ASSERT_TRUE(toggle);
     EXPECT_EQ(toggle->text(), QStringLiteral("৳"));
     EXPECT_TRUE(toggle->icon().isNull());
+    EXPECT_EQ(toggle->palette().color(QPalette::ButtonText), QColor(AppColors::muted))
+        << "the amount's symbol is plain grey";
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(part<CartDiscountBlock>("posDiscountBlock")->mode(), DiscountMode::percent);
     EXPECT_TRUE(toggle->text().isEmpty());

@@ -5,6 +5,7 @@
 #include "core/keyboard/focus_utils.h"
 #include "core/providers/app_state_provider.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/modal_sheet.h"
 #include "core/widgets/toast_stack.h"
 #include "features/pos/utils/observed_text.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QThread>
 
 #include <atomic>
@@ -245,6 +247,55 @@ TEST_F(TillScanTest, AnUnknownCodeIsOfferedForLinkingOnlyWhenItLooksLikeABarcode
     EXPECT_EQ(body.value(QStringLiteral("barcode")).toString(), QStringLiteral("QQ77QQ"))
         << "the code is linked as the sticker has it";
     EXPECT_EQ(body.value(QStringLiteral("isPrimary")).toBool(), true);
+}
+
+TEST_F(TillScanTest, TheLinkSheetWritesCodesMonospacedAndEachPartOfARowIsCutOnItsOwn)
+{
+    catalog[0].category = QStringLiteral("Rice and grains of the whole wide harvest");
+    catalog[1].barcode.reset();
+    catalog[1].category = QStringLiteral("Tea");
+    PosScreen &screen = openTill();
+    screen.focusSearch();
+    scan(QStringLiteral("ZX81ab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linkSheet() != nullptr; }, 5000));
+    SmartLinkSheet *sheet = linkSheet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isLoading(); }, 5000));
+    const auto family = [](const QWidget *widget) { return widget->font().families().value(0); };
+    EXPECT_EQ(family(sheet->findChild<QLabel *>(QStringLiteral("smartLinkCode"))),
+              QStringLiteral("Roboto Mono"));
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("smartLinkTitle"))->font().weight(),
+              QFont::Bold);
+    EXPECT_EQ(sheet->findChild<QLineEdit *>(QStringLiteral("smartLinkSearch"))->actions().size(), 1)
+        << "the search icon";
+
+    const auto partOf = [&](const char *productId, const char *part) {
+        QWidget *row = sheet->findChild<QWidget *>(QStringLiteral("smartLinkRow_") +
+                                                   QString::fromLatin1(productId));
+        return row ? row->findChild<QLabel *>(QString::fromLatin1(part)) : nullptr;
+    };
+    const struct
+    {
+        const char *productId;
+        const char *barcode;
+        const char *category;
+    } rows[] = {{"p1", "8901234567890", " \u2022 Rice and grains of the whole wide harvest"},
+                {"p2", nullptr, " \u2022 Tea"},
+                {"p4", "8901234567807", nullptr}};
+    for (const auto &each : rows) {
+        SCOPED_TRACE(each.productId);
+        QLabel *code = partOf(each.productId, "smartLinkRowBarcode");
+        QLabel *category = partOf(each.productId, "smartLinkRowCategory");
+        ASSERT_EQ(code != nullptr, each.barcode != nullptr);
+        ASSERT_EQ(category != nullptr, each.category != nullptr);
+        if (code) {
+            EXPECT_EQ(code->text(), QString::fromLatin1(each.barcode));
+            EXPECT_EQ(family(code), QStringLiteral("Roboto Mono"));
+        }
+        if (category) {
+            EXPECT_EQ(category->text(), QString::fromUtf8(each.category));
+        }
+        EXPECT_TRUE(qobject_cast<ElidedLabel *>(partOf(each.productId, "smartLinkRowName")));
+    }
 }
 
 TEST_F(TillScanTest, AKnownCodeScannedOverTheLinkSheetClosesItAndAdds)
