@@ -2,7 +2,9 @@
 #include "core/layout/app_layout.h"
 #include "core/layout/back_interceptor.h"
 #include "core/layout/nav_tile.h"
+#include "core/layout/store_switcher.h"
 #include "core/layout/top_bar.h"
+#include "core/services/pos_layout_prefs.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dirty_form_guard.h"
 
@@ -183,4 +185,28 @@ TEST_F(AppShellTest, NavigationByWidthAndTillLayout)
         EXPECT_EQ(chrome.drawer, c.drawer);
         EXPECT_EQ(chrome.topbar, c.topbar);
     }
+}
+
+// The phone drawer carries the store switcher in its dark form, filling its header row; the top
+// bar's stays light.
+TEST_F(AppShellTest, ThePhoneDrawersStoreSwitcherIsItsDarkForm)
+{
+    startSignedIn({Role::owner}, {400, 800},
+                  {store(QStringLiteral("s1")), store(QStringLiteral("s2"))});
+    context().posLayoutPrefs->setMobileLayout(QStringLiteral("drawer"));
+    QWidget *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        menu = root->findChild<QWidget *>(QStringLiteral("topbarMenu"));
+        return menu && menu->isVisible();
+    }));
+    QTest::mouseClick(menu, Qt::LeftButton);
+    QWidget *drawer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        drawer = root->findChild<QWidget *>(QStringLiteral("navDrawer"));
+        return drawer && drawer->isVisible();
+    }));
+    auto *switcher = drawer->findChild<StoreSwitcher *>();
+    ASSERT_NE(switcher, nullptr);
+    // Only the dark form wears its chevron at a phone's width.
+    EXPECT_NE(switcher->findChild<QWidget *>(QStringLiteral("storeChevron")), nullptr);
 }
