@@ -249,7 +249,8 @@ TEST_F(CartDraftTest, AnUnreadableDraftStaysUntilTheNextChange)
     reopen();
     settle();
     EXPECT_EQ(draftText(), QStringLiteral("{not json"));
-    EXPECT_EQ(log.lines().filter(u"CartProvider.readDraft").size(), 1);
+    EXPECT_TRUE(log.lines().filter(u"CartProvider").isEmpty())
+        << "an unreadable draft is not reported";
     cart->addItem(productLine("a", 1));
     settle();
     EXPECT_TRUE(parseJson(draftText()->toUtf8()).isMap());

@@ -395,8 +395,8 @@ void CartProvider::writeDraft()
             CartDraft::write(activeStoreId(_preferences), _clock.now(), _activeCartId, carts);
         _preferences.setString(CartDraft::kPreference, QString::fromUtf8(document));
     } catch (...) {
-        // The previous draft stays; the next change tries again.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("CartProvider.writeDraft"));
+        // The previous draft stays and the next change tries again: the draft only spares the
+        // cashier retyping, so its failures are not reported.
     }
 }
 
@@ -438,8 +438,8 @@ void CartProvider::restoreDraft()
         becomeCart(activeCart.id, activeCart.cart);
         Q_EMIT changed();
     } catch (...) {
-        // An unreadable draft restores nothing and stays until the next change replaces it.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("CartProvider.readDraft"));
+        // An unreadable draft restores nothing, says nothing and stays until the next change
+        // replaces it.
     }
 }
 
