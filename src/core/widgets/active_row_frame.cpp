@@ -77,8 +77,14 @@ QRect ActiveRowFrame::outline() const
 bool ActiveRowFrame::eventFilter(QObject *watched, QEvent *event)
 {
     // Compared with the viewport kept at the start: the view may be half destroyed by now.
-    if (watched == _viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == _viewport &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         cover();
+        // A view as tall as its rows grows as they arrive, after the row was brought into view:
+        // the page that holds it is scrolled again, so the active row stays in sight.
+        if (event->type() == QEvent::Resize && _row)
+            reveal();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
