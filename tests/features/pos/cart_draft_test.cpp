@@ -56,7 +56,7 @@ TEST_F(CartDraftTest, OpenCartsComeBackAfterARestartInTheirTabs)
     const QList<CartSummary> summaries = cart->cartSummaries();
     const QList<CartItem> thirdLines = [&] {
         cart->switchCart(tabs[2]);
-        const QList<CartItem> lines = cart->items();
+        QList<CartItem> lines = cart->items();
         cart->switchCart(tabs[1]);
         return lines;
     }();
