@@ -202,39 +202,43 @@ const PoolEntry *PoolBlocks::entryOfKey(quint32 key) const
 
 PoolBlocks::KeyPlace PoolBlocks::placeOfKey(quint32 key) const
 {
-    // A held key lies in the block whose first key is the last not above it: the block tells both
-    // the place and the entry, without a second descent by position.
-    const auto afterChunk = std::upper_bound(_firstKeys.cbegin(), _firstKeys.cend(), key);
-    if (afterChunk == _firstKeys.cbegin())
+    // The bound tells both the place and the entry, without a second descent by position.
+    const std::optional<Place> bound = boundOfKey(key);
+    if (!bound)
         return {};
-    const size_t chunkIndex = size_t(afterChunk - _firstKeys.cbegin()) - 1;
-    const Chunk &chunk = *_chunks[chunkIndex];
-    const size_t block =
-        size_t(std::upper_bound(chunk.firstKeys.cbegin(), chunk.firstKeys.cend(), key) -
-               chunk.firstKeys.cbegin()) -
-        1;
-    const Block &held = *chunk.blocks[block];
-    const auto found = std::lower_bound(held.keys.cbegin(), held.keys.cend(), key);
-    if (found == held.keys.cend() || *found != key)
+    const Block &held = *_chunks[bound->chunk]->blocks[bound->block];
+    if (bound->index == held.keys.size() || held.keys[bound->index] != key)
         return {};
-    const qsizetype index = found - held.keys.cbegin();
-    return {_starts[chunkIndex] + chunk.starts[block] + index, &held.entries[size_t(index)]};
+    return {positionAt(*bound), &held.entries[bound->index]};
 }
 
 qsizetype PoolBlocks::lowerBound(quint32 key) const
 {
+    const std::optional<Place> bound = boundOfKey(key);
+    return bound ? positionAt(*bound) : 0;
+}
+
+std::optional<PoolBlocks::Place> PoolBlocks::boundOfKey(quint32 key) const
+{
+    // A held key lies in the block whose first key is the last not above it.
     const auto afterChunk = std::upper_bound(_firstKeys.cbegin(), _firstKeys.cend(), key);
     if (afterChunk == _firstKeys.cbegin())
-        return 0;
-    const size_t chunkIndex = size_t(afterChunk - _firstKeys.cbegin()) - 1;
-    const Chunk &chunk = *_chunks[chunkIndex];
-    const size_t block =
-        size_t(std::upper_bound(chunk.firstKeys.cbegin(), chunk.firstKeys.cend(), key) -
-               chunk.firstKeys.cbegin()) -
-        1;
-    const std::vector<quint32> &keys = chunk.blocks[block]->keys;
-    return _starts[chunkIndex] + chunk.starts[block] +
-           (std::lower_bound(keys.cbegin(), keys.cend(), key) - keys.cbegin());
+        return std::nullopt;
+    Place place;
+    place.chunk = size_t(afterChunk - _firstKeys.cbegin()) - 1;
+    const Chunk &chunk = *_chunks[place.chunk];
+    place.block = size_t(std::upper_bound(chunk.firstKeys.cbegin(), chunk.firstKeys.cend(), key) -
+                         chunk.firstKeys.cbegin()) -
+                  1;
+    const std::vector<quint32> &keys = chunk.blocks[place.block]->keys;
+    place.index = size_t(std::lower_bound(keys.cbegin(), keys.cend(), key) - keys.cbegin());
+    return place;
+}
+
+qsizetype PoolBlocks::positionAt(const Place &place) const
+{
+    return _starts[place.chunk] + _chunks[place.chunk]->starts[place.block] +
+           qsizetype(place.index);
 }
 
 PoolBlocks PoolBlocks::edited(std::vector<Edit> edits) const

@@ -5,6 +5,7 @@
 #include "domain/product.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvanta {
@@ -195,6 +196,10 @@ private:
     };
 
     Place placeOf(qsizetype position) const;
+    // The place of the first entry whose key is at least `key`, in the block whose first key is
+    // the last not above it (its end when every key there is below); none when every key is above.
+    std::optional<Place> boundOfKey(quint32 key) const;
+    qsizetype positionAt(const Place &place) const;
     // Blocks at the end, in chunks; a few go in one chunk, many in even chunks.
     void appendBlocks(std::vector<std::shared_ptr<const Block>> blocks);
     // A chunk at the end, its size and first key told by the caller or read from it.
