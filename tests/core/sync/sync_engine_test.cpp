@@ -73,8 +73,11 @@ TEST_F(SyncEngineTest, OfflineSalesReachTheBackendOnceTheConnectionReturns)
         EXPECT_EQ(retries(id), 0) << "a lost connection is not the row's fault";
     }
     EXPECT_TRUE(sync.outbox.applied().isEmpty());
-    // The drain that met the dropped connection arms the heartbeat as it ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sync.engine.heartbeatActive(); }, kPatience));
+    // The drain that met the dropped connection arms the heartbeat as it ends. Each sale asked for
+    // a drain, and one asked for while another runs is dropped: the reading below comes once the
+    // last of them is over, or its drain would wait for the heartbeat.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return sync.engine.heartbeatActive() && !sync.engine.isDraining(); }, kPatience));
 
     // Back online once the pause for the lost answers has passed: a reading of only "none" starts
     // nothing, any other reading drains.

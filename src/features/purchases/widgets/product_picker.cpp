@@ -150,7 +150,7 @@ bool ProductPicker::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (enter) {
-        chooseLater(_choosable.at(at));
+        chooseLater(_choosable.at(at)->product());
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -178,13 +178,15 @@ void ProductPicker::chooseLoneMatch()
         return;
     _enterPending = false;
     if (_choosable.size() == 1)
-        chooseLater(_choosable.first());
+        chooseLater(_choosable.first()->product());
 }
 
-void ProductPicker::chooseLater(ProductPickerTile *tile)
+void ProductPicker::chooseLater(const Product &product)
 {
-    // Choosing draws the rows anew: the tile goes once its key or the drawing is over.
-    QMetaObject::invokeMethod(tile, &QAbstractButton::click, Qt::QueuedConnection);
+    // Choosing draws the rows anew, so it waits until the key or the drawing is over. It holds the
+    // product, not its tile: the catalogue may draw the rows anew in between, and the key stands.
+    QMetaObject::invokeMethod(
+        this, [this, product] { choose(product); }, Qt::QueuedConnection);
 }
 
 void ProductPicker::choose(const Product &product)

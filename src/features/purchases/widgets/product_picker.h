@@ -66,7 +66,7 @@ private:
     void choose(const Product &product);
     void toggle(const Product &product);
     void focusTile(qsizetype index);
-    void chooseLater(ProductPickerTile *tile);
+    void chooseLater(const Product &product);
     // Chooses the one product the search left, once the answer to that search is shown.
     void chooseLoneMatch();
     QList<Product> featuredShown() const;
