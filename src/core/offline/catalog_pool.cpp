@@ -40,6 +40,11 @@ private:
 // Keys of a pool's order spread over all 32 bits, with equal gaps for products that come later.
 constexpr quint64 kKeySpace = quint64(1) << 32;
 
+// The stored places after a first page's end that a refill tries one by one before it reads the
+// whole pool: a lookup costs about a microsecond, a reading of a million products some ten
+// milliseconds.
+constexpr int kRefillTries = 512;
+
 quint32 spreadKey(qsizetype position, qsizetype count)
 {
     return quint32(quint64(position + 1) * (kKeySpace / quint64(count + 1)));
@@ -100,11 +105,11 @@ GramIndex::Document documentOf(const PoolEntry &entry)
     return {entry.key, {entry.name(), entry.sku(), entry.barcode()}};
 }
 
-// What the till's search finds a product by, at its stored place: its name and SKU in lower case,
-// its barcode as stored.
-FirstMatches::Document firstDocumentOf(const PoolEntry &entry)
+// What the till's search finds a product by, at its stored place and its position in the pool: its
+// name and SKU in lower case, its barcode as stored.
+FirstMatches::Document firstDocumentOf(const PoolEntry &entry, qsizetype position)
 {
-    return {entry.seq, {entry.name(), entry.sku(), entry.storedBarcode()}};
+    return {{entry.seq, position}, {entry.name(), entry.sku(), entry.storedBarcode()}};
 }
 
 // Whether the entry holds the character in a search field; its letters say so, or rule it out.
@@ -413,7 +418,7 @@ void CatalogPool::build(std::vector<DecodedPart> &parts)
                 PoolEntry &entry = *entryInOrder(position);
                 entry.key = spreadKey(position, count);
                 entries.push_back(std::move(entry));
-                const FirstMatches::Document document = firstDocumentOf(entries.back());
+                const FirstMatches::Document document = firstDocumentOf(entries.back(), position);
                 part.first.add(document);
                 if (entries.back().looseGood) {
                     part.firstLoose.add(document);
@@ -765,6 +770,13 @@ CatalogPool CatalogPool::changedBy(std::vector<PoolBlocks::Edit> edits,
         const bool bInserts = b.kind == PoolBlocks::Edit::Kind::insertBefore;
         return a.position != b.position ? a.position < b.position : aInserts && !bInserts;
     });
+    FirstMatches::Moves moves;
+    for (const PoolBlocks::Edit &edit : edits) {
+        if (edit.kind == PoolBlocks::Edit::Kind::insertBefore)
+            moves.arrivedBefore.push_back(edit.position);
+        else if (edit.kind == PoolBlocks::Edit::Kind::remove)
+            moves.left.push_back(edit.position);
+    }
     CatalogPool next;
     next._entries = _entries.edited(std::move(edits));
     next._bySeq = _bySeq;
@@ -785,26 +797,27 @@ CatalogPool CatalogPool::changedBy(std::vector<PoolBlocks::Edit> edits,
     std::array<std::vector<FirstMatches::Document>, 2> firstArrived;
     next._looseCount = _looseCount;
     for (const PoolEntry *entry : left) {
-        firstLeft[0].push_back(firstDocumentOf(*entry));
+        // Gone from the pages, so no position is asked of it.
+        firstLeft[0].push_back(firstDocumentOf(*entry, -1));
         if (entry->looseGood) {
-            firstLeft[1].push_back(firstDocumentOf(*entry));
+            firstLeft[1].push_back(firstLeft[0].back());
             --next._looseCount;
         }
     }
     for (const PoolEntry &entry : arrivals) {
-        firstArrived[0].push_back(firstDocumentOf(entry));
+        firstArrived[0].push_back(firstDocumentOf(entry, next._entries.positionOfKey(entry.key)));
         if (entry.looseGood) {
-            firstArrived[1].push_back(firstDocumentOf(entry));
+            firstArrived[1].push_back(firstArrived[0].back());
             ++next._looseCount;
         }
     }
     for (const bool looseOnly : {false, true}) {
-        const auto refill = [&next, looseOnly](char16_t character, qint64 after, qsizetype wanted) {
-            return next.holdersAfter(character, looseOnly, after, wanted);
+        const auto refill = [&next, looseOnly](const std::vector<FirstMatches::Want> &wants) {
+            return next.holdersAfter(wants, looseOnly);
         };
         const FirstMatches &held = looseOnly ? _firstLoose : _first;
         (looseOnly ? next._firstLoose : next._first) =
-            held.changed(firstLeft[looseOnly], firstArrived[looseOnly], refill);
+            held.changed(firstLeft[looseOnly], firstArrived[looseOnly], refill, moves);
     }
     next._byId = _byId;
     next._idHolders = _idHolders;
@@ -877,26 +890,68 @@ std::vector<RecentProducts::Item> CatalogPool::recentAfter(RecentProducts::Time 
     return found;
 }
 
-std::vector<qint64> CatalogPool::holdersAfter(char16_t character, bool looseOnly, qint64 after,
-                                              qsizetype wanted) const
+std::vector<std::vector<FirstMatches::Holder>>
+CatalogPool::holdersAfter(const std::vector<FirstMatches::Want> &wants, bool looseOnly) const
 {
-    // The first `wanted` after the bound in stored order, kept as a heap with the last on top.
-    std::vector<qint64> found;
-    _entries.forEachFrom(0, [&](qsizetype, const PoolEntry &entry) {
-        if (entry.seq <= after || (looseOnly && !entry.looseGood) ||
-            !entryHoldsForTill(entry, character))
-            return true;
-        if (qsizetype(found.size()) < wanted) {
-            found.push_back(entry.seq);
-            std::push_heap(found.begin(), found.end());
-        } else if (!found.empty() && entry.seq < found.front()) {
-            std::pop_heap(found.begin(), found.end());
-            found.back() = entry.seq;
-            std::push_heap(found.begin(), found.end());
+    using Holder = FirstMatches::Holder;
+    const auto holds = [looseOnly](const PoolEntry &entry, char16_t character) {
+        return (!looseOnly || entry.looseGood) && entryHoldsForTill(entry, character);
+    };
+    std::vector<std::vector<Holder>> found(wants.size());
+    // Stored places follow one another with few gaps, and a page's character is most often held
+    // by many products: the places after the bound are tried first, a few hundred of them, before
+    // the whole pool is read.
+    struct Open
+    {
+        size_t want = 0;
+        qint64 after = 0;
+    };
+    std::vector<Open> open;
+    for (size_t i = 0; i < wants.size(); ++i) {
+        const FirstMatches::Want &want = wants[i];
+        qint64 seq = want.after;
+        for (int tried = 0; tried < kRefillTries && qsizetype(found[i].size()) < want.wanted;
+             ++tried) {
+            ++seq;
+            const quint32 *key = _bySeq.find(seq);
+            if (!key)
+                continue;
+            const PoolBlocks::KeyPlace held = _entries.placeOfKey(*key);
+            if (holds(*held.entry, want.character))
+                found[i].push_back({seq, held.position});
+        }
+        if (qsizetype(found[i].size()) < want.wanted)
+            open.push_back({i, seq});
+    }
+    if (open.empty())
+        return found;
+    // The rest in one reading of the pool: for each want, the first it lacks after the places
+    // tried, kept as a heap with the last on top.
+    std::vector<std::vector<Holder>> heaps(open.size());
+    _entries.forEachFrom(0, [&](qsizetype position, const PoolEntry &entry) {
+        for (size_t i = 0; i < open.size(); ++i) {
+            const FirstMatches::Want &want = wants[open[i].want];
+            if (entry.seq <= open[i].after || !holds(entry, want.character))
+                continue;
+            std::vector<Holder> &heap = heaps[i];
+            const Holder holder{entry.seq, position};
+            const qsizetype lacking = want.wanted - qsizetype(found[open[i].want].size());
+            if (qsizetype(heap.size()) < lacking) {
+                heap.push_back(holder);
+                std::push_heap(heap.begin(), heap.end());
+            } else if (holder < heap.front()) {
+                std::pop_heap(heap.begin(), heap.end());
+                heap.back() = holder;
+                std::push_heap(heap.begin(), heap.end());
+            }
         }
         return true;
     });
-    std::sort_heap(found.begin(), found.end());
+    for (size_t i = 0; i < open.size(); ++i) {
+        std::sort_heap(heaps[i].begin(), heaps[i].end());
+        std::vector<Holder> &page = found[open[i].want];
+        page.insert(page.end(), heaps[i].cbegin(), heaps[i].cend());
+    }
     return found;
 }
 
@@ -968,7 +1023,7 @@ CatalogPool::FirstPage CatalogPool::firstMatches(const QString &search, bool loo
     // first matches, up to that page's last holder. The page that reaches furthest is read.
     const FirstMatches &pages = looseOnly ? _firstLoose : _first;
     const auto reach = [](const FirstMatches::Page *page) {
-        return page->complete ? std::numeric_limits<qint64>::max() : page->numbers.back();
+        return page->complete ? std::numeric_limits<qint64>::max() : page->holders.back().number;
     };
     const FirstMatches::Page *page = nullptr;
     for (const QChar character : text) {
@@ -982,16 +1037,12 @@ CatalogPool::FirstPage CatalogPool::firstMatches(const QString &search, bool loo
     }
     // A page lists only holders, so a text of one character needs no other check.
     const bool confirm = text.size() > 1;
-    for (const qint64 seq : page->numbers) {
-        const quint32 *key = _bySeq.find(seq);
-        if (!key)
-            continue;
-        const PoolBlocks::KeyPlace held = _entries.placeOfKey(*key);
-        if (confirm && !held.entry->matchesTillSearch(text))
+    for (const FirstMatches::Holder &holder : page->holders) {
+        if (confirm && !_entries.entry(holder.position).matchesTillSearch(text))
             continue;
         if (first.positions.size() == count)
             return first;
-        first.positions.append(held.position);
+        first.positions.append(holder.position);
     }
     first.complete = page->complete;
     return first;

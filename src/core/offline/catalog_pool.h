@@ -161,10 +161,10 @@ private:
     // text) in sorted order, until `visit` returns false.
     void forEachMatch(const QString &lowerText,
                       const std::function<bool(qsizetype, const PoolEntry &)> &visit) const;
-    // The holders of a character for the till's search after the stored place `after`, in stored
-    // order, as FirstMatches refills.
-    std::vector<qint64> holdersAfter(char16_t character, bool looseOnly, qint64 after,
-                                     qsizetype wanted) const;
+    // The holders of characters for the till's search after stored places, in stored order, as
+    // FirstMatches refills.
+    std::vector<std::vector<FirstMatches::Holder>>
+    holdersAfter(const std::vector<FirstMatches::Want> &wants, bool looseOnly) const;
     // The products after `bound` in the order by that time, as RecentProducts refills.
     std::vector<RecentProducts::Item> recentAfter(RecentProducts::Time time, bool looseOnly,
                                                   const RecentProducts::Item &bound,

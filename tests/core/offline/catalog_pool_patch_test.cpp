@@ -378,6 +378,38 @@ TEST(CatalogPoolPatch, ChangesAcrossBlocksAnswerLikeAFreshPool)
     expectSameAnswers(changed.pool(), changed.fresh(), 0);
 }
 
+// Products leave the first page of a character that few products hold, whose next holder is far
+// down the stored list: the page is filled again from there, as a fresh build has it.
+TEST(CatalogPoolPatch, APageLeftShortIsFilledFromFarDownTheList)
+{
+    QRandomGenerator random(5);
+    QList<Product> products;
+    for (int id = 0; id < 1500; ++id) {
+        const Product product = Product::fromJson(randomProduct(random, id));
+        const bool holds = id <= 100 || id >= 1400;
+        products.append(holds ? named(product, QStringLiteral("zest %1").arg(id)) : product);
+    }
+    ChangedPool changed(products);
+    changed.change(
+        {{0, std::nullopt}, {4, named(changed.stored().value(4), QStringLiteral("rice"))}});
+    const CatalogPool fresh = changed.fresh();
+    for (const char *text : {"z", "zest 14", "zest 1"}) {
+        SCOPED_TRACE(text);
+        for (const bool looseOnly : {false, true}) {
+            const CatalogPool::FirstPage first =
+                changed.pool().firstMatches(QString::fromUtf8(text), looseOnly, 100);
+            const CatalogPool::FirstPage built =
+                fresh.firstMatches(QString::fromUtf8(text), looseOnly, 100);
+            EXPECT_EQ(first.positions, built.positions);
+            EXPECT_EQ(first.complete, built.complete);
+        }
+    }
+    const QList<qsizetype> page =
+        changed.pool().firstMatches(QStringLiteral("z"), false, 100).positions;
+    ASSERT_EQ(page.size(), 100);
+    EXPECT_EQ(changed.pool().products().at(page.last()).name, QStringLiteral("zest 1400"));
+}
+
 // Random rounds of every kind of change, many of them landing in one crowded stretch of the order:
 // after each round the changed pool answers like one built afresh from the same stored rows.
 TEST(CatalogPoolPatch, RandomChangesAnswerLikeAFreshPool)
