@@ -44,9 +44,9 @@ FirstMatches::Page &FirstMatches::pageOf(char16_t character)
 template <typename Visit>
 void FirstMatches::forEachPage(Visit visit) const
 {
-    for (char16_t character = 0; character < _ascii.size(); ++character) {
-        if (!_ascii[character].holders.empty())
-            visit(character, _ascii[character]);
+    for (size_t code = 0; code < _ascii.size(); ++code) {
+        if (!_ascii[code].holders.empty())
+            visit(char16_t(code), _ascii[code]);
     }
     for (auto it = _others.cbegin(); it != _others.cend(); ++it)
         visit(it.key(), *it);
@@ -142,9 +142,8 @@ FirstMatches FirstMatches::changed(const std::vector<Document> &left,
         std::sort(it->in.begin(), it->in.end());
         Page &page = next.pageOf(it.key());
         // A full page holds the holders up to its last one: holders after it are not known here.
-        const Holder bound{page.complete ? std::numeric_limits<qint64>::max()
-                                         : page.holders.back().number,
-                           0};
+        const Holder bound{
+            page.complete ? std::numeric_limits<qint64>::max() : page.holders.back().number, 0};
         std::vector<Holder> kept;
         kept.reserve(page.holders.size() + it->in.size());
         std::set_difference(page.holders.cbegin(), page.holders.cend(), it->out.cbegin(),
