@@ -2,6 +2,7 @@
 #include "features/purchases/screens/purchase_payment_screen.h"
 
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/stat_meter.h"
 #include "domain/role.h"
 #include "features/purchases/providers/payment_allocation_provider.h"
@@ -190,6 +191,13 @@ TEST_F(PurchaseDetailScreenTest, ThePageTellsInvoiceLinesPaidAndNotesAndLeadsToT
     ASSERT_EQ(bars.size(), 2);
     EXPECT_NEAR(bars[0]->fraction(), 50.0 / 90.0, 1e-9);
     EXPECT_EQ(bars[1]->fraction(), 0.0);
+    // One thin line between two lines, and between two payments.
+    EXPECT_EQ(root->findChildren<QFrame *>(QStringLiteral("purchaseRowDivider")).size(), 2);
+    QStringList labels;
+    for (const char *card : {"purchaseTotal", "purchasePaid", "purchaseDue"})
+        labels << find<QWidget>(card)->findChild<ElidedLabel *>()->text();
+    EXPECT_EQ(labels, QStringList({QStringLiteral("GRAND TOTAL"), QStringLiteral("PAID"),
+                                   QStringLiteral("DUE")}));
     const QList<QLabel *> notes =
         root->findChildren<QLabel *>(QStringLiteral("purchasePaymentNotes"));
     ASSERT_EQ(notes.size(), 1) << "only the payment that has notes";

@@ -1,5 +1,6 @@
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
+#include "core/widgets/icon_view.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/screens/purchase_new_screen.h"
 #include "features/purchases/widgets/product_picker.h"
@@ -302,6 +303,13 @@ TEST_F(PurchasePickersTest, WithNoCatalogueOnTheDeviceOrTheBackendThePickerStops
     click("purchaseAddItem");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("pickerSheetEmpty"); }, 5000))
         << "the failed search ends in the empty notice";
+    // The product glyph on a round badge over the two lines of the notice.
+    auto *icon = find<IconView>("pickerSheetEmptyIcon");
+    ASSERT_TRUE(icon && icon->badge());
+    EXPECT_EQ(icon->badge()->cornerRadius * 2, icon->badge()->size);
+    EXPECT_TRUE(find<QLabel>("pickerSheetEmptyText")
+                    ->text()
+                    .endsWith(QStringLiteral("\nTry a different search term")));
     EXPECT_FALSE(find<QWidget>("pickerLoading"));
     EXPECT_TRUE(tileIds().isEmpty());
 }

@@ -94,6 +94,15 @@ QToolButton *circleButton(const char *objectName, char16_t glyph, QRgb colour, c
     return button;
 }
 
+// The thin line between two rows of a panel.
+QFrame *rowDivider()
+{
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("purchaseRowDivider"));
+    line->setFixedHeight(1);
+    return line;
+}
+
 IconView *tile(char16_t glyph, QRgb ink, QRgb fill)
 {
     auto *icon = new IconView(glyph, 18, QColor(ink));
@@ -223,22 +232,25 @@ QWidget *PurchaseDetailScreen::buildContent()
     auto *moneyRow = new QHBoxLayout(money);
     moneyRow->setContentsMargins(0, 0, 0, 0);
     const auto figure = [&](const char *name, const char *label, double value, StatTone tone,
-                            char16_t icon) {
+                            char16_t icon, bool tinted) {
         StatCard::Options options;
         options.icon = icon;
         options.tone = tone;
-        options.label = translator.tr(QString::fromLatin1(label));
+        options.label = translator.tr(QString::fromLatin1(label)).toUpper();
         options.value = formatTotal(value, format);
+        options.tintValue = tinted;
         auto *card = new StatCard(options);
         card->setObjectName(QString::fromLatin1(name));
         moneyRow->addWidget(card, 1);
     };
+    // What was paid and what is still owed read in their tone; the total in the text colour.
     figure("purchaseTotal", "purchases.grandTotal", purchase.totalAmount, StatTone::slate,
-           AppIcons::receiptLong);
+           AppIcons::receiptLong, false);
     figure("purchasePaid", "purchases.paid", purchase.paidAmount, StatTone::emerald,
-           AppIcons::checkCircle);
+           AppIcons::checkCircle, true);
     figure("purchaseDue", "purchases.due", outstanding,
-           outstanding > 0.005 ? StatTone::rose : StatTone::slate, AppIcons::payments);
+           outstanding > 0.005 ? StatTone::rose : StatTone::slate, AppIcons::payments,
+           outstanding > 0.005);
     column->addWidget(money);
 
     if (mayPay && outstanding > 0.005) {
@@ -258,8 +270,11 @@ QWidget *PurchaseDetailScreen::buildContent()
                                    QStringLiteral(" (") +
                                    formatNumber(purchase.items.size(), format) + u')'));
     QFrame *items = panel();
-    for (const StockPurchaseItem &item : purchase.items)
+    for (const StockPurchaseItem &item : purchase.items) {
+        if (items->layout()->count() > 0)
+            items->layout()->addWidget(rowDivider());
         items->layout()->addWidget(itemRow(item));
+    }
     column->addWidget(items);
     if (purchase.unallocated() > 0.005)
         column->addWidget(plain(translator.tr(QStringLiteral("purchases.unallocated")) +
@@ -276,6 +291,8 @@ QWidget *PurchaseDetailScreen::buildContent()
     for (const StockPurchasePayment &payment : purchase.payments) {
         const bool undoable = canUndoPayment(payment.createdAt, shopNow);
         someCannotBeUndone = someCannotBeUndone || !undoable;
+        if (payments->layout()->count() > 0)
+            payments->layout()->addWidget(rowDivider());
         payments->layout()->addWidget(paymentRow(payment, mayDelete && undoable));
     }
     if (purchase.payments.isEmpty()) {

@@ -279,7 +279,8 @@ void ProductPicker::drawProducts()
         if (featured.isEmpty())
             _frame->addEmptyNotice(AppIcons::inventory2,
                                    translator.tr(QStringLiteral("common.noData")) + u'\n' +
-                                       QStringLiteral("Try a different search term"));
+                                       QStringLiteral("Try a different search term"),
+                                   true);
         return;
     }
     if (!featured.isEmpty()) {
