@@ -399,6 +399,11 @@ TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
     click("payByProduct");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("allocation_i1"); }, 3000));
     EXPECT_TRUE(find<QLabel>("allocationHint"));
+    EXPECT_EQ(find<QWidget>("allocationList")
+                  ->findChildren<QFrame *>(QStringLiteral("purchaseRowDivider"))
+                  .size(),
+              1)
+        << "a line between the two lines, none before the first";
     EXPECT_FALSE(find("paymentSubmit")->isEnabled()) << "nothing allocated yet";
     type("allocation_i1", QStringLiteral("40.01"));
     EXPECT_TRUE(find<QLabel>("allocationError_i1")->isVisible()) << "more than the line owes";

@@ -26,6 +26,7 @@
 #include "features/purchases/providers/vendor_names_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/purchase_edit_dialog.h"
+#include "features/purchases/widgets/purchase_form_parts.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include <QEvent>
@@ -92,15 +93,6 @@ QToolButton *circleButton(const char *objectName, char16_t glyph, QRgb colour, c
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-// The thin line between two rows of a panel.
-QFrame *rowDivider()
-{
-    auto *line = new QFrame;
-    line->setObjectName(QStringLiteral("purchaseRowDivider"));
-    line->setFixedHeight(1);
-    return line;
 }
 
 IconView *tile(char16_t glyph, QRgb ink, QRgb fill)
@@ -272,7 +264,7 @@ QWidget *PurchaseDetailScreen::buildContent()
     QFrame *items = panel();
     for (const StockPurchaseItem &item : purchase.items) {
         if (items->layout()->count() > 0)
-            items->layout()->addWidget(rowDivider());
+            items->layout()->addWidget(purchaseRowDivider());
         items->layout()->addWidget(itemRow(item));
     }
     column->addWidget(items);
@@ -292,7 +284,7 @@ QWidget *PurchaseDetailScreen::buildContent()
         const bool undoable = canUndoPayment(payment.createdAt, shopNow);
         someCannotBeUndone = someCannotBeUndone || !undoable;
         if (payments->layout()->count() > 0)
-            payments->layout()->addWidget(rowDivider());
+            payments->layout()->addWidget(purchaseRowDivider());
         payments->layout()->addWidget(paymentRow(payment, mayDelete && undoable));
     }
     if (purchase.payments.isEmpty()) {
