@@ -1,8 +1,10 @@
 #include "features/purchases/screens/purchase_detail_screen.h"
 #include "features/purchases/screens/purchase_payment_screen.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/stat_figure.h"
 #include "core/widgets/stat_meter.h"
 #include "domain/role.h"
 #include "features/purchases/providers/payment_allocation_provider.h"
@@ -175,6 +177,34 @@ TEST_F(PurchaseDetailScreenTest, WhatEachRoleMayDoOnThePurchase)
         // The lines and payments show to every role.
         EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("purchaseItem")).size(), 2);
         EXPECT_EQ(root->findChildren<QWidget *>(QStringLiteral("purchasePayment")).size(), 2);
+        app().router().go(QStringLiteral("/purchases"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));
+    }
+}
+
+TEST_F(PurchaseDetailScreenTest, TheDueReadsRedWhileOwedAndGreyOnceSettledOrOverpaid)
+{
+    const struct
+    {
+        const char *paid;
+        QRgb due;
+    } cases[] = {
+        {"50", AppColors::rose700}, {"150.5", AppColors::muted}, {"160", AppColors::muted}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.paid);
+        QByteArray answer = kPurchase;
+        answer.replace(R"("paidAmount":50,)", QByteArray(R"("paidAmount":)") + c.paid + ',');
+        backend.on("GET", "/stock-purchases/:id", FakeResponse::json(answer));
+        if (root)
+            context().api->cache().clear();
+        openDetail();
+        const auto figure = [&](const char *card) {
+            return find<QWidget>(card)->findChild<StatFigure *>()->colour();
+        };
+        EXPECT_EQ(figure("purchaseTotal"), QColor(AppColors::text));
+        EXPECT_EQ(figure("purchasePaid"), QColor(AppColors::emerald700));
+        EXPECT_EQ(figure("purchaseDue"), QColor(c.due));
         app().router().go(QStringLiteral("/purchases"));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));

@@ -235,14 +235,17 @@ QWidget *PurchaseDetailScreen::buildContent()
         card->setObjectName(QString::fromLatin1(name));
         moneyRow->addWidget(card, 1);
     };
-    // What was paid and what is still owed read in their tone; the total in the text colour.
+    // What was paid and what is still owed read in their tone; the total in the text colour, and
+    // a due that is settled (or overpaid) in grey.
+    const bool owes = outstanding > 0.005;
+    const StatTone settled{StatTone::slate.surface, StatTone::slate.border, StatTone::slate.accent,
+                           AppColors::muted};
     figure("purchaseTotal", "purchases.grandTotal", purchase.totalAmount, StatTone::slate,
            AppIcons::receiptLong, false);
     figure("purchasePaid", "purchases.paid", purchase.paidAmount, StatTone::emerald,
            AppIcons::checkCircle, true);
-    figure("purchaseDue", "purchases.due", outstanding,
-           outstanding > 0.005 ? StatTone::rose : StatTone::slate, AppIcons::payments,
-           outstanding > 0.005);
+    figure("purchaseDue", "purchases.due", outstanding, owes ? StatTone::rose : settled,
+           AppIcons::payments, true);
     column->addWidget(money);
 
     if (mayPay && outstanding > 0.005) {
