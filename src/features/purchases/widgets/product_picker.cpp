@@ -41,6 +41,8 @@ ModalSheet *openProductPickerSheet(QWidget *context, ProductPicker *picker)
                                            .sheetMaxHeight = kProductPickerSheetHeight});
     QObject::connect(picker, &ProductPicker::closeRequested, sheet,
                      [sheet] { sheet->closeWith({}); });
+    // The product rows stand on white, as the form's cards do.
+    sheet->panel()->setProperty("white", true);
     sheet->setBody(picker);
     sheet->open();
     return sheet;
