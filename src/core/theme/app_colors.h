@@ -34,6 +34,11 @@ inline constexpr QRgb outline = 0xFFE2E8F0;
 // Outlines that have to show on white: the ring of an unchosen choice.
 inline constexpr QRgb outlineStrong = 0xFFCBD5E1;
 inline constexpr QRgb background = 0xFFF8FAFC;
+// The stock lists: the line between their rows and the track of a stock bar; the border of their
+// boxes and cards and the line under their column header, whose ground is listHeader.
+inline constexpr QRgb rowHairline = 0xFFEEF0F3;
+inline constexpr QRgb listBorder = 0xFFE6E8EC;
+inline constexpr QRgb listHeader = 0xFFF6F7F9;
 // Verdicts on amounts: money in or a match, money out or short, over.
 inline constexpr QRgb success = 0xFF16A34A;
 // A product in stock, and a profit on a product's price.

@@ -99,7 +99,7 @@ void paintStockBar(QPainter &painter, const QRect &area, double stock, qint64 th
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal radius = area.height() / 2.0;
-    painter.setBrush(QColor(AppColors::secondary));
+    painter.setBrush(QColor(AppColors::rowHairline));
     painter.drawRoundedRect(area, radius, radius);
     const double fill = stockBarFill(stock, threshold);
     const bool rtl = painter.layoutDirection() == Qt::RightToLeft;

@@ -187,14 +187,17 @@ void PickerSheetFrame::addHeader(const QString &text)
     _rowsLayout->addWidget(header);
 }
 
-void PickerSheetFrame::addEmptyNotice(char16_t glyph, const QString &text)
+void PickerSheetFrame::addEmptyNotice(char16_t glyph, const QString &text, bool circled)
 {
     auto *notice = new QWidget(_rows);
     notice->setObjectName(QStringLiteral("pickerSheetEmpty"));
     auto *column = new QVBoxLayout(notice);
     column->setContentsMargins(20, 32, 20, 32);
-    column->addWidget(new IconView(glyph, 40, QColor(AppColors::muted), notice), 0,
-                      Qt::AlignHCenter);
+    auto *icon = new IconView(glyph, circled ? 28 : 40, QColor(AppColors::muted), notice);
+    icon->setObjectName(QStringLiteral("pickerSheetEmptyIcon"));
+    if (circled)
+        icon->setBadge({QColor(AppColors::secondary), 56, 28});
+    column->addWidget(icon, 0, Qt::AlignHCenter);
     auto *label = new QLabel(text, notice);
     label->setObjectName(QStringLiteral("pickerSheetEmptyText"));
     label->setAlignment(Qt::AlignCenter);

@@ -69,7 +69,8 @@ public:
     void addRow(QWidget *row);
     // A small muted header in capitals.
     void addHeader(const QString &text);
-    void addEmptyNotice(char16_t glyph, const QString &text);
+    // The glyph stands on a round grey badge when `circled`.
+    void addEmptyNotice(char16_t glyph, const QString &text, bool circled = false);
 
     SearchField *search() const { return _search; }
     QWidget *rows() const { return _rows; }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStackedLayout>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -79,6 +80,8 @@ ResponsiveTableOrCards::ResponsiveTableOrCards(QAbstractItemModel *model, Option
          {static_cast<QAbstractItemView *>(_table), static_cast<QAbstractItemView *>(_cards)})
         view->installEventFilter(this);
     _table->viewport()->installEventFilter(this);
+    if (_options.boxRadius > 0)
+        _table->horizontalHeader()->installEventFilter(this);
 
     _window = new WindowSize(this, [this](QSize size) { chooseForm(size.width()); });
     chooseForm(_window->width());
@@ -206,16 +209,30 @@ bool ResponsiveTableOrCards::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _table->viewport() && event->type() == QEvent::Resize)
         fitColumns();
+    if (watched == _table->horizontalHeader() && event->type() == QEvent::Resize)
+        roundHeaderCorners();
     if ((watched == _table || watched == _cards) && event->type() == QEvent::KeyPress &&
         handleKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
-void paintRowRule(QPainter *painter, const QStyleOptionViewItem &option)
+void ResponsiveTableOrCards::roundHeaderCorners()
+{
+    // The header stands inside the box's one-pixel border, so its corners take the inner radius.
+    QHeaderView *header = _table->horizontalHeader();
+    const qreal radius = _options.boxRadius - 1;
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    outline.addRoundedRect(QRectF(header->rect()), radius, radius);
+    outline.addRect(QRectF(0, radius, header->width(), header->height() - radius));
+    header->setMask(QRegion(outline.simplified().toFillPolygon().toPolygon()));
+}
+
+void paintRowRule(QPainter *painter, const QStyleOptionViewItem &option, QColor colour)
 {
     painter->save();
-    painter->setPen(QPen(QColor(AppColors::secondary), 1));
+    painter->setPen(QPen(colour, 1));
     painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(),
                       option.rect.bottom());
     painter->restore();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/app_table_column.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +40,9 @@ public:
         int breakpoint = 1024;
         // Paints one record as a card; all cards of a list share one height.
         QAbstractItemDelegate *cardDelegate = nullptr;
+        // The table as a box with corners of this radius (its border comes from the style
+        // sheet): the header keeps inside the corners. 0: square.
+        int boxRadius = 0;
     };
 
     ResponsiveTableOrCards(QAbstractItemModel *model, Options options, QWidget *parent = nullptr);
@@ -64,6 +69,7 @@ protected:
 private:
     void chooseForm(int windowWidth);
     void fitColumns();
+    void roundHeaderCorners();
     bool handleKey(QKeyEvent *event);
 
     Options _options;
@@ -79,7 +85,9 @@ private:
 };
 
 // The rule under a table row, as the table's own cells draw it: a cell drawn by a screen's
-// delegate draws it too, so that the rule runs the whole width of the row.
-void paintRowRule(QPainter *painter, const QStyleOptionViewItem &option);
+// delegate draws it too, so that the rule runs the whole width of the row. A list of its own
+// look gives its own colour.
+void paintRowRule(QPainter *painter, const QStyleOptionViewItem &option,
+                  QColor colour = QColor(AppColors::secondary));
 
 } // namespace corvanta

@@ -20,6 +20,7 @@ public:
 
     QString value() const { return _value; }
     void setValue(const QString &value);
+    QColor colour() const { return _colour; }
     void setColour(QColor colour);
     void setUnit(const std::optional<QString> &unit);
     // The factor the figure is drawn at in its current width (1 when it fits).

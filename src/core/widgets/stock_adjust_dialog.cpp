@@ -21,12 +21,12 @@
 #include "core/widgets/margin_lines.h"
 #include "core/widgets/price_input.h"
 #include "core/widgets/window_size.h"
-#include "domain/quantity.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,9 +45,12 @@ const QString kSaved = QStringLiteral("saved");
 const QString kPurchasePrefix = QStringLiteral("purchase:");
 constexpr int kReasonLimit = 255;
 
+// The amount as the stepper leaves it: the shortest text that reads back as the same number, so
+// that what is sent is what shows.
 QString amountText(double value)
 {
-    return value == 0 ? QStringLiteral("0") : PriceInput::startText(value);
+    return value == 0 ? QStringLiteral("0")
+                      : QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 // A small part of the dialog drawn by a function: the product tile, the status pill.
@@ -437,7 +440,7 @@ void StockAdjustDialog::setType(const QString &type)
 
 void StockAdjustDialog::step(int direction)
 {
-    double amount = roundQuantity(decimalValue(_amount->text()) + direction);
+    double amount = decimalValue(_amount->text()) + direction;
     if (_type == kDamage)
         amount = std::max(0.0, amount);
     _amount->setText(amountText(amount));
@@ -445,12 +448,12 @@ void StockAdjustDialog::step(int direction)
 
 double StockAdjustDialog::stockDelta() const
 {
-    return roundQuantity(adjustmentDelta(_type, roundQuantity(decimalValue(_amount->text()))));
+    return adjustmentDelta(_type, decimalValue(_amount->text()));
 }
 
 double StockAdjustDialog::resultingStock() const
 {
-    return normalizeStock(_product.unit, roundQuantity(_product.stock + stockDelta()));
+    return normalizeStock(_product.unit, _product.stock + stockDelta());
 }
 
 bool StockAdjustDialog::canSave() const

@@ -30,8 +30,8 @@ struct StockAdjustResult
 // Corrects a product's stock or books damaged goods, and changes its prices, in one dialog shared
 // by the inventory and the till (a bottom sheet on narrow windows). Its header shows the product
 // with the stock status that the change would leave; a card offers to record a purchase of it
-// instead. Amounts are kept to three decimals (whole numbers for units that are counted whole)
-// before they are checked and sent. A stock adjustment is sent once, never again by itself; while a
+// instead. The amount is sent as typed; the resulting stock of a unit counted whole is rounded
+// before it is checked. A stock adjustment is sent once, never again by itself; while a
 // save runs, the dialog cannot be closed and its save button is off. After each answer the offline
 // catalogue takes the product at once and the dialog goes on from it, so a failed price change
 // after a stock change never books the stock twice.
@@ -47,7 +47,7 @@ public:
 
     StockAdjustDialog(QWidget *context, AppContext &app, Product product);
 
-    // The signed change the save would send, to three decimals.
+    // The signed change the save would send.
     double stockDelta() const;
     double resultingStock() const;
     bool canSave() const;

@@ -239,6 +239,16 @@ TEST_F(InventoryScreenTest, TheListHeaderStandsOverItsCellsWithTheRowsEndsKeptFr
         const QImage rows = table->viewport()->grab().toImage();
         const bool rightToLeft = table->layoutDirection() == Qt::RightToLeft;
         const QRect firstRow = table->visualRect(table->model()->index(0, 0));
+        // The quiet lines of the list: under each row, under the header and around the box.
+        const int across = header->sectionViewportPosition(InventoryTableModel::stock) + 4;
+        EXPECT_EQ(rows.pixelColor(across, firstRow.bottom()), QColor(AppColors::rowHairline));
+        EXPECT_EQ(captions.pixelColor(across, 2), QColor(AppColors::listHeader));
+        EXPECT_EQ(captions.pixelColor(across, header->height() - 1), QColor(AppColors::listBorder));
+        const QImage box = table->grab().toImage();
+        EXPECT_EQ(box.pixelColor(0, box.height() / 2), QColor(AppColors::listBorder));
+        EXPECT_EQ(box.pixelColor(box.width() / 2, 0), QColor(AppColors::listBorder));
+        EXPECT_NE(box.pixelColor(1, 1), QColor(AppColors::listHeader))
+            << "the header keeps inside the rounded corner";
         // Where a column's caption and its first cell have ink: the product column starts 18
         // in from the row's start edge, the margin badge and its right-aligned caption end 8 in
         // from the column's end edge, the actions 18 in from the row's end.
@@ -309,9 +319,28 @@ TEST_F(InventoryScreenTest, AnEditThatBreaksThePatternEmptiesTheFieldAndAmountsG
     EXPECT_TRUE(backend.requestsTo("PUT", "/products/tea").isEmpty());
 
     dialog = adjust(screen, "lentils");
-    part(dialog, "adjustAmount")->setText(QStringLiteral("1.3"));
-    QTest::mouseClick(part<QPushButton>(dialog, "adjustMinus"), Qt::LeftButton);
-    EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0.3"));
+    // The stepper writes the shortest text of the number it leaves, and that number is sent.
+    const struct
+    {
+        const char *typed;
+        int direction;
+        const char *shown;
+        double sent;
+    } steps[] = {{"1.3", -1, "0.30000000000000004", 0.30000000000000004},
+                 {"0.0005", +1, "1.0005", 1.0005},
+                 {"-2.5", +1, "-1.5", -1.5},
+                 {"-1", +1, "0", 0}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed);
+        part(dialog, "adjustAmount")->setText(QString::fromLatin1(step.typed));
+        QTest::mouseClick(
+            part<QPushButton>(dialog, step.direction > 0 ? "adjustPlus" : "adjustMinus"),
+            Qt::LeftButton);
+        EXPECT_EQ(part(dialog, "adjustAmount")->text(), QString::fromLatin1(step.shown));
+        EXPECT_EQ(dialog->stockDelta(), step.sent);
+    }
+    part(dialog, "adjustAmount")->setText(QStringLiteral("0.0004"));
+    EXPECT_EQ(dialog->stockDelta(), 0.0004) << "more than three decimals are kept";
     QTest::mouseClick(part<QPushButton>(dialog, "adjustDamage"), Qt::LeftButton);
     EXPECT_EQ(part(dialog, "adjustAmount")->text(), QStringLiteral("0"));
     QTest::keyClicks(part(dialog, "adjustAmount"), QStringLiteral("-0.3"));

@@ -1,7 +1,10 @@
 #include "features/purchases/screens/purchase_detail_screen.h"
 #include "features/purchases/screens/purchase_payment_screen.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/stat_figure.h"
 #include "core/widgets/stat_meter.h"
 #include "domain/role.h"
 #include "features/purchases/providers/payment_allocation_provider.h"
@@ -180,6 +183,34 @@ TEST_F(PurchaseDetailScreenTest, WhatEachRoleMayDoOnThePurchase)
     }
 }
 
+TEST_F(PurchaseDetailScreenTest, TheDueReadsRedWhileOwedAndGreyOnceSettledOrOverpaid)
+{
+    const struct
+    {
+        const char *paid;
+        QRgb due;
+    } cases[] = {
+        {"50", AppColors::rose700}, {"150.5", AppColors::muted}, {"160", AppColors::muted}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.paid);
+        QByteArray answer = kPurchase;
+        answer.replace(R"("paidAmount":50,)", QByteArray(R"("paidAmount":)") + c.paid + ',');
+        backend.on("GET", "/stock-purchases/:id", FakeResponse::json(answer));
+        if (root)
+            context().api->cache().clear();
+        openDetail();
+        const auto figure = [&](const char *card) {
+            return find<QWidget>(card)->findChild<StatFigure *>()->colour();
+        };
+        EXPECT_EQ(figure("purchaseTotal"), QColor(AppColors::text));
+        EXPECT_EQ(figure("purchasePaid"), QColor(AppColors::emerald700));
+        EXPECT_EQ(figure("purchaseDue"), QColor(c.due));
+        app().router().go(QStringLiteral("/purchases"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));
+    }
+}
+
 TEST_F(PurchaseDetailScreenTest, ThePageTellsInvoiceLinesPaidAndNotesAndLeadsToTheSupplier)
 {
     openDetail();
@@ -190,6 +221,13 @@ TEST_F(PurchaseDetailScreenTest, ThePageTellsInvoiceLinesPaidAndNotesAndLeadsToT
     ASSERT_EQ(bars.size(), 2);
     EXPECT_NEAR(bars[0]->fraction(), 50.0 / 90.0, 1e-9);
     EXPECT_EQ(bars[1]->fraction(), 0.0);
+    // One thin line between two lines, and between two payments.
+    EXPECT_EQ(root->findChildren<QFrame *>(QStringLiteral("purchaseRowDivider")).size(), 2);
+    QStringList labels;
+    for (const char *card : {"purchaseTotal", "purchasePaid", "purchaseDue"})
+        labels << find<QWidget>(card)->findChild<ElidedLabel *>()->text();
+    EXPECT_EQ(labels, QStringList({QStringLiteral("GRAND TOTAL"), QStringLiteral("PAID"),
+                                   QStringLiteral("DUE")}));
     const QList<QLabel *> notes =
         root->findChildren<QLabel *>(QStringLiteral("purchasePaymentNotes"));
     ASSERT_EQ(notes.size(), 1) << "only the payment that has notes";
@@ -391,6 +429,11 @@ TEST_F(PurchaseDetailScreenTest, APaymentSpreadOverLinesPaysTheSumOfItsCents)
     click("payByProduct");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("allocation_i1"); }, 3000));
     EXPECT_TRUE(find<QLabel>("allocationHint"));
+    EXPECT_EQ(find<QWidget>("allocationList")
+                  ->findChildren<QFrame *>(QStringLiteral("purchaseRowDivider"))
+                  .size(),
+              1)
+        << "a line between the two lines, none before the first";
     EXPECT_FALSE(find("paymentSubmit")->isEnabled()) << "nothing allocated yet";
     type("allocation_i1", QStringLiteral("40.01"));
     EXPECT_TRUE(find<QLabel>("allocationError_i1")->isVisible()) << "more than the line owes";

@@ -1,5 +1,7 @@
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/icon_view.h"
 #include "features/purchases/providers/purchase_new_provider.h"
 #include "features/purchases/screens/purchase_new_screen.h"
 #include "features/purchases/widgets/product_picker.h"
@@ -11,6 +13,7 @@
 #include "purchase_screens_fixture.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -210,6 +213,16 @@ TEST_F(PurchasePickersTest, ThreeProductsAreAddedAtOnceWithTheSuppliersOwnFirst)
         << "most bought, then latest bought; a product the device lacks is left out";
     EXPECT_TRUE(find<QWidget>("pickerFromSupplier"));
     EXPECT_TRUE(find<QWidget>("pickerOtherProducts"));
+    // A white frame with a round close button.
+    auto *panel = root->findChild<QFrame *>(QStringLiteral("modalSheetPanel"));
+    ASSERT_TRUE(panel);
+    const QImage frame = panel->grab().toImage();
+    EXPECT_EQ(frame.pixelColor(frame.width() / 2, 20), QColor(AppColors::surface));
+    auto *close = find<QWidget>("pickerSheetClose");
+    const QPoint at = close->mapTo(panel, QPoint(0, 0));
+    EXPECT_EQ(frame.pixelColor(at + QPoint(3, close->height() / 2)), QColor(AppColors::secondary));
+    EXPECT_EQ(frame.pixelColor(at + QPoint(1, 1)), QColor(AppColors::surface))
+        << "its corners are round";
     EXPECT_FALSE(find("pickerAddSelected")->isEnabled());
     click("pickProduct_p1");
     click("pickProduct_p3");
@@ -302,6 +315,13 @@ TEST_F(PurchasePickersTest, WithNoCatalogueOnTheDeviceOrTheBackendThePickerStops
     click("purchaseAddItem");
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>("pickerSheetEmpty"); }, 5000))
         << "the failed search ends in the empty notice";
+    // The product glyph on a round badge over the two lines of the notice.
+    auto *icon = find<IconView>("pickerSheetEmptyIcon");
+    ASSERT_TRUE(icon && icon->badge());
+    EXPECT_EQ(icon->badge()->cornerRadius * 2, icon->badge()->size);
+    EXPECT_TRUE(find<QLabel>("pickerSheetEmptyText")
+                    ->text()
+                    .endsWith(QStringLiteral("\nTry a different search term")));
     EXPECT_FALSE(find<QWidget>("pickerLoading"));
     EXPECT_TRUE(tileIds().isEmpty());
 }

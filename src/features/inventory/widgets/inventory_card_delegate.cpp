@@ -94,7 +94,7 @@ void InventoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QRect outer = option.rect.adjusted(kGap / 2, kGap / 2, -kGap / 2, -kGap / 2);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QColor(AppColors::outline), 1));
+    painter->setPen(QPen(QColor(AppColors::listBorder), 1));
     painter->setBrush(QColor((option.state & QStyle::State_MouseOver) ? AppColors::surfaceHover
                                                                       : AppColors::surface));
     painter->drawRoundedRect(QRectF(outer).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/inventory_painting.h"
+#include "core/widgets/responsive_table_or_cards.h"
 #include "features/inventory/widgets/inventory_table_model.h"
 
 #include <QFontMetrics>
@@ -55,6 +56,7 @@ void InventoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const bool rightToLeft = direction == Qt::RightToLeft;
     const QRect cell = option.rect.adjusted(rightToLeft ? trailing : leading, 0,
                                             -(rightToLeft ? leading : trailing), 0);
+    paintRowRule(painter, option, QColor(AppColors::rowHairline));
     painter->save();
     painter->setLayoutDirection(direction);
     const int middle = cell.center().y();

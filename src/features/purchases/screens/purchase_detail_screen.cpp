@@ -26,6 +26,7 @@
 #include "features/purchases/providers/vendor_names_provider.h"
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/purchase_edit_dialog.h"
+#include "features/purchases/widgets/purchase_form_parts.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include <QEvent>
@@ -223,22 +224,28 @@ QWidget *PurchaseDetailScreen::buildContent()
     auto *moneyRow = new QHBoxLayout(money);
     moneyRow->setContentsMargins(0, 0, 0, 0);
     const auto figure = [&](const char *name, const char *label, double value, StatTone tone,
-                            char16_t icon) {
+                            char16_t icon, bool tinted) {
         StatCard::Options options;
         options.icon = icon;
         options.tone = tone;
-        options.label = translator.tr(QString::fromLatin1(label));
+        options.label = translator.tr(QString::fromLatin1(label)).toUpper();
         options.value = formatTotal(value, format);
+        options.tintValue = tinted;
         auto *card = new StatCard(options);
         card->setObjectName(QString::fromLatin1(name));
         moneyRow->addWidget(card, 1);
     };
+    // What was paid and what is still owed read in their tone; the total in the text colour, and
+    // a due that is settled (or overpaid) in grey.
+    const bool owes = outstanding > 0.005;
+    const StatTone settled{StatTone::slate.surface, StatTone::slate.border, StatTone::slate.accent,
+                           AppColors::muted};
     figure("purchaseTotal", "purchases.grandTotal", purchase.totalAmount, StatTone::slate,
-           AppIcons::receiptLong);
+           AppIcons::receiptLong, false);
     figure("purchasePaid", "purchases.paid", purchase.paidAmount, StatTone::emerald,
-           AppIcons::checkCircle);
-    figure("purchaseDue", "purchases.due", outstanding,
-           outstanding > 0.005 ? StatTone::rose : StatTone::slate, AppIcons::payments);
+           AppIcons::checkCircle, true);
+    figure("purchaseDue", "purchases.due", outstanding, owes ? StatTone::rose : settled,
+           AppIcons::payments, true);
     column->addWidget(money);
 
     if (mayPay && outstanding > 0.005) {
@@ -258,8 +265,11 @@ QWidget *PurchaseDetailScreen::buildContent()
                                    QStringLiteral(" (") +
                                    formatNumber(purchase.items.size(), format) + u')'));
     QFrame *items = panel();
-    for (const StockPurchaseItem &item : purchase.items)
+    for (const StockPurchaseItem &item : purchase.items) {
+        if (items->layout()->count() > 0)
+            items->layout()->addWidget(purchaseRowDivider());
         items->layout()->addWidget(itemRow(item));
+    }
     column->addWidget(items);
     if (purchase.unallocated() > 0.005)
         column->addWidget(plain(translator.tr(QStringLiteral("purchases.unallocated")) +
@@ -276,6 +286,8 @@ QWidget *PurchaseDetailScreen::buildContent()
     for (const StockPurchasePayment &payment : purchase.payments) {
         const bool undoable = canUndoPayment(payment.createdAt, shopNow);
         someCannotBeUndone = someCannotBeUndone || !undoable;
+        if (payments->layout()->count() > 0)
+            payments->layout()->addWidget(purchaseRowDivider());
         payments->layout()->addWidget(paymentRow(payment, mayDelete && undoable));
     }
     if (purchase.payments.isEmpty()) {

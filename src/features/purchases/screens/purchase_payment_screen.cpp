@@ -24,6 +24,7 @@
 #include "features/purchases/utils/purchase_amounts.h"
 #include "features/purchases/widgets/decimal_field.h"
 #include "features/purchases/widgets/payment_method_grid.h"
+#include "features/purchases/widgets/purchase_form_parts.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -298,6 +299,8 @@ QWidget *PurchasePaymentScreen::buildAllocationList()
     hint->setWordWrap(true);
     grid->addWidget(hint, line++, 0, 1, 3);
     for (const AllocationRow &row : _allocation->rows()) {
+        if (line > 1)
+            grid->addWidget(purchaseRowDivider(), line++, 0, 1, 3);
         const QString id = row.purchaseItemId;
         auto *name = new QLabel(row.productName);
         name->setTextFormat(Qt::PlainText);

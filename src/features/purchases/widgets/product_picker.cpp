@@ -41,6 +41,8 @@ ModalSheet *openProductPickerSheet(QWidget *context, ProductPicker *picker)
                                            .sheetMaxHeight = kProductPickerSheetHeight});
     QObject::connect(picker, &ProductPicker::closeRequested, sheet,
                      [sheet] { sheet->closeWith({}); });
+    // The product rows stand on white, as the form's cards do.
+    sheet->panel()->setProperty("white", true);
     sheet->setBody(picker);
     sheet->open();
     return sheet;
@@ -279,7 +281,8 @@ void ProductPicker::drawProducts()
         if (featured.isEmpty())
             _frame->addEmptyNotice(AppIcons::inventory2,
                                    translator.tr(QStringLiteral("common.noData")) + u'\n' +
-                                       QStringLiteral("Try a different search term"));
+                                       QStringLiteral("Try a different search term"),
+                                   true);
         return;
     }
     if (!featured.isEmpty()) {

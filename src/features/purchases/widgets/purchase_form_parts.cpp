@@ -93,4 +93,12 @@ QLabel *itemNumberBadge(const QString &number)
     return badge;
 }
 
+QFrame *purchaseRowDivider()
+{
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("purchaseRowDivider"));
+    line->setFixedHeight(1);
+    return line;
+}
+
 } // namespace corvanta

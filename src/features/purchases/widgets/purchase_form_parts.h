@@ -43,4 +43,7 @@ QLabel *purchaseFieldLabel(const QString &text);
 // The round running number of a purchase line.
 QLabel *itemNumberBadge(const QString &number);
 
+// The thin line between two rows of a panel: lines, payments, allocations.
+QFrame *purchaseRowDivider();
+
 } // namespace corvanta
