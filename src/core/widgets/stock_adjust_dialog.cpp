@@ -440,7 +440,11 @@ void StockAdjustDialog::setType(const QString &type)
 
 void StockAdjustDialog::step(int direction)
 {
-    double amount = decimalValue(_amount->text()) + direction;
+    // A step keeps the decimals typed: 1.3 less 1 is 0.3, not the binary sum 0.30000000000000004.
+    const QString typed = _amount->text();
+    const qsizetype point = typed.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(typed.size() - point - 1);
+    double amount = QString::number(decimalValue(typed) + direction, 'f', decimals).toDouble();
     if (_type == kDamage)
         amount = std::max(0.0, amount);
     _amount->setText(amountText(amount));

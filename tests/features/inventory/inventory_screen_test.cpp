@@ -319,14 +319,17 @@ TEST_F(InventoryScreenTest, AnEditThatBreaksThePatternEmptiesTheFieldAndAmountsG
     EXPECT_TRUE(backend.requestsTo("PUT", "/products/tea").isEmpty());
 
     dialog = adjust(screen, "lentils");
-    // The stepper writes the shortest text of the number it leaves, and that number is sent.
+    // The stepper writes the shortest text of the number it leaves, in the decimals typed, and
+    // that number is sent.
     const struct
     {
         const char *typed;
         int direction;
         const char *shown;
         double sent;
-    } steps[] = {{"1.3", -1, "0.30000000000000004", 0.30000000000000004},
+    } steps[] = {{"1.3", -1, "0.3", 0.3},
+                 {"0.1", +1, "1.1", 1.1},
+                 {"2.", -1, "1", 1},
                  {"0.0005", +1, "1.0005", 1.0005},
                  {"-2.5", +1, "-1.5", -1.5},
                  {"-1", +1, "0", 0}};
