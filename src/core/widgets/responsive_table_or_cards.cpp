@@ -80,6 +80,8 @@ ResponsiveTableOrCards::ResponsiveTableOrCards(QAbstractItemModel *model, Option
          {static_cast<QAbstractItemView *>(_table), static_cast<QAbstractItemView *>(_cards)})
         view->installEventFilter(this);
     _table->viewport()->installEventFilter(this);
+    if (_options.hoverTint)
+        _table->viewport()->setAttribute(Qt::WA_Hover);
     if (_options.boxRadius > 0)
         _table->horizontalHeader()->installEventFilter(this);
 
@@ -205,10 +207,55 @@ bool ResponsiveTableOrCards::handleKey(QKeyEvent *event)
     }
 }
 
+QRect ResponsiveTableOrCards::tableRowRect(int row) const
+{
+    return {0, _table->rowViewportPosition(row), _table->viewport()->width(),
+            _table->rowHeight(row)};
+}
+
+void ResponsiveTableOrCards::hoverAt(std::optional<QPoint> position)
+{
+    std::optional<int> row;
+    if (position) {
+        const int at = _table->rowAt(position->y());
+        if (at >= 0)
+            row = at;
+    }
+    if (row == _hovered)
+        return;
+    QWidget *viewport = _table->viewport();
+    if (_hovered)
+        viewport->update(tableRowRect(*_hovered));
+    _hovered = row;
+    if (_hovered)
+        viewport->update(tableRowRect(*_hovered));
+}
+
 bool ResponsiveTableOrCards::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _table->viewport() && event->type() == QEvent::Resize)
         fitColumns();
+    if (watched == _table->viewport() && _options.hoverTint) {
+        switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            hoverAt(static_cast<QHoverEvent *>(event)->position().toPoint());
+            break;
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+            hoverAt(std::nullopt);
+            break;
+        case QEvent::Paint:
+            // Laid under the cells, which draw their content over it.
+            if (_hovered) {
+                QPainter painter(_table->viewport());
+                painter.fillRect(tableRowRect(*_hovered), QColor(AppColors::surfaceHover));
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == _table->horizontalHeader() && event->type() == QEvent::Resize)
         roundHeaderCorners();
     if ((watched == _table || watched == _cards) && event->type() == QEvent::KeyPress &&

@@ -43,6 +43,8 @@ public:
         // The table as a box with corners of this radius (its border comes from the style
         // sheet): the header keeps inside the corners. 0: square.
         int boxRadius = 0;
+        // The table's row under the pointer drawn on a light tint.
+        bool hoverTint = false;
     };
 
     ResponsiveTableOrCards(QAbstractItemModel *model, Options options, QWidget *parent = nullptr);
@@ -55,6 +57,8 @@ public:
     // The position of the keyboard-active record; none or outside the list marks nothing.
     void setActiveIndex(std::optional<int> index);
     std::optional<int> activeIndex() const { return _active; }
+    // The table row under the pointer, while rows are tinted there.
+    std::optional<int> hoveredRow() const { return _hovered; }
     // Arrow keys and Enter on either view go to the cursor, whose active row is marked.
     void setRowCursor(RowCursor *cursor);
     // Cells of one column drawn (and their controls handled) by the screen's delegate.
@@ -71,6 +75,8 @@ private:
     void fitColumns();
     void roundHeaderCorners();
     bool handleKey(QKeyEvent *event);
+    void hoverAt(std::optional<QPoint> position);
+    QRect tableRowRect(int row) const;
 
     Options _options;
     TableColumnsModel *_columnsModel;
@@ -82,6 +88,7 @@ private:
     WindowSize *_window;
     QPointer<RowCursor> _cursor;
     std::optional<int> _active;
+    std::optional<int> _hovered;
 };
 
 // The rule under a table row, as the table's own cells draw it: a cell drawn by a screen's

@@ -281,6 +281,44 @@ TEST_F(InventoryScreenTest, TheListHeaderStandsOverItsCellsWithTheRowsEndsKeptFr
     }
 }
 
+// The row under the pointer lies on a light tint, and only that row; the tint goes with the
+// pointer.
+TEST_F(InventoryScreenTest, TheRowUnderThePointerIsTintedUntilThePointerLeaves)
+{
+    InventoryScreen *screen = openAt(QStringLiteral("/inventory"));
+    auto *list = screen->findChild<ResponsiveTableOrCards *>(QStringLiteral("inventoryList"));
+    ASSERT_TRUE(list);
+    QTest::mouseClick(part<QToolButton>(screen, "inventoryView_list"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 3000));
+    waitForSettledLayout(*root, 3000);
+    QTableView *table = list->tableView();
+    QWidget *viewport = table->viewport();
+    // A blank spot of a row: the room before the status column, above the row's content.
+    const int x =
+        table->horizontalHeader()->sectionViewportPosition(InventoryTableModel::status) - 3;
+    const auto ground = [&](int row) {
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        return viewport->grab().toImage().pixelColor(x, rect.top() + 3);
+    };
+    const QColor white(AppColors::surface);
+    const QColor tint(AppColors::surfaceHover);
+    ASSERT_EQ(ground(0), white);
+    ASSERT_EQ(ground(1), white);
+
+    QTest::mouseMove(viewport, table->visualRect(table->model()->index(1, 2)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ground(1) == tint; }, 3000));
+    EXPECT_EQ(ground(0), white);
+    EXPECT_EQ(list->hoveredRow(), 1);
+
+    QTest::mouseMove(viewport, table->visualRect(table->model()->index(0, 2)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ground(0) == tint; }, 3000));
+    EXPECT_EQ(ground(1), white);
+
+    QTest::mouseMove(root.get(), QPoint(root->width() / 2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ground(0) == white; }, 3000));
+    EXPECT_EQ(list->hoveredRow(), std::nullopt);
+}
+
 TEST_F(InventoryScreenTest, AnEditThatBreaksThePatternEmptiesTheFieldAndAmountsGoAsTyped)
 {
     InventoryScreen *screen = openAt(QStringLiteral("/inventory"));

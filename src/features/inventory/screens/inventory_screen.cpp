@@ -151,7 +151,8 @@ InventoryScreen::InventoryScreen(AppContext &app, Router &router, QString filter
                      {translator.tr(QStringLiteral("inventory.colMargin")), 0, true, fixed(90)},
                      {translator.tr(QStringLiteral("common.actions")), 0, true, fixed(120, true)}},
          .breakpoint = 0,
-         .boxRadius = 14});
+         .boxRadius = 14,
+         .hoverTint = true});
     _list->setObjectName(QStringLiteral("inventoryList"));
     auto *cells = new InventoryCellDelegate(*_model, translator, _list);
     for (const InventoryTableModel::Column column :
