@@ -4,10 +4,11 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/elided_label.h"
-#include "core/widgets/stat_figure.h"
+#include "core/widgets/fitted_label.h"
 #include "core/widgets/stat_meter.h"
 #include "domain/role.h"
 #include "features/purchases/providers/payment_allocation_provider.h"
+#include "features/purchases/widgets/purchase_money_card.h"
 #include "features/purchases/widgets/vendor_combobox.h"
 
 #include "purchase_screens_fixture.h"
@@ -185,12 +186,22 @@ TEST_F(PurchaseDetailScreenTest, WhatEachRoleMayDoOnThePurchase)
 
 TEST_F(PurchaseDetailScreenTest, TheDueReadsRedWhileOwedAndGreyOnceSettledOrOverpaid)
 {
+    const QColor plainFill(AppColors::surface);
+    const QColor plainBorder(AppColors::outline);
+    const auto tinted = [](QRgb hue, double alpha) {
+        QColor colour(hue);
+        colour.setAlphaF(float(alpha));
+        return colour;
+    };
     const struct
     {
         const char *paid;
         QRgb due;
-    } cases[] = {
-        {"50", AppColors::rose700}, {"150.5", AppColors::muted}, {"160", AppColors::muted}};
+        QColor dueFill, dueBorder;
+    } cases[] = {{"50", AppColors::rose700, tinted(AppColors::rose500, 0.1),
+                  tinted(AppColors::rose500, 0.3)},
+                 {"150.5", AppColors::muted, plainFill, plainBorder},
+                 {"160", AppColors::muted, plainFill, plainBorder}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.paid);
         QByteArray answer = kPurchase;
@@ -199,15 +210,74 @@ TEST_F(PurchaseDetailScreenTest, TheDueReadsRedWhileOwedAndGreyOnceSettledOrOver
         if (root)
             context().api->cache().clear();
         openDetail();
-        const auto figure = [&](const char *card) {
-            return find<QWidget>(card)->findChild<StatFigure *>()->colour();
+        const auto card = [&](const char *name) { return find<PurchaseMoneyCard>(name); };
+        const auto ink = [&](const char *name) {
+            FittedLabel *amount = card(name)->amount();
+            return amount->palette().color(amount->foregroundRole());
         };
-        EXPECT_EQ(figure("purchaseTotal"), QColor(AppColors::text));
-        EXPECT_EQ(figure("purchasePaid"), QColor(AppColors::emerald700));
-        EXPECT_EQ(figure("purchaseDue"), QColor(c.due));
+        EXPECT_EQ(ink("purchaseTotal"), QColor(AppColors::text));
+        EXPECT_EQ(ink("purchasePaid"), QColor(AppColors::emerald700));
+        EXPECT_EQ(ink("purchaseDue"), QColor(c.due));
+        EXPECT_EQ(card("purchaseTotal")->fill(), plainFill);
+        EXPECT_EQ(card("purchaseTotal")->border(), plainBorder);
+        EXPECT_EQ(card("purchasePaid")->fill(), tinted(AppColors::emerald600, 0.1));
+        EXPECT_EQ(card("purchasePaid")->border(), tinted(AppColors::emerald600, 0.3));
+        EXPECT_EQ(card("purchaseDue")->fill(), c.dueFill);
+        EXPECT_EQ(card("purchaseDue")->border(), c.dueBorder);
+        // The ink as drawn, not only as set.
+        const QImage drawn = card("purchaseDue")->amount()->grab().toImage();
+        bool inked = false;
+        for (int x = 0; x < drawn.width() && !inked; ++x) {
+            for (int y = 0; y < drawn.height() && !inked; ++y)
+                inked = drawn.pixelColor(x, y) == QColor(c.due);
+        }
+        EXPECT_TRUE(inked);
         app().router().go(QStringLiteral("/purchases"));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !root->findChild<PurchaseDetailScreen *>(); }, 5000));
+    }
+}
+
+// The three money cards share the row evenly and hold only their caption and amount, in the
+// larger type from 640 on; a total too long for a phone's card is scaled down whole.
+TEST_F(PurchaseDetailScreenTest, TheMoneyCardsTypeFollowsTheWindowWidth)
+{
+    QByteArray answer = kPurchase;
+    answer.replace(R"("totalAmount":150.5,)", R"("totalAmount":98765432.5,)");
+    backend.on("GET", "/stock-purchases/:id", FakeResponse::json(answer));
+    const struct
+    {
+        int width;
+        int label, amount;
+    } cases[] = {{1280, 12, 28}, {640, 12, 28}, {639, 10, 20}, {400, 10, 20}};
+    openDetail();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeAndSettle(c.width, 800);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto *total = find<PurchaseMoneyCard>("purchaseTotal");
+                return total && total->amount()->font().pixelSize() == c.amount;
+            },
+            3000));
+        waitForSettledLayout(*root);
+        QList<int> widths;
+        for (const char *name : {"purchaseTotal", "purchasePaid", "purchaseDue"}) {
+            auto *card = find<PurchaseMoneyCard>(name);
+            widths << card->width();
+            EXPECT_EQ(card->caption()->font().pixelSize(), c.label) << name;
+            EXPECT_EQ(card->amount()->font().pixelSize(), c.amount) << name;
+            const QList<QWidget *> parts = card->findChildren<QWidget *>();
+            EXPECT_EQ(parts, (QList<QWidget *>{card->caption(), card->amount()})) << name;
+        }
+        EXPECT_LE(std::abs(widths[0] - widths[2]), 1);
+        EXPECT_LE(std::abs(widths[1] - widths[2]), 1);
+        const double scale = find<PurchaseMoneyCard>("purchaseTotal")->amount()->textScale();
+        if (c.width == 400) {
+            EXPECT_LT(scale, 1.0);
+        } else if (c.width == 1280) {
+            EXPECT_EQ(scale, 1.0);
+        }
     }
 }
 

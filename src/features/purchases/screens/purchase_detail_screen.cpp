@@ -19,7 +19,6 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/load_state_view.h"
 #include "core/widgets/page_header.h"
-#include "core/widgets/stat_card.h"
 #include "core/widgets/stat_meter.h"
 #include "core/widgets/window_size.h"
 #include "features/purchases/providers/purchase_detail_provider.h"
@@ -27,6 +26,7 @@
 #include "features/purchases/utils/purchase_access.h"
 #include "features/purchases/widgets/purchase_edit_dialog.h"
 #include "features/purchases/widgets/purchase_form_parts.h"
+#include "features/purchases/widgets/purchase_money_card.h"
 #include "features/purchases/widgets/purchase_status_badge.h"
 
 #include <QEvent>
@@ -223,29 +223,27 @@ QWidget *PurchaseDetailScreen::buildContent()
     money->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *moneyRow = new QHBoxLayout(money);
     moneyRow->setContentsMargins(0, 0, 0, 0);
-    const auto figure = [&](const char *name, const char *label, double value, StatTone tone,
-                            char16_t icon, bool tinted) {
-        StatCard::Options options;
-        options.icon = icon;
-        options.tone = tone;
-        options.label = translator.tr(QString::fromLatin1(label)).toUpper();
-        options.value = formatTotal(value, format);
-        options.tintValue = tinted;
-        auto *card = new StatCard(options);
+    moneyRow->setSpacing(narrow ? 8 : 12);
+    const auto figure = [&](const char *name, const char *label, double value, QRgb ink,
+                            std::optional<QRgb> tint) {
+        auto *card = new PurchaseMoneyCard({.label = translator.tr(QString::fromLatin1(label)),
+                                            .amount = formatTotal(value, format),
+                                            .ink = ink,
+                                            .tint = tint,
+                                            .wide = !narrow});
         card->setObjectName(QString::fromLatin1(name));
         moneyRow->addWidget(card, 1);
     };
-    // What was paid and what is still owed read in their tone; the total in the text colour, and
-    // a due that is settled (or overpaid) in grey.
+    // What was paid and what is still owed stand on their hue; a due that is settled (or
+    // overpaid) is plain grey.
     const bool owes = outstanding > 0.005;
-    const StatTone settled{StatTone::slate.surface, StatTone::slate.border, StatTone::slate.accent,
-                           AppColors::muted};
-    figure("purchaseTotal", "purchases.grandTotal", purchase.totalAmount, StatTone::slate,
-           AppIcons::receiptLong, false);
-    figure("purchasePaid", "purchases.paid", purchase.paidAmount, StatTone::emerald,
-           AppIcons::checkCircle, true);
-    figure("purchaseDue", "purchases.due", outstanding, owes ? StatTone::rose : settled,
-           AppIcons::payments, true);
+    figure("purchaseTotal", "purchases.grandTotal", purchase.totalAmount, AppColors::text,
+           std::nullopt);
+    figure("purchasePaid", "purchases.paid", purchase.paidAmount, AppColors::emerald700,
+           AppColors::emerald600);
+    figure("purchaseDue", "purchases.due", outstanding,
+           owes ? AppColors::rose700 : AppColors::muted,
+           owes ? std::optional<QRgb>(AppColors::rose500) : std::nullopt);
     column->addWidget(money);
 
     if (mayPay && outstanding > 0.005) {
