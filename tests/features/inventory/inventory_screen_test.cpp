@@ -365,12 +365,8 @@ TEST_F(InventoryScreenTest, AnEditThatBreaksThePatternEmptiesTheFieldAndAmountsG
         int direction;
         const char *shown;
         double sent;
-    } steps[] = {{"1.3", -1, "0.3", 0.3},
-                 {"0.1", +1, "1.1", 1.1},
-                 {"2.", -1, "1", 1},
-                 {"0.0005", +1, "1.0005", 1.0005},
-                 {"-2.5", +1, "-1.5", -1.5},
-                 {"-1", +1, "0", 0}};
+    } steps[] = {{"1.3", -1, "0.3", 0.3},          {"0.1", +1, "1.1", 1.1},    {"2.", -1, "1", 1},
+                 {"0.0005", +1, "1.0005", 1.0005}, {"-2.5", +1, "-1.5", -1.5}, {"-1", +1, "0", 0}};
     for (const auto &step : steps) {
         SCOPED_TRACE(step.typed);
         part(dialog, "adjustAmount")->setText(QString::fromLatin1(step.typed));

@@ -14,10 +14,10 @@ namespace {
 
 constexpr qreal kRadius = 14;
 
-QColor withAlpha(QRgb colour, double alpha)
+QColor atOpacity(QRgb colour, double opacity)
 {
     QColor result(colour);
-    result.setAlphaF(float(alpha));
+    result.setAlphaF(float(opacity));
     return result;
 }
 
@@ -53,12 +53,12 @@ PurchaseMoneyCard::PurchaseMoneyCard(const Options &options, QWidget *parent)
 
 QColor PurchaseMoneyCard::fill() const
 {
-    return _tint ? withAlpha(*_tint, 0.1) : QColor(AppColors::surface);
+    return _tint ? atOpacity(*_tint, 0.1) : QColor(AppColors::surface);
 }
 
 QColor PurchaseMoneyCard::border() const
 {
-    return _tint ? withAlpha(*_tint, 0.3) : QColor(AppColors::outline);
+    return _tint ? atOpacity(*_tint, 0.3) : QColor(AppColors::outline);
 }
 
 void PurchaseMoneyCard::paintEvent(QPaintEvent *)
