@@ -154,4 +154,12 @@ inline QColor withAlpha(QColor colour, int alpha)
     return colour;
 }
 
+// `rgb` at an opacity from 0 (clear) to 1 (opaque): the tints that fill and edge cards and chips.
+inline QColor withOpacity(QRgb rgb, double opacity)
+{
+    QColor colour(rgb);
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
 } // namespace corvanta

@@ -14,13 +14,6 @@ namespace {
 
 constexpr qreal kRadius = 14;
 
-QColor atOpacity(QRgb colour, double opacity)
-{
-    QColor result(colour);
-    result.setAlphaF(float(opacity));
-    return result;
-}
-
 } // namespace
 
 PurchaseMoneyCard::PurchaseMoneyCard(const Options &options, QWidget *parent)
@@ -53,12 +46,12 @@ PurchaseMoneyCard::PurchaseMoneyCard(const Options &options, QWidget *parent)
 
 QColor PurchaseMoneyCard::fill() const
 {
-    return _tint ? atOpacity(*_tint, 0.1) : QColor(AppColors::surface);
+    return _tint ? withOpacity(*_tint, 0.1) : QColor(AppColors::surface);
 }
 
 QColor PurchaseMoneyCard::border() const
 {
-    return _tint ? atOpacity(*_tint, 0.3) : QColor(AppColors::outline);
+    return _tint ? withOpacity(*_tint, 0.3) : QColor(AppColors::outline);
 }
 
 void PurchaseMoneyCard::paintEvent(QPaintEvent *)

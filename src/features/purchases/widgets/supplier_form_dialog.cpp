@@ -28,13 +28,6 @@ constexpr int kSupplierNameLimit = 255;
 constexpr int kSupplierPhoneLimit = 30;
 constexpr int kSupplierNotesLimit = 500;
 
-QColor tinted(QRgb colour)
-{
-    QColor tint(colour);
-    tint.setAlphaF(0.1);
-    return tint;
-}
-
 } // namespace
 
 SupplierFormDialog::SupplierFormDialog(QWidget *context, AppContext &app,
@@ -56,7 +49,7 @@ SupplierFormDialog::SupplierFormDialog(QWidget *context, AppContext &app,
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
     auto *icon = new IconView(AppIcons::localShipping, 20, QColor(AppColors::teal));
-    icon->setBadge({tinted(AppColors::teal), 40, 10});
+    icon->setBadge({withOpacity(AppColors::teal, 0.1), 40, 10});
     titleRow->addWidget(icon);
     auto *title = new QLabel(translator.tr(_supplier ? QStringLiteral("suppliers.edit")
                                                      : QStringLiteral("suppliers.add")));

@@ -13,13 +13,6 @@ namespace {
 
 constexpr double kVirtualWidth = 1440;
 
-QColor tinted(QRgb rgb, double alpha)
-{
-    QColor colour(rgb);
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
 void block(QPainter &painter, QRectF rect, double radius, const QColor &colour)
 {
     painter.setBrush(colour);
@@ -60,7 +53,7 @@ void LayoutSkeleton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    block(painter, QRectF(rect()), 3, tinted(AppColors::outline, 1));
+    block(painter, QRectF(rect()), 3, withOpacity(AppColors::outline, 1));
     if (_kind == Kind::till)
         paintTill(painter);
     else
@@ -78,7 +71,7 @@ void LayoutSkeleton::paintTill(QPainter &painter) const
     const double b = framed ? 4 : 3;
     const double c = spec.navStyle == u"bottom" ? 4 : 0;
     const double d = a / kVirtualWidth * W;
-    const QColor chrome = tinted(AppColors::slate600, 0.25);
+    const QColor chrome = withOpacity(AppColors::slate600, 0.25);
     if (d > 0)
         block(painter, QRectF(0, 0, d, H), 0, chrome);
     block(painter, QRectF(d, 0, W - d, b), 0, chrome);
@@ -90,7 +83,7 @@ void LayoutSkeleton::paintTill(QPainter &painter) const
     const double f = right ? panes.cart / (kVirtualWidth - a) * e : e;
     const QRectF cart = right ? QRectF(d + e - f, b, f, h) : QRectF(d, b + h - 11, e, 11);
     const double productArea = right ? e - f : e;
-    const QColor tile = tinted(AppColors::slate600, 0.2);
+    const QColor tile = withOpacity(AppColors::slate600, 0.2);
     const QString view = productViewFor(_layout, false);
     if (view == u"rows") {
         for (int i = 0; i < 6; ++i)
@@ -107,12 +100,12 @@ void LayoutSkeleton::paintTill(QPainter &painter) const
                       QRectF(d + 2 + j * (w + 1.2), b + 2 + k * (t + 1.5), std::max(w, 0.5), t), 1,
                       tile);
     }
-    block(painter, cart, 1, tinted(AppColors::primary, _selected ? 0.45 : 0.25));
+    block(painter, cart, 1, withOpacity(AppColors::primary, _selected ? 0.45 : 0.25));
     const int lines = right ? 4 : 2;
     for (int i = 0; i < lines; ++i)
         block(painter,
               QRectF(cart.x() + 1.5, cart.y() + 2 + 2.6 * i, std::max(cart.width() - 3, 0.5), 1.2),
-              0.5, tinted(AppColors::surface, 0.9));
+              0.5, withOpacity(AppColors::surface, 0.9));
 }
 
 void LayoutSkeleton::paintPhone(QPainter &painter) const
@@ -120,21 +113,22 @@ void LayoutSkeleton::paintPhone(QPainter &painter) const
     const MobileLayoutSpec &spec = mobileLayoutSpec(_layout);
     const double W = width();
     const double H = height();
-    block(painter, QRectF(0, 0, W, 5), 0, tinted(AppColors::slate600, 0.25));
+    block(painter, QRectF(0, 0, W, 5), 0, withOpacity(AppColors::slate600, 0.25));
     if (spec.drawer)
         for (int i = 0; i < 3; ++i)
             block(painter, QRectF(2, 1.4 + 1.1 * i, 3.4, 0.7), 0.35,
-                  tinted(AppColors::primary, 0.7));
+                  withOpacity(AppColors::primary, 0.7));
     const double c = spec.bottomNav ? 5 : 0;
     const int n = int((H - 5 - c - 3) / 4);
     for (int i = 0; i < n; ++i)
-        block(painter, QRectF(2.5, 7.5 + 4 * i, W - 5, 2.6), 0.8, tinted(AppColors::text, 0.2));
+        block(painter, QRectF(2.5, 7.5 + 4 * i, W - 5, 2.6), 0.8,
+              withOpacity(AppColors::text, 0.2));
     if (c > 0) {
         block(painter, QRectF(0, H - c, W, c), 0,
-              tinted(AppColors::primary, _selected ? 0.35 : 0.2));
+              withOpacity(AppColors::primary, _selected ? 0.35 : 0.2));
         for (int i = 0; i < 4; ++i)
             block(painter, QRectF(2.5 + 5.9 * i, H - c + 1.6, 2.6, 1.8), 0.6,
-                  tinted(AppColors::primary, 0.6));
+                  withOpacity(AppColors::primary, 0.6));
     }
 }
 
