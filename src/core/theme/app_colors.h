@@ -154,10 +154,10 @@ inline QColor withAlpha(QColor colour, int alpha)
     return colour;
 }
 
-// `rgb` at an opacity from 0 (clear) to 1 (opaque): the tints that fill and edge cards and chips.
-inline QColor withOpacity(QRgb rgb, double opacity)
+// `colour` at an opacity from 0 (clear) to 1 (opaque): the tints that fill and edge cards, chips
+// and tiles.
+inline QColor withOpacity(QColor colour, double opacity)
 {
-    QColor colour(rgb);
     colour.setAlphaF(float(opacity));
     return colour;
 }

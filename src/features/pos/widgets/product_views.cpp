@@ -37,12 +37,6 @@ constexpr std::array<TileTint, 8> kTints = [] {
     }};
 }();
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
 // Lays a cell out left to right and mirrors it for right-to-left languages.
 struct Mirror
 {
