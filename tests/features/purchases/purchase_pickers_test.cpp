@@ -213,12 +213,18 @@ TEST_F(PurchasePickersTest, ThreeProductsAreAddedAtOnceWithTheSuppliersOwnFirst)
         << "most bought, then latest bought; a product the device lacks is left out";
     EXPECT_TRUE(find<QWidget>("pickerFromSupplier"));
     EXPECT_TRUE(find<QWidget>("pickerOtherProducts"));
-    // A white frame with a round close button.
-    auto *panel = root->findChild<QFrame *>(QStringLiteral("modalSheetPanel"));
+    // A white frame with a round close button. The supplier picker's sheet may still be on its
+    // way out: the frame is the one that holds the product picker.
+    auto *picker = root->findChild<ProductPicker *>();
+    ASSERT_TRUE(picker);
+    QWidget *panel = picker;
+    while (panel && panel->objectName() != u"modalSheetPanel")
+        panel = panel->parentWidget();
     ASSERT_TRUE(panel);
+    auto *close = picker->findChild<QWidget *>(QStringLiteral("pickerSheetClose"));
+    ASSERT_TRUE(close);
     const QImage frame = panel->grab().toImage();
     EXPECT_EQ(frame.pixelColor(frame.width() / 2, 20), QColor(AppColors::surface));
-    auto *close = find<QWidget>("pickerSheetClose");
     const QPoint at = close->mapTo(panel, QPoint(0, 0));
     EXPECT_EQ(frame.pixelColor(at + QPoint(3, close->height() / 2)), QColor(AppColors::secondary));
     EXPECT_EQ(frame.pixelColor(at + QPoint(1, 1)), QColor(AppColors::surface))
