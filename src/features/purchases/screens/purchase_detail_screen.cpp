@@ -246,7 +246,7 @@ QWidget *PurchaseDetailScreen::buildContent()
            owes ? std::optional<QRgb>(AppColors::rose500) : std::nullopt);
     column->addWidget(money);
 
-    if (mayPay && outstanding > 0.005) {
+    if (mayPay && owes) {
         auto *pay = new QPushButton(translator.tr(QStringLiteral("purchases.recordPayment")));
         pay->setObjectName(QStringLiteral("purchaseRecordPayment"));
         pay->setIcon(IconView::toIcon(AppIcons::payments, 18, QColor(AppColors::onPrimary)));
@@ -263,11 +263,8 @@ QWidget *PurchaseDetailScreen::buildContent()
                                    QStringLiteral(" (") +
                                    formatNumber(purchase.items.size(), format) + u')'));
     QFrame *items = panel();
-    for (const StockPurchaseItem &item : purchase.items) {
-        if (items->layout()->count() > 0)
-            items->layout()->addWidget(purchaseRowDivider());
-        items->layout()->addWidget(itemRow(item));
-    }
+    for (const StockPurchaseItem &item : purchase.items)
+        addPartedRow(*items->layout(), itemRow(item));
     column->addWidget(items);
     if (purchase.unallocated() > 0.005)
         column->addWidget(plain(translator.tr(QStringLiteral("purchases.unallocated")) +
@@ -284,9 +281,7 @@ QWidget *PurchaseDetailScreen::buildContent()
     for (const StockPurchasePayment &payment : purchase.payments) {
         const bool undoable = canUndoPayment(payment.createdAt, shopNow);
         someCannotBeUndone = someCannotBeUndone || !undoable;
-        if (payments->layout()->count() > 0)
-            payments->layout()->addWidget(purchaseRowDivider());
-        payments->layout()->addWidget(paymentRow(payment, mayDelete && undoable));
+        addPartedRow(*payments->layout(), paymentRow(payment, mayDelete && undoable));
     }
     if (purchase.payments.isEmpty()) {
         payments->setObjectName(QStringLiteral("purchaseNoPayments"));

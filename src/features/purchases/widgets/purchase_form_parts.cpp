@@ -101,4 +101,11 @@ QFrame *purchaseRowDivider()
     return line;
 }
 
+void addPartedRow(QLayout &rows, QWidget *row)
+{
+    if (rows.count() > 0)
+        rows.addWidget(purchaseRowDivider());
+    rows.addWidget(row);
+}
+
 } // namespace corvanta

@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QFrame;
 class QLabel;
+class QLayout;
 class QString;
 class QVBoxLayout;
 
@@ -45,5 +46,7 @@ QLabel *itemNumberBadge(const QString &number);
 
 // The thin line between two rows of a panel: lines, payments, allocations.
 QFrame *purchaseRowDivider();
+// `row` at the end of `rows`, parted by a divider from the row before it.
+void addPartedRow(QLayout &rows, QWidget *row);
 
 } // namespace corvanta
